@@ -25,4 +25,17 @@ bool ShowFailureOf(App& app, const QString& action, const platform::Status& stat
     return status.ok();
 }
 
+bool ShowReadFailureOf(App& app, const platform::Status& status)
+{
+    return ShowFailureOf(app, QStringLiteral("Fehler beim Lesen der Daten"), status);
+}
+
+bool ShowReadFailureOf(App& app, std::initializer_list<platform::Status> reads)
+{
+    for (const platform::Status& read : reads)
+        if (!read.ok())
+            return ShowReadFailureOf(app, read);
+    return true;
+}
+
 }  // namespace core

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 namespace core {
 
 class App;
@@ -22,5 +24,13 @@ void ShowFailure(App& app, const QString& action, const platform::Error& error,
 // Shows the failure of a status and says whether it succeeded.
 bool ShowFailureOf(App& app, const QString& action, const platform::Status& status,
                    const QString& title = QStringLiteral("Fehler"));
+
+// Shows that a grid or list could not be read (anew) and says whether the
+// read succeeded. The grid keeps the rows it showed before, so without the
+// message a failed read would pass for a list that is stale or empty.
+bool ShowReadFailureOf(App& app, const platform::Status& status);
+// The same for reads done together (the child grids of a row): one message,
+// for the first that failed.
+bool ShowReadFailureOf(App& app, std::initializer_list<platform::Status> reads);
 
 }  // namespace core

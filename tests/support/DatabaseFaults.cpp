@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace testing_support {
@@ -18,6 +20,27 @@ void FailWritesTo(const QString& databasePath, const QString& table, const QStri
     const QString sql = u"CREATE TRIGGER kvq_fail_" + QString::number(++count) + u" BEFORE " + event + u" ON \""
                         + table + u"\"" + (condition.isEmpty() ? QString() : QString(u" WHEN " + condition))
                         + u" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;";
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(handle);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+void FailReadsOf(const QString& databasePath, const QString& table)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(handle, 2000);
+    // The rename parses the file's schema, whose text columns name the
+    // program's collation; the order it gives plays no part in a rename.
+    sqlite3_create_collation(handle, "JETTEXT", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+                                 return c != 0 ? c : n1 - n2;
+                             });
+    const QString sql = u"ALTER TABLE \"" + table + u"\" RENAME TO \"" + table + u"_kvq_unreadable\"";
     char* error = nullptr;
     const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";

@@ -14,4 +14,10 @@ void FailWritesTo(const QString& databasePath, const QString& table, const QStri
 // Lets every write to the file that FailWritesTo made fail succeed again.
 void LetWritesSucceed(const QString& databasePath);
 
+// Makes every statement that reads a table of a database file fail from now
+// on, as a damaged file would: the table is renamed out of the way by a
+// connection of its own, so the program's open connections see it vanish.
+// Rows already read stay with whoever read them.
+void FailReadsOf(const QString& databasePath, const QString& table);
+
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include "errors/ui/frmErlaeuterungen.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "errors/ErrorWindow.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -214,7 +215,7 @@ void frmErlaeuterungen::load()
             m_grid->setColumnNumberFormat(field, column->numberFormat);
     }
     applySize(ExplanationWindowSize(m_layout.totalWidth, m_grid->rowCount()));
-    (void)m_grid->refresh();
+    core::ShowReadFailureOf(m_app, m_grid->refresh());
 }
 
 void frmErlaeuterungen::showNoRows()

@@ -1,6 +1,7 @@
 #include "errors/ui/frmKommentar.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
@@ -170,7 +171,8 @@ void frmKommentar::load()
     connect(m_grid, &platform::grid::qt::DataGrid::currentRowChanged, this, &frmKommentar::rowChanged);
     connect(m_text, &QPlainTextEdit::textChanged, this, &frmKommentar::textChanged);
 
-    (void)m_grid->bind(*m_app.db.SurveyDb, CommentsStatement(), {m_app.school.CurrentSchoolNumber});
+    core::ShowReadFailureOf(m_app,
+                            m_grid->bind(*m_app.db.SurveyDb, CommentsStatement(), {m_app.school.CurrentSchoolNumber}));
     for (const char* hidden : {"zSNR", "B03KOMMENTAR", "B03BELEG", "B03BELEGNAME"})
         m_grid->setColumnVisible(QLatin1String(hidden), false);
     m_grid->setColumnCaption(QStringLiteral("B03LfdNr"), QStringLiteral("Lfd. Nr."));
@@ -212,7 +214,7 @@ void frmKommentar::textChanged()
         const QString number = m_grid->cellText(row, QStringLiteral("B03LfdNr"));
         if (platform::Status stored = StoreCommentText(m_app, number, text); stored.ok()) {
             m_storing = true;
-            (void)m_grid->refresh();
+            core::ShowReadFailureOf(m_app, m_grid->refresh());
             m_grid->setCurrentRow(row);
             m_storing = false;
         }
@@ -289,7 +291,7 @@ void frmKommentar::addComment()
         m_app.ui.show({.text = added.error().description, .title = QStringLiteral("Fehler"), .icon = Icon::Critical});
         return;
     }
-    (void)m_grid->refresh();
+    core::ShowReadFailureOf(m_app, m_grid->refresh());
     m_grid->moveLast();
     rowChanged(m_grid->currentRow());
     m_text->setFocus();

@@ -1,6 +1,7 @@
 #include "imports/ui/frmImportTabelle.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "imports/ImportContext.h"
 #include "imports/ImportTable.h"
@@ -186,7 +187,7 @@ void frmImportTabelle::bindOrdered(const QString& order)
     const ImportTableOfKind table = CurrentTable(m_app);
     if (!m_app.db.AdminDb)
         return;
-    (void)m_grid->bind(*m_app.db.AdminDb, ImportTableBaseQuery(table) + order);
+    core::ShowReadFailureOf(m_app, m_grid->bind(*m_app.db.AdminDb, ImportTableBaseQuery(table) + order));
     m_grid->sortState().clear();
     for (int i = 0; i < m_grid->model().columnCount(); ++i)
         m_grid->header()->setSortMark(i, 0);

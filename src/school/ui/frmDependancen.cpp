@@ -1,6 +1,7 @@
 #include "school/ui/frmDependancen.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -167,7 +168,7 @@ void frmDependancen::load()
             checks::RunAddressChecks(app, mode, view);
             DataGrid* g1 = grid(kGrid1);
             const int row = g1->currentRow();
-            (void)g1->refresh();
+            core::ShowReadFailureOf(app, g1->refresh());
             g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
             applySelectionColours();
         },
@@ -217,7 +218,7 @@ void frmDependancen::setUpAddressGrid()
     DataGrid* g = grid(kGrid1);
     const AddressQuery list = AddressListQuery(a);
     g->suspendDrawing();
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
+    core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, list.statement, list.params));
     setUpGrid(g, AddressColumnTable());
     g->setColumnSort(QString::fromUtf16(surveys::common::kErrorColumn), false);
     g->setColumnReadOnly(QString::fromUtf16(surveys::common::kErrorColumn), true);
@@ -473,7 +474,7 @@ void frmDependancen::storeCounters(const plausi::RecordCounters& counters)
         {counters.hard, counters.must, counters.hints, app().today(), app().school.CurrentSchoolNumber,
          g->cellValue(row, QStringLiteral("B02MERKMAL")), g->cellValue(row, QStringLiteral("B02DAT"))});
     if (done.ok()) {
-        (void)g->refresh();
+        core::ShowReadFailureOf(app(), g->refresh());
         g->setCurrentRow(std::min(row, g->rowCount()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -381,7 +382,7 @@ void frmSchuldaten::bindGrid()
     m_grid->suspendDrawing();
     m_grid->setAllowAddNew(false);
     if (db)
-        (void)m_grid->bind(*db, setup.statement, setup.params);
+        core::ShowReadFailureOf(m_app, m_grid->bind(*db, setup.statement, setup.params));
     if (!setup.fachklasseBound && m_grid->model().columnIndex(kFachklasse) < 0)
         m_grid->addUnboundColumn(kFachklasse);
     if (m_grid->model().columnIndex(kSglDescription) < 0)
@@ -512,7 +513,7 @@ void frmSchuldaten::setupGridHooks()
             return;
         m_adding = false;
         m_grid->setAllowAddNew(false);
-        (void)m_grid->refresh();
+        core::ShowReadFailureOf(m_app, m_grid->refresh());
         m_cancel->setEnabled(false);
         AfterAttachedFormAdded(m_app);
         updateDeleteButton();
@@ -563,7 +564,7 @@ void frmSchuldaten::cancelInsert()
         return;
     m_grid->abandonNewRow();
     m_grid->setAllowAddNew(false);
-    (void)m_grid->refresh();
+    core::ShowReadFailureOf(m_app, m_grid->refresh());
     m_adding = false;
     m_cancel->setEnabled(false);
     updateDeleteButton();

@@ -389,8 +389,8 @@ const FormRow kForms[] = {
          if (auto* window = qobject_cast<frmHMenue*>(main)) {
              ShellContext* ctx = &window->context();
              shell.close = [ctx] { CloseImportTable(*ctx); };
-             shell.takeOver = [ctx, main] {
-                 const ReleasedGrids released(main);
+             shell.takeOver = [ctx, main, appOf = &app] {
+                 const ReleasedGrids released(*appOf, main);
                  TakeOverImportedRows(*ctx);
              };
          }

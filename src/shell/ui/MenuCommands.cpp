@@ -36,6 +36,7 @@
 #include <initializer_list>
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/forms/TeachingLines.h"
 #include "platform/ui/MessageService.h"
 
@@ -516,7 +517,7 @@ void addressKeyForMarkedClasses(frmHMenue& w, const QString& form, bool onlyWhen
     if (!classes)
         return;
     if (platform::grid::qt::DataGrid* g = classes->grid(QStringLiteral("Grid1"))) {
-        (void)g->refresh();
+        core::ShowReadFailureOf(w.context().app, g->refresh());
         g->setCurrentRow(1);
     }
 }

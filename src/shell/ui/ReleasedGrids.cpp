@@ -1,12 +1,14 @@
 #include "shell/ui/ReleasedGrids.h"
 
+#include "core/FailureMessage.h"
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QWidget>
 
 namespace shell::ui {
 
-ReleasedGrids::ReleasedGrids(QWidget* mainWindow)
+ReleasedGrids::ReleasedGrids(core::App& app, QWidget* mainWindow)
+    : m_app(app)
 {
     if (!mainWindow)
         return;
@@ -24,9 +26,12 @@ ReleasedGrids::ReleasedGrids(QWidget* mainWindow)
 
 ReleasedGrids::~ReleasedGrids()
 {
+    platform::Status first;
     for (const QPointer<platform::grid::qt::DataGrid>& grid : std::as_const(m_grids))
         if (grid && grid->model().isReleased())
-            (void)grid->refresh();
+            if (platform::Status s = grid->refresh(); first.ok())
+                first = std::move(s);
+    core::ShowReadFailureOf(m_app, first);
 }
 
 }  // namespace shell::ui

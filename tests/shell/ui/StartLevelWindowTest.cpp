@@ -37,7 +37,8 @@ using shell_testing::menuBarCaptions;
 
 namespace {
 
-// The main window on four empty databases, with the school's Satz01 row
+// The main window on four empty databases (but for the tables its windows
+// read), with the school's Satz01 row
 // lacking the answer on international contacts.
 class StartLevelWindowTest : public ::testing::Test {
 protected:
@@ -51,6 +52,14 @@ protected:
                                                {FieldDef{u"Schulnr"_s, FieldType::Text, 6},
                                                 FieldDef{u"SF"_s, FieldType::Text, 2},
                                                 FieldDef{u"Schulart"_s, FieldType::Text, 2}},
+                                               {}})
+                        .ok());
+        // The school data window lists the school's attached forms from here.
+        ASSERT_TRUE(t.app.db.SchoolDirectoryDb
+                        ->createTable(TableDef{u"WeitereSF"_s,
+                                               {FieldDef{u"SNR"_s, FieldType::Text, 6},
+                                                FieldDef{u"SGL"_s, FieldType::Text, 3},
+                                                FieldDef{u"FSP"_s, FieldType::Text, 2}},
                                                {}})
                         .ok());
         ASSERT_TRUE(t.app.db.SurveyDb

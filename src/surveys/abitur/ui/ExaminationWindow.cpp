@@ -1,6 +1,7 @@
 #include "surveys/abitur/ui/ExaminationWindow.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/abitur/ExaminationResults.h"
@@ -122,7 +123,7 @@ QVector<QIcon> ExaminationWindow::bindGrid1(const GridBinding& binding)
     DataGrid* g = grid1();
     g->suspendDrawing();
     if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, binding.statement, {a.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, binding.statement, {a.school.CurrentSchoolNumber}));
     setUpGrid(g, binding.columns);
     for (const QString& locked : binding.readOnlyColumns)
         g->setColumnReadOnly(locked, true);
@@ -150,7 +151,7 @@ void ExaminationWindow::renumber()
     // The grid lets go of the rows while both files change together.
     g->model().unbind();
     const platform::Status done = RenumberCandidates(a);
-    (void)g->bind(*a.db.SurveyDb, statement, params);
+    core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, statement, params));
     if (!done.ok())
         showGridError(done.error());
     if (g->rowCount() > 0)
@@ -195,7 +196,7 @@ bool ExaminationWindow::windowCommand(const QString& key)
         // A copy the grid refuses stays pending for the user to mend.
         if (!g->commitPendingRow().ok())
             return true;
-        (void)g->refresh();
+        core::ShowReadFailureOf(app(), g->refresh());
         g->moveLast();
         updateRecordStatus();
         return true;

@@ -1,6 +1,7 @@
 #include "surveys/abitur/ui/frmABIERBK.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -260,7 +261,7 @@ void frmABIERBK::closeEvent(QCloseEvent* event)
         const QVariantList params = g->model().params();
         g->model().unbind();
         (void)PadCandidateNumbers(a);
-        (void)g->bind(*a.db.SurveyDb, statement, params);
+        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, statement, params));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "surveys/abitur/ui/frmABIERGA.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -378,7 +379,7 @@ void frmABIERGA::closeEvent(QCloseEvent* event)
         const QString statement = g->model().statement();
         const QVariantList params = g->model().params();
         (void)CloseExaminationResults(a, m_deleteDeclined, current);
-        (void)g->bind(*a.db.SurveyDb, statement, params);
+        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, statement, params));
     }
     if (OffersTrackFillItems(a.school) && shell().setMenuItemVisible)
         for (const char16_t* item : {u"mnuStrGy8GY9", u"mnuGY8füllen", u"mnuGY9füllen"})

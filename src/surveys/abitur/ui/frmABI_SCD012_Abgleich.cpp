@@ -1,6 +1,7 @@
 #include "surveys/abitur/ui/frmABI_SCD012_Abgleich.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/Databases.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
@@ -118,7 +119,7 @@ ReconciliationWindow::ReconciliationWindow(core::App& app, ReconciliationDialog 
 
     m_grid->suspendDrawing();
     if (app.db.SurveyDb)
-        (void)m_grid->bind(*app.db.SurveyDb, m_layout.statement, m_layout.params);
+        core::ShowReadFailureOf(m_app, m_grid->bind(*app.db.SurveyDb, m_layout.statement, m_layout.params));
     for (const ReconciliationColumn& c : std::as_const(m_layout.columns)) {
         m_grid->setColumnVisible(c.field, c.visible);
         if (c.widthTwips > 0)
@@ -212,7 +213,7 @@ void ReconciliationWindow::checkData()
                        .title = QStringLiteral("Daten prüfen"),
                        .icon = platform::ui::Icon::Critical});
     const int row = m_grid->currentRow();
-    (void)m_grid->refresh();
+    core::ShowReadFailureOf(m_app, m_grid->refresh());
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentRow(std::clamp(row, 1, m_grid->rowCount()));
     updateRecordStatus();

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -223,7 +224,7 @@ void SurveyWindow::pressKey(const QString& key)
         // the list again would throw it away.
         if (!main->commitPendingRow().ok())
             return;
-        (void)reopenMainList();
+        core::ShowReadFailureOf(m_app, reopenMainList());
         main->moveFirst();
     } else if (key == u"Filter") {
         toggleFilterRow();
@@ -255,7 +256,7 @@ void SurveyWindow::filterOff()
     main->setFilterListsOn(false);
     main->clearFilters();
     const int row = std::max(1, main->currentRow());
-    (void)reopenMainList();
+    core::ShowReadFailureOf(m_app, reopenMainList());
     main->setCurrentRow(std::min(row, main->rowCount()));
 }
 
@@ -424,7 +425,7 @@ bool SurveyWindow::commitGrid(const QString& name)
 void SurveyWindow::refreshGrid(const QString& name)
 {
     if (DataGrid* g = grid(name))
-        (void)g->refresh();
+        core::ShowReadFailureOf(m_app, g->refresh());
 }
 
 void SurveyWindow::setGridRow(const QString& name, int row)
@@ -444,8 +445,13 @@ void SurveyWindow::focusGrid(const QString& name)
 
 void SurveyWindow::refreshWindow()
 {
+    // One message for the first grid that cannot be read; the others are
+    // read all the same, as far as they can be.
+    platform::Status first;
     for (const NamedGrid& g : std::as_const(m_grids))
-        (void)g.grid->refresh();
+        if (platform::Status s = g.grid->refresh(); first.ok())
+            first = std::move(s);
+    core::ShowReadFailureOf(m_app, first);
     updateRecordStatus();
 }
 
@@ -480,10 +486,9 @@ void SurveyWindow::bindGrid(const QString& name, const QString& statement, const
     DataGrid* g = grid(name);
     if (!g)
         return;
-    if (statement.isEmpty() || !m_app.db.SurveyDb)
-        (void)g->refresh();
-    else
-        (void)g->bind(*m_app.db.SurveyDb, statement, params);
+    core::ShowReadFailureOf(m_app, statement.isEmpty() || !m_app.db.SurveyDb
+                                       ? g->refresh()
+                                       : g->bind(*m_app.db.SurveyDb, statement, params));
     g->moveFirst();
     updateRecordStatus();
 }
@@ -500,9 +505,12 @@ void SurveyWindow::whileGridsReleased(const std::function<void()>& work)
         released.append(g.grid);
     }
     work();
+    platform::Status first;
     for (DataGrid* g : std::as_const(released))
         if (g->model().isReleased())
-            (void)g->refresh();
+            if (platform::Status s = g->refresh(); first.ok())
+                first = std::move(s);
+    core::ShowReadFailureOf(m_app, first);
     if (DataGrid* main = mainGrid())
         main->moveFirst();
     updateRecordStatus();
@@ -518,7 +526,7 @@ void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
         return;
     const QVariant key = main->cellValue(row, m_counterKey);
     if (StoreCurrentRecordCounters(m_app, m_counterTable, m_counterKey, key, counters, m_counterDate).ok()) {
-        (void)main->refresh();
+        core::ShowReadFailureOf(m_app, main->refresh());
         main->setCurrentRow(std::min(row, main->rowCount()));
     }
 }

@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/ClassWindow.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -84,7 +85,7 @@ void ClassWindow::bindClassGrid()
     core::App& a = app();
     DataGrid* g = grid(kGrid1);
     const BoundQuery list = m_variant.classList(a);
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
+    core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, list.statement, list.params));
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
     setUpGrid(g, m_variant.classColumns(a.school));
     g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
@@ -228,7 +229,7 @@ void ClassWindow::addChildGrids(ClassChildGrid::Window window, int lastGrid,
 void ClassWindow::showCopiedClass(int row)
 {
     DataGrid* g1 = grid(kGrid1);
-    (void)reopenMainList();
+    core::ShowReadFailureOf(app(), reopenMainList());
     g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
     bindChildGrids();
 }
@@ -236,7 +237,7 @@ void ClassWindow::showCopiedClass(int row)
 void ClassWindow::showClassesAfterDeletion(int keep)
 {
     DataGrid* g1 = grid(kGrid1);
-    (void)g1->refresh();
+    core::ShowReadFailureOf(app(), g1->refresh());
     g1->setCurrentRow(std::min(keep, g1->rowCount()));
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
     onClassRowChanged(g1->currentRow());
@@ -272,7 +273,7 @@ void ClassWindow::requeryClassGridAtFirstRow()
     DataGrid* g1 = grid(kGrid1);
     if (g1->rowCount() == 0)
         return;
-    (void)g1->refresh();
+    core::ShowReadFailureOf(app(), g1->refresh());
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
 }
@@ -320,7 +321,7 @@ bool ClassWindow::windowCommand(const QString& key)
             return true;  // the refused row stays pending; the grid said why
         if (shell().showFormModal)
             shell().showFormModal(QStringLiteral("frmAdrvergeben"));
-        (void)g1->refresh();
+        core::ShowReadFailureOf(app(), g1->refresh());
         g1->moveFirst();
     } else if (key == u"Import" && !m_variant.vocational) {
         // The build replaces the school's classes and their child rows as

@@ -346,22 +346,24 @@ void frmKLD323::bindChildGrids(const QVariant& classId)
     auto classFilter = [perClass](const char16_t* field) {
         return perClass ? u"AND " + QString::fromUtf16(field) + u" = ? " : QString();
     };
-    (void)grid(kGrid2)->bind(
-        *a.db.SurveyDb,
-        u"Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, K82GSEM, K82S, K82SW, K82AL, K82ALW, "
-        u"K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? "
-            + classFilter(u"K82Satz81ID") + u"order by K82SNR, K82SF, K82KArt, K82GSEM",
-        params);
-    (void)grid(kGrid3)->bind(*a.db.SurveyDb,
-                             u"Select K83Satz81ID, zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, geprüft, erstellt, geaendert "
-                             u"From Satz83 WHERE zSNR = ? "
-                                 + classFilter(u"K83Satz81ID") + u"order by K83NAT",
-                             params);
-    (void)grid(kGrid4)->bind(*a.db.SurveyDb,
-                             u"Select K87Satz81ID, zSNR, K87KLAKX, K87OF, K87BS, geprüft, erstellt, geändert From "
-                             u"Satz87 WHERE zSNR = ? "
-                                 + classFilter(u"K87Satz81ID") + u"order by K87OF",
-                             params);
+    core::ShowReadFailureOf(
+        a,
+        {grid(kGrid2)->bind(
+             *a.db.SurveyDb,
+             u"Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, K82GSEM, K82S, K82SW, K82AL, K82ALW, "
+             u"K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? "
+                 + classFilter(u"K82Satz81ID") + u"order by K82SNR, K82SF, K82KArt, K82GSEM",
+             params),
+         grid(kGrid3)->bind(*a.db.SurveyDb,
+                            u"Select K83Satz81ID, zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, geprüft, erstellt, geaendert "
+                            u"From Satz83 WHERE zSNR = ? "
+                                + classFilter(u"K83Satz81ID") + u"order by K83NAT",
+                            params),
+         grid(kGrid4)->bind(*a.db.SurveyDb,
+                            u"Select K87Satz81ID, zSNR, K87KLAKX, K87OF, K87BS, geprüft, erstellt, geändert From "
+                            u"Satz87 WHERE zSNR = ? "
+                                + classFilter(u"K87Satz81ID") + u"order by K87OF",
+                            params)});
     for (ClassChildGrid* child : std::as_const(m_children))
         child->updateDeleteKey();
     for (int n = 2; n <= 4; ++n)
@@ -536,7 +538,7 @@ void frmKLD323::releaseRowsForRebuild()
 
 void frmKLD323::rereadRowsAfterRebuild()
 {
-    (void)reopenMainList();
+    core::ShowReadFailureOf(app(), reopenMainList());
     bindChildGrids();
     grid(kGrid1)->moveFirst();
 }

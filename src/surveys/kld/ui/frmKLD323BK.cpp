@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/frmKLD323BK.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -416,17 +417,20 @@ void frmKLD323BK::bindChildGrids()
     // A new class row has no child rows yet; without any class the grids
     // show nothing either.
     const qint64 classId = id.isValid() && !id.isNull() ? id.toLongLong() : -1;
-    (void)grid(kGrid2)->bind(
-        *a.db.SurveyDb,
-        QStringLiteral("Select K82Satz81ID, zSNR, K82XYKL, K82TK, K82SNR, K82SF, K82KArt, K82S, K82SW, K82AL, K82ALW, "
-                       "K82SatzID, '' As Trenner, "
-                       "K86OHNE, K866M, K8612M, K8618M, K86SUM From Satz82 WHERE K82Satz81ID = ? AND zSNR = ? order by "
-                       "K82SNR, K82SF, K82KArt"),
-        {classId, a.school.CurrentSchoolNumber});
-    (void)grid(kGrid3)->bind(*a.db.SurveyDb,
-                             QStringLiteral("Select K83Satz81ID, zSNR, K83XYKL, K83TK, K83NAT, K83AL, K83ALW From Satz83 "
-                                            "WHERE K83Satz81ID = ? AND zSNR = ? order by K83NAT"),
-                             {classId, a.school.CurrentSchoolNumber});
+    core::ShowReadFailureOf(
+        a, {grid(kGrid2)->bind(
+                *a.db.SurveyDb,
+                QStringLiteral(
+                    "Select K82Satz81ID, zSNR, K82XYKL, K82TK, K82SNR, K82SF, K82KArt, K82S, K82SW, K82AL, K82ALW, "
+                    "K82SatzID, '' As Trenner, "
+                    "K86OHNE, K866M, K8612M, K8618M, K86SUM From Satz82 WHERE K82Satz81ID = ? AND zSNR = ? order by "
+                    "K82SNR, K82SF, K82KArt"),
+                {classId, a.school.CurrentSchoolNumber}),
+            grid(kGrid3)->bind(
+                *a.db.SurveyDb,
+                QStringLiteral("Select K83Satz81ID, zSNR, K83XYKL, K83TK, K83NAT, K83AL, K83ALW From Satz83 "
+                               "WHERE K83Satz81ID = ? AND zSNR = ? order by K83NAT"),
+                {classId, a.school.CurrentSchoolNumber})});
     for (ClassChildGrid* child : std::as_const(m_children))
         child->updateDeleteKey();
     if (m_origin)
@@ -523,7 +527,7 @@ void frmKLD323BK::releaseRowsForRebuild()
 void frmKLD323BK::rereadRowsAfterRebuild()
 {
     DataGrid* g1 = grid(kGrid1);
-    (void)reopenMainList();
+    core::ShowReadFailureOf(app(), reopenMainList());
     // The child grids are bound again first: the class row's change then
     // reads them for the first class.
     bindChildGrids();

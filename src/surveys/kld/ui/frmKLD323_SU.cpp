@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/frmKLD323_SU.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/KeyFilters.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
@@ -193,7 +194,7 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
     m_grid->setAllowAddNew(false);
     m_grid->setAllowDelete(false);
     const AddressRowsQuery rows = AddressRowsOf(m_app);
-    (void)m_grid->bind(*m_app.db.SurveyDb, rows.statement, rows.params);
+    core::ShowReadFailureOf(m_app, m_grid->bind(*m_app.db.SurveyDb, rows.statement, rows.params));
     if (m_grid->model().columnIndex(kClassPupils) < 0)
         m_grid->addUnboundColumn(kClassPupils);
     for (const char* hidden : {"zSNR", "HFehler", "MFehler", "Hinweis", "geprüft", "geändert"})

@@ -1,6 +1,7 @@
 #include "surveys/lid/ui/frmLID123.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "core/housekeeping/Relinking.h"
 #include "core/ui/WindowHelpers.h"
@@ -327,7 +328,7 @@ void frmLID123::setUpTeacherGrid()
     core::App& a = app();
     const core::SchoolContext& school = a.school;
     DataGrid* g = grid(kGrid1);
-    (void)g->bind(*a.db.SurveyDb, TeacherListStatement(true), {school.CurrentSchoolNumber});
+    core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, TeacherListStatement(true), {school.CurrentSchoolNumber}));
     const common::ColumnTable table = TeacherColumnTable(school, MinuteCaptions(a));
     setUpGrid(g, table);
     for (const char16_t* hours : {u"L61PS", u"L61EUNT", u"L61EUVD"})
@@ -464,14 +465,18 @@ void frmLID123::setUpTeacherGrid()
         m_lblLehrer->clear();
         statusLabel()->clear();
         // A new teacher has no detail rows yet.
+        platform::Status read;
         for (const TeacherChildTable& t : TeacherChildTables()) {
             DataGrid* child = grid(t.grid);
             if (child->model().database())
-                (void)child->bind(*child->model().database(), ChildListStatement(t, true),
-                                  {app().school.CurrentSchoolNumber, QVariant(qint64(-1))});
+                if (platform::Status s = child->bind(*child->model().database(), ChildListStatement(t, true),
+                                                     {app().school.CurrentSchoolNumber, QVariant(qint64(-1))});
+                    read.ok())
+                    read = std::move(s);
             m_childBars[t.number - 62]->setKeyEnabled(QStringLiteral("Löschen"), false);
             m_childBars[t.number - 62]->setKeyEnabled(QStringLiteral("Einfügen"), true);
         }
+        core::ShowReadFailureOf(app(), read);
     });
     // A teacher's new code goes into its detail rows, and its taught hours
     // follow the code, together with the teacher row: a copy that fails
@@ -502,7 +507,7 @@ void frmLID123::setUpTeacherGrid()
         if (!edited.isEmpty() || wasNew)
             MarkTeacherFormEdited(a);
         // The list stays in code order: the stored row is found again by its id.
-        (void)g1->refresh();
+        core::ShowReadFailureOf(app(), g1->refresh());
         for (int r = 1; r <= g1->rowCount(); ++r)
             if (g1->cellValue(r, QStringLiteral("L61SatzID")).toLongLong() == id) {
                 g1->setCurrentRow(r);
@@ -802,14 +807,18 @@ void frmLID123::bindChildGrids()
         return;
     const QVariant id = currentTeacherValue(QStringLiteral("L61SatzID"));
     const bool ofTeacher = grid(kGrid1)->rowCount() > 0;
+    // One message for the first detail grid that cannot be read.
+    platform::Status read;
     for (const TeacherChildTable& t : TeacherChildTables()) {
         QVariantList params{a.school.CurrentSchoolNumber};
         if (ofTeacher)
             params << (id.isNull() ? QVariant(qint64(-1)) : id);
         DataGrid* g = grid(t.grid);
-        (void)g->bind(*a.db.SurveyDb, ChildListStatement(t, ofTeacher), params);
+        if (platform::Status s = g->bind(*a.db.SurveyDb, ChildListStatement(t, ofTeacher), params); read.ok())
+            read = std::move(s);
         g->model().invalidateRows();
     }
+    core::ShowReadFailureOf(a, read);
     updateChildDeleteKeys();
 }
 
@@ -961,14 +970,20 @@ void frmLID123::copyTeacher()
     }
     if (!copied.value())
         return;
-    (void)reopenMainList();
+    // A list that cannot be read again keeps showing the teachers as they were.
+    if (!core::ShowReadFailureOf(app(), reopenMainList()))
+        return;
     statusLabel()->setText(common::RecordStatusText(g1->currentRow() + 1, g1->rowCount()));
     g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
     onTeacherRowChanged(g1->currentRow());
     // The detail grids show the copy's rows.
+    platform::Status read;
     for (const TeacherChildTable& t : TeacherChildTables())
-        (void)grid(t.grid)->bind(*app().db.SurveyDb, ChildListStatement(t, true),
-                                 {app().school.CurrentSchoolNumber, *copied.value()});
+        if (platform::Status s = grid(t.grid)->bind(*app().db.SurveyDb, ChildListStatement(t, true),
+                                                    {app().school.CurrentSchoolNumber, *copied.value()});
+            read.ok())
+            read = std::move(s);
+    core::ShowReadFailureOf(app(), read);
     updateChildDeleteKeys();
 }
 

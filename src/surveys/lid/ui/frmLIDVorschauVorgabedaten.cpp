@@ -1,6 +1,7 @@
 #include "surveys/lid/ui/frmLIDVorschauVorgabedaten.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -80,7 +81,8 @@ void frmLIDVorschauVorgabedaten::setUpGrid()
     pal.setColor(QPalette::Base, kGridBackground);
     g->view()->setPalette(pal);
     if (m_app.db.AdminDb)
-        (void)g->bind(*m_app.db.AdminDb, TeacherDefaultsStatement(), {m_app.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(
+            m_app, g->bind(*m_app.db.AdminDb, TeacherDefaultsStatement(), {m_app.school.CurrentSchoolNumber}));
     for (const PreviewColumn& c : TeacherDefaultPreviewColumns()) {
         g->setColumnVisible(c.name, c.visible);
         g->setColumnSort(c.name, false);
@@ -101,7 +103,7 @@ void frmLIDVorschauVorgabedaten::setUpGrid()
     };
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) { colourSelection(row); });
     g->resumeDrawing();
-    (void)g->refresh();
+    core::ShowReadFailureOf(m_app, g->refresh());
     g->moveFirst();
 }
 

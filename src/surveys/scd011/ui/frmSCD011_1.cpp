@@ -1,6 +1,7 @@
 #include "surveys/scd011/ui/frmSCD011_1.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "maintenance/NullColumns.h"
 #include "platform/db/Database.h"
@@ -232,13 +233,16 @@ void frmSCD011_1::bindAllGrids(const platform::grid::qt::GridQuery& query)
     if (!a.db.SurveyDb)
         return;
     const bool binding = std::exchange(m_binding, true);
+    platform::Status read;  // the three grids read the same rows: one message
     for (const QString& name : {kGrid1, kGrid2, kGrid3}) {
         DataGrid* g = grid(name);
         g->suspendDrawing();
-        (void)g->bind(*a.db.SurveyDb, query.statement, query.params);
+        if (platform::Status s = g->bind(*a.db.SurveyDb, query.statement, query.params); read.ok())
+            read = std::move(s);
         g->resumeDrawing();
     }
     m_binding = binding;
+    core::ShowReadFailureOf(a, read);
 }
 
 platform::grid::qt::GridQuery frmSCD011_1::filteredQuery() const
@@ -274,7 +278,7 @@ void frmSCD011_1::followQuery(const QString& from)
         if (g->editState() != GridModel::EditState::None && !g->commitPendingRow().ok())
             continue;
         g->suspendDrawing();
-        (void)g->bind(*source.database(), source.statement(), source.params());
+        core::ShowReadFailureOf(app(), g->bind(*source.database(), source.statement(), source.params()));
         g->resumeDrawing();
         if (g->rowCount() > 0)
             g->setCurrentRow(std::clamp(grid(from)->currentRow(), 1, g->rowCount()));

@@ -1,6 +1,7 @@
 #include "surveys/scd012/ui/frmSCD012.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -337,7 +338,8 @@ void frmSCD012::setUpTrackGrid()
     DataGrid* g = grid(kGrid1);
     g->suspendDrawing();
     if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, m_layout.trackStatement, {a.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(m_appRef,
+                                g->bind(*a.db.SurveyDb, m_layout.trackStatement, {a.school.CurrentSchoolNumber}));
     setUpGrid(g, m_layout.trackColumns);
     g->setCaption(m_layout.trackColumns.caption);
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
@@ -656,12 +658,15 @@ void frmSCD012::bindLeaverRows()
         return;
     g->suspendDrawing();
     if (m_trackId != 0)
-        (void)g->bind(*a.db.SurveyDb, m_layout.leaverRowsStatement, {a.school.CurrentSchoolNumber, m_trackId});
+        core::ShowReadFailureOf(
+            m_appRef, g->bind(*a.db.SurveyDb, m_layout.leaverRowsStatement, {a.school.CurrentSchoolNumber, m_trackId}));
     else if (grid(kGrid1)->rowCount() == 0)
-        (void)g->bind(*a.db.SurveyDb, m_layout.leaverRowsWithoutTrack, {a.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(
+            m_appRef, g->bind(*a.db.SurveyDb, m_layout.leaverRowsWithoutTrack, {a.school.CurrentSchoolNumber}));
     else
         // A track not stored yet has no rows.
-        (void)g->bind(*a.db.SurveyDb, m_layout.leaverRowsStatement, {a.school.CurrentSchoolNumber, -1});
+        core::ShowReadFailureOf(
+            m_appRef, g->bind(*a.db.SurveyDb, m_layout.leaverRowsStatement, {a.school.CurrentSchoolNumber, -1}));
     g->resumeDrawing();
 }
 
@@ -730,7 +735,7 @@ void frmSCD012::followTrack(int row)
         // The track left during the move got new sums.
         m_rereadTracks = false;
         m_following = true;
-        (void)g1->refresh();
+        core::ShowReadFailureOf(m_appRef, g1->refresh());
         g1->setCurrentRow(std::min(row, g1->rowCount()));
         m_following = false;
     }
@@ -821,7 +826,7 @@ void frmSCD012::recomputeTrackSums()
     }
     if (differs && g1->editState() == GridModel::EditState::None) {
         m_following = true;
-        (void)g1->refresh();
+        core::ShowReadFailureOf(m_appRef, g1->refresh());
         g1->setCurrentRow(std::min(row, g1->rowCount()));
         m_following = false;
     }
@@ -894,7 +899,7 @@ bool frmSCD012::deleteTracks(int count)
     g1->model().unbind();
     const platform::Status done = DeleteLeaverTracks(a, tracks);
     m_following = true;
-    (void)reopenMainList();
+    core::ShowReadFailureOf(m_appRef, reopenMainList());
     g1->setCurrentRow(std::min(keep, g1->rowCount()));
     m_following = false;
     if (!done.ok()) {
@@ -981,7 +986,7 @@ void frmSCD012::countBoxEdited(QLineEdit* box)
     if (!WriteTrackColumn(m_appRef, m_trackId, column, *n).ok())
         return;
     m_following = true;
-    (void)g1->refresh();
+    core::ShowReadFailureOf(m_appRef, g1->refresh());
     g1->setCurrentRow(std::min(row, g1->rowCount()));
     m_following = false;
 }
@@ -1003,7 +1008,7 @@ void frmSCD012::remarkEdited()
     if (!WriteTrackColumn(m_appRef, m_trackId, QStringLiteral("V51MEMO"), text).ok())
         return;
     m_following = true;
-    (void)g1->refresh();
+    core::ShowReadFailureOf(m_appRef, g1->refresh());
     g1->setCurrentRow(std::min(row, g1->rowCount()));
     m_following = false;
 }
@@ -1019,7 +1024,7 @@ void frmSCD012::confirmationClicked(bool ticked)
              .ok())
         return;
     m_following = true;
-    (void)g1->refresh();
+    core::ShowReadFailureOf(m_appRef, g1->refresh());
     g1->setCurrentRow(std::min(row, g1->rowCount()));
     m_following = false;
 }

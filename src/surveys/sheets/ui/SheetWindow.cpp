@@ -1,6 +1,7 @@
 #include "surveys/sheets/ui/SheetWindow.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -200,7 +201,7 @@ void SheetWindow::setUpClassGrid()
     DataGrid* g = grid(kGrid1);
     g->suspendDrawing();
     const SheetQuery list = ClassListQuery(m_p, a.school.CurrentSchoolNumber);
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
+    core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, list.statement, list.params));
     setUpGrid(g, ClassListColumns(m_p, a.school));
     g->setAllowEdit(false);
     g->setAllowAddNew(false);
@@ -439,7 +440,7 @@ void SheetWindow::bindSheetRows()
     const QVariant id = g1->rowCount() > 0 ? currentClass().id : QVariant();
     g1->setProperty("Tag", id.isValid() ? id.toString() : QString());
     const SheetQuery q = SheetRowsQuery(m_p, id, a.school.CurrentSchoolNumber);
-    (void)grid(kGrid2)->bind(*a.db.SurveyDb, q.statement, q.params);
+    core::ShowReadFailureOf(app(), grid(kGrid2)->bind(*a.db.SurveyDb, q.statement, q.params));
     m_roCoolbar2->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid2)->rowCount() > 0);
     classShown(id);
     showFooterSums();
@@ -537,7 +538,7 @@ void SheetWindow::storeCounters(const plausi::RecordCounters& counters)
                                                + m_p.kColumn + u" = ?, geaendert = ? WHERE K81SatzID = ?",
                                            {counters.hard, counters.must, counters.hints, app().today(), id});
     if (done.ok()) {
-        (void)g1->refresh();
+        core::ShowReadFailureOf(app(), g1->refresh());
         g1->setCurrentRow(std::min(row, g1->rowCount()));
     }
 }
@@ -549,7 +550,7 @@ bool SheetWindow::windowCommand(const QString& key)
         // A refused row (shown by the grid) stays pending, not re-read away.
         if (!g1->commitPendingRow().ok())
             return true;
-        (void)reopenMainList();
+        core::ShowReadFailureOf(app(), reopenMainList());
         g1->moveFirst();
         onClassRowChanged(g1->currentRow());
         updateRecordStatus();

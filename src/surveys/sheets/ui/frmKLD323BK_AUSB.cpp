@@ -1,6 +1,7 @@
 #include "surveys/sheets/ui/frmKLD323BK_AUSB.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/MunicipalityCodes.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -103,10 +104,11 @@ void frmKLD323BK_AUSB::setUpCountGrid()
     m_roCoolbar3->setKeyEnabled(kCopy, false);
     connect(m_roCoolbar3, &common::ui::SurveyToolbar::keyPressed, this, &frmKLD323BK_AUSB::pressCountKey);
 
-    (void)g3->bind(*a.db.SurveyDb,
-                   QStringLiteral("SELECT K85Satz81ID, zSNR, K85KLAKX, K85BET, K85TR, K85XYKL, K85TK FROM Satz85 "
-                                  "WHERE zSnr = ?"),
-                   {a.school.CurrentSchoolNumber});
+    core::ShowReadFailureOf(
+        app(), g3->bind(*a.db.SurveyDb,
+                        QStringLiteral("SELECT K85Satz81ID, zSNR, K85KLAKX, K85BET, K85TR, K85XYKL, K85TK FROM Satz85 "
+                                       "WHERE zSnr = ?"),
+                        {a.school.CurrentSchoolNumber}));
     common::ColumnTable t;
     t.columns = {column("K85BET", {QStringLiteral("im Betrieb"), QStringLiteral("Anzahl")}, 1450,
                         common::ColumnStyle::Integer),
@@ -201,9 +203,9 @@ void frmKLD323BK_AUSB::classShown(const QVariant& classId)
     const QString select =
         QStringLiteral("SELECT K85Satz81ID, zSNR, K85KLAKX, K85BET, K85TR, K85XYKL, K85TK FROM Satz85 WHERE ");
     if (classId.isValid() && !classId.isNull())
-        (void)g3->bind(*a.db.SurveyDb, select + u"K85Satz81ID = ?", {classId});
+        core::ShowReadFailureOf(app(), g3->bind(*a.db.SurveyDb, select + u"K85Satz81ID = ?", {classId}));
     else
-        (void)g3->bind(*a.db.SurveyDb, select + u"zSnr = ?", {a.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(app(), g3->bind(*a.db.SurveyDb, select + u"zSnr = ?", {a.school.CurrentSchoolNumber}));
     updateToolbars();
 }
 

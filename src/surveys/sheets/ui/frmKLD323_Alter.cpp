@@ -1,6 +1,7 @@
 #include "surveys/sheets/ui/frmKLD323_Alter.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -76,9 +77,11 @@ void frmKLD323_Alter::classShown(const QVariant& classId)
     const QString select =
         QStringLiteral("Select K83Satz81ID, zSNR, K83XYKL, K83TK, K83NAT, K83AL, K83ALW From Satz83 WHERE ");
     if (perClass)
-        (void)g3->bind(*a.db.SurveyDb, select + u"K83Satz81ID = ? order by K83NAT", {classId});
+        core::ShowReadFailureOf(app(),
+                                g3->bind(*a.db.SurveyDb, select + u"K83Satz81ID = ? order by K83NAT", {classId}));
     else
-        (void)g3->bind(*a.db.SurveyDb, select + u"zSnr = ? order by K83NAT", {a.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(
+            app(), g3->bind(*a.db.SurveyDb, select + u"zSnr = ? order by K83NAT", {a.school.CurrentSchoolNumber}));
 }
 
 void frmKLD323_Alter::showFooterSums()

@@ -1,6 +1,7 @@
 #include "surveys/uvd/ui/frmUVD223.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
@@ -121,7 +122,7 @@ public:
     void setCurrentRow(int row) override { grid()->setCurrentRow(std::min(std::max(row, 1), grid()->rowCount())); }
     void setRows(std::unique_ptr<platform::db::Recordset>) override
     {
-        (void)m_window.reopenMainList();
+        core::ShowReadFailureOf(m_window.app(), m_window.reopenMainList());
         // The rows may be new from an import: the delete button and the
         // numbers of lessons added by hand follow them.
         m_window.toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid()->rowCount() > 0);
@@ -238,7 +239,7 @@ void frmUVD223::load()
 
     // 14. to 20.
     if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, opening.recordSource);
+        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, opening.recordSource));
     setUpGrid1();
     bar->setKeyEnabled(QStringLiteral("Filter"), opening.filterKeysEnabled);
     bar->setKeyEnabled(QStringLiteral("FilterMitCombo"), opening.filterKeysEnabled);
@@ -384,7 +385,7 @@ void frmUVD223::setUpGrid1()
         (void)CreditNewRowHours(app(), m_variant, kind, unit);
         if (m_variant == TeachingVariant::General || m_variant == TeachingVariant::AdultEducation)
             m_entry.NewRowLineKind.clear();
-        (void)g1->refresh();
+        core::ShowReadFailureOf(app(), g1->refresh());
         // The stored row is found again by its unit and kind.
         for (int r = g1->rowCount(); r >= 1; --r)
             if (textOf(g1->cellValue(r, QStringLiteral("U71UENR"))) == unit) {
@@ -603,7 +604,7 @@ void frmUVD223::copyCurrentLine()
         return;
     }
     MarkTeachingEdited(a);
-    (void)reopenMainList();
+    core::ShowReadFailureOf(app(), reopenMainList());
     g->setCurrentRow(std::min(row, g->rowCount()));
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
     ShowTeacherHoursSum();
@@ -719,7 +720,7 @@ void frmUVD223::deleteMarkedLines()
     const auto last = core::MaxLessonNumber(a);
     m_lastLessonNumber = last.ok() ? last.value() : 0;
     ShowTeacherHoursSum();
-    (void)reopenMainList();
+    core::ShowReadFailureOf(app(), reopenMainList());
     g->setCurrentRow(std::min(m_rowAfterDelete, g->rowCount()));
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
     if (done.ok())
@@ -800,7 +801,7 @@ void frmUVD223::closeEvent(QCloseEvent* event)
                 dynamic_cast<QWidget*>(a.forms.find(QStringLiteral("frmLID123"))))) {
             if (DataGrid* tg = teachers->mainGrid()) {
                 const int row = tg->currentRow();
-                (void)tg->refresh();
+                core::ShowReadFailureOf(app(), tg->refresh());
                 tg->setCurrentRow(std::min(row, tg->rowCount()));
             }
         }

@@ -1,6 +1,7 @@
 #include "surveys/small/migration/ui/frmMigration.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
@@ -306,7 +307,8 @@ void frmMigration::setUpGrid1()
     DataGrid* g = grid(kGrid1);
     g->suspendDrawing();
     if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, MigrationListStatement(), {a.school.CurrentSchoolNumber});
+        core::ShowReadFailureOf(app(),
+                                g->bind(*a.db.SurveyDb, MigrationListStatement(), {a.school.CurrentSchoolNumber}));
     loadClassSums();
     setUpGrid(g, MigrationColumns(a.school.IsVocationalCollege));
     g->addUnboundColumn(kPupils, kPupils);
@@ -502,7 +504,7 @@ bool frmMigration::deleteRows(int, int)
     g->model().unbind();
     const platform::Status done = DeleteMigrationRows(a, keys);
     if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, statement, params);
+        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, statement, params));
     arrangeColumns();
     if (!done.ok())
         a.ui.show(common::ErrorMessage(u"Die Datensätze konnten nicht gelöscht werden: " + done.error().description,
