@@ -85,9 +85,32 @@ platform::Status RecordFileRun::WriteListingLines(const QStringList& lines)
     return {};
 }
 
-RecordRow::RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer)
-    : run(run), buffer(buffer), m_rows(rows)
+RecordRow::RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer,
+                     const QVector<int>* layoutColumns)
+    : run(run), buffer(buffer), m_rows(rows), m_layoutColumns(layoutColumns)
 {
+}
+
+QVector<int> LayoutColumns(const RecordLayout& layout, const platform::db::Recordset& rows)
+{
+    QVector<int> columns;
+    columns.reserve(layout.fields().size());
+    for (const FieldDef& field : layout.fields())
+        columns.append(*field.source ? rows.fieldIndex(QString::fromUtf16(field.source)) : -1);
+    return columns;
+}
+
+QVariant RecordRow::layoutFieldValue(qsizetype fieldIndex)
+{
+    const int column = m_layoutColumns ? m_layoutColumns->value(fieldIndex, -1) : -1;
+    if (column < 0)
+        return value(QString::fromUtf16(buffer.layout().fields().at(fieldIndex).source));
+    auto field = m_rows.field(column);
+    if (!field.ok()) {
+        noteError(field.error());
+        return {};
+    }
+    return std::move(field).value();
 }
 
 QVariant RecordRow::value(const QString& column)
@@ -117,13 +140,15 @@ QString ListingLine(const QString& first, const QString& second)
 
 void FillStandardFields(RecordRow& row)
 {
-    for (const FieldDef& field : row.buffer.layout().fields()) {
+    const QVector<FieldDef>& fields = row.buffer.layout().fields();
+    for (qsizetype at = 0; at < fields.size(); ++at) {
+        const FieldDef& field = fields.at(at);
         if (!*field.source)
             continue;
         switch (field.rule) {
         case FieldRule::Text:
         case FieldRule::TrimmedText: {
-            const QVariant v = row.value(QString::fromUtf16(field.source));
+            const QVariant v = row.layoutFieldValue(at);
             if (platform::db::isNull(v))
                 break;
             const QString text = FieldText(v);
@@ -131,21 +156,21 @@ void FillStandardFields(RecordRow& row)
             break;
         }
         case FieldRule::UpperText: {
-            const QVariant v = row.value(QString::fromUtf16(field.source));
+            const QVariant v = row.layoutFieldValue(at);
             if (!platform::db::isNull(v))
                 row.buffer.Set(field.position, FieldText(v).toUpper());
             break;
         }
         case FieldRule::WholeNumber:
-            if (const auto number = WholeNumberField(row.value(QString::fromUtf16(field.source)), field.width))
+            if (const auto number = WholeNumberField(row.layoutFieldValue(at), field.width))
                 row.buffer.Set(field.position, *number);
             break;
         case FieldRule::Hours:
-            if (const auto hours = HourField(row.value(QString::fromUtf16(field.source)), field.width))
+            if (const auto hours = HourField(row.layoutFieldValue(at), field.width))
                 row.buffer.Set(field.position, *hours);
             break;
         case FieldRule::YesNo:
-            row.buffer.Set(field.position, platform::db::toBool(row.value(QString::fromUtf16(field.source)))
+            row.buffer.Set(field.position, platform::db::toBool(row.layoutFieldValue(at))
                                                ? QStringLiteral("1")
                                                : QStringLiteral("0"));
             break;
@@ -214,10 +239,11 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         for (const FieldDef& field : layout.fields())
             if (field.rule == FieldRule::SchoolNumber)
                 buffer.Set(field.position, school);
+        const QVector<int> columns = LayoutColumns(layout, *rows);
         int written = 0;
         while (!stopped && !rows->eof() && (writer.maxRows == 0 || written < writer.maxRows)) {
             buffer.Clear();
-            RecordRow row(run, *rows, buffer);
+            RecordRow row(run, *rows, buffer, &columns);
             row.writer = &writer;
             FillStandardFields(row);
             const bool keep = !writer.fillRow || writer.fillRow(row);

@@ -91,7 +91,11 @@ enum class FailurePolicy {
 // A row of the selection while its line is filled.
 class RecordRow {
 public:
-    RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer);
+    // layoutColumns: the column of the rows each field of the buffer's
+    // layout reads, in the layout's order (LayoutColumns); without it a
+    // field's column is found by its name.
+    RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer,
+              const QVector<int>* layoutColumns = nullptr);
 
     RecordFileRun& run;
     RecordBuffer& buffer;
@@ -99,6 +103,9 @@ public:
     // The column's value of the row; Null, with the error noted, when the
     // column cannot be read.
     QVariant value(const QString& column);
+    // The value of the column that the layout's field at `fieldIndex` reads,
+    // as value() gives it for the field's source.
+    QVariant layoutFieldValue(qsizetype fieldIndex);
     // The last error noted for this row, if any. A writer that reports each
     // step shows it at once.
     const std::optional<platform::Error>& error() const { return m_error; }
@@ -109,8 +116,14 @@ public:
 
 private:
     platform::db::Recordset& m_rows;
+    const QVector<int>* m_layoutColumns = nullptr;
     std::optional<platform::Error> m_error;
 };
+
+// The column of the rows each field of the layout reads, found once for a
+// writer's rows instead of by name for every row; -1 where a field reads
+// none or the rows lack its column (value() then notes the error by name).
+QVector<int> LayoutColumns(const RecordLayout& layout, const platform::db::Recordset& rows);
 
 struct RecordWriterDef {
     const RecordLayout* layout = nullptr;

@@ -8,6 +8,7 @@
 #include "support/GoldenFiles.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordOrder.h"
+#include "transfer/RecordWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,70 @@ TEST_F(RecordFileTest, EveryLayoutFillsItsLineWithoutGaps)
                                                    {"05", 168}, {"20", 64},  {"42", 136}, {"43", 24}};
     for (const auto& [type, length] : lengths)
         EXPECT_EQ(FindRecordWriter(QLatin1String(type))->layout->lineLength(), length) << type;
+}
+
+// A writer finds the column of each layout field once for its rows: the
+// fields are filled from the columns they name whatever order and letter
+// case the selection gives them, and a column the selection lacks fails by
+// its name, as the writer's policy says.
+TEST_F(RecordFileTest, LayoutFieldsReadTheColumnsTheyNameWhateverTheSelectionsOrder)
+{
+    asGymnasium(QStringLiteral("100002"));
+    const QVariantList school{QStringLiteral("100002")};
+    for (const char* statement : {
+             "INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) VALUES (?, 'Anna', '0211', 'a@x.example')",
+             "INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) VALUES (?, 'Bernd', '0221', NULL)",
+         })
+        ASSERT_TRUE(t.app.db.SurveyDb->execute(QString::fromLatin1(statement), school).ok());
+    static const RecordLayout layout(QStringLiteral("05"), 22,
+                                     {{.position = 1, .width = 2, .source = u"", .rule = FieldRule::Constant,
+                                       .reset = u"05"},
+                                      {.position = 3, .width = 6, .source = u"n05atnr"},
+                                      {.position = 9, .width = 8, .source = u"N05ANAME", .rule = FieldRule::UpperText},
+                                      {.position = 17, .width = 6, .source = u"N05AEMAIL", .reset = u"-"}});
+    const auto writerWith = [](const char16_t* selection, FailurePolicy policy) {
+        return RecordWriterDef{.layout = &layout,
+                               .selection = selection,
+                               .errorText = u"Fehler beim Schreiben: ",
+                               .policy = policy};
+    };
+    const QString missing =
+        QStringLiteral("Fehler beim Schreiben: Element in dieser Auflistung nicht gefunden. N05AEMAIL");
+    struct Case {
+        const char* name;
+        const char16_t* selection;
+        FailurePolicy policy;
+        bool result;
+        QStringList lines;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"every column, in another order than the layout's",
+         u"SELECT N05AEMAIL, N05ANAME, zSNR, N05ATNR FROM Satz05 WHERE zSNR = ? ORDER BY N05ANAME",
+         FailurePolicy::StopAtFirstError, true,
+         {QStringLiteral("050211  ANNA    a@x.ex"), QStringLiteral("050221  BERND   -     ")}, {}},
+        {"a column lacking, passed over", u"SELECT N05ATNR, N05ANAME FROM Satz05 WHERE zSNR = ? ORDER BY N05ANAME",
+         FailurePolicy::SkipFailingFields, true,
+         {QStringLiteral("050211  ANNA    -     "), QStringLiteral("050221  BERND   -     ")}, {}},
+        {"a column lacking, ending the writer", u"SELECT N05ATNR, N05ANAME FROM Satz05 WHERE zSNR = ? ORDER BY N05ANAME",
+         FailurePolicy::StopAtFirstError, false, {}, {missing}},
+        {"a column lacking, shown for each row",
+         u"SELECT N05ATNR, N05ANAME FROM Satz05 WHERE zSNR = ? ORDER BY N05ANAME", FailurePolicy::ReportEachStep,
+         true, {QStringLiteral("050211  ANNA    -     "), QStringLiteral("050221  BERND   -     ")},
+         {missing, missing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const RecordWriterDef writer = writerWith(c.selection, c.policy);
+        bool result = !c.result;
+        EXPECT_EQ(writeOne(writer, &result), c.lines);
+        EXPECT_EQ(result, c.result);
+        QStringList shown;
+        for (const auto& message : t.ui.messages)
+            shown.append(message.text);
+        EXPECT_EQ(shown, c.messages);
+    }
 }
 
 // The record types each kind of file holds, whether or not their writer

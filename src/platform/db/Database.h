@@ -77,12 +77,12 @@ public:
     // can edit its rows would read twice: its rows' keys, then the rows by
     // their keys.
     Result<std::unique_ptr<Recordset>> openSnapshot(const QString& statementOrTable, const QVariantList& params = {});
-    // A read-only recordset that moves forward only, reading its rows a
-    // window at a time as it moves: for a walk over a large table (a record
-    // writer's), which then holds a window of rows instead of all of them.
-    // recordCount() gives the rows read so far; moving back or to the first
-    // row again is refused (InvalidOperation). The rows are read as they are
-    // when the recordset reaches them: the walk itself writes none.
+    // A read-only recordset that moves forward only, reading its rows one
+    // at a time as it moves and of each row only the fields asked for: for a
+    // walk over a large table (a record writer's), which then holds one row
+    // instead of all of them. recordCount() gives the rows reached so far;
+    // moving back is refused (InvalidOperation). The rows are read as they
+    // are when the recordset reaches them: the walk itself writes none.
     Result<std::unique_ptr<Recordset>> openForwardSnapshot(const QString& statementOrTable,
                                                            const QVariantList& params = {});
 

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <vector>
 
 namespace platform::db {
 
@@ -78,16 +79,26 @@ struct Recordset::Impl {
     // a table). `current` serves the updatable ones alone.
     QVector<QVariant> rows;
     int rowCount = 0;
-    // A forward-only snapshot holds a window of its rows, read as it moves:
-    // `rows` keeps the rows from windowStart on, rowCount counts the rows
-    // read so far, and the statement stays open until its last row. A large
-    // table walked once then needs the memory of one window, not of the
-    // whole table, which fresh for each walk cost more than reading it.
+    // A forward-only snapshot holds its current row alone, read as it
+    // moves: the statement stays on that row until the next move, rowCount
+    // counts the rows reached so far, and `rows` keeps the values of the
+    // current row that were asked for, each read from the statement the
+    // first time (`readColumns`). A large table walked once then needs the
+    // memory of one row, and a walk that reads a part of the columns (a
+    // record writer over "SELECT *") converts no others.
     bool forwardOnly = false;
     Statement openStatement;
-    int windowStart = 0;
+    int forwardRow = 0;  // the position of the current row
     bool allRead = true;
-    static constexpr int kWindowRows = 256;
+    std::vector<char> readColumns;
+    const QVariant& currentColumn(int index)
+    {
+        if (!readColumns[index]) {
+            rows[index] = readColumn(openStatement.get(), index, fields.at(index).type());
+            readColumns[index] = 1;
+        }
+        return rows.at(index);
+    }
     // Reads rows by key, a batch at a time. Borrowed from the connection's
     // statement cache while the recordset lives and handed back after, so
     // that opening the next recordset over the same table does not read the
@@ -166,7 +177,7 @@ struct Recordset::Impl {
 
     Status load();
     bool opening = false;  // the first rows are read while the recordset opens
-    Status readWindow();
+    Status readNextRow();
     Status fetchBatch(int from);
     // Notes a write of this recordset's own to one row (none for a new row):
     // the rows read ahead stay valid but that one, so walking a set and
@@ -188,7 +199,7 @@ Status Recordset::Impl::load()
     rows.clear();
     rowCount = 0;
     openStatement = Statement();
-    windowStart = 0;
+    forwardRow = 0;
     allRead = true;
     fields.clear();
     byName.clear();
@@ -296,7 +307,7 @@ Status Recordset::Impl::load()
     if (!updatable && forwardOnly) {
         openStatement = std::move(st).value();
         allRead = false;
-        if (Status s = readWindow(); !s.ok())
+        if (Status s = readNextRow(); !s.ok())
             return s;
     } else if (!updatable) {
         sqlite3_stmt* s = st.value().get();
@@ -316,21 +327,20 @@ Status Recordset::Impl::load()
     return first;
 }
 
-// Reads the next window of a forward-only snapshot in place of the last.
-Status Recordset::Impl::readWindow()
+// Moves a forward-only snapshot's statement to its next row, whose values
+// are read when they are asked for.
+Status Recordset::Impl::readNextRow()
 {
-    windowStart = rowCount;
-    rows.clear();
+    forwardRow = rowCount;
     sqlite3_stmt* s = openStatement.get();
-    const int n = static_cast<int>(fields.size());
-    int rc = SQLITE_ROW;
-    for (int read = 0; read < kWindowRows && (rc = sqlite3_step(s)) == SQLITE_ROW; ++read) {
-        for (int i = 0; i < n; ++i)
-            rows.append(readColumn(s, i, fields.at(i).type()));
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
         ++rowCount;
-    }
-    if (rc == SQLITE_ROW)
+        rows.fill(QVariant(), fields.size());
+        readColumns.assign(static_cast<std::size_t>(fields.size()), 0);
         return {};
+    }
+    rows.clear();
     allRead = true;
     openStatement = Statement();
     if (rc != SQLITE_DONE)
@@ -429,10 +439,10 @@ Status Recordset::Impl::moveTo(int start, int step)
     mode = EditMode::None;
     direction = step;
     if (forwardOnly && !updatable) {
-        if (step < 0 || start < windowStart)
+        if (step < 0 || start < forwardRow)
             return errors::make(errors::InvalidOperation);
         while (start >= count() && !allRead)
-            if (Status s = readWindow(); !s.ok())
+            if (Status s = readNextRow(); !s.ok())
                 return s;
     }
     int p = start;
@@ -613,8 +623,10 @@ Result<QVariant> Recordset::field(int index) const
         return errors::make(errors::RecordDeleted);
     if (const Status s = d->ensureCurrent(); !s.ok())
         return s.error();
+    if (!d->updatable && d->forwardOnly)
+        return d->currentColumn(index);
     if (!d->updatable)
-        return d->rows.at(static_cast<qsizetype>(d->pos - d->windowStart) * d->fields.size() + index);
+        return d->rows.at(static_cast<qsizetype>(d->pos) * d->fields.size() + index);
     return d->current.at(index);
 }
 

@@ -471,6 +471,43 @@ TEST(JetValuesTest, TextOfKeepsQtFormsWhereToTextFormatsAsTheEngine)
     }
 }
 
+// A forward-only snapshot reads a row's fields when they are asked for:
+// in any order, each as often as asked, also when the same statement and
+// others ran on the connection since the row was reached, and a field never
+// asked for costs nothing and spoils nothing.
+TEST(RecordsetTest, AForwardSnapshotReadsTheFieldsAskedForWhateverRunsBetween)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    const auto filled = db.executeMany(
+        QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('999999', ?, ?)"), 3,
+        [](qsizetype row, QVariantList& values) { values = {QStringLiteral("K%1").arg(row), static_cast<int>(row)}; });
+    ASSERT_TRUE(filled.ok()) << filled.error().description.toStdString();
+    const QString selection =
+        QStringLiteral("SELECT K82KLAKX, K82S, K82S * 10 AS Tens FROM Satz82 WHERE zSNR = ? ORDER BY K82S");
+    const QVariantList school{QStringLiteral("999999")};
+    auto opened = db.openForwardSnapshot(selection, school);
+    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+    Recordset& rs = *opened.value();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(2), QVariant(10 * row));
+        // The same statement and another one, each run to its end.
+        const auto again = db.firstColumn(selection, school);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again.value().size(), 3);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Count(*) FROM Satz82 WHERE zSNR = ?"), school).value(), QVariant(3));
+        EXPECT_EQ(rs.value(QStringLiteral("k82klakx")), QVariant(QStringLiteral("K%1").arg(row)));
+        EXPECT_EQ(rs.value(2), QVariant(10 * row));
+        if (row != 1)  // the middle row's K82S is never asked for
+            EXPECT_EQ(rs.value(1), QVariant(row));
+        ASSERT_TRUE(rs.moveNext().ok());
+    }
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.field(0).error().number, 3021);
+}
+
 // A forward-only snapshot reads its rows a window at a time: walked to its
 // end it gives every row once, in order, whatever the count against the
 // window (none, one, a window's full, two full, more), and it refuses to
