@@ -515,7 +515,8 @@ public:
         if (m_r.db().tableExists(QStringLiteral("Satz86")) && m_r.schoolRows(QStringLiteral("Satz86")) >= 1) {
             if (Status s = restore({"Satz86"}); !s.ok())
                 return s;
-            core::MoveSatz86CountsToSatz82(m_app);
+            if (Status s = core::MoveSatz86CountsToSatz82(m_app); !s.ok())
+                return s;
         }
         if (m_services.resetOriginDurations)
             return m_services.resetOriginDurations();

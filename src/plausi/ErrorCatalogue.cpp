@@ -22,10 +22,10 @@ void LoadErrorRulesForForm(core::App& app, int beleg)
     if (!db)
         return;
     auto rs = db->openRecordset(
-        u"SELECT DISTINCTROW FehlerTabelle_2014.FC, FehlerTabelle_2014.MK, FehlerTabelle_2014.BC, FehlerTabelle_2014.SF "
-        u"FROM FehlerTabelle_2014 WHERE ((FehlerTabelle_2014.SF = " + quoted(app.school.SchoolForm)
-        + u") AND (FehlerTabelle_2014.BC = " + QString::number(beleg)
-        + u") AND (FehlerTabelle_2014.Quilma_KVQPC = 1 OR FehlerTabelle_2014.Quilma_KVQPC = 2));");
+        QStringLiteral("SELECT DISTINCTROW FehlerTabelle_2014.FC, FehlerTabelle_2014.MK, FehlerTabelle_2014.BC, FehlerTabelle_2014.SF "
+        "FROM FehlerTabelle_2014 WHERE ((FehlerTabelle_2014.SF = ?) AND (FehlerTabelle_2014.BC = ?) "
+        "AND (FehlerTabelle_2014.Quilma_KVQPC = 1 OR FehlerTabelle_2014.Quilma_KVQPC = 2));"),
+        {app.school.SchoolForm, beleg});
     if (!rs.ok())
         return;
     platform::db::Recordset& r = *rs.value();

@@ -102,12 +102,15 @@ void LoadAttachedSchoolForms(core::App& app)
     school.AttachedSchoolFormCount = 0;
     school.AttachedSchoolForms.clear();
     if (rows) {
-        for (; !rows->eof(); (void)rows->moveNext()) {
+        // A directory that fails partway counts as one that could not be
+        // read: no attached forms, never a part of them.
+        if (platform::Status walked = platform::db::ForEachRow(*rows, [&] {
             core::AttachedSchoolForm form;
             form.SGL = textOf(rows->value(QStringLiteral("SGL")));
             form.FSP = textOf(rows->value(QStringLiteral("FSP")));
             school.AttachedSchoolForms.append(form);
-        }
+        }); !walked.ok())
+            school.AttachedSchoolForms.clear();
     }
     school.AttachedSchoolFormCount = static_cast<int>(school.AttachedSchoolForms.size());
 

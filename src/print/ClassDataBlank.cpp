@@ -192,7 +192,7 @@ void printClassBlock(PrintContext& c, const BlankForm& f, bool fullExtent)
         d.Paragraph(QString());
 }
 
-void printClosing(PrintContext& c, const ClassDataRun& run, const BlankForm& f)
+platform::Status printClosing(PrintContext& c, const ClassDataRun& run, const BlankForm& f)
 {
     Document& d = c.doc;
     c.window.FormTableEnded = true;
@@ -231,7 +231,7 @@ void printClosing(PrintContext& c, const ClassDataRun& run, const BlankForm& f)
         }
     }
     PrintImportCounts(c);
-    PrintAddressFeatureCounts(c);
+    return PrintAddressFeatureCounts(c);
 }
 
 platform::Status printBlankForm(PrintContext& c, const ClassDataRun& run, const BlankForm& f)
@@ -252,8 +252,7 @@ platform::Status printBlankForm(PrintContext& c, const ClassDataRun& run, const 
             c.doc.NewPage();
         c.window.BlankFormLine = 1;
     }
-    printClosing(c, run, f);
-    return {};
+    return printClosing(c, run, f);
 }
 
 const QString kGeneralHeading =

@@ -235,7 +235,7 @@ void PrintImportCounts(PrintContext& c)
                                 {QStringLiteral("Eingabefelder"), row.text("K84DIV"), row.text("K84OAGR")}}));
 }
 
-void PrintAddressFeatureCounts(PrintContext& c)
+platform::Status PrintAddressFeatureCounts(PrintContext& c)
 {
     Document& d = c.doc;
     const bool blank = c.app.print.PrintBlankForm;
@@ -245,7 +245,7 @@ void PrintAddressFeatureCounts(PrintContext& c)
     QHash<QString, qint64> pupilsByAddress;
     if (!blank) {
         if (!c.app.db.SurveyDb)
-            return;
+            return {};
         // An address of kind 5, 6 or 7 whose recorded change lies ahead is left out.
         auto opened = c.app.db.SurveyDb->openRecordset(
             QStringLiteral("SELECT Satz88.zSNR, K88ADKZ, K88S FROM Satz88 RIGHT JOIN Satz02 ON Satz88.K88ADKZ = "
@@ -256,18 +256,18 @@ void PrintAddressFeatureCounts(PrintContext& c)
         if (!opened.ok()) {
             if (IsMissingTable(opened.error()))
                 ShowMissingTable(c);
-            return;
+            return {};
         }
         rs = std::move(opened).value();
         auto classes = OpenSchoolRows(
             c, QStringLiteral("SELECT K81ADKZ, K81S FROM Satz81 WHERE zSNR = ? And (K81SGL <> 'Z01' Or K81SGL Is Null)"));
-        if (classes.ok()) {
-            for (platform::db::Recordset& r = *classes.value(); !r.eof(); (void)r.moveNext()) {
+        if (classes.ok())
+            if (platform::Status walked = platform::db::ForEachRow(*classes.value(), [&](platform::db::Recordset& r) {
                 const QVariant address = r.value(0);
                 if (!address.isNull())
                     pupilsByAddress[address.toString().trimmed().toUpper()] += WholeNumberOf(r.value(1));
-            }
-        }
+            }); !walked.ok())
+                return walked;
     }
     if (c.window.PageLineCount < 63) {
         c.window.PageLineCount += 10;
@@ -286,24 +286,26 @@ void PrintAddressFeatureCounts(PrintContext& c)
         d.FontSize(8);
         d.FontBold(true);
         d.AddTable(TableOf(format, EmptyRows(3, 3)));
-        return;
+        return {};
     }
     if (rs->eof()) {
         ShowPrintMessage(c, QStringLiteral("Keine Schülersummen je Adresse vorhanden!"));
-        return;
+        return {};
     }
     QList<QStringList> rows;
-    for (; !rs->eof(); (void)rs->moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rs, [&] {
         const QVariant address = rs->value(1);
         const qint64 pupils = pupilsByAddress.value(TextCell(address).trimmed().toUpper(), 0);
         rows.append({TextCell(address), QString::number(pupils), CountCell(rs->value(2))});
-    }
+    }); !walked.ok())
+        return walked;
     d.AddTable(TableOf(format, rows));
     // The ten lines reserved counted three body rows.
     const int n = static_cast<int>(rows.size());
     c.window.PageLineCount += n - 3;
     if (n >= 4 && c.window.PageLineCount > kPageLines)
         c.window.PageLineCount -= kPageLines;
+    return {};
 }
 
 // --- Sums blocks ----------------------------------------------------------------------

@@ -25,8 +25,9 @@ QString ClassSumText(int value);
 // The pupils of gender "divers" and "ohne Angabe": nothing at all on a
 // filled form whose school has no totals row.
 void PrintImportCounts(errors::PrintContext& c);
-// The pupil sum per address beside its control number.
-void PrintAddressFeatureCounts(errors::PrintContext& c);
+// The pupil sum per address beside its control number; the failure of a
+// read that ends the block partway.
+[[nodiscard]] platform::Status PrintAddressFeatureCounts(errors::PrintContext& c);
 
 // The sums of the general forms other than "G", "V" and "S": five columns
 // for "SR" and "SG", six for the others.

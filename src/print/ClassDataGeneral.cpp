@@ -17,9 +17,9 @@
 
 namespace print {
 
-void ReadClassNationalities(errors::PrintContext& c, ClassChildren& into)
+platform::Status ReadClassNationalities(errors::PrintContext& c, ClassChildren& into)
 {
-    ForEachClassRow(c,
+    return ForEachClassRow(c,
                     QStringLiteral("SELECT K83KLAKX, K83NAT, K83AL, K83ALW FROM Satz83 WHERE zSNR = ? "
                                    "ORDER BY K83KLAKX, K83NAT"),
                     [&into](const platform::db::Recordset& r, const QString& key) {
@@ -28,9 +28,9 @@ void ReadClassNationalities(errors::PrintContext& c, ClassChildren& into)
                     });
 }
 
-void ReadClassCare(errors::PrintContext& c, ClassChildren& into)
+platform::Status ReadClassCare(errors::PrintContext& c, ClassChildren& into)
 {
-    ForEachClassRow(c,
+    return ForEachClassRow(c,
                     QStringLiteral("SELECT K87KLAKX, K87OF, K87BS FROM Satz87 WHERE zSNR = ? "
                                    "ORDER BY K87KLAKX, K87OF, K87BS"),
                     [&into](const platform::db::Recordset& r, const QString& key) {
@@ -38,9 +38,9 @@ void ReadClassCare(errors::PrintContext& c, ClassChildren& into)
                     });
 }
 
-void ReadClassAges(errors::PrintContext& c, ClassChildren& into)
+platform::Status ReadClassAges(errors::PrintContext& c, ClassChildren& into)
 {
-    ForEachClassRow(c,
+    return ForEachClassRow(c,
                     QStringLiteral("SELECT X95KLAKX, X95JAHR, X95NAT, X95S, X95SW FROM Satz95 WHERE zSNR = ? "
                                    "ORDER BY X95KLAKX, X95JAHR"),
                     [&into](const platform::db::Recordset& r, const QString& key) {
@@ -49,9 +49,9 @@ void ReadClassAges(errors::PrintContext& c, ClassChildren& into)
                     });
 }
 
-void ReadClassEntryAges(errors::PrintContext& c, ClassChildren& into)
+platform::Status ReadClassEntryAges(errors::PrintContext& c, ClassChildren& into)
 {
-    ForEachClassRow(c,
+    return ForEachClassRow(c,
                     QStringLiteral("SELECT X91KLAKX, X91MONAT, X91JAHR, X91NAT, X91S, X91SW FROM Satz91 "
                                    "WHERE zSNR = ? ORDER BY X91KLAKX, X91JAHR"),
                     [&into](const platform::db::Recordset& r, const QString& key) {
@@ -72,32 +72,38 @@ const QString kFirstHeadingRow =
 const QString kClassRowsOnlyFormat =
     QStringLiteral("<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|<1150|<650|>850|<300|>800|>700;");
 
-ClassChildren readChildren(PrintContext& c, bool entryAges)
+// The detail rows of the classes into `k`; the failure of a walk ends the reading.
+platform::Status readChildren(PrintContext& c, bool entryAges, ClassChildren& k)
 {
-    ClassChildren k;
-    ForEachClassRow(c,
+    if (platform::Status s = ForEachClassRow(c,
                     QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
                                    "FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, K82Kart, K82GSEM"),
                     [&k](const Recordset& r, const QString& key) {
                         k.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
                                                TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
                                                CountCell(r.value(7)), CountCell(r.value(8))});
-                    });
-    ReadClassNationalities(c, k);
-    ReadClassCare(c, k);
+                    }); !s.ok())
+        return s;
+    if (platform::Status s = ReadClassNationalities(c, k); !s.ok())
+        return s;
+    if (platform::Status s = ReadClassCare(c, k); !s.ok())
+        return s;
     if (c.app.options.ResidenceSheetOption)
-        ForEachClassRow(c,
+        if (platform::Status s = ForEachClassRow(c,
                         QStringLiteral("SELECT X94KLAKX, X94PLZ, X94WO, X94S FROM Satz94 WHERE zSNR = ? "
                                        "ORDER BY X94KLAKX, X94WO"),
                         [&k](const Recordset& r, const QString& key) {
                             k.residences[key].append(
                                 {TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3))});
-                        });
+                        }); !s.ok())
+            return s;
     if (c.app.options.AgeStructureOption)
-        ReadClassAges(c, k);
+        if (platform::Status s = ReadClassAges(c, k); !s.ok())
+            return s;
     if (entryAges)
-        ReadClassEntryAges(c, k);
-    return k;
+        if (platform::Status s = ReadClassEntryAges(c, k); !s.ok())
+            return s;
+    return {};
 }
 
 // The two rows of a class: all pupils ("z") and the female ones ("w").
@@ -118,7 +124,7 @@ QList<QStringList> classRows(const Recordset& r, const QString& teacher)
 
 using platform::text::IsOneOf;
 
-void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
+platform::Status printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
 {
     Document& d = c.doc;
     errors::PrintWindowState& w = c.window;
@@ -138,15 +144,17 @@ void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
         }
     }
     PrintImportCounts(c);
-    PrintAddressFeatureCounts(c);
+    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
+        return s;
     if (c.app.print.PrintForSchoolAuthority) {
         PrintAuthorityMigration(c);
-        return;
+        return {};
     }
     if (w.PageLineCount > 60)
         d.NewPage();
     d.CursorY(d.CursorY() + 1500);
     PrintSignatureBlock(c, SignatureLayout::A, 2);
+    return {};
 }
 
 }  // namespace
@@ -339,13 +347,14 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
             w.PageLineCount += 2;
         }); !walked.ok())
             return walked;
-        printClosing(c, run, form);
-        return {};
+        return printClosing(c, run, form);
     }
 
     const bool entryAgeForm = IsOneOf(form, {u"G", u"S", u"V"});
     const bool primaryLayout = form == u"G" || form == u"S";
-    const ClassChildren children = readChildren(c, entryAgeForm);
+    ClassChildren children;
+    if (platform::Status s = readChildren(c, entryAgeForm, children); !s.ok())
+        return s;
     const ClassHeading heading = ClassHeadingOf(form);
     const QString childTitle =
         (primaryLayout ? QStringLiteral("<3450|^1900|<1950;") : QStringLiteral("<4300|^1900|<1950;"))
@@ -433,8 +442,7 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
         }
     }); !walked.ok())
         return walked;
-    printClosing(c, run, form);
-    return {};
+    return printClosing(c, run, form);
 }
 
 }  // namespace print

@@ -57,15 +57,18 @@ ClassHeading ClassHeadingOf(const QString& schoolForm);
 QString ClassRowKey(const QString& key);
 
 // Hands each row of the school that the statement reads to `take`; a
-// statement that fails reads nothing (its lists stay empty).
+// statement that fails to open reads nothing (its lists stay empty). Rows
+// that fail to read once the statement opened end the walk with that
+// failure: a printout never shows a part of them as all of them.
 template <typename Take>
-void ForEachSchoolRow(errors::PrintContext& c, const QString& statement, Take take)
+[[nodiscard]] platform::Status ForEachSchoolRow(errors::PrintContext& c, const QString& statement, Take take)
 {
     auto opened = OpenSchoolRows(c, statement);
     if (!opened.ok())
-        return;
-    for (platform::db::Recordset& r = *opened.value(); !r.eof(); (void)r.moveNext())
+        return {};
+    return platform::db::ForEachRow(*opened.value(), [&take](platform::db::Recordset& r) {
         take(static_cast<const platform::db::Recordset&>(r));
+    });
 }
 
 // The detail rows of every class of the school, read once and kept by class
@@ -82,19 +85,19 @@ struct ClassChildren {
 // Hands each row of the statement to `take` with its class key (the first
 // column, as ClassRowKey compares it).
 template <typename Take>
-void ForEachClassRow(errors::PrintContext& c, const QString& statement, Take take)
+[[nodiscard]] platform::Status ForEachClassRow(errors::PrintContext& c, const QString& statement, Take take)
 {
-    ForEachSchoolRow(c, statement,
+    return ForEachSchoolRow(c, statement,
                      [&take](const platform::db::Recordset& r) { take(r, ClassRowKey(TextCell(r.value(0)))); });
 }
 
 // The detail lists that the general and the Waldorf forms read alike, each
 // into its list of `into`: nationalities (Satz83), care (Satz87), age
 // structure (Satz95) and school-entry ages (Satz91).
-void ReadClassNationalities(errors::PrintContext& c, ClassChildren& into);
-void ReadClassCare(errors::PrintContext& c, ClassChildren& into);
-void ReadClassAges(errors::PrintContext& c, ClassChildren& into);
-void ReadClassEntryAges(errors::PrintContext& c, ClassChildren& into);
+platform::Status ReadClassNationalities(errors::PrintContext& c, ClassChildren& into);
+platform::Status ReadClassCare(errors::PrintContext& c, ClassChildren& into);
+platform::Status ReadClassAges(errors::PrintContext& c, ClassChildren& into);
+platform::Status ReadClassEntryAges(errors::PrintContext& c, ClassChildren& into);
 
 // A titled table of a class: a blank line before it while the page has room
 // (its count below `limit`), else a new page; its title and column heading

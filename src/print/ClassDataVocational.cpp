@@ -37,17 +37,18 @@ struct VocationalChildren {
 };
 
 // Reads the rows of the statement (its first two columns the class's short
-// name and part-class number); a statement that fails leaves its lists empty.
+// name and part-class number); a statement that fails to open leaves its
+// lists empty, a walk that fails partway returns its failure.
 template <typename Take>
-void readByClass(PrintContext& c, const QString& statement, Take take)
+platform::Status readByClass(PrintContext& c, const QString& statement, Take take)
 {
-    ForEachSchoolRow(c, statement, [&take](const Recordset& r) { take(r, classKey(r.value(0), r.value(1))); });
+    return ForEachSchoolRow(c, statement, [&take](const Recordset& r) { take(r, classKey(r.value(0), r.value(1))); });
 }
 
-VocationalChildren readChildren(PrintContext& c)
+// The detail rows of the classes into `k`; the failure of a walk ends the reading.
+platform::Status readChildren(PrintContext& c, VocationalChildren& k)
 {
-    VocationalChildren k;
-    readByClass(c,
+    if (platform::Status s = readByClass(c,
                 QStringLiteral("SELECT K82XYKL, K82TK, K82SNR, K82SF, K82KART, K82S, K82AL, K82SW, K82ALW, K86OHNE, "
                                "K866M, K8612M, K8618M FROM Satz82 WHERE zSNR = ? "
                                "ORDER BY K82XYKL, K82TK, K82SNR, K82SF, k82kart"),
@@ -56,41 +57,47 @@ VocationalChildren readChildren(PrintContext& c)
                                            CountCell(r.value(5)), CountCell(r.value(6)), CountCell(r.value(7)),
                                            CountCell(r.value(8)), CountCell(r.value(9)), CountCell(r.value(10)),
                                            CountCell(r.value(11)), CountCell(r.value(12))});
-                });
-    readByClass(c,
+                }); !s.ok())
+        return s;
+    if (platform::Status s = readByClass(c,
                 QStringLiteral("SELECT K83XYKL, K83TK, K83NAT, K83AL, K83ALW FROM Satz83 WHERE zSNR = ? "
                                "ORDER BY K83XYKL, K83TK, K83NAT"),
                 [&k](const Recordset& r, const QString& key) {
                     k.nationalities[key].append({TextCell(r.value(2)), CountCell(r.value(3)), CountCell(r.value(4))});
-                });
-    readByClass(c,
+                }); !s.ok())
+        return s;
+    if (platform::Status s = readByClass(c,
                 QStringLiteral("SELECT X96XYKL, X96TK, X96AO, X96S FROM Satz96 WHERE zSNR = ? "
                                "ORDER BY X96XYKL, X96TK, X96AO"),
                 [&k](const Recordset& r, const QString& key) {
                     k.regional[key].append({TextCell(r.value(2)), CountCell(r.value(3))});
-                });
-    readByClass(c,
+                }); !s.ok())
+        return s;
+    if (platform::Status s = readByClass(c,
                 QStringLiteral("SELECT K85XYKL, K85TK, K85BET, K85TR FROM Satz85 WHERE zSNR = ? "
                                "ORDER BY K85XYKL, K85TK"),
                 [&k](const Recordset& r, const QString& key) {
                     k.places[key].append({CountCell(r.value(2)), CountCell(r.value(3))});
-                });
+                }); !s.ok())
+        return s;
     if (c.app.options.ResidenceSheetOption)
-        readByClass(c,
+        if (platform::Status s = readByClass(c,
                     QStringLiteral("SELECT X94XYKL, X94TK, X94PLZ, X94WO, X94S FROM Satz94 WHERE zSNR = ? "
                                    "ORDER BY X94XYKL, X94TK, X94WO"),
                     [&k](const Recordset& r, const QString& key) {
                         k.residences[key].append({TextCell(r.value(2)), TextCell(r.value(3)), TextCell(r.value(4))});
-                    });
+                    }); !s.ok())
+            return s;
     if (c.app.options.AgeStructureOption)
-        readByClass(c,
+        if (platform::Status s = readByClass(c,
                     QStringLiteral("SELECT X95XYKL, X95TK, X95JAHR, X95NAT, X95S, X95SW FROM Satz95 WHERE zSNR = ? "
                                    "ORDER BY X95XYKL, X95TK, X95JAHR"),
                     [&k](const Recordset& r, const QString& key) {
                         k.ages[key].append({TextCell(r.value(2)), TextCell(r.value(3)), CountCell(r.value(4)),
                                             CountCell(r.value(5))});
-                    });
-    return k;
+                    }); !s.ok())
+            return s;
+    return {};
 }
 
 bool isTrue(const QVariant& value)
@@ -131,7 +138,7 @@ QString rowsOnlyFormat(bool halfYears, bool prison)
                      : QStringLiteral("<430|<800|<600|<700|<700|<600|<600|<600|<600|>1150|>800|^300|>800|>700;");
 }
 
-void printClosing(PrintContext& c, const ClassDataRun& run)
+platform::Status printClosing(PrintContext& c, const ClassDataRun& run)
 {
     Document& d = c.doc;
     errors::PrintWindowState& w = c.window;
@@ -139,14 +146,16 @@ void printClosing(PrintContext& c, const ClassDataRun& run)
     if (c.app.print.PrintSurveyCode != u"V08")
         PrintClassSumsVocational(c, run.totals);
     PrintImportCounts(c);
-    PrintAddressFeatureCounts(c);
+    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
+        return s;
     if (c.app.print.PrintForSchoolAuthority) {
         PrintAuthorityMigration(c);
-        return;
+        return {};
     }
     if (w.PageLineCount > 60)
         d.NewPage();
     PrintSignatureBlock(c, SignatureLayout::A, 10);
+    return {};
 }
 
 }  // namespace
@@ -262,11 +271,12 @@ platform::Status PrintClassDataVocational(PrintContext& c, const ClassDataRun& r
             w.PageLineCount += 2;
         }); !walked.ok())
             return walked;
-        printClosing(c, run);
-        return {};
+        return printClosing(c, run);
     }
 
-    const VocationalChildren children = readChildren(c);
+    VocationalChildren children;
+    if (platform::Status s = readChildren(c, children); !s.ok())
+        return s;
     const VocationalHeading heading = VocationalHeadingOf(form, prisonSchool);
     if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
         const QString key = classKey(classes.value(QStringLiteral("K81XYKL")), classes.value(QStringLiteral("K81TK")));
@@ -346,8 +356,7 @@ platform::Status PrintClassDataVocational(PrintContext& c, const ClassDataRun& r
         }
     }); !walked.ok())
         return walked;
-    printClosing(c, run);
-    return {};
+    return printClosing(c, run);
 }
 
 }  // namespace print

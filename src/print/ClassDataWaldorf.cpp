@@ -22,11 +22,11 @@ using platform::report::Document;
 
 enum class Group { Waldorf, AdultEducation };
 
-ClassChildren readChildren(PrintContext& c, Group group)
+// The detail rows of the classes into `k`; the failure of a walk ends the reading.
+platform::Status readChildren(PrintContext& c, Group group, ClassChildren& k)
 {
-    ClassChildren k;
     const bool waldorf = group == Group::Waldorf;
-    ForEachClassRow(c,
+    if (platform::Status s = ForEachClassRow(c,
                     waldorf ? QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, "
                                              "K82ALW FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, k82kart")
                             : QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, "
@@ -35,22 +35,28 @@ ClassChildren readChildren(PrintContext& c, Group group)
                         k.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
                                                TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
                                                CountCell(r.value(7)), CountCell(r.value(8))});
-                    });
-    ReadClassNationalities(c, k);
+                    }); !s.ok())
+        return s;
+    if (platform::Status s = ReadClassNationalities(c, k); !s.ok())
+        return s;
     if (waldorf)
-        ReadClassCare(c, k);
+        if (platform::Status s = ReadClassCare(c, k); !s.ok())
+            return s;
     if (c.app.options.ResidenceSheetOption)
-        ForEachClassRow(c,
+        if (platform::Status s = ForEachClassRow(c,
                         QStringLiteral("SELECT X94KLAKX, X94WO, X94S FROM Satz94 WHERE zSNR = ? "
                                        "ORDER BY X94KLAKX, X94WO"),
                         [&k](const Recordset& r, const QString& key) {
                             k.residences[key].append({TextCell(r.value(1)), TextCell(r.value(2))});
-                        });
+                        }); !s.ok())
+            return s;
     if (c.app.options.AgeStructureOption)
-        ReadClassAges(c, k);
+        if (platform::Status s = ReadClassAges(c, k); !s.ok())
+            return s;
     if (waldorf)
-        ReadClassEntryAges(c, k);
-    return k;
+        if (platform::Status s = ReadClassEntryAges(c, k); !s.ok())
+            return s;
+    return {};
 }
 
 // The class table of a group: its heading (format and rows) and the format
@@ -116,7 +122,7 @@ QList<QStringList> classRows(const Recordset& r, Group group, bool subjectClass)
     return {z, w};
 }
 
-void printClosing(PrintContext& c, const ClassDataRun& run, Group group)
+platform::Status printClosing(PrintContext& c, const ClassDataRun& run, Group group)
 {
     Document& d = c.doc;
     errors::PrintWindowState& w = c.window;
@@ -132,10 +138,12 @@ void printClosing(PrintContext& c, const ClassDataRun& run, Group group)
         }
     }
     PrintImportCounts(c);
-    PrintAddressFeatureCounts(c);
+    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
+        return s;
     if (w.PageLineCount > 60)
         d.NewPage();
     PrintSignatureBlock(c, SignatureLayout::A, 10);
+    return {};
 }
 
 platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group group)
@@ -185,15 +193,16 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
             w.PageLineCount += 2;
         }); !walked.ok())
             return walked;
-        printClosing(c, run, group);
-        return {};
+        return printClosing(c, run, group);
     }
 
     if (classes.eof()) {
         ShowPrintMessage(c, QStringLiteral("Keine KLD323-Daten vorhanden!"));
         return {};
     }
-    const ClassChildren children = readChildren(c, group);
+    ClassChildren children;
+    if (platform::Status s = readChildren(c, group, children); !s.ok())
+        return s;
     if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
         const QString key = ClassRowKey(EntryAgeKeyOf(classes.value(QStringLiteral("K81JG")),
                                                       classes.value(QStringLiteral("K81P")),
@@ -278,8 +287,7 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
         }
     }); !walked.ok())
         return walked;
-    printClosing(c, run, group);
-    return {};
+    return printClosing(c, run, group);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "school/AddressEditing.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/AddressTotals.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -368,19 +369,24 @@ std::optional<Message> AddressDeleteRefusal(core::App& app, const QVector<Addres
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!survey || rows.isEmpty())
         return std::nullopt;
-    // The stored origins of the school's rows, read once.
+    // The stored origins of the school's rows, read once. Rows whose origin
+    // cannot be read are not deleted: one of them may be a default address.
+    const auto unread = [&](const platform::Error& error) {
+        return core::FailureMessage(app, QStringLiteral("Die Herkunft der Adressen konnte nicht gelesen werden."), error,
+                                    QStringLiteral("Adressen"));
+    };
     QHash<QString, int> origins;
     auto rs = survey->openRecordset(QStringLiteral("Select B02MERKMAL, B02DAT, B02VOR From Satz02 Where zSNR = ?"),
                                     {app.school.CurrentSchoolNumber});
-    if (rs.ok()) {
-        platform::db::Recordset& r = *rs.value();
-        for (; !r.eof(); (void)r.moveNext()) {
-            const QString id = toText(r.value(QStringLiteral("B02MERKMAL"))).toUpper() + u'|'
-                               + toText(r.value(QStringLiteral("B02DAT")));
-            if (!origins.contains(id))
-                origins.insert(id, originOf(r.value(QStringLiteral("B02VOR"))));
-        }
-    }
+    if (!rs.ok())
+        return unread(rs.error());
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+        const QString id = toText(r.value(QStringLiteral("B02MERKMAL"))).toUpper() + u'|'
+                           + toText(r.value(QStringLiteral("B02DAT")));
+        if (!origins.contains(id))
+            origins.insert(id, originOf(r.value(QStringLiteral("B02VOR"))));
+    }); !walked.ok())
+        return unread(walked.error());
     for (const AddressRowState& row : rows) {
         if (row.pendingNew || origins.value(row.key.toUpper() + u'|' + row.year, 0) == 0)
             continue;

@@ -52,22 +52,26 @@ QString structureFlagClause(const SchoolContext& school)
     return QStringLiteral("And (Flag = '5')");
 }
 
-QString keyTableLookup(App& app, const QString& column, const QString& table, const QString& criteria)
+// Questions to the key tables and the school directory; the criteria's "?"
+// take `params` in order (typed codes and school numbers are bound, never
+// written into the criteria's text).
+QString keyTableLookup(App& app, const QString& column, const QString& table, const QString& criteria,
+                       const QVariantList& params)
 {
     app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
-    return textOf(core::DLookup(app, column, table, criteria));
+    return textOf(core::DLookup(app, column, table, criteria, params));
 }
 
-int keyTableCount(App& app, const QString& table, const QString& criteria)
+int keyTableCount(App& app, const QString& table, const QString& criteria, const QVariantList& params)
 {
     app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
-    return core::DCount(app, QStringLiteral("*"), table, criteria);
+    return core::DCount(app, QStringLiteral("*"), table, criteria, params);
 }
 
-int directoryCount(App& app, const QString& table, const QString& criteria)
+int directoryCount(App& app, const QString& table, const QString& criteria, const QVariantList& params)
 {
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    return core::DCount(app, QStringLiteral("*"), table, criteria);
+    return core::DCount(app, QStringLiteral("*"), table, criteria, params);
 }
 
 // WeitereSF rows of the school with these codes. A code left empty in a
@@ -75,8 +79,8 @@ int directoryCount(App& app, const QString& table, const QString& criteria)
 int attachedRowsWith(App& app, const QString& sgl, const QString& fsp)
 {
     return directoryCount(app, QStringLiteral("WeitereSF"),
-                          u"Nz(Trim(FSP), '') = " + quoted(fsp.trimmed()) + u" And Nz(Trim(SGL), '') = "
-                              + quoted(sgl.trimmed()) + u" And SNR = " + quoted(app.school.CurrentSchoolNumber));
+                          QStringLiteral("Nz(Trim(FSP), '') = ? And Nz(Trim(SGL), '') = ? And SNR = ?"),
+                          {fsp.trimmed(), sgl.trimmed(), app.school.CurrentSchoolNumber});
 }
 
 CellRefusal refusal(const char16_t* reason, const char16_t* request, const char16_t* tail)
@@ -150,23 +154,22 @@ QString SglDescription(App& app, const QString& sgl)
     const SchoolContext& school = app.school;
     if (hasCourseMarks(school))
         return keyTableLookup(app, QStringLiteral("Bemerkung"), QStringLiteral("SF_Kennzeichen"),
-                              u" Kennzeichen = " + quoted(sgl.left(1)));
-    const QString form = quoted(school.SchoolForm);
+                              QStringLiteral(" Kennzeichen = ?"), {sgl.left(1)});
     if (sgl.trimmed().isEmpty())
         return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Gliederung"),
-                              u"SF = " + form + u" And IsNull(BKAnlage) And IsNull(BKTyp)");
+                              QStringLiteral("SF = ? And IsNull(BKAnlage) And IsNull(BKTyp)"), {school.SchoolForm});
     return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Gliederung"),
-                          u"SF = " + form + u" And (BKAnlage & BKTyp) = " + quoted(sgl));
+                          QStringLiteral("SF = ? And (BKAnlage & BKTyp) = ?"), {school.SchoolForm, sgl});
 }
 
 QString FspDescription(App& app, const QString& fsp)
 {
-    const QString form = quoted(app.school.SchoolForm);
+    const QString& form = app.school.SchoolForm;
     if (fsp.trimmed().isEmpty())
         return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Förderschwerpunkt"),
-                              u"SF = " + form + u" And (IsNull(FSP) Or Trim(FSP) = '')");
+                              QStringLiteral("SF = ? And (IsNull(FSP) Or Trim(FSP) = '')"), {form});
     return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Förderschwerpunkt"),
-                          u"SF = " + form + u" And FSP = " + quoted(fsp));
+                          QStringLiteral("SF = ? And FSP = ?"), {form, fsp});
 }
 
 std::optional<AttachedFormsList> SglList(const SchoolContext& school, const QString& formKey)
@@ -227,18 +230,18 @@ std::optional<CellRefusal> ValidateSgl(App& app, const QString& formKey, const A
         const QString owner = isSchool(school, core::kCollegeWithOwnRules)
                                   ? u"SNR = " + quoted(QString::fromUtf16(core::kCollegeWithOwnRules))
                                   : QStringLiteral("isnull(SNR)");
-        exists = keyTableCount(app, QStringLiteral("SF_Kennzeichen"), owner + u" And Kennzeichen = " + quoted(value)) > 0;
+        exists = keyTableCount(app, QStringLiteral("SF_Kennzeichen"), owner + u" And Kennzeichen = ?", {value}) > 0;
     } else {
         value = value.toUpper();
-        QString criteria = u"SF = " + quoted(key) + u' ' + structureFlagClause(school) + u" and BKAnlage = "
-                           + quoted(value.left(1));
-        if (value.size() == 1)
+        QString criteria = u"SF = ? " + structureFlagClause(school) + u" and BKAnlage = ?";
+        QVariantList params{key, value.left(1)};
+        if (value.size() == 1) {
             criteria += QStringLiteral(" And isnull(BKTyp) ");
-        else if (value.size() == 2)
-            criteria += u" And BKTyp = " + quoted(value.right(1));
-        else if (value.size() > 2)
-            criteria += u" And BKTyp = " + quoted(value.right(2));
-        exists = keyTableCount(app, QStringLiteral("Gliederung"), criteria) > 0;
+        } else if (value.size() >= 2) {
+            criteria += QStringLiteral(" And BKTyp = ?");
+            params.append(value.size() == 2 ? value.right(1) : value.right(2));
+        }
+        exists = keyTableCount(app, QStringLiteral("Gliederung"), criteria, params) > 0;
     }
     if (!exists) {
         // Only these school forms must pick a structure of the table; the
@@ -253,7 +256,7 @@ std::optional<CellRefusal> ValidateSgl(App& app, const QString& formKey, const A
         return std::nullopt;
     if (school.IsAdultEducationCollege
         && directoryCount(app, QStringLiteral("WeitereSF"),
-                          u"SGL = " + quoted(value + u"02") + u" and SNR = " + quoted(school.CurrentSchoolNumber))
+                          QStringLiteral("SGL = ? and SNR = ?"), {QString(value + u"02"), school.CurrentSchoolNumber})
                > 0)
         return refusal(u"Doppeltes Bildungsgangkennzeichen.", u"Bitte wählen Sie den korrekten Schlüssel aus ",
                        u"der Auswahlbox oder mit 'Hinzufügen abbrechen' beenden.");
@@ -276,7 +279,7 @@ std::optional<CellRefusal> ValidateFsp(App& app, const QString& formKey, const A
     }
     value = value.toUpper();
     if (keyTableCount(app, QStringLiteral("Förderschwerpunkt"),
-                      u"SF = " + quoted(formKey.trimmed()) + u" And FSP = " + quoted(value) + u" And not IsNull(FSP)")
+                      QStringLiteral("SF = ? And FSP = ? And not IsNull(FSP)"), {formKey.trimmed(), value})
         <= 0)
         return refusal(u"Falscher Förderschwerpunkt.", u"Bitte wählen Sie den korrekten Schlüssel aus ",
                        u"der Auswahlbox.");
@@ -318,13 +321,14 @@ void AfterAttachedFormsDeleted(App& app, int rowsLeft)
     school.IsCompoundSchool = false;
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
     if (app.db.SurveyDb
-        && core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz42"), QString(u"zSNR = " + quoted(school.CurrentSchoolNumber)))
+        && core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz42"), QStringLiteral("zSNR = ?"),
+                        QVariantList{school.CurrentSchoolNumber})
                > 0)
         (void)app.db.SurveyDb->execute(QStringLiteral("Update Satz42 SET S42SGL = '' Where zSNR = ?"),
                                        {school.CurrentSchoolNumber});
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
     school.SchoolKindCode = textOf(core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
-                                                 QString(u"Schulnr = " + quoted(school.CurrentSchoolNumber))));
+                                                 QStringLiteral("Schulnr = ?"), QVariantList{school.CurrentSchoolNumber}));
 }
 
 namespace {

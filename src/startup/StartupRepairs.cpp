@@ -377,7 +377,7 @@ Status originRows(Repairs& r)
 {
     core::RenumberSatz82Ids(r.app);
     if (core::TableExists(r.app, QStringLiteral("Satz86"), QStringLiteral("1")) && r.schoolHas(QStringLiteral("Satz86")))
-        core::MoveSatz86CountsToSatz82(r.app);
+        return core::MoveSatz86CountsToSatz82(r.app);
     return {};
 }
 

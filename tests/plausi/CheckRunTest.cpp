@@ -418,6 +418,20 @@ TEST_F(CheckRunTest, ModeZeroChecksOneRecordAndReplacesOnlyItsFindings)
     EXPECT_EQ(ErrorClassOf(t.app, QStringLiteral("AB1")), QChar(u'M'));
 }
 
+// The school form is bound to the look-up of its rules: a form holding a
+// quote reads its own rules and no other form's.
+TEST_F(CheckRunTest, TheRulesOfAFormHoldingAQuoteAreReadAsItIs)
+{
+    ASSERT_TRUE(t.app.db.KeyTablesDb
+                    ->execute(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC, "
+                                             "FBeschreibung) VALUES ('AB5', 'K', 8, 'G''', 1, 'Hochkomma')"))
+                    .ok());
+    t.app.school.SchoolForm = QStringLiteral("G'");
+    LoadErrorRulesForForm(t.app, 8);
+    EXPECT_EQ(ErrorClassOf(t.app, QStringLiteral("AB5")), QChar(u'K'));
+    EXPECT_NE(ErrorClassOf(t.app, QStringLiteral("AB1")), QChar(u'H'));
+}
+
 TEST_F(CheckRunTest, ErrorButtonColoursFollowTheWorstClass)
 {
     struct Case { const char* arts; bool redWeakness; quint32 colour; };

@@ -11,6 +11,7 @@
 #include "print/ClassDataPrintout.h"
 #include "print/ClassDataVocational.h"
 #include "print/ClassDataWaldorf.h"
+#include "support/DatabaseFaults.h"
 #include "support/GoldenFiles.h"
 #include "support/SampleSurveyRows.h"
 
@@ -446,6 +447,31 @@ TEST_F(ClassDataPrintoutTest, AddressSumsLeaveOutZ01AndPendingAddresses)
     EXPECT_EQ(lastTable(u">1500|>1500|>1500"_s), nullptr);
 }
 
+// Rows that fail to read once their statement opened (a damaged page, a
+// lost network file) end the printout with the failure: the preview says it
+// is incomplete, and the table those rows fill is not printed with a part
+// of them as if that were all.
+TEST_F(ClassDataPrintoutTest, RowsThatCannotBeReadEndThePrintoutWithItsFailure)
+{
+    const QString originTable = u">850|>650|>500|>350|>550|>550|850|1050|>750|>350|>850"_s;
+    addClass(school(), u"01"_s, u"a"_s, u" 0"_s, 1, u"MUE"_s, 20);
+    addTotals(school());
+    // More origins than a recordset reads at once.
+    for (int i = 0; i < 150; ++i)
+        addOrigin(u"01a00"_s, QString::number(200000 + i), u"51"_s, 1);
+    load();
+    ASSERT_NE(lastTable(originTable), nullptr) << "the origins print without a fault";
+    EXPECT_FALSE(messageTexts().join(u'|').contains(u"nicht vollständig"_s));
+
+    {
+        const testing_support::FailingRowReads failing(u"KVQPC.MDB"_s);
+        load();
+    }
+    EXPECT_TRUE(messageTexts().join(u'|').contains(u"Der Ausdruck konnte nicht vollständig erstellt werden:"_s))
+        << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(lastTable(originTable), nullptr);
+}
+
 // The demo primary school's class data: a page kept as a PDF file when
 // KVQ_SAMPLE_PDF names one (for the documentation).
 TEST_F(ClassDataPrintoutTest, DemoSchoolPage)
@@ -495,7 +521,7 @@ const Block kHospitalSums = [](errors::PrintContext& c) { print::HauptKLDSSumDru
 const Block kWaldorfSums = [](errors::PrintContext& c) { print::PrintClassSumsWaldorf(c, gTotals); };
 const Block kAdultEducationSums = [](errors::PrintContext& c) { print::PrintClassSumsAdultEducation(c, gTotals); };
 const Block kImportCounts = [](errors::PrintContext& c) { print::PrintImportCounts(c); };
-const Block kAddressCounts = [](errors::PrintContext& c) { print::PrintAddressFeatureCounts(c); };
+const Block kAddressCounts = [](errors::PrintContext& c) { EXPECT_TRUE(print::PrintAddressFeatureCounts(c).ok()); };
 
 class ClassDataBlockTest : public ClassDataPrintoutTest {
 protected:

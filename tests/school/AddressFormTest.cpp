@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "surveys/common/SurveyTexts.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/ValueText.h"
 
@@ -416,6 +417,34 @@ TEST_F(AddressFixture, DeletingPredefinedAddressesIsRefused)
     const auto several = AddressDeleteRefusal(t.app, {{false, u"A"_s, u"2023"_s}, {false, u"P"_s, u"2023"_s}});
     ASSERT_TRUE(several.has_value());
     EXPECT_TRUE(several->text.startsWith(u"Sie wollen unter anderem eine Adresse der Vorgabedaten löschen!"_s));
+}
+
+// Origins that cannot be read (a damaged page, a lost network file) are no
+// proof that none of the rows is a default address: the deletion is
+// refused with the failure instead of allowed.
+TEST_F(AddressFixture, OriginsThatCannotBeReadRefuseTheDeletion)
+{
+    // More addresses than a recordset reads at once (keys are one
+    // character); the default one last.
+    for (int i = 0; i < 150; ++i)
+        addAddress(QString(QChar(0x4E00 + i)), u"1"_s, 0);
+    addAddress(u"Z"_s, u"1"_s, 1, u"2023"_s, u"2023"_s);
+    const QVector<AddressRowState> rows = {{false, QString(QChar(0x4E00)), u"2023"_s}, {false, u"Z"_s, u"2023"_s}};
+    const auto readable = AddressDeleteRefusal(t.app, rows);
+    ASSERT_TRUE(readable.has_value());
+    EXPECT_TRUE(readable->text.startsWith(u"Sie wollen unter anderem eine Adresse der Vorgabedaten löschen!"_s));
+
+    std::optional<platform::ui::Message> unread;
+    {
+        const testing_support::FailingRowReads failing(u"KVQPC.MDB"_s);
+        unread = AddressDeleteRefusal(t.app, rows);
+    }
+    ASSERT_TRUE(unread.has_value()) << "a failed read allowed the deletion";
+    EXPECT_TRUE(unread->text.startsWith(u"Die Herkunft der Adressen konnte nicht gelesen werden."_s))
+        << unread->text.toStdString();
+    EXPECT_TRUE(unread->text.contains(u"Fehlercode = "_s));
+    EXPECT_EQ(unread->title, u"Adressen"_s);
+    EXPECT_EQ(unread->icon, platform::ui::Icon::Critical);
 }
 
 TEST_F(AddressFixture, NewRowsAreCompletedAndEveryChangeMarksTheChecks)

@@ -1,5 +1,7 @@
 #include "support/DatabaseFaults.h"
 
+#include "platform/db/Faults.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -69,6 +71,20 @@ void LetWritesSucceed(const QString& databasePath)
             rc = sqlite3_exec(handle, drop.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_close(handle);
     ASSERT_EQ(rc, SQLITE_OK);
+}
+
+FailingRowReads::FailingRowReads(const QString& fileName)
+{
+    platform::db::faults::setHook([fileName](platform::db::faults::Operation operation, const QString& path) {
+        return operation == platform::db::faults::Operation::RowRead && path.endsWith(fileName, Qt::CaseInsensitive)
+                   ? SQLITE_IOERR
+                   : SQLITE_OK;
+    });
+}
+
+FailingRowReads::~FailingRowReads()
+{
+    platform::db::faults::setHook({});
 }
 
 }  // namespace testing_support

@@ -20,4 +20,16 @@ void LetWritesSucceed(const QString& databasePath);
 // Rows already read stay with whoever read them.
 void FailReadsOf(const QString& databasePath, const QString& table);
 
+// While it lives, every row read of a recordset on a database file whose
+// name ends with `fileName` fails once the recordset has opened (a damaged
+// page, a lost network file): a recordset with more rows than it reads at
+// once fails on its way through them.
+class FailingRowReads {
+public:
+    explicit FailingRowReads(const QString& fileName);
+    ~FailingRowReads();
+    FailingRowReads(const FailingRowReads&) = delete;
+    FailingRowReads& operator=(const FailingRowReads&) = delete;
+};
+
 }  // namespace testing_support

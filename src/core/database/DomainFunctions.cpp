@@ -115,20 +115,36 @@ QString DomainStatement(const QString& expression, const QString& domain, const 
     return sql + u';';
 }
 
-int DCount(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
-           const QString& databasePath, const QString& connect)
+namespace {
+
+int countOf(App& app, const QVariant& expression, const QVariant& domain, const QString& criteria,
+            const QVariantList& params, const QString& databasePath, const QString& connect)
 {
     if (!argumentsGiven(app, "DCount", expression, domain))
         return -1;
     platform::db::Database* db = domainDatabase(app, "DCount", databasePath, connect);
     if (!db)
         return -1;
-    const auto n = db->countRows(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    const auto n = db->countRows(DomainStatement(textOf(expression), textOf(domain), criteria), params);
     if (!n.ok()) {
         report(app, "DCount", n.error().description);
         return -1;
     }
     return static_cast<int>(n.value());
+}
+
+}  // namespace
+
+int DCount(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+           const QString& databasePath, const QString& connect)
+{
+    return countOf(app, expression, domain, textOf(criteria), {}, databasePath, connect);
+}
+
+int DCount(App& app, const QString& expression, const QString& domain, const QString& criteria,
+           const QVariantList& params, const QString& databasePath)
+{
+    return countOf(app, expression, domain, criteria, params, databasePath, {});
 }
 
 int DCount(App& app, platform::db::Database& database, const QVariant& expression, const QVariant& domain,
@@ -144,20 +160,36 @@ int DCount(App& app, platform::db::Database& database, const QVariant& expressio
     return static_cast<int>(n.value());
 }
 
-QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
-                 const QString& databasePath, const QString& connect)
+namespace {
+
+QVariant lookUp(App& app, const QVariant& expression, const QVariant& domain, const QString& criteria,
+                const QVariantList& params, const QString& databasePath, const QString& connect)
 {
     if (!argumentsGiven(app, "DLookup", expression, domain))
         return QString();
     platform::db::Database* db = domainDatabase(app, "DLookup", databasePath, connect);
     if (!db)
         return QString();
-    const auto v = db->scalar(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    const auto v = db->scalar(DomainStatement(textOf(expression), textOf(domain), criteria), params);
     if (!v.ok()) {
         report(app, "DLookup", v.error().description);
         return QString();
     }
     return isNull(v.value()) ? QVariant(QString()) : v.value();
+}
+
+}  // namespace
+
+QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+                 const QString& databasePath, const QString& connect)
+{
+    return lookUp(app, expression, domain, textOf(criteria), {}, databasePath, connect);
+}
+
+QVariant DLookup(App& app, const QString& expression, const QString& domain, const QString& criteria,
+                 const QVariantList& params, const QString& databasePath)
+{
+    return lookUp(app, expression, domain, criteria, params, databasePath, {});
 }
 
 QVariant DSum(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,

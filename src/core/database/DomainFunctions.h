@@ -27,6 +27,9 @@ platform::db::Database* CachedReadConnection(App& app, const QString& path, cons
 // returned as they are.
 int DCount(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
            const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order.
+int DCount(App& app, const QString& expression, const QString& domain, const QString& criteria,
+           const QVariantList& params, const QString& databasePath = {});
 
 // The same count asked on an open database of the program's own (a file the
 // program holds open anyway): no second connection has to read the file's
@@ -38,6 +41,10 @@ int DCount(App& app, platform::db::Database& database, const QVariant& expressio
 // The first field of the first matching row; "" when there is none or it is Null.
 QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
                  const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order (values from the
+// data or the user, never written into the criteria's text).
+QVariant DLookup(App& app, const QString& expression, const QString& domain, const QString& criteria,
+                 const QVariantList& params, const QString& databasePath = {});
 
 // The sum of the numeric values of the first field; 0 without rows.
 QVariant DSum(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},

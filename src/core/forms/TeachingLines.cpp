@@ -186,7 +186,10 @@ void RenumberUvdFollowLines(App& app)
         int k = 1;
         QString previous;
         bool first = true;
-        for (Status moved = rows.moveFirst(); moved.ok() && !rows.eof(); (void)rows.moveNext()) {
+        if (rows.recordCount() > 0)
+            if (Status s = rows.moveFirst(); !s.ok())
+                return s;
+        if (Status walked = platform::db::ForEachRow(rows, [&]() -> Status {
             const QString lesson = textOf(rows.value(kLesson));
             if (first || lesson != previous)
                 k = 1;
@@ -204,11 +207,11 @@ void RenumberUvdFollowLines(App& app)
                 ++k;
                 running = PadLeft(k, QStringLiteral("0"), 3);
             } else {
-                continue;
+                return {};
             }
             // A line already numbered so is not written again.
             if ((order.isEmpty() || textOf(rows.value(kOrder)) == order) && textOf(rows.value(kRunning)) == running)
-                continue;
+                return {};
             const QString* statement = order.isEmpty() ? &numberOnly : &kindAndNumber;
             if (statement != pendingStatement) {
                 if (Status s = writePending(); !s.ok())
@@ -217,7 +220,9 @@ void RenumberUvdFollowLines(App& app)
             }
             pending.append(order.isEmpty() ? QVariantList{running, rows.value(kKey)}
                                            : QVariantList{order, running, rows.value(kKey)});
-        }
+            return {};
+        }); !walked.ok())
+            return walked;
         return writePending();
     };
 

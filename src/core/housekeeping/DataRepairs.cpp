@@ -21,11 +21,11 @@ using platform::Status;
 void ActivateAllRecords(App& app)
 {
     platform::db::Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     for (int nn = 2; nn <= 99; ++nn) {
         const QString table = u"Satz" + QString::number(nn).rightJustified(2, u'0');
         // A table without the column, or no table at all: the next one.
-        (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR =" + school + u";");
+        (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ?;", school);
     }
 }
 
@@ -46,13 +46,14 @@ platform::Result<int> lessonIndex(const QVariant& lessonNumber)
 Status repairHours(App& app)
 {
     platform::db::Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     // Weekly hours by lesson number, kept as the main line holds them, so that
     // a team-teaching line counts exactly the hours of its main line.
     QVector<double> hours(kHighestLessonNumber + 1, 0.0);
     {
         auto opened = db.openRecordset(
-            u"SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'H' AND zSNR = " + school + u";");
+            QStringLiteral("SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'H' AND zSNR = ?;"),
+            school);
         if (!opened.ok())
             return opened.error();
         platform::db::Recordset& rs = *opened.value();
@@ -78,7 +79,7 @@ Status repairHours(App& app)
         }
     }
     auto opened = db.openRecordset(
-        u"SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'T' AND zSNR = " + school + u";");
+        QStringLiteral("SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'T' AND zSNR = ?;"), school);
     if (!opened.ok())
         return opened.error();
     platform::db::Recordset& rs = *opened.value();
@@ -119,7 +120,8 @@ void RepairAbiturSubjects(App& app)
 {
     if (app.school.CurrentSchoolNumber == core::kSchoolWithOwnExaminationSubjects)
         return;
-    auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz93 WHERE zSNR = " + schoolLiteral(app));
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ?"),
+                                                 {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return;
     platform::db::Recordset& rs = *opened.value();
@@ -143,12 +145,12 @@ void RepairAbiturSubjects(App& app)
                     (void)rs.setValue(field, subject);
                 if (subject.isEmpty())
                     continue;
-                const QString criteria = u"Fach = " + sqlText(subject);
+                const QString criteria = QStringLiteral("Fach = ?");
                 const QVariant taskField = DLookup(app, QStringLiteral("Aufgabenfeld"), QStringLiteral("Abiturfächer"),
-                                                   criteria);
+                                                   criteria, QVariantList{subject});
                 (void)rs.setValue(field + u'A', text(taskField));
                 const QVariant subjectType = DLookup(app, QStringLiteral("Fachtyp"), QStringLiteral("Abiturfächer"),
-                                                     criteria);
+                                                     criteria, QVariantList{subject});
                 (void)rs.setValue(field + u'T', text(subjectType));
             }
             if (!rs.update().ok())

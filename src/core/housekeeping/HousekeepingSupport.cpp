@@ -46,9 +46,10 @@ QDate notYetCheckedDate()
     return QDate(1953, 3, 31);
 }
 
-int countRows(App& app, platform::db::Database& db, const QString& domain, const QString& criteria)
+int countRows(App& app, platform::db::Database& db, const QString& domain, const QString& criteria,
+              const QVariantList& params)
 {
-    const auto n = db.countRows(DomainStatement(QStringLiteral("*"), domain, criteria));
+    const auto n = db.countRows(DomainStatement(QStringLiteral("*"), domain, criteria), params);
     if (!n.ok()) {
         reportDomainError(app, "DCount", n.error().description);
         return -1;
@@ -57,9 +58,9 @@ int countRows(App& app, platform::db::Database& db, const QString& domain, const
 }
 
 QVariant lookup(App& app, platform::db::Database& db, const QString& expression, const QString& domain,
-                const QString& criteria)
+                const QString& criteria, const QVariantList& params)
 {
-    const auto v = db.scalar(DomainStatement(expression, domain, criteria));
+    const auto v = db.scalar(DomainStatement(expression, domain, criteria), params);
     if (!v.ok()) {
         reportDomainError(app, "DLookup", v.error().description);
         return QString();

@@ -39,10 +39,12 @@ QDate notYetCheckedDate();
 // Counts and look-ups on one open database: unlike the domain functions,
 // which read through connections of their own, these see what the pass
 // has written inside its transaction. A failure shows the domain function's
-// message ("Fehler bei DCount: ...") and gives its value (-1, "").
-int countRows(App& app, platform::db::Database& db, const QString& domain, const QString& criteria);
+// message ("Fehler bei DCount: ...") and gives its value (-1, ""). The
+// criteria's "?" take `params` in order.
+int countRows(App& app, platform::db::Database& db, const QString& domain, const QString& criteria,
+              const QVariantList& params = {});
 QVariant lookup(App& app, platform::db::Database& db, const QString& expression, const QString& domain,
-                const QString& criteria);
+                const QString& criteria, const QVariantList& params = {});
 
 // Executes the statements in order; the first failure ends the list.
 platform::Status executeAll(platform::db::Database& db, const QStringList& statements);

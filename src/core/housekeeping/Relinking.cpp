@@ -31,10 +31,10 @@ struct Parent {
     qint64 id = 0;
 };
 
-platform::Result<QVector<Parent>> readParents(Database& db, const QString& statement, const QString& idColumn,
-                                              const MatchOf& matchOf)
+platform::Result<QVector<Parent>> readParents(Database& db, const QString& statement, const QVariantList& params,
+                                              const QString& idColumn, const MatchOf& matchOf)
 {
-    auto opened = db.openRecordset(statement);
+    auto opened = db.openRecordset(statement, params);
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
@@ -64,11 +64,11 @@ struct ChildTable {
 };
 
 // Relinks the children; guarded: a failing row is passed over.
-void relinkGuarded(Database& db, const QString& school, const QVector<Parent>& parents,
+void relinkGuarded(Database& db, const QVariantList& school, const QVector<Parent>& parents,
                    const QList<ChildTable>& children)
 {
     for (const ChildTable& child : children) {
-        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = " + school);
+        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = ?", school);
         if (!opened.ok())
             continue;
         Recordset& rs = *opened.value();
@@ -88,11 +88,11 @@ void relinkGuarded(Database& db, const QString& school, const QVector<Parent>& p
 }
 
 // Relinks the children; the first failure ends it and is returned.
-Status relinkStrict(Database& db, const QString& school, const QVector<Parent>& parents,
+Status relinkStrict(Database& db, const QVariantList& school, const QVector<Parent>& parents,
                     const QList<ChildTable>& children)
 {
     for (const ChildTable& child : children) {
-        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = " + school);
+        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = ?", school);
         if (!opened.ok())
             return opened.error();
         Recordset& rs = *opened.value();
@@ -155,8 +155,9 @@ QString attributeText(const QString& attribute, const QVariant& value)
 void RelinkClassChildRecords(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
-    auto parents = readParents(db, u"SELECT * FROM Satz81 WHERE zSNR = " + school, QStringLiteral("K81SatzID"),
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    auto parents = readParents(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"), school,
+                               QStringLiteral("K81SatzID"),
                                classKeyOfClass);
     if (!parents.ok())
         return;
@@ -176,11 +177,12 @@ void RelinkClassChildRecords(App& app)
 Status RelinkTeacherChildRecords(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     Transaction tx(db);
     if (!tx.started().ok())
         return tx.started();
-    auto parents = readParents(db, u"SELECT * FROM Satz61 WHERE zSNR = " + school, QStringLiteral("L61SatzID"),
+    auto parents = readParents(db, QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), school,
+                               QStringLiteral("L61SatzID"),
                                [](const Recordset& rs) -> MatchValue {
                                    return QStringList{text(rs.value(QStringLiteral("L61LEHK")))};
                                });
@@ -199,12 +201,13 @@ Status RelinkTeacherChildRecords(App& app)
 Status RelinkScd012ChildRecords(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     const QStringList attributes = trackAttributes(app);
     Transaction tx(db);
     if (!tx.started().ok())
         return tx.started();
-    auto parents = readParents(db, u"SELECT * FROM Satz51 WHERE zSNR = " + school, QStringLiteral("V51SatzID"),
+    auto parents = readParents(db, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school,
+                               QStringLiteral("V51SatzID"),
                                [attributes](const Recordset& rs) -> MatchValue {
                                    QStringList values;
                                    for (const QString& a : attributes)
@@ -287,10 +290,10 @@ void RenumberSatz82Ids(App& app)
     }
 }
 
-void MoveSatz86CountsToSatz82(App& app)
+Status MoveSatz86CountsToSatz82(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     static const QStringList transitionForms = {QStringLiteral("B06"), QStringLiteral("B07"), QStringLiteral("B08"),
                                                 QStringLiteral("B09"), QStringLiteral("B10"), QStringLiteral("C01"),
                                                 QStringLiteral("C03"), QStringLiteral("C12"), QStringLiteral("D01"),
@@ -301,28 +304,29 @@ void MoveSatz86CountsToSatz82(App& app)
                                        QStringLiteral("K8618M")};
     Transaction tx(db);
     if (!tx.started().ok())
-        return;
+        return tx.started();
     bool everyRowSaved = true;
-    if (auto opened = db.openRecordset(u"Select * from Satz82 Where zSNR = " + school); opened.ok()) {
+    if (auto opened = db.openRecordset(QStringLiteral("Select * from Satz82 Where zSNR = ?"), school); opened.ok()) {
         Recordset& rs = *opened.value();
         while (!rs.eof()) {
             const QString form = text(rs.value(QStringLiteral("K82SF"))).trimmed();
             if (transitionForms.contains(form)) {
                 const QString structure =
                     text(lookup(app, db, QStringLiteral("K81SGL"), QStringLiteral("Satz81"),
-                                u"zSNR = " + school + u" And K81SATZID = "
-                                    + QString::number(platform::db::toLong(rs.value(QStringLiteral("K82SATZ81ID"))))))
+                                QStringLiteral("zSNR = ? And K81SATZID = ?"),
+                                {school.first(), platform::db::toLong(rs.value(QStringLiteral("K82SATZ81ID")))}))
                         .trimmed();
                 if (structures.contains(structure)) {
-                    const QString criteria = u"zSNR = " + school + u" And K86KLAKX = "
-                                             + sqlText(text(rs.value(QStringLiteral("K82KLAKX")))) + u" And K86HSNR = "
-                                             + sqlText(text(rs.value(QStringLiteral("K82SNR")))) + u" And K86HSF = "
-                                             + sqlText(text(rs.value(QStringLiteral("K82SF")))) + u" And K86HART = "
-                                             + sqlText(text(rs.value(QStringLiteral("K82KART"))));
+                    const QString criteria =
+                        QStringLiteral("zSNR = ? And K86KLAKX = ? And K86HSNR = ? And K86HSF = ? And K86HART = ?");
+                    const QVariantList values{school.first(), text(rs.value(QStringLiteral("K82KLAKX"))),
+                                              text(rs.value(QStringLiteral("K82SNR"))),
+                                              text(rs.value(QStringLiteral("K82SF"))),
+                                              text(rs.value(QStringLiteral("K82KART")))};
                     bool saved = rs.edit().ok();
                     if (saved) {
                         for (const QString& column : counts) {
-                            const QVariant v = lookup(app, db, column, QStringLiteral("Satz86"), criteria);
+                            const QVariant v = lookup(app, db, column, QStringLiteral("Satz86"), criteria, values);
                             if (!text(v).isEmpty())
                                 (void)rs.setValue(column, v);
                         }
@@ -346,8 +350,9 @@ void MoveSatz86CountsToSatz82(App& app)
         everyRowSaved = false;
     }
     if (everyRowSaved)
-        (void)db.execute(u"Delete * From Satz86 where zSNR = " + school + u';');
-    (void)tx.commit();
+        if (auto deleted = db.execute(QStringLiteral("Delete * From Satz86 where zSNR = ?;"), school); !deleted.ok())
+            return deleted.error();
+    return tx.commit();
 }
 
 }  // namespace core

@@ -36,7 +36,8 @@ void RenumberSatz82Ids(App& app);
 // of the vocational transition tracks (K86OHNE, K866M, K8612M, K8618M and
 // their sum K86SUM), then deletes the school's Satz86 rows. A count that is
 // not found leaves the column as it was; the Satz86 rows stay when an origin
-// row could not be saved, so that a later run can take them over.
-void MoveSatz86CountsToSatz82(App& app);
+// row could not be saved, so that a later run can take them over. A failed
+// deletion or commit is returned and keeps nothing of the move.
+[[nodiscard]] platform::Status MoveSatz86CountsToSatz82(App& app);
 
 }  // namespace core

@@ -27,9 +27,13 @@ QComboBox* listOf(QWidget* parent, const QString& name, platform::db::Database* 
     if (db) {
         // The second column holds the names (ABez1).
         auto rs = db->openRecordset(statement);
+        // A list that fails partway is offered empty, as one that could not
+        // be opened: never a part of the names.
         if (rs.ok())
-            for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
                 combo->addItem(r.value(1).toString());
+            }); !walked.ok())
+                combo->clear();
     }
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());

@@ -29,19 +29,24 @@ const QString kOwnCollege = QString::fromUtf16(core::kCollegeWithOwnRules);
 const QString kOwnCollegeSql = platform::db::quoted(kOwnCollege);
 const QString kOwnWaldorfSql = platform::db::quoted(kOwnWaldorf);
 
-bool inKeyTables(core::App& app, const QString& expression, const QString& domain, const QString& criteria)
+// Questions to the key tables and the survey file; the criteria's "?" take
+// `params` in order: typed values and school numbers are bound, never
+// written into the criteria's text.
+bool inKeyTables(core::App& app, const QString& expression, const QString& domain, const QString& criteria,
+                 const QVariantList& params = {})
 {
-    return core::DCount(app, expression, domain, criteria, app.paths.KeyTablesDbPath) > 0;
+    return core::DCount(app, expression, domain, criteria, params, app.paths.KeyTablesDbPath) > 0;
 }
 
-QString keyTableValue(core::App& app, const QString& expression, const QString& domain, const QString& criteria)
+QString keyTableValue(core::App& app, const QString& expression, const QString& domain, const QString& criteria,
+                      const QVariantList& params = {})
 {
-    return core::DLookup(app, expression, domain, criteria, app.paths.KeyTablesDbPath).toString();
+    return core::DLookup(app, expression, domain, criteria, params, app.paths.KeyTablesDbPath).toString();
 }
 
-int surveyCount(core::App& app, const QString& domain, const QString& criteria)
+int surveyCount(core::App& app, const QString& domain, const QString& criteria, const QVariantList& params = {})
 {
-    return core::DCount(app, QStringLiteral("*"), domain, criteria, app.paths.SurveyDbPath);
+    return core::DCount(app, QStringLiteral("*"), domain, criteria, params, app.paths.SurveyDbPath);
 }
 
 bool isUpperLetter(QChar c)
@@ -115,11 +120,13 @@ QString GradeCriterion(core::App& app, bool partClass)
 
 bool ClassKeyUsed(core::App& app, const QString& key, const QVariant& ownId)
 {
-    QString criteria = u"zSNR = " + quoted(app.school.CurrentSchoolNumber) + u" And K81JG & K81P & K81TK = "
-                       + quoted(key);
-    if (ownId.isValid() && !ownId.isNull())
-        criteria += u" And K81SatzID <> " + QString::number(ownId.toLongLong());
-    return surveyCount(app, QStringLiteral("Satz81"), criteria) > 0;
+    QString criteria = QStringLiteral("zSNR = ? And K81JG & K81P & K81TK = ?");
+    QVariantList params{app.school.CurrentSchoolNumber, key};
+    if (ownId.isValid() && !ownId.isNull()) {
+        criteria += QStringLiteral(" And K81SatzID <> ?");
+        params.append(ownId.toLongLong());
+    }
+    return surveyCount(app, QStringLiteral("Satz81"), criteria, params) > 0;
 }
 
 Message DuplicateClassKeyMessage(const core::App& app)
@@ -143,19 +150,21 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     const core::SchoolContext& s = app.school;
     const QString lb = app.LineBreak;
     const QString sf = quoted(s.SchoolForm);
-    const QString v = quoted(value);
+    // The typed value, bound to the "?" that stands for it in the criteria.
+    const QString v = QStringLiteral("?");
+    const QVariantList typed{value};
     const bool wb = s.IsAdultEducationCollege;
     const bool sForm = s.SchoolForm == u"S ";
     const QString number = s.CurrentSchoolNumber;
 
     if (column == u"K81JG") {
         if (!inKeyTables(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge_Kurzbez"),
-                         GradeCriterion(app, false) + u" And Jahrgang = " + v))
+                         GradeCriterion(app, false) + u" And Jahrgang = " + v, typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Jahrgang."), lb));
     } else if (column == u"K81P" && wb) {
         const QString criteria = number == kOwnCollege ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + v)
                                                           : QString(u"IsNull(SNR) And Kennzeichen = " + v);
-        if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria))
+        if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria, typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Bildungsgang."), lb));
     } else if (column == u"K81P") {
         value = value.trimmed();
@@ -186,7 +195,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
             else if (number == kOwnWaldorf)
                 flags = QStringLiteral("(Flag = '9')");
             if (!inKeyTables(app, QStringLiteral("BKAnlage & BKTyp"), QStringLiteral("Gliederung"),
-                             u"SF = " + sf + u" And " + flags + u" And (BKAnlage & BKTyp) = " + v))
+                             u"SF = " + sf + u" And " + flags + u" And (BKAnlage & BKTyp) = " + v, typed))
                 return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Schulgliederung."), lb));
         }
     } else if (column == u"K81FK") {
@@ -194,12 +203,13 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
             const QString section = row.section.isEmpty() ? row.sectionAtEditStart : row.section;
             if (!section.isEmpty()) {
                 const QString index = keyTableValue(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"),
-                                                    u"(BKAnlage & BKTyp) = " + quoted(section) + u" And SF = " + sf);
+                                                    u"(BKAnlage & BKTyp) = ? And SF = " + sf, {section});
                 bool ok = false;
                 const qint64 n = index.toLongLong(&ok);
                 QString criteria = u"BKIndex = " + QString::number(ok ? n : -1) + u" And (Flag = '1' Or Flag = '4')";
                 criteria += value.isEmpty() ? QStringLiteral(" And IsNull(FKS & AP)") : u" And (FKS & AP) = " + v;
-                if (!inKeyTables(app, QStringLiteral("(BKIndex)"), QStringLiteral("Fachklasse"), criteria))
+                if (!inKeyTables(app, QStringLiteral("(BKIndex)"), QStringLiteral("Fachklasse"), criteria,
+                                 value.isEmpty() ? QVariantList() : typed))
                     return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Fachklasse."), lb));
             } else if (!value.isEmpty()) {
                 return refusals.refuse(EntryMessage(u"Falsche Fachklasse." + lb
@@ -211,19 +221,19 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
         const QString criteria =
             (s.IsWaldorfSchool ? QString(u"Schulform = " + sf + u" And IsNull(FSP)") : QString(u"Schulform = " + sf))
             + u" And KlArt = " + v;
-        if (!inKeyTables(app, QStringLiteral("KlArt"), QStringLiteral("ZulKlArt"), criteria))
+        if (!inKeyTables(app, QStringLiteral("KlArt"), QStringLiteral("ZulKlArt"), criteria, typed))
             return refusals.refuse(sForm ? SchoolSpecificMessage(QStringLiteral("Falsche Klassenart."), true, lb)
                                          : EntryListMessage(QStringLiteral("Falsche Klassenart."), lb));
     } else if (column == u"K81OF") {
         if (!value.trimmed().isEmpty()
             && !inKeyTables(app, QStringLiteral("OF"), QStringLiteral("Organisationsform"),
-                            u"SF = " + sf + u" and OF = " + v))
+                            u"SF = " + sf + u" and OF = " + v, typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Organisationsform."), lb));
     } else if (column == u"K81ADKZ") {
         if (!value.isEmpty()
             && surveyCount(app, QStringLiteral("Satz02"),
-                           u"zSNR = " + quoted(number) + u" And B02MERKMAL = " + v
-                               + u" And (B02ART = '1' Or B02ART = '9')")
+                           QStringLiteral("zSNR = ? And B02MERKMAL = ? And (B02ART = '1' Or B02ART = '9')"),
+                           {number, value})
                    != 1)
             return refusals.refuse(EntryMessage(u"Falsches Adressmerkmal." + lb
                                                 + u"Bitte wählen Sie den korrekten Schlüssel aus " + lb
@@ -232,7 +242,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     } else if (column == u"K81JGT") {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge"),
-                            GradeCriterion(app, true) + u" And Jahrgang = " + v))
+                            GradeCriterion(app, true) + u" And Jahrgang = " + v, typed))
             return refusals.refuse(
                 sForm ? SchoolSpecificMessage(QStringLiteral("Falscher Jahrgang der Teilklasse."), false, lb)
                       : EntryListMessage(QStringLiteral("Falscher Jahrgang der Teilklasse."), lb));
@@ -244,24 +254,23 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
                     plausi::LoadAttachedSchoolForms(app);
                 criteria += QStringLiteral(" And (Flag = '2' Or Flag = '1')");
             }
-            if (!inKeyTables(app, QStringLiteral("FSP"), QStringLiteral("Förderschwerpunkt"), criteria))
+            if (!inKeyTables(app, QStringLiteral("FSP"), QStringLiteral("Förderschwerpunkt"), criteria, typed))
                 return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Förderschwerpunkt."), lb));
         }
     } else if (column == u"K81FSP2") {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("FSP2"), QStringLiteral("Förderschwerpunkt2"),
-                            u"SF = " + sf + u" And FSP2 = " + v))
+                            u"SF = " + sf + u" And FSP2 = " + v, typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Förderschwerpunkt 2."), lb));
     } else if (column == u"K81RPG") {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("RPG"), QStringLiteral("Reformpädagogik"),
-                            u"SF = " + sf + u" and RPG = " + v))
+                            u"SF = " + sf + u" and RPG = " + v, typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Reformpädagogik."), lb));
     } else if (column == u"K81LEHK") {
-        const QString school = quoted(number);
-        if (surveyCount(app, QStringLiteral("Satz61"), u"zSNR = " + school) > 0
+        if (surveyCount(app, QStringLiteral("Satz61"), QStringLiteral("zSNR = ?"), {number}) > 0
             && surveyCount(app, QStringLiteral("Satz61"),
-                           u"L61LEHK = " + v + u" AND Len(L61LEHK) = Len(" + v + u") AND zSNR = " + school)
+                           QStringLiteral("L61LEHK = ? AND Len(L61LEHK) = Len(?) AND zSNR = ?"), {value, value, number})
                    < 1)
             return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Lehrerkurzbezeichnung."), lb));
     }
@@ -274,7 +283,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     return true;
 }
 
-QString OriginSchoolCriterion(const QString& schoolYearText, const QString& schoolNumber)
+QString OriginSchoolCriterion(const QString& schoolYearText)
 {
     const int y = schoolYearText.left(4).toInt();
     const QString start = QString::number(y) + u"0801";
@@ -288,7 +297,7 @@ QString OriginSchoolCriterion(const QString& schoolYearText, const QString& scho
              u"dbs.sf = '17' and not dbs.sf = '18' and not dbs.sf = '19') and (schbetrschl = 1 or schbetrschl = 3)) "
              u"and (dbs.schbetrschldatum < '"
            + start + u"') or schbetrschl = 4 and dbs.schbetrschldatum >= '" + previousStart
-           + u"' and dbs.schbetrschldatum <= '" + end + u"') And Schulnr = " + quoted(schoolNumber);
+           + u"' and dbs.schbetrschldatum <= '" + end + u"') And Schulnr = ?";
 }
 
 bool ValidateOriginCell(core::App& app, common::EntryRefusals& refusals, const QString& column, QString& value,
@@ -297,42 +306,46 @@ bool ValidateOriginCell(core::App& app, common::EntryRefusals& refusals, const Q
     refusals.begin();
     const QString lb = app.LineBreak;
     const QString sf = quoted(app.school.SchoolForm);
-    const QString v = quoted(value);
+    // The typed value, bound to the "?" that stands for it in the criteria.
+    const QString v = QStringLiteral("?");
+    const QVariantList typed{value};
     auto refuse = [&](const Message& m) {
         childEntryRejected = true;
         return refusals.refuse(m);
     };
     if (column.compare(u"K82SNR", Qt::CaseInsensitive) == 0) {
         const bool inDirectory =
-            core::DCount(app, QStringLiteral("Schulnr"), QStringLiteral("DBS"),
-                         OriginSchoolCriterion(app.SchoolYearText, value), app.paths.SchoolDirectoryDbPath)
+            core::DCount(app, QStringLiteral("Schulnr"), QStringLiteral("DBS"), OriginSchoolCriterion(app.SchoolYearText),
+                         typed, app.paths.SchoolDirectoryDbPath)
             > 0;
         const bool otherPrimary =
             inDirectory
             || inKeyTables(app, QStringLiteral("SNR"), QStringLiteral("AndereGrundschulen"),
-                           u"SNR = " + v + u" and IsNull(AndereGrundschulen.SF)");
+                           u"SNR = " + v + u" and IsNull(AndereGrundschulen.SF)", typed);
         const bool hospitalClassWithout = value.isEmpty() && row.classSupportFocus == u"KR";
         if (!otherPrimary && !hospitalClassWithout)
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsschulnummer."), lb));
     } else if (column.compare(u"K82SF", Qt::CaseInsensitive) == 0) {
         if (!inKeyTables(app, QStringLiteral("HSF"), QStringLiteral("Herkunftsschulform"),
-                         u"SF = " + sf + u" And HSF = " + v))
+                         u"SF = " + sf + u" And HSF = " + v, typed))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsschulform."), lb));
     } else if (column.compare(u"K82KART", Qt::CaseInsensitive) == 0) {
-        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = " + sf + u" And Art = " + v))
+        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = " + sf + u" And Art = " + v,
+                         typed))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsart."), lb));
     } else if (column.compare(u"K82GSEM", Qt::CaseInsensitive) == 0) {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("HGSEM"), QStringLiteral("Grundschulempfehlung"),
-                            u"SF = " + sf + u" And HGSEM = " + v))
+                            u"SF = " + sf + u" And HGSEM = " + v, typed))
             return refuse(EntryListMessage(QStringLiteral("Falsche Grundschulempfehlung."), lb));
     } else if (column.compare(u"k82kart1", Qt::CaseInsensitive) == 0) {
-        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = " + sf + u"  And Art = " + v))
+        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = " + sf + u"  And Art = " + v,
+                         typed))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsart."), lb));
     } else if (column.compare(u"k82kart2", Qt::CaseInsensitive) == 0) {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("Art2"), QStringLiteral("Herkunftsart2"),
-                            u"SF = " + sf + u"  And Art2 = " + v))
+                            u"SF = " + sf + u"  And Art2 = " + v, typed))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsart."), lb));
     }
     return true;
@@ -374,7 +387,7 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
                 run(QStringLiteral("UPDATE Satz81 SET K81FK = '' WHERE K81SatzID = ?"), {classId});
             } else {
                 const QString fk = keyTableValue(app, QStringLiteral("Fachklasse"), QStringLiteral("SF_Kennzeichen"),
-                                                 u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + quoted(parallel));
+                                                 u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = ?", {parallel});
                 if (fk.isEmpty()) {
                     Message m;
                     m.text = QStringLiteral("Fachklasse konnte nicht ermittelt werden");
@@ -390,9 +403,10 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
             const QString criteria = s.CurrentSchoolNumber == kOwnCollege
-                                         ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + quoted(parallel))
-                                         : QString(u"Isnull(SNR) And Kennzeichen = " + quoted(parallel));
-            const QString section = keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria);
+                                         ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = ?")
+                                         : QStringLiteral("Isnull(SNR) And Kennzeichen = ?");
+            const QString section =
+                keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria, {parallel});
             if (!section.isEmpty())
                 run(QStringLiteral("UPDATE Satz81 SET K81SGL = ? WHERE K81SatzID = ?"), {section, classId});
         }

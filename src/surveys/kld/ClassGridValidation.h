@@ -48,8 +48,8 @@ bool ClassKeyUsed(core::App& app, const QString& key, const QVariant& ownId);
 platform::ui::Message DuplicateClassKeyMessage(const core::App& app);
 
 // The condition under which an origin school number is valid in the survey
-// year (school directory DBS), for the number given.
-QString OriginSchoolCriterion(const QString& schoolYearText, const QString& schoolNumber);
+// year (school directory DBS); its one "?" takes the number.
+QString OriginSchoolCriterion(const QString& schoolYearText);
 
 // The origin row being edited.
 struct OriginRowState {

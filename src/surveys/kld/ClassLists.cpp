@@ -13,9 +13,10 @@ using platform::db::quoted;
 
 namespace {
 
-ClassList keyList(const QString& statement, int width, QVector<int> columns)
+// A list read from the key tables; the statement's "?" take `params`.
+ClassList keyList(const QString& statement, int width, QVector<int> columns, const QVariantList& params = {})
 {
-    return {ListSource::KeyTables, statement, {}, width, std::move(columns)};
+    return {ListSource::KeyTables, statement, {}, width, std::move(columns), params};
 }
 
 const QString kWaldorfOwn = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
@@ -50,17 +51,20 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
     plausi::LoadAttachedSchoolForms(app);
     const core::SchoolContext& s = app.school;
     const QString sf = quoted(s.SchoolForm);
-    const QString school = quoted(s.CurrentSchoolNumber);
+    // The school's number, bound to the "?" that stands for it.
+    const QVariantList school{s.CurrentSchoolNumber};
     const bool sForm = s.SchoolForm == u"S ";
     const bool other = !s.IsAdultEducationCollege && !s.IsWaldorfSchool && !sForm;
 
     if (column == u"K81JG") {
         QString q;
         if (other && !s.G8ListSchoolForm.isEmpty())
-            q = u"Select distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez INNER JOIN SchulnummernG8 ON "
-                u"ZulJahrgänge_Kurzbez.SNR = SchulnummernG8.Schulform Where ZulJahrgänge_Kurzbez.Schulform = "
-                + sf + u" And SchulnummernG8.Schulnummer = " + school + u" order by Jahrgang";
-        else if (other)
+            return keyList(u"Select distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez INNER JOIN SchulnummernG8 "
+                           u"ON ZulJahrgänge_Kurzbez.SNR = SchulnummernG8.Schulform Where "
+                           u"ZulJahrgänge_Kurzbez.Schulform = "
+                               + sf + u" And SchulnummernG8.Schulnummer = ? order by Jahrgang",
+                           6300, {300, 6000}, school);
+        if (other)
             q = u"Select distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + sf
                 + u" And IsNull(ZulJahrgänge_Kurzbez.SNR) order by Jahrgang";
         else if (s.IsAdultEducationCollege)
@@ -133,18 +137,20 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
                        10000, {300, 9700});
     if (column == u"K81ADKZ")
         return {ListSource::Survey,
-                u"Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = " + school
-                    + u" And (B02ART = '1' Or B02ART = '9') Order By B02MERKMAL",
+                QStringLiteral("Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = ? "
+                               "And (B02ART = '1' Or B02ART = '9') Order By B02MERKMAL"),
                 {},
                 5500,
-                {300, 3000, 300}};
+                {300, 3000, 300},
+                school};
     if (column == u"K81JGT") {
         QString q;
         if (other && !s.G8ListSchoolForm.isEmpty())
-            q = u"Select Jahrgang, Beschreibung From ZulJahrgänge INNER JOIN SchulnummernG8 ON ZulJahrgänge.SNR = "
-                u"SchulnummernG8.Schulform where ZulJahrgänge.Schulform = "
-                + sf + u" And SchulnummernG8.Schulnummer = " + school + u" And Flag = '1' order by Jahrgang";
-        else if (sForm)
+            return keyList(u"Select Jahrgang, Beschreibung From ZulJahrgänge INNER JOIN SchulnummernG8 ON "
+                           u"ZulJahrgänge.SNR = SchulnummernG8.Schulform where ZulJahrgänge.Schulform = "
+                               + sf + u" And SchulnummernG8.Schulnummer = ? And Flag = '1' order by Jahrgang",
+                           5500, {300, 2700}, school);
+        if (sForm)
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = 'S ' order "
                                "by Jahrgang");
         else if (s.IsWaldorfSchool && s.CurrentSchoolNumber == kWaldorfOwn)
@@ -174,10 +180,11 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
                        {300, 2700});
     if (column == u"K81LEHK")
         return {ListSource::Survey,
-                u"SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = " + school + u" ORDER BY L61LEHK",
+                QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
                 {},
                 5000,
-                {600, 2700}};
+                {600, 2700},
+                school};
     return {};
 }
 
@@ -239,11 +246,12 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
         return {ListSource::Items, {}, {QStringLiteral("ja"), QStringLiteral("nein")}, 1000, {}};
     if (column == u"K81ADKZ")
         return {ListSource::Survey,
-                u"Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = " + quoted(s.CurrentSchoolNumber)
-                    + u" And B02ART = '1' Order By B02MERKMAL",
+                QStringLiteral("Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = ? And B02ART = '1' "
+                               "Order By B02MERKMAL"),
                 {},
                 5500,
-                {300, 3000, 300}};
+                {300, 3000, 300},
+                {s.CurrentSchoolNumber}};
     if (column == u"Fehler")
         return {ListSource::Items, {}, {QStringLiteral("Ohne Fehler"), QStringLiteral("Fehler")}, 1200, {}};
     ClassList l = ClassEditList(app, column, parallel, section);

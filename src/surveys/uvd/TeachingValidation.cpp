@@ -393,11 +393,14 @@ QString VocationalAreaCondition(core::App& app, const QString& classCode, const 
             QHash<QString, QVariant> areaOf;
             if (areas.ok()) {
                 platform::db::Recordset& rs = *areas.value();
-                for (; !rs.eof(); (void)rs.moveNext()) {
+                // A table that fails partway counts as one that could not be
+                // opened: no areas, never a part of them.
+                if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
                     const QString key = rs.value(QStringLiteral("SGL")).toString().trimmed().toUpper();
                     if (!areaOf.contains(key))
                         areaOf.insert(key, rs.value(QStringLiteral("SGLBereich")));
-                }
+                }); !walked.ok())
+                    areaOf.clear();
             }
             for (const QVariant& sgl : structures.value()) {
                 const QVariant a = areaOf.value(sgl.toString().trimmed().toUpper());

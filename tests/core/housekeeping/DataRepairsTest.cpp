@@ -148,6 +148,19 @@ TEST_F(AbiturSubjectsTest, CandidateNumbersAndSubjectsAreCompletedFromTheSubject
     EXPECT_EQ(subjects(), once);
 }
 
+// The subject is bound to its look-up, never written into its text: a
+// subject holding a quote finds its row as any other.
+TEST_F(AbiturSubjectsTest, ASubjectHoldingAQuoteIsLookedUpAsItIs)
+{
+    insert(keyTables(), QStringLiteral("Abiturfächer"),
+           {QStringLiteral("Fach"), QStringLiteral("Aufgabenfeld"), QStringLiteral("Fachtyp")},
+           {QStringLiteral("E'"), QStringLiteral("2"), QStringLiteral("F")});
+    candidate(QStringLiteral("100001"), QStringLiteral("11111"), QStringLiteral("e'"), QVariant(), QVariant());
+    RepairAbiturSubjects(t.app);
+    EXPECT_EQ(rows(QStringLiteral("SELECT X93F1, X93F1A, X93F1T FROM Satz93")), QStringLiteral("E'|2|F"));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST_F(AbiturSubjectsTest, ARowThatCannotBeSavedKeepsItsValuesAndTheOthersAreRepaired)
 {
     candidate(QStringLiteral("100001"), QStringLiteral("1111"), QStringLiteral("d"), QVariant(), QVariant());

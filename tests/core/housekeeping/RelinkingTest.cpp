@@ -276,21 +276,48 @@ protected:
 
 TEST_F(FormerOriginDetailsTest, CountsOfTransitionTracksAreTakenOverAndTheFormerRowsGo)
 {
-    MoveSatz86CountsToSatz82(t.app);
+    ASSERT_TRUE(MoveSatz86CountsToSatz82(t.app).ok());
     const QString expected = QStringLiteral("100005|BFa|5|4|3|2|14;100005|BFb|1|1|1|1|4;100005|BFc|1|1|1|1|4;"
                                             "100005|BFd|1|1|1|1|4");
     EXPECT_EQ(details(), expected);
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR FROM Satz86")), QStringLiteral("100001"));
     EXPECT_TRUE(t.ui.messages.isEmpty());
 
-    MoveSatz86CountsToSatz82(t.app);
+    ASSERT_TRUE(MoveSatz86CountsToSatz82(t.app).ok());
     EXPECT_EQ(details(), expected);
+}
+
+// The keys of a row are bound to the look-ups, never written into their
+// text: a key holding a quote finds its former counts as any other.
+TEST_F(FormerOriginDetailsTest, AKeyHoldingAQuoteFindsItsFormerCounts)
+{
+    origin(kBk, 5, QStringLiteral("B'e"), QStringLiteral("B06"), QStringLiteral("1"), 40090, QStringLiteral("12'456"));
+    former(kBk, QStringLiteral("B'e"), QStringLiteral("B06"), QStringLiteral("1"), {2, 2, 2, 3},
+           QStringLiteral("12'456"));
+    ASSERT_TRUE(MoveSatz86CountsToSatz82(t.app).ok());
+    EXPECT_EQ(rows(QStringLiteral("SELECT K86OHNE, K866M, K8612M, K8618M, K86SUM FROM Satz82 WHERE K82KLAKX = 'B''e'")),
+              QStringLiteral("2|2|2|3|9"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR FROM Satz86")), QStringLiteral("100001"));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+// A deletion of the former rows that fails is returned, and the counts
+// taken over go back with it: they are never kept twice.
+TEST_F(FormerOriginDetailsTest, AFailedDeletionOfTheFormerRowsIsReturnedAndNothingIsMoved)
+{
+    const QString before = details();
+    failOn(QStringLiteral("Satz86"), QStringLiteral("DELETE"));
+    const platform::Status moved = MoveSatz86CountsToSatz82(t.app);
+    EXPECT_FALSE(moved.ok());
+    EXPECT_EQ(details(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K86KLAKX FROM Satz86 ORDER BY zSNR, K86KLAKX")),
+              QStringLiteral("100001|BFa;100005|BFa;100005|BFb;100005|BFc;100005|BFd"));
 }
 
 TEST_F(FormerOriginDetailsTest, TheFormerRowsStayWhenAnOriginRowCannotBeSaved)
 {
     failOn(QStringLiteral("Satz82"), QStringLiteral("UPDATE"), QStringLiteral("OLD.K82KLAKX = 'BFa'"));
-    MoveSatz86CountsToSatz82(t.app);
+    EXPECT_TRUE(MoveSatz86CountsToSatz82(t.app).ok());
     EXPECT_EQ(details(), QStringLiteral("100005|BFa|1|1|1|1|4;100005|BFb|1|1|1|1|4;100005|BFc|1|1|1|1|4;"
                                         "100005|BFd|1|1|1|1|4"));
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K86KLAKX FROM Satz86 ORDER BY zSNR, K86KLAKX")),

@@ -150,6 +150,31 @@ TEST_F(ClassEditingTest, TheTeacherShortNameIsCheckedOnlyWhileTheSchoolHasTeache
     EXPECT_TRUE(typed(QStringLiteral("K81LEHK"), right));
 }
 
+// Typed values are bound to the questions that check them, never written
+// into their text: a value holding a quote is compared as it was typed.
+TEST_F(ClassEditingTest, TypedValuesHoldingAQuoteAreComparedAsTyped)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'O''N')"));
+    // An address key is one character: the quote itself.
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART) VALUES ('100001', '''', '1')"));
+    struct Case {
+        const char* column;
+        const char* accepted;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"K81LEHK", "O'N", "O'"},
+        {"K81ADKZ", "'", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        QString accepted = QString::fromUtf8(c.accepted);
+        EXPECT_TRUE(typed(QLatin1String(c.column), accepted));
+        QString refused = QString::fromUtf8(c.refused);
+        EXPECT_FALSE(typed(QLatin1String(c.column), refused));
+    }
+}
+
 TEST_F(ClassEditingTest, TheGradeCriterionFollowsTheSchoolKind)
 {
     struct Case {

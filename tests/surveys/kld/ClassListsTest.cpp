@@ -17,7 +17,7 @@ QStringList codes(InstalledSchool& t, const ClassList& list)
     if (list.source == ListSource::Items)
         return list.items;
     platform::db::Database* db = list.source == ListSource::Survey ? t.app.db.SurveyDb.get() : t.app.db.KeyTablesDb.get();
-    const auto column = db->firstColumn(list.statement);
+    const auto column = db->firstColumn(list.statement, list.params);
     EXPECT_TRUE(column.ok()) << list.statement.toStdString() << ": "
                              << (column.ok() ? std::string() : column.error().description.toStdString());
     QStringList out;

@@ -1,6 +1,9 @@
 #include "TeachingFixture.h"
 #include "surveys/uvd/TeachingValidation.h"
 
+#include "platform/db/Database.h"
+#include "support/DatabaseFaults.h"
+
 #include <gtest/gtest.h>
 
 using namespace surveys::uvd;
@@ -247,6 +250,28 @@ TEST_F(TeachingValidationTest, CompoundSchoolTakesTheKindsOfItsAttachedForm)
     EXPECT_EQ(validate(TeachingVariant::General, QStringLiteral("U71AG"), QStringLiteral("KL"), main), QString());
     // The forms read for the rule are given back.
     EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
+}
+
+// Areas that fail to read partway (a damaged page, a lost network file)
+// count as areas that could not be read at all: the condition of a class
+// without areas, never one built from the rows read before the failure.
+TEST_F(TeachingValidationTest, AreasThatCannotBeReadCountAsNoAreas)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81XYKL, K81TK, K81SGL) VALUES ('100005', 'BKA', '', 'A01')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81XYKL, K81TK, K81SGL) VALUES ('100005', 'BKA', 'B', 'B01')"));
+    // More areas than a recordset reads at once; the second of the class last.
+    t.keyTables(QStringLiteral("DELETE FROM KC_Fehler_BK WHERE Schulform = 'BK'"));
+    t.keyTables(QStringLiteral("INSERT INTO KC_Fehler_BK (Schulform, SGL, SGLBereich) VALUES ('BK', 'A01', 0)"));
+    for (int i = 0; i < 150; ++i)
+        t.keyTables(QStringLiteral("INSERT INTO KC_Fehler_BK (Schulform, SGL, SGLBereich) VALUES ('BK', ?, 2)"),
+                    {QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0'))});
+    t.keyTables(QStringLiteral("INSERT INTO KC_Fehler_BK (Schulform, SGL, SGLBereich) VALUES ('BK', 'B01', 1)"));
+    ASSERT_EQ(VocationalAreaCondition(t.app, QStringLiteral("BKA"), QString()),
+              QStringLiteral(" AND (SGLBereich = 0 OR SGLBereich = 1)"));
+
+    const testing_support::FailingRowReads failing(t.app.db.KeyTablesDb->path().section(u'/', -1));
+    EXPECT_EQ(VocationalAreaCondition(t.app, QStringLiteral("BKA"), QString()), QStringLiteral(" AND SGLBereich = 4"));
 }
 
 TEST_F(TeachingValidationTest, VocationalClassesAndTheAreasOfTheirCourses)

@@ -309,12 +309,13 @@ quint32 ControlSumButtonColour(core::App& app)
         // DSum over every row of the school; DLookup the first.
         platform::db::Recordset& r = *totals.value();
         bool first = true;
-        for (; !r.eof(); (void)r.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(r, [&] {
             control += Number(r.value(0));
             if (first)
                 confirmed = IsTrue(r.value(1));
             first = false;
-        }
+        }); !walked.ok())
+            return ControlSumColour(app, false);
     }
     const qint64 sum = persons.ok() ? Number(persons.value()) : 0;
     return ControlSumColour(app, sum == control && confirmed);
