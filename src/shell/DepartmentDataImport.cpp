@@ -8,6 +8,7 @@
 #include "core/setup/FileDialogKinds.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "school/AttachedSchoolForms.h"
@@ -16,15 +17,14 @@
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
 #include "shell/SurveyFormRefresh.h"
-#include "shell/TeacherRowNumbers.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/lid/TeacherHours.h"
+#include "surveys/lid/TeacherRowNumbers.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/AbiturGrades.h"
-#include "platform/base/Text.h"
 
 #include <initializer_list>
 
@@ -93,7 +93,7 @@ ReadingServices ProgramReadingServices()
     services.LoadMinuteModel = school::LoadMinuteModel;
     services.AbgleichSatz04WeitereSF = school::AbgleichSatz04WeitereSF;
     services.UpdateTeacherWeeklyHours = surveys::lid::UpdateTeacherWeeklyHours;
-    services.RenumberTeacherRows = RenumberTeacherRows;
+    services.RenumberTeacherRows = surveys::lid::RenumberTeacherRows;
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
     services.IsFspOfSchool = school::IsFspOfSchool;
     return services;
