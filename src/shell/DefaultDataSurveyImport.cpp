@@ -11,8 +11,8 @@
 #include "shell/DataFollowUpSteps.h"
 #include "shell/DepartmentDataImport.h"
 #include "shell/ShellContext.h"
-#include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/lid/MinuteConversion.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/DefaultDataImport.h"
@@ -99,7 +99,7 @@ void ShowLeaverWindowAgain(core::App& app, const QString& form)
     QStringList grids{QStringLiteral("Grid1")};
     if (app.school.SchoolForm != u"G ")
         grids << QStringLiteral("Grid2");
-    (void)RefreshOpenSurveyForm(app, form, grids);
+    (void)surveys::common::RefreshOpenSurveyForm(app, form, grids);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSu
     if (IsLeaverWindow(active))
         ShowLeaverWindowAgain(app, active);
     else if (active == kAddressWindow)
-        (void)RefreshOpenSurveyForm(app, active);
+        (void)surveys::common::RefreshOpenSurveyForm(app, active);
     else
         return;
     window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);

@@ -16,8 +16,8 @@
 #include "shell/DataFollowUpSteps.h"
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/lid/TeacherHours.h"
@@ -321,7 +321,7 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImpo
             if (!app.forms.isLoaded(form))
                 continue;
             // A window that cannot be found again has nothing to refresh or show.
-            (void)RefreshOpenSurveyForm(app, form, row.grids);
+            (void)surveys::common::RefreshOpenSurveyForm(app, form, row.grids);
             if (row.deleteByRowsOf.isEmpty())
                 continue;
             if (surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, form)) {

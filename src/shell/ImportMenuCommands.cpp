@@ -24,10 +24,10 @@
 #include "shell/DataFollowUpSteps.h"
 #include "shell/DepartmentDataImport.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
 #include "shell/SurveyWindowsMenu.h"
 #include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassNumbering.h"
 #include "surveys/lid/TeacherHours.h"
@@ -278,7 +278,7 @@ void RefreshLoaded(core::App& app, const QStringList& forms, const QStringList& 
 {
     for (const QString& form : forms)
         if (app.forms.isLoaded(form))
-            (void)RefreshOpenSurveyForm(app, form, grids);
+            (void)surveys::common::RefreshOpenSurveyForm(app, form, grids);
 }
 
 // After a pupil-file import from a survey window: the windows it touched

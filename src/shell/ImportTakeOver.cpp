@@ -18,8 +18,8 @@
 #include "shell/DataFollowUpSteps.h"
 #include "shell/ImportMenuCommands.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassNumbering.h"
 #include "surveys/lid/TeacherHours.h"
 #include "surveys/scd011/ReligionRows.h"
@@ -174,7 +174,7 @@ ImportTakeOverServices::ImportTakeOverServices()
         ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
     };
     refresh = [](core::App& app, const QString& form, const QStringList& grids) {
-        return RefreshOpenSurveyForm(app, form, grids);
+        return surveys::common::RefreshOpenSurveyForm(app, form, grids);
     };
 }
 
