@@ -11,6 +11,7 @@
 #include "surveys/small/migration/MigrationForm.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassKey.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "core/LeaverTrackKey.h"
@@ -313,13 +314,6 @@ QString ReligionRowKey(const core::SchoolContext& s, const QString& activeGrid,
     return field(SL);
 }
 
-QString ClassRecordKey(bool vocational, const std::function<QString(const QString&)>& field)
-{
-    if (vocational)
-        return field(QStringLiteral("K81XYKL")) + field(QStringLiteral("K81TK"));
-    return field(QStringLiteral("K81JG")) + field(QStringLiteral("K81P")) + field(QStringLiteral("K81TK"));
-}
-
 quint32 MigrationButtonColour(core::App& app)
 {
     return surveys::small::migration::ControlSumButtonColour(app);
@@ -583,7 +577,7 @@ void checkClassRecord(core::App& app, core::FormWindows& windows)
     const QString form = classes ? ClassFormName(s) : residence ? residenceFormName(s) : ageFormName(s);
     SurveyForm* w = window(app, form);
     FieldReader before{w, kGrid1};
-    const QString keyBefore = ClassRecordKey(s.IsVocationalCollege, std::ref(before));
+    const QString keyBefore = surveys::kld::ClassRecordKey(s.IsVocationalCollege, std::ref(before));
     if (before.failed || keyBefore.isEmpty())
         return;
     if (classes) {
@@ -596,7 +590,7 @@ void checkClassRecord(core::App& app, core::FormWindows& windows)
              CheckRunMode::CurrentRecord);
     w->refreshGrid(kGrid1);
     FieldReader after{w, kGrid1};
-    const QString key = ClassRecordKey(s.IsVocationalCollege, std::ref(after));
+    const QString key = surveys::kld::ClassRecordKey(s.IsVocationalCollege, std::ref(after));
     if (after.failed)
         return;
     showFindings(app, windows, key, classes ? 8 : residence ? 16 : 20, w, kGrid1);
@@ -606,14 +600,14 @@ void checkTrainingPlaceRecord(core::App& app, core::FormWindows& windows)
 {
     SurveyForm* w = window(app, QStringLiteral("frmKLD323BK_AUSB"));
     FieldReader before{w, kGrid1};
-    if (ClassRecordKey(true, std::ref(before)).isEmpty() || before.failed)
+    if (surveys::kld::ClassRecordKey(true, std::ref(before)).isEmpty() || before.failed)
         return;
     if (!commit(w, {kGrid2, kGrid3}, false) || app.forms.GridInputRejected)
         return;
     runCheck(app, SurveyCheck::TrainingPlace, CheckRunMode::CurrentRecord);
     w->refreshGrid(kGrid1);
     FieldReader after{w, kGrid1};
-    const QString key = ClassRecordKey(true, std::ref(after));
+    const QString key = surveys::kld::ClassRecordKey(true, std::ref(after));
     if (!after.failed)
         showFindings(app, windows, key, 15, w, kGrid1);
 }
@@ -829,7 +823,7 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows)
         const bool residence = !classes && residenceOpen(app);
         FieldReader f{window(app, classes ? ClassFormName(s) : residence ? residenceFormName(s) : ageFormName(s)),
                       kGrid1};
-        id = ClassRecordKey(s.IsVocationalCollege, std::ref(f));
+        id = surveys::kld::ClassRecordKey(s.IsVocationalCollege, std::ref(f));
         ok = !f.failed;
         beleg = classes ? 8 : residence ? 16 : 20;
     } else if (isOpen(app, "frmKLD323BK_AUSB")) {
