@@ -11,6 +11,7 @@
 #include "surveys/small/migration/MigrationForm.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassKey.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "core/LeaverTrackKey.h"
@@ -313,13 +314,6 @@ QString ReligionRowKey(const core::SchoolContext& s, const QString& activeGrid,
     return field(SL);
 }
 
-QString ClassRecordKey(bool vocational, const std::function<QString(const QString&)>& field)
-{
-    if (vocational)
-        return field(QStringLiteral("K81XYKL")) + field(QStringLiteral("K81TK"));
-    return field(QStringLiteral("K81JG")) + field(QStringLiteral("K81P")) + field(QStringLiteral("K81TK"));
-}
-
 quint32 MigrationButtonColour(core::App& app)
 {
     return surveys::small::migration::ControlSumButtonColour(app);
@@ -477,218 +471,308 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
     }
 }
 
-void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
+// "Satz prüfen" of each kind of survey window: the pending row stored, the
+// check run on it, and its findings shown.
+namespace {
+
+bool empty(const std::optional<QString>& v)
+{
+    return !v || v->isEmpty();
+}
+
+void checkExaminationRecord(core::App& app, core::FormWindows& windows)
 {
     const core::SchoolContext& s = app.school;
-    auto empty = [](const std::optional<QString>& v) { return !v || v->isEmpty(); };
+    const bool vocational = isAny(s.SchoolForm, {"BK", "SB"});
+    SurveyForm* w = window(app, ExaminationFormName(s));
+    const QString must = vocational ? QStringLiteral("X93SGL")
+                                    : (s.SchoolForm == u"WB" ? QStringLiteral("X93BKZ") : QStringLiteral("X93GEB"));
+    if (empty(currentField(w, kGrid1, must)))
+        return;
+    if (!commit(w, {kGrid1}, false))
+        return;
+    if (!isAny(s.SchoolForm, {"GY", "GE", "SG", "SB", "BK", "WB", "FW"}) ||
+        !countHolds(app, QStringLiteral("Satz93")))
+        return;
+    runCheck(app, SurveyCheck::Abitur, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("X93SLN"));
+    if (empty(key))
+        return;
+    showFindings(app, windows, *key, 12, w, kGrid1);
+}
 
+void checkMigrationRecord(core::App& app, core::FormWindows& windows)
+{
+    const core::SchoolContext& s = app.school;
+    SurveyForm* w = window(app, QStringLiteral("frmMigration"));
+    if (!w || !commit(w, {kGrid1}, false))
+        return;
+    if (s.IsWaldorfSchool || s.IsAdultEducationCollege)
+        return;
+    runCheck(app, SurveyCheck::Migration, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("X98KLAKX"));
+    if (empty(key))
+        return;
+    showFindings(app, windows, *key, 19, w, kGrid1);
+}
+
+void checkTeacherRecord(core::App& app, core::FormWindows& windows)
+{
+    const core::SchoolContext& s = app.school;
+    SurveyForm* w = window(app, QStringLiteral("frmLID123"));
+    if (empty(currentField(w, kGrid1, QStringLiteral("L61LEHK"))))
+        return;
+    if (!commit(w, teacherGrids(s), false) || app.forms.GridInputRejected)
+        return;
+    runCheck(app, SurveyCheck::Teacher, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("L61LEHK"));
+    if (empty(key))
+        return;
+    showFindings(app, windows, *key, 6, w, kGrid1);
+}
+
+void checkTeachingLine(core::App& app, core::FormWindows& windows)
+{
+    const core::SchoolContext& s = app.school;
+    SurveyForm* w = window(app, core::TeachingFormName(s));
+    if (!w)
+        return;
+    if (w->gridEditing(kGrid1)) {
+        if (!w->commitGrid(kGrid1) || empty(currentField(w, kGrid1, QStringLiteral("U71UENR"))))
+            return;
+    }
+    if (!countHolds(app, QStringLiteral("Satz71")))
+        return;
+    runCheck(app, SurveyCheck::Teaching, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    FieldReader f{w, kGrid1};
+    const QString key = f(QStringLiteral("U71UENR")) + f(QStringLiteral("U71SATZID"));
+    if (f.failed)
+        return;
+    showFindings(app, windows, key, 7, w, kGrid1);
+}
+
+void checkElectivesRecord(core::App& app, core::FormWindows& windows)
+{
+    SurveyForm* w = window(app, QStringLiteral("frmWahlpflicht"));
+    if (!w || !commit(w, {kGrid1}, false) || !countHolds(app, QStringLiteral("Satz72")))
+        return;
+    runCheck(app, SurveyCheck::Electives, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("U72WPUAB"));
+    if (!key)
+        return;
+    showFindings(app, windows, *key, 25, w, QString());
+}
+
+void checkClassRecord(core::App& app, core::FormWindows& windows)
+{
+    const core::SchoolContext& s = app.school;
+    // The class window and its two sheets share the class key.
+    const bool classes = classesOpen(app);
+    const bool residence = !classes && residenceOpen(app);
+    const QString form = classes ? ClassFormName(s) : residence ? residenceFormName(s) : ageFormName(s);
+    SurveyForm* w = window(app, form);
+    FieldReader before{w, kGrid1};
+    const QString keyBefore = surveys::kld::ClassRecordKey(s.IsVocationalCollege, std::ref(before));
+    if (before.failed || keyBefore.isEmpty())
+        return;
+    if (classes) {
+        if (!commit(w, classGrids(s), false) || !countHolds(app, QStringLiteral("Satz81")))
+            return;
+    } else if (!commit(w, {kGrid2}, false) || app.forms.GridInputRejected) {
+        return;
+    }
+    runCheck(app, classes ? SurveyCheck::Class : residence ? SurveyCheck::Residence : SurveyCheck::AgeStructure,
+             CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    FieldReader after{w, kGrid1};
+    const QString key = surveys::kld::ClassRecordKey(s.IsVocationalCollege, std::ref(after));
+    if (after.failed)
+        return;
+    showFindings(app, windows, key, classes ? 8 : residence ? 16 : 20, w, kGrid1);
+}
+
+void checkTrainingPlaceRecord(core::App& app, core::FormWindows& windows)
+{
+    SurveyForm* w = window(app, QStringLiteral("frmKLD323BK_AUSB"));
+    FieldReader before{w, kGrid1};
+    if (surveys::kld::ClassRecordKey(true, std::ref(before)).isEmpty() || before.failed)
+        return;
+    if (!commit(w, {kGrid2, kGrid3}, false) || app.forms.GridInputRejected)
+        return;
+    runCheck(app, SurveyCheck::TrainingPlace, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    FieldReader after{w, kGrid1};
+    const QString key = surveys::kld::ClassRecordKey(true, std::ref(after));
+    if (!after.failed)
+        showFindings(app, windows, key, 15, w, kGrid1);
+}
+
+void checkSchoolEntryRecord(core::App& app, core::FormWindows& windows)
+{
+    SurveyForm* w = window(app, QStringLiteral("frmKLD323_Eingang"));
+    FieldReader before{w, kGrid1};
+    const QString keyBefore = before(QStringLiteral("X91Monat")) + before(QStringLiteral("X91Jahr"));
+    if (before.failed || keyBefore.isEmpty())
+        return;
+    if (!commit(w, {kGrid1}, false) || app.forms.GridInputRejected)
+        return;
+    runCheck(app, SurveyCheck::SchoolEntryAge, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    FieldReader after{w, kGrid1};
+    const QString key = after(QStringLiteral("X91Monat")) + after(QStringLiteral("X91Jahr"));
+    if (!after.failed)
+        showFindings(app, windows, key, 21, w, kGrid1);
+}
+
+void checkReligionRecord(core::App& app, core::FormWindows& windows)
+{
+    const core::SchoolContext& s = app.school;
+    SurveyForm* w = window(app, QStringLiteral("frmSCD011_1"));
+    if (!w)
+        return;
+    const QStringList grids = religionGrids(s);
+    if (!commit(w, grids, true) || !countHolds(app, QStringLiteral("Satz42")))
+        return;
+    runCheck(app, SurveyCheck::SchoolData, CheckRunMode::CurrentRecord);
+    for (const QString& g : grids)
+        w->refreshGrid(g);
+    const QString active = religionActiveGrid(w);
+    FieldReader f{w, active};
+    const QString rowKey = ReligionRowKey(s, active, std::ref(f));
+    if (f.failed)
+        return;
+    showFindings(app, windows, u"Religion " + rowKey, 9, w, active);
+}
+
+void checkLeaverTrack(core::App& app, core::FormWindows& windows)
+{
+    const core::SchoolContext& s = app.school;
+    SurveyForm* w = window(app, LeaverFormName(s));
+    if (!w)
+        return;
+    const bool stored = commit(w, leaverGrids(s), false);
+    if (s.SchoolForm.trimmed() == u"G")
+        return;
+    if (schoolCount(app, QStringLiteral("Satz51")) < 1 || app.forms.GridInputRejected) {
+        app.forms.GridInputRejected = false;
+        return;
+    }
+    if (!stored)
+        return;
+    runCheck(app, SurveyCheck::Leaver, CheckRunMode::CurrentRecord);
+    w->refreshGrid(kGrid1);
+    if (currentRow(w, kGrid1) < 1)
+        return;
+    showFindings(app, windows, core::LeaverTrackKey(s, leaverFields(w)), 11, w, kGrid1);
+}
+
+void checkDeferrals(core::App& app, core::FormWindows& windows)
+{
+    runCheck(app, SurveyCheck::Deferral, CheckRunMode::CurrentRecord);
+    errorWindowStep(app, windows, QStringLiteral("Zurückstellungen"), 9);
+}
+
+void checkPracticeCourse(core::App& app, core::FormWindows& windows)
+{
+    if (schoolCount(app, QStringLiteral("Satz49")) < 1)
+        return;
+    SurveyForm* w = window(app, QStringLiteral("frmSCD011_7"));
+    if (w && w->gridEditing(kJahrgang)) {
+        if (!w->commitGrid(kJahrgang))
+            return;
+        w->refreshGrid(kJahrgang);
+    }
+    runCheck(app, SurveyCheck::PracticeCourse, CheckRunMode::CurrentRecord);
+    refreshKeepingRow(w, kJahrgang);
+    if (windows.IsFormLoaded(kErrorWindow)) {
+        rebindErrorWindow(app);
+        return;
+    }
+    FieldReader f{w, kJahrgang};
+    const QString key = u"Praxiskurse KAoA " + f(QStringLiteral("S49SatzID")).trimmed() +
+                        f(QStringLiteral("S49ART")).trimmed() + f(QStringLiteral("S49JG")).trimmed();
+    showFindings(app, windows, key, 9, nullptr, QString());
+}
+
+void checkBoardingRecord(core::App& app, core::FormWindows& windows)
+{
+    if (SurveyForm* w = window(app, QStringLiteral("frmInternat")))
+        w->refreshWindow();
+    runCheck(app, SurveyCheck::Boarding, CheckRunMode::CurrentRecord);
+    errorWindowStep(app, windows, QStringLiteral("Internat"), 17);
+}
+
+void checkLanguageRecord(core::App& app, core::FormWindows& windows)
+{
+    if (SurveyForm* w = window(app, QStringLiteral("frmX99SPRACHE")))
+        w->refreshWindow();
+    runCheck(app, SurveyCheck::LanguageAssessment, CheckRunMode::CurrentRecord);
+    errorWindowStep(app, windows, QStringLiteral("Sprache"), 18);
+}
+
+void checkAddressRecord(core::App& app, core::FormWindows& windows)
+{
+    SurveyForm* w = window(app, QStringLiteral("frmDependancen"));
+    if (!w)
+        return;
+    if (w->gridEditing(kGrid1)) {
+        if (!w->commitGrid(kGrid1))
+            return;
+        w->refreshGrid(kGrid1);
+    }
+    if (!countHolds(app, QStringLiteral("Satz02")))
+        return;
+    runCheck(app, SurveyCheck::Address, CheckRunMode::CurrentRecord);
+    refreshKeepingRow(w, kGrid1);
+    if (windows.IsFormLoaded(kErrorWindow)) {
+        rebindErrorWindow(app);
+        return;
+    }
+    const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("B02Merkmal"));
+    if (!key)
+        return;
+    showFindings(app, windows, *key, 22, w, QString());
+}
+
+}  // namespace
+
+void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
+{
     if (examinationOpen(app)) {
-        const bool vocational = isAny(s.SchoolForm, {"BK", "SB"});
-        SurveyForm* w = window(app, ExaminationFormName(s));
-        const QString must = vocational ? QStringLiteral("X93SGL")
-                                        : (s.SchoolForm == u"WB" ? QStringLiteral("X93BKZ") : QStringLiteral("X93GEB"));
-        if (empty(currentField(w, kGrid1, must)))
-            return;
-        if (!commit(w, {kGrid1}, false))
-            return;
-        if (!isAny(s.SchoolForm, {"GY", "GE", "SG", "SB", "BK", "WB", "FW"}) ||
-            !countHolds(app, QStringLiteral("Satz93")))
-            return;
-        runCheck(app, SurveyCheck::Abitur, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("X93SLN"));
-        if (empty(key))
-            return;
-        showFindings(app, windows, *key, 12, w, kGrid1);
+        checkExaminationRecord(app, windows);
     } else if (isOpen(app, "frmMigration")) {
-        SurveyForm* w = window(app, QStringLiteral("frmMigration"));
-        if (!w || !commit(w, {kGrid1}, false))
-            return;
-        if (s.IsWaldorfSchool || s.IsAdultEducationCollege)
-            return;
-        runCheck(app, SurveyCheck::Migration, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("X98KLAKX"));
-        if (empty(key))
-            return;
-        showFindings(app, windows, *key, 19, w, kGrid1);
+        checkMigrationRecord(app, windows);
     } else if (teachersOpen(app)) {
-        SurveyForm* w = window(app, QStringLiteral("frmLID123"));
-        if (empty(currentField(w, kGrid1, QStringLiteral("L61LEHK"))))
-            return;
-        if (!commit(w, teacherGrids(s), false) || app.forms.GridInputRejected)
-            return;
-        runCheck(app, SurveyCheck::Teacher, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("L61LEHK"));
-        if (empty(key))
-            return;
-        showFindings(app, windows, *key, 6, w, kGrid1);
+        checkTeacherRecord(app, windows);
     } else if (teachingOpen(app)) {
-        SurveyForm* w = window(app, core::TeachingFormName(s));
-        if (!w)
-            return;
-        if (w->gridEditing(kGrid1)) {
-            if (!w->commitGrid(kGrid1) || empty(currentField(w, kGrid1, QStringLiteral("U71UENR"))))
-                return;
-        }
-        if (!countHolds(app, QStringLiteral("Satz71")))
-            return;
-        runCheck(app, SurveyCheck::Teaching, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        FieldReader f{w, kGrid1};
-        const QString key = f(QStringLiteral("U71UENR")) + f(QStringLiteral("U71SATZID"));
-        if (f.failed)
-            return;
-        showFindings(app, windows, key, 7, w, kGrid1);
+        checkTeachingLine(app, windows);
     } else if (isOpen(app, "frmWahlpflicht")) {
-        SurveyForm* w = window(app, QStringLiteral("frmWahlpflicht"));
-        if (!w || !commit(w, {kGrid1}, false) || !countHolds(app, QStringLiteral("Satz72")))
-            return;
-        runCheck(app, SurveyCheck::Electives, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("U72WPUAB"));
-        if (!key)
-            return;
-        showFindings(app, windows, *key, 25, w, QString());
+        checkElectivesRecord(app, windows);
     } else if (classesOpen(app) || residenceOpen(app) || ageOpen(app)) {
-        // The class window and its two sheets share the class key.
-        const bool classes = classesOpen(app);
-        const bool residence = !classes && residenceOpen(app);
-        const QString form = classes ? ClassFormName(s) : residence ? residenceFormName(s) : ageFormName(s);
-        SurveyForm* w = window(app, form);
-        FieldReader before{w, kGrid1};
-        const QString keyBefore = ClassRecordKey(s.IsVocationalCollege, std::ref(before));
-        if (before.failed || keyBefore.isEmpty())
-            return;
-        if (classes) {
-            if (!commit(w, classGrids(s), false) || !countHolds(app, QStringLiteral("Satz81")))
-                return;
-        } else if (!commit(w, {kGrid2}, false) || app.forms.GridInputRejected) {
-            return;
-        }
-        runCheck(app, classes ? SurveyCheck::Class : residence ? SurveyCheck::Residence : SurveyCheck::AgeStructure,
-                 CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        FieldReader after{w, kGrid1};
-        const QString key = ClassRecordKey(s.IsVocationalCollege, std::ref(after));
-        if (after.failed)
-            return;
-        showFindings(app, windows, key, classes ? 8 : residence ? 16 : 20, w, kGrid1);
+        checkClassRecord(app, windows);
     } else if (isOpen(app, "frmKLD323BK_AUSB")) {
-        SurveyForm* w = window(app, QStringLiteral("frmKLD323BK_AUSB"));
-        FieldReader before{w, kGrid1};
-        if (ClassRecordKey(true, std::ref(before)).isEmpty() || before.failed)
-            return;
-        if (!commit(w, {kGrid2, kGrid3}, false) || app.forms.GridInputRejected)
-            return;
-        runCheck(app, SurveyCheck::TrainingPlace, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        FieldReader after{w, kGrid1};
-        const QString key = ClassRecordKey(true, std::ref(after));
-        if (!after.failed)
-            showFindings(app, windows, key, 15, w, kGrid1);
+        checkTrainingPlaceRecord(app, windows);
     } else if (isOpen(app, "frmKLD323_Eingang")) {
-        SurveyForm* w = window(app, QStringLiteral("frmKLD323_Eingang"));
-        FieldReader before{w, kGrid1};
-        const QString keyBefore = before(QStringLiteral("X91Monat")) + before(QStringLiteral("X91Jahr"));
-        if (before.failed || keyBefore.isEmpty())
-            return;
-        if (!commit(w, {kGrid1}, false) || app.forms.GridInputRejected)
-            return;
-        runCheck(app, SurveyCheck::SchoolEntryAge, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        FieldReader after{w, kGrid1};
-        const QString key = after(QStringLiteral("X91Monat")) + after(QStringLiteral("X91Jahr"));
-        if (!after.failed)
-            showFindings(app, windows, key, 21, w, kGrid1);
+        checkSchoolEntryRecord(app, windows);
     } else if (isOpen(app, "frmSCD011_1")) {
-        SurveyForm* w = window(app, QStringLiteral("frmSCD011_1"));
-        if (!w)
-            return;
-        const QStringList grids = religionGrids(s);
-        if (!commit(w, grids, true) || !countHolds(app, QStringLiteral("Satz42")))
-            return;
-        runCheck(app, SurveyCheck::SchoolData, CheckRunMode::CurrentRecord);
-        for (const QString& g : grids)
-            w->refreshGrid(g);
-        const QString active = religionActiveGrid(w);
-        FieldReader f{w, active};
-        const QString rowKey = ReligionRowKey(s, active, std::ref(f));
-        if (f.failed)
-            return;
-        showFindings(app, windows, u"Religion " + rowKey, 9, w, active);
+        checkReligionRecord(app, windows);
     } else if (leaversOpen(app)) {
-        SurveyForm* w = window(app, LeaverFormName(s));
-        if (!w)
-            return;
-        const bool stored = commit(w, leaverGrids(s), false);
-        if (s.SchoolForm.trimmed() == u"G")
-            return;
-        if (schoolCount(app, QStringLiteral("Satz51")) < 1 || app.forms.GridInputRejected) {
-            app.forms.GridInputRejected = false;
-            return;
-        }
-        if (!stored)
-            return;
-        runCheck(app, SurveyCheck::Leaver, CheckRunMode::CurrentRecord);
-        w->refreshGrid(kGrid1);
-        if (currentRow(w, kGrid1) < 1)
-            return;
-        showFindings(app, windows, core::LeaverTrackKey(s, leaverFields(w)), 11, w, kGrid1);
+        checkLeaverTrack(app, windows);
     } else if (isOpen(app, "frmSCD011_3")) {
-        runCheck(app, SurveyCheck::Deferral, CheckRunMode::CurrentRecord);
-        errorWindowStep(app, windows, QStringLiteral("Zurückstellungen"), 9);
+        checkDeferrals(app, windows);
     } else if (isOpen(app, "frmSCD011_7")) {
-        if (schoolCount(app, QStringLiteral("Satz49")) < 1)
-            return;
-        SurveyForm* w = window(app, QStringLiteral("frmSCD011_7"));
-        if (w && w->gridEditing(kJahrgang)) {
-            if (!w->commitGrid(kJahrgang))
-                return;
-            w->refreshGrid(kJahrgang);
-        }
-        runCheck(app, SurveyCheck::PracticeCourse, CheckRunMode::CurrentRecord);
-        refreshKeepingRow(w, kJahrgang);
-        if (windows.IsFormLoaded(kErrorWindow)) {
-            rebindErrorWindow(app);
-            return;
-        }
-        FieldReader f{w, kJahrgang};
-        const QString key = u"Praxiskurse KAoA " + f(QStringLiteral("S49SatzID")).trimmed() +
-                            f(QStringLiteral("S49ART")).trimmed() + f(QStringLiteral("S49JG")).trimmed();
-        showFindings(app, windows, key, 9, nullptr, QString());
+        checkPracticeCourse(app, windows);
     } else if (isOpen(app, "frmInternat")) {
-        if (SurveyForm* w = window(app, QStringLiteral("frmInternat")))
-            w->refreshWindow();
-        runCheck(app, SurveyCheck::Boarding, CheckRunMode::CurrentRecord);
-        errorWindowStep(app, windows, QStringLiteral("Internat"), 17);
+        checkBoardingRecord(app, windows);
     } else if (isOpen(app, "frmX99SPRACHE")) {
-        if (SurveyForm* w = window(app, QStringLiteral("frmX99SPRACHE")))
-            w->refreshWindow();
-        runCheck(app, SurveyCheck::LanguageAssessment, CheckRunMode::CurrentRecord);
-        errorWindowStep(app, windows, QStringLiteral("Sprache"), 18);
+        checkLanguageRecord(app, windows);
     } else if (isOpen(app, "frmDependancen")) {
-        SurveyForm* w = window(app, QStringLiteral("frmDependancen"));
-        if (!w)
-            return;
-        if (w->gridEditing(kGrid1)) {
-            if (!w->commitGrid(kGrid1))
-                return;
-            w->refreshGrid(kGrid1);
-        }
-        if (!countHolds(app, QStringLiteral("Satz02")))
-            return;
-        runCheck(app, SurveyCheck::Address, CheckRunMode::CurrentRecord);
-        refreshKeepingRow(w, kGrid1);
-        if (windows.IsFormLoaded(kErrorWindow)) {
-            rebindErrorWindow(app);
-            return;
-        }
-        const std::optional<QString> key = currentField(w, kGrid1, QStringLiteral("B02Merkmal"));
-        if (!key)
-            return;
-        showFindings(app, windows, *key, 22, w, QString());
+        checkAddressRecord(app, windows);
     }
 }
 
@@ -739,7 +823,7 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows)
         const bool residence = !classes && residenceOpen(app);
         FieldReader f{window(app, classes ? ClassFormName(s) : residence ? residenceFormName(s) : ageFormName(s)),
                       kGrid1};
-        id = ClassRecordKey(s.IsVocationalCollege, std::ref(f));
+        id = surveys::kld::ClassRecordKey(s.IsVocationalCollege, std::ref(f));
         ok = !f.failed;
         beleg = classes ? 8 : residence ? 16 : 20;
     } else if (isOpen(app, "frmKLD323BK_AUSB")) {

@@ -37,8 +37,6 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows);
 QString ReligionRowKey(const core::SchoolContext& school, const QString& activeGrid,
                        const std::function<QString(const QString& field)>& field);
 
-// The class key: general variant K81JG & K81P & K81TK, vocational K81XYKL & K81TK.
-QString ClassRecordKey(bool vocational, const std::function<QString(const QString& field)>& field);
 
 // The colour of the migration window's total-error button: light yellow
 // when the persons of Satz98 and the immigrants of Satz84 agree and the

@@ -4,15 +4,15 @@
 #include "core/housekeeping/Merges.h"
 #include "imports/ImportContext.h"
 #include "maintenance/Backup.h"
+#include "maintenance/DataFollowUpSteps.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/data/SurveyWindowReader.h"
-#include "shell/DataFollowUpSteps.h"
 #include "shell/DepartmentDataImport.h"
 #include "shell/ShellContext.h"
-#include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/lid/MinuteConversion.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/DefaultDataImport.h"
@@ -64,7 +64,7 @@ int Grid1Rows(const surveys::common::SurveyForm& form)
 // year: the preview of it is offered only then.
 bool TeacherDefaultsOfThisYear(core::App& app)
 {
-    if (SchoolRows(app, QStringLiteral("VorgabeLID")) <= 0 || !app.db.AdminDb)
+    if (maintenance::SchoolRows(app, QStringLiteral("VorgabeLID")) <= 0 || !app.db.AdminDb)
         return false;
     const auto year = app.db.AdminDb->scalar(QStringLiteral("SELECT Schuljahr FROM Vorgabe WHERE zSNR = ?"),
                                              {app.school.CurrentSchoolNumber});
@@ -73,7 +73,7 @@ bool TeacherDefaultsOfThisYear(core::App& app)
 
 void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
 {
-    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0)
         (void)core::MoveSatz67RowsToSatz65(app);
     // Only hours that were read are turned into minutes: converting the
     // school's own minutes again would multiply them.
@@ -99,7 +99,7 @@ void ShowLeaverWindowAgain(core::App& app, const QString& form)
     QStringList grids{QStringLiteral("Grid1")};
     if (app.school.SchoolForm != u"G ")
         grids << QStringLiteral("Grid2");
-    (void)RefreshOpenSurveyForm(app, form, grids);
+    (void)surveys::common::RefreshOpenSurveyForm(app, form, grids);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSu
     if (IsLeaverWindow(active))
         ShowLeaverWindowAgain(app, active);
     else if (active == kAddressWindow)
-        (void)RefreshOpenSurveyForm(app, active);
+        (void)surveys::common::RefreshOpenSurveyForm(app, active);
     else
         return;
     window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);

@@ -8,23 +8,23 @@
 #include "core/setup/FileDialogKinds.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
+#include "maintenance/DataFollowUpSteps.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
-#include "shell/DataFollowUpSteps.h"
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
-#include "shell/TeacherRowNumbers.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/lid/TeacherHours.h"
+#include "surveys/lid/TeacherRowNumbers.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/AbiturGrades.h"
-#include "platform/base/Text.h"
 
 #include <initializer_list>
 
@@ -41,13 +41,13 @@ constexpr int kDepartmentDataFileKind = 37;
 
 void MergeMarkedAgeRows(core::App& app)
 {
-    if (SchoolRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0")) > 0)
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0")) > 0)
         (void)core::MergeAsMarkedRows(app, 0);
 }
 
 void MergeMarkedLeaverRows(core::App& app)
 {
-    if (SchoolRows(app, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0")) > 0)
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0")) > 0)
         (void)core::MergeAsMarkedRows(app, 1);
 }
 
@@ -56,7 +56,7 @@ void MergeMarkedLeaverRows(core::App& app)
 void FillAuthorityShortName(core::App& app)
 {
     const QString& school = app.school.CurrentSchoolNumber;
-    if (SchoolRows(app, QStringLiteral("SATZ01")) <= 0 || !app.db.SchoolDirectoryDb)
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ01")) <= 0 || !app.db.SchoolDirectoryDb)
         return;
     const auto current = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01TKUR FROM Satz01 WHERE zSNR = ?"), {school});
     if (!current.ok() || !platform::db::toText(current.value()).trimmed().isEmpty())
@@ -93,7 +93,7 @@ ReadingServices ProgramReadingServices()
     services.LoadMinuteModel = school::LoadMinuteModel;
     services.AbgleichSatz04WeitereSF = school::AbgleichSatz04WeitereSF;
     services.UpdateTeacherWeeklyHours = surveys::lid::UpdateTeacherWeeklyHours;
-    services.RenumberTeacherRows = RenumberTeacherRows;
+    services.RenumberTeacherRows = surveys::lid::RenumberTeacherRows;
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
     services.IsFspOfSchool = school::IsFspOfSchool;
     return services;
@@ -150,15 +150,15 @@ void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServic
         surveys::lid::UpdateTeacherWeeklyHours(app);
     }
     (void)core::RekeyOldNationalityCode(app);
-    NormaliseEntryPhase(app);
-    NormaliseUpperSchool(app);
+    maintenance::NormaliseEntryPhase(app);
+    maintenance::NormaliseUpperSchool(app);
     if (school.IsVocationalCollege)
         (void)maintenance::ApplyVocationalClassMapping(app);
     (void)surveys::scd011::SetReligionSortKeys(app);
     (void)surveys::scd012::SetLeaverSortGroups(app);
     (void)surveys::kld::UpdateResidencePlaces(app);
-    ExaminationTracksToG9(app);
-    MoveAndRecodeTeacherRows(app);
+    maintenance::ExaminationTracksToG9(app);
+    maintenance::MoveAndRecodeTeacherRows(app);
     MergeMarkedAgeRows(app);
     MergeMarkedLeaverRows(app);
     (void)surveys::kld::FoldMigrationDetails(app);
@@ -182,8 +182,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("address"), {QStringLiteral("frmDependancen")}, {}, {}, grid1},
         {QStringLiteral("teacher"),
          {QStringLiteral("frmLID123")},
-         [](App& app) { return !AnyFormLoaded(app, TeachingWindows()); },
-         MoveAndRecodeTeacherRows,
+         [](App& app) { return !maintenance::AnyFormLoaded(app, maintenance::TeachingWindows()); },
+         maintenance::MoveAndRecodeTeacherRows,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
           QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")},
          QStringLiteral("Grid1")},
@@ -192,8 +192,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app) {
              if (!app.school.IsVocationalCollege) {
-                 NormaliseEntryPhase(app);
-                 NormaliseUpperSchool(app);
+                 maintenance::NormaliseEntryPhase(app);
+                 maintenance::NormaliseUpperSchool(app);
              }
              maintenance::RecodeClassCodes(app);
          },
@@ -201,14 +201,14 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("residence sheet"),
          {QStringLiteral("frmKLD323_Sond"), QStringLiteral("frmKLD323BK_Sond")},
          {},
-         NormaliseUpperSchool,
+         maintenance::NormaliseUpperSchool,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("age-structure sheet"),
          {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
          {},
          [](App& app) {
              MergeMarkedAgeRows(app);
-             NormaliseUpperSchool(app);
+             maintenance::NormaliseUpperSchool(app);
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("school-entry age sheet"), {QStringLiteral("frmKLD323_Eingang")}, {}, {}, grid1},
@@ -218,11 +218,11 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")}},
         {QStringLiteral("teaching"),
-         TeachingWindows(),
+         maintenance::TeachingWindows(),
          {},
          [](App& app) {
-             NormaliseEntryPhase(app);
-             NormaliseUpperSchool(app);
+             maintenance::NormaliseEntryPhase(app);
+             maintenance::NormaliseUpperSchool(app);
              maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
          },
          grid1,
@@ -243,7 +243,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          [](App& app) {
              if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS"}))
                  core::NormaliseClassCodes(app);
-             NormaliseUpperSchool(app);
+             maintenance::NormaliseUpperSchool(app);
              maintenance::ClearOldSupportFocusCodes(app);
              (void)surveys::scd011::SetReligionSortKeys(app);
          },
@@ -274,8 +274,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {QStringLiteral("frmMigration")},
          {},
          [](App& app) {
-             if (IsUpperSchoolForm(app.school.SchoolForm)) {
-                 NormaliseUpperSchool(app);
+             if (maintenance::IsUpperSchoolForm(app.school.SchoolForm)) {
+                 maintenance::NormaliseUpperSchool(app);
                  (void)maintenance::SetMigrationSortKeys(app);
              }
              (void)surveys::kld::FoldMigrationDetails(app);
@@ -313,7 +313,7 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImpo
     core::SetStatusText(app.ui, QString());
 
     for (const DepartmentImportWindow& row : DepartmentImportWindows()) {
-        if (!AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
+        if (!maintenance::AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
             continue;
         if (row.rederive)
             row.rederive(app);
@@ -321,7 +321,7 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImpo
             if (!app.forms.isLoaded(form))
                 continue;
             // A window that cannot be found again has nothing to refresh or show.
-            (void)RefreshOpenSurveyForm(app, form, row.grids);
+            (void)surveys::common::RefreshOpenSurveyForm(app, form, row.grids);
             if (row.deleteByRowsOf.isEmpty())
                 continue;
             if (surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, form)) {
@@ -337,7 +337,7 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImpo
         (void)surveys::kld::UpdateResidencePlaces(app);
         break;
     case 7:
-        ExaminationTracksToG9(app);
+        maintenance::ExaminationTracksToG9(app);
         break;
     case 22: {
         const surveys::common::SurveyForm* addresses =

@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/setup/IniSettings.h"
-#include "shell/DatabaseReorganisation.h"
+#include "maintenance/DatabaseReorganisation.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuModel.h"
 #include "shell/MinuteModel.h"
@@ -33,7 +33,7 @@ void ReorganiseDatabasesCommand(ShellContext& ctx)
 {
     if (RefuseWhileEvaluationRuns(ctx))
         return;
-    ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
 }
 
 void KeyManagementCommand(ShellContext& ctx, const QString& mode)

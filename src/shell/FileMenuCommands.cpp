@@ -8,9 +8,9 @@
 #include "core/housekeeping/Merges.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
+#include "maintenance/DataFollowUpSteps.h"
 #include "platform/db/Database.h"
 #include "school/SchoolMasterData.h"
-#include "shell/DataFollowUpSteps.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuModel.h"
 #include "shell/RecordFileMenuStates.h"
@@ -141,21 +141,21 @@ void AfterRestore(ShellContext& ctx)
     core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
     (void)core::RekeyOldNationalityCode(app, true);
-    NormaliseEntryPhase(app);
-    NormaliseUpperSchool(app);
+    maintenance::NormaliseEntryPhase(app);
+    maintenance::NormaliseUpperSchool(app);
     if (school.IsVocationalCollege)
         (void)maintenance::ApplyVocationalClassMapping(app);
     else
         (void)core::PadPartClassKeys(app);
     (void)surveys::kld::UpdateResidencePlaces(app);
     maintenance::RecodeClassCodes(app);
-    ExaminationTracksToG9(app);
-    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+    maintenance::ExaminationTracksToG9(app);
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0)
         (void)core::MoveSatz67RowsToSatz65(app);
-    if (SchoolRows(app, QStringLiteral("SATZ61"))
-        == SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')")))
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ61"))
+        == maintenance::SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')")))
         (void)core::FillTeacherFirstNames(app);
-    if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ64")) > 0 || maintenance::SchoolRows(app, QStringLiteral("SATZ65")) > 0)
         maintenance::RecodeTeacherCodes(app);
     (void)surveys::kld::FoldMigrationDetails(app);
     (void)surveys::scd011::SetReligionSortKeys(app);

@@ -19,15 +19,15 @@
 #include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
+#include "maintenance/DataFollowUpSteps.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
-#include "shell/DataFollowUpSteps.h"
 #include "shell/DepartmentDataImport.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
 #include "shell/SurveyWindowsMenu.h"
 #include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassNumbering.h"
 #include "surveys/lid/TeacherHours.h"
@@ -243,7 +243,7 @@ private:
 void EntryPhaseNormalisation(ShellContext& ctx, const ImportServices& services, PendingError& errors,
                              bool withNotice)
 {
-    if (!IsEntryPhaseForm(ctx.app.school.SchoolForm))
+    if (!maintenance::IsEntryPhaseForm(ctx.app.school.SchoolForm))
         return;
     errors.run(services.normaliseClassCodes, ctx);
     if (withNotice && ctx.app.housekeeping.EntryPhaseRekeyed)
@@ -253,7 +253,7 @@ void EntryPhaseNormalisation(ShellContext& ctx, const ImportServices& services, 
 
 void UpperSchoolNormalisation(ShellContext& ctx, const ImportServices& services, PendingError& errors)
 {
-    if (IsUpperSchoolForm(ctx.app.school.SchoolForm))
+    if (maintenance::IsUpperSchoolForm(ctx.app.school.SchoolForm))
         errors.run(services.normaliseUpperSchoolClasses, ctx);
 }
 
@@ -278,7 +278,7 @@ void RefreshLoaded(core::App& app, const QStringList& forms, const QStringList& 
 {
     for (const QString& form : forms)
         if (app.forms.isLoaded(form))
-            (void)RefreshOpenSurveyForm(app, form, grids);
+            (void)surveys::common::RefreshOpenSurveyForm(app, form, grids);
 }
 
 // After a pupil-file import from a survey window: the windows it touched
@@ -287,7 +287,7 @@ void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, Pe
 {
     core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
-    if (AnyFormLoaded(app, kClassWindows)) {
+    if (maintenance::AnyFormLoaded(app, kClassWindows)) {
         if (!school.IsVocationalCollege)
             EntryPhaseNormalisation(ctx, services, errors, true);
         QStringList grids{QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")};
@@ -297,7 +297,7 @@ void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, Pe
     }
     if (app.forms.isLoaded(kEntryAgeSheet))
         RefreshLoaded(app, {kEntryAgeSheet}, {QStringLiteral("Grid1")});
-    if (AnyFormLoaded(app, kLeaverWindows)) {
+    if (maintenance::AnyFormLoaded(app, kLeaverWindows)) {
         // Only the general schools' order groups here; the rule of the
         // further-education colleges is left to the survey level.
         if (school.IsGeneralSchool || school.IsSpecialNeedsSchool || school.IsWaldorfSchool)
@@ -635,7 +635,7 @@ void AbiturFileImportCommand(ShellContext& ctx, const ImportServices& services)
     if (services.importAbiturFile)
         (void)services.importAbiturFile(ctx);
     PendingError errors;
-    if (ExaminationTracksAreG9(app.school))
+    if (maintenance::ExaminationTracksAreG9(app.school))
         errors.run(services.examinationTracksToG9, ctx);
     core::EndBusy(app.ui);
 }

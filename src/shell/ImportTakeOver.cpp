@@ -14,12 +14,12 @@
 #include "imports/TeachingUnitBuilder.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
+#include "maintenance/DataFollowUpSteps.h"
 #include "platform/ui/MessageService.h"
-#include "shell/DataFollowUpSteps.h"
 #include "shell/ImportMenuCommands.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassNumbering.h"
 #include "surveys/lid/TeacherHours.h"
 #include "surveys/scd011/ReligionRows.h"
@@ -158,7 +158,7 @@ ImportTakeOverServices::ImportTakeOverServices()
                                  + QString::number(built.error().number) + u" - " + built.error().description,
                              QStringLiteral("Fehler"), Icon::Critical});
     };
-    GY8GY9setzen = [](ShellContext& ctx) { ExaminationTracksToG9(ctx.app); };
+    GY8GY9setzen = [](ShellContext& ctx) { maintenance::ExaminationTracksToG9(ctx.app); };
     BuildAddressRecordsFromImport = [](ShellContext& ctx) {
         if (const auto built = imports::BuildAddressRecordsFromImport(ctx.app); !built.ok())
             ctx.app.ui.show({u"Die Adressen konnten nicht übernommen werden.\r\n"
@@ -174,7 +174,7 @@ ImportTakeOverServices::ImportTakeOverServices()
         ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
     };
     refresh = [](core::App& app, const QString& form, const QStringList& grids) {
-        return RefreshOpenSurveyForm(app, form, grids);
+        return surveys::common::RefreshOpenSurveyForm(app, form, grids);
     };
 }
 
@@ -187,7 +187,7 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
         {QStringLiteral("teacher"),
          Forms({u"frmLID123"}),
          // The teaching window brings the teachers up to date itself.
-         [](App& app) { return !AnyFormLoaded(app, TeachingWindows()); },
+         [](App& app) { return !maintenance::AnyFormLoaded(app, maintenance::TeachingWindows()); },
          {},
          [](const School& school) {
              QStringList grids;
@@ -200,7 +200,7 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
          {},
          {},
          [](const School&) { return Forms({u"Grid1", u"Grid2", u"Grid3"}); }},
-        {QStringLiteral("teaching"), TeachingWindows(), {}, {}, grid1},
+        {QStringLiteral("teaching"), maintenance::TeachingWindows(), {}, {}, grid1},
         {QStringLiteral("examination"), Forms({u"frmABIERGA", u"frmABIERBK"}), {}, {}, grid1},
         {QStringLiteral("leavers"),
          Forms({u"frmSCD012A", u"frmSCD012BK", u"frmSCD012WB"}),
@@ -271,7 +271,7 @@ void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& servi
 
     QStringList failed;
     for (const TakeOverRefresh& row : TakeOverRefreshes()) {
-        if (!AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
+        if (!maintenance::AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
             continue;
         if (row.before)
             row.before(app);

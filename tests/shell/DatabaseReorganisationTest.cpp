@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
 #include "core/database/Links.h"
+#include "maintenance/DatabaseReorganisation.h"
 #include "platform/db/Database.h"
-#include "shell/DatabaseReorganisation.h"
 #include "shell/ExtrasOptions.h"
 
 #include <QDir>
@@ -205,7 +205,7 @@ TEST_F(ReorganiseDatabasesTest, KvqpcCompactedIntoACopyKeepsTheProgramOnTheOrigi
     const QString copy = t.path(u"kopie.mdb"_s);
     t.ui.queueFile(t.app.paths.SurveyDbPath);
     t.ui.queueFile(copy);
-    shell::ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text, u"Die Datenbank " + t.app.paths.SurveyDbPath + u" wurde komprimiert.");
     expectSurveyDbWorks();
@@ -223,7 +223,7 @@ TEST_F(ReorganiseDatabasesTest, CancellingTheTargetChangesNothing)
     Database* survey = t.app.db.SurveyDb.get();
     t.ui.queueFile(t.app.paths.SurveyDbPath);
     t.ui.queueCancel();
-    shell::ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
     EXPECT_TRUE(t.ui.messages.isEmpty());
     EXPECT_EQ(t.app.db.SurveyDb.get(), survey);
     expectSurveyDbWorks();
@@ -238,7 +238,7 @@ TEST_F(ReorganiseDatabasesTest, OtherFilesLeaveTheProgramsDatabasesOpen)
     makeGrownDatabase(other);
     t.ui.queueFile(other);
     t.ui.queueFile(other);
-    shell::ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text, u"Die Datenbank " + other + u" wurde komprimiert.");
     EXPECT_EQ(rowCount(other), 100);
@@ -249,7 +249,7 @@ TEST_F(ReorganiseDatabasesTest, OtherFilesLeaveTheProgramsDatabasesOpen)
     // Another file never takes the place of one of the program's.
     t.ui.queueFile(other);
     t.ui.queueFile(t.app.paths.AdminDbPath);
-    shell::ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
     EXPECT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.app.db.AdminDb.get(), admin);
     EXPECT_TRUE(admin->tableNames().isEmpty());
@@ -258,7 +258,7 @@ TEST_F(ReorganiseDatabasesTest, OtherFilesLeaveTheProgramsDatabasesOpen)
     // The key tables stay open all the time: they are refused quietly.
     t.ui.queueFile(t.app.paths.KeyTablesDbPath);
     t.ui.queueFile(t.app.paths.KeyTablesDbPath);
-    shell::ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
     EXPECT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.app.db.KeyTablesDb->isOpen());
 }
@@ -276,7 +276,7 @@ TEST_F(ReorganiseDatabasesTest, AFailedCompactionIsReportedWithItsReason)
 
     t.ui.queueFile(other);
     t.ui.queueFile(other);
-    shell::ReorganiseDatabases(ctx);
+    maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
     ASSERT_EQ(t.ui.messages.size(), 1);
     const platform::ui::Message& shown = t.ui.lastMessage();
     EXPECT_TRUE(shown.text.startsWith(u"Die Datenbank " + other + u" konnte nicht komprimiert werden.\r\nFehler = "))

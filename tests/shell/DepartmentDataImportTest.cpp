@@ -3,9 +3,9 @@
 #include "ShellFixture.h"
 
 #include "core/App.h"
-#include "shell/SurveyFormRefresh.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
+#include "surveys/common/SurveyFormRefresh.h"
 
 #include <gtest/gtest.h>
 
@@ -225,9 +225,9 @@ TEST_F(DepartmentDataImportTest, TheAddressWindowOffersTheRecordCheckOnlyWithRow
 
 TEST_F(DepartmentDataImportTest, RefreshingAWindowThatIsNotOpenDoesNothing)
 {
-    EXPECT_FALSE(shell::RefreshOpenSurveyForm(t.app, QStringLiteral("frmSCD012")));
+    EXPECT_FALSE(surveys::common::RefreshOpenSurveyForm(t.app, QStringLiteral("frmSCD012")));
     FakeSurveyForm& leavers = open(QStringLiteral("frmSCD012"));
-    EXPECT_TRUE(shell::RefreshOpenSurveyForm(t.app, QStringLiteral("frmSCD012"),
+    EXPECT_TRUE(surveys::common::RefreshOpenSurveyForm(t.app, QStringLiteral("frmSCD012"),
                                              {QStringLiteral("Grid1"), QStringLiteral("Grid2")}));
     EXPECT_EQ(leavers.log, (QStringList{QStringLiteral("refresh Grid1"), QStringLiteral("refresh Grid2"),
                                         QStringLiteral("window refreshed"), QStringLiteral("row Grid1 1")}));

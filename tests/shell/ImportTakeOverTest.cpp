@@ -6,9 +6,9 @@
 #include "platform/db/Database.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyFormRefresh.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
+#include "surveys/common/SurveyFormRefresh.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ protected:
             };
         s.refresh = [this](core::App& app, const QString& form, const QStringList& grids) {
             refreshed.append(form);
-            return shell::RefreshOpenSurveyForm(app, form, grids);
+            return surveys::common::RefreshOpenSurveyForm(app, form, grids);
         };
         return s;
     }
@@ -197,7 +197,7 @@ TEST_F(ImportTakeOverTest, AWindowThatFailsToRefreshIsNamedAndTheOthersStillAre)
     ImportTakeOverServices services = recording();
     services.refresh = [this](core::App& app, const QString& form, const QStringList& grids) {
         refreshed.append(form);
-        return form != u"frmKLD323" && shell::RefreshOpenSurveyForm(app, form, grids);
+        return form != u"frmKLD323" && surveys::common::RefreshOpenSurveyForm(app, form, grids);
     };
     open(u"frmKLD323"_s);
     FakeSurveyForm& leavers = open(u"frmSCD012A"_s);

@@ -4,8 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
-#include "shell/TeacherRowNumbers.h"
 #include "support/LargeVocationalCollege.h"
+#include "surveys/lid/TeacherRowNumbers.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
@@ -38,7 +38,7 @@ public:
         t.app.school.MinutesPerUnit = 45;  // the hour model, as the file's
         for (const char* table : {"Satz20", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68"})
             t.survey(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        services.RenumberTeacherRows = [](core::App& app, int type) { return shell::RenumberTeacherRows(app, type); };
+        services.RenumberTeacherRows = [](core::App& app, int type) { return surveys::lid::RenumberTeacherRows(app, type); };
     }
 
     void read(void (*reader)(ReaderCall&, bool), const QStringList& lines, bool deleteFirst,
@@ -339,7 +339,7 @@ TEST_F(TeacherReaderTest, RowsRenumberedAfterCallsThatLeaveRows)
     int asked = 0;
     services.RenumberTeacherRows = [&asked](core::App& app, int type) {
         ++asked;
-        return shell::RenumberTeacherRows(app, type);
+        return surveys::lid::RenumberTeacherRows(app, type);
     };
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (3, ?, 'AB')"), {kSchool});
     struct Case {

@@ -224,6 +224,17 @@ void frmDependancen::setUpAddressGrid()
     g->setColumnReadOnly(QString::fromUtf16(surveys::common::kErrorColumn), true);
     g->resumeDrawing();
 
+    wireAddressDrawingAndTip();
+    wireAddressEntry();
+    wireAddressStoringAndClicks();
+    g->moveFirst();
+    applySelectionColours();
+}
+
+// The colours of the address rows and the header tip.
+void frmDependancen::wireAddressDrawingAndTip()
+{
+    DataGrid* g = grid(kGrid1);
     // Rows by their findings; predefined rows green but for their kind and seat.
     auto frameRows = g->rowDrawn;
     g->rowDrawn = [this, frameRows](int row, platform::grid::RowStyle& style) {
@@ -256,6 +267,13 @@ void frmDependancen::setUpAddressGrid()
                            "Spalte zu sortieren.\nDrücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen "
                            "Sortierfolge hinzuzufügen.")};
     };
+}
+
+// The entry rules, keys and lists of an address cell, and the values of a
+// new row.
+void frmDependancen::wireAddressEntry()
+{
+    DataGrid* g = grid(kGrid1);
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         const AddressRowState state = rowState(row);
         if (isColumn(column, u"B02MERKMAL") && !state.pendingNew && m_oldKey.isEmpty())
@@ -306,6 +324,12 @@ void frmDependancen::setUpAddressGrid()
         CompleteAddressValues(app(), adding, values);
         return platform::Status();
     };
+}
+
+// A row begun, stored or deleted; the current row and cell clicks.
+void frmDependancen::wireAddressStoringAndClicks()
+{
+    DataGrid* g = grid(kGrid1);
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         if (state != GridModel::EditState::Adding)
             return;
@@ -369,8 +393,6 @@ void frmDependancen::setUpAddressGrid()
         if (shell().showFormModal)
             shell().showFormModal(QStringLiteral("frmFehler"));
     });
-    g->moveFirst();
-    applySelectionColours();
 }
 
 void frmDependancen::applySelectionColours()

@@ -39,6 +39,10 @@ protected:
 private:
     void load();
     void setUpAddressGrid();
+    // The named steps of setUpAddressGrid.
+    void wireAddressDrawingAndTip();
+    void wireAddressEntry();
+    void wireAddressStoringAndClicks();
     AddressRowState rowState(int row) const;
     void applySelectionColours();
     void updateRecordCheckItem();

@@ -109,4 +109,11 @@ ClassKeyParts SplitClassKey(const QString& key, bool wb)
     return parts;
 }
 
+QString ClassRecordKey(bool vocational, const std::function<QString(const QString&)>& field)
+{
+    if (vocational)
+        return field(QStringLiteral("K81XYKL")) + field(QStringLiteral("K81TK"));
+    return field(QStringLiteral("K81JG")) + field(QStringLiteral("K81P")) + field(QStringLiteral("K81TK"));
+}
+
 }  // namespace surveys::kld

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The class key of schools other than vocational colleges: grade (two
@@ -29,5 +30,9 @@ struct ClassKeyParts {
 
 // Splits a completed key into grade, parallel and part-class marker.
 ClassKeyParts SplitClassKey(const QString& completedKey, bool adultEducation);
+
+// The class key findings are stored under: general variant K81JG & K81P &
+// K81TK, vocational K81XYKL & K81TK; field reads a field of the class row.
+QString ClassRecordKey(bool vocational, const std::function<QString(const QString& field)>& field);
 
 }  // namespace surveys::kld

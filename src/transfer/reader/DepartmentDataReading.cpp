@@ -425,6 +425,110 @@ QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBe
            + u"Belege, Prüfungen und Lieferung richten sich ab jetzt nach der neuen Schulform.";
 }
 
+namespace {
+
+// 4-6 of a department-data reading: the time model of a file with teaching
+// data and the header. False, after its message, when the reading ends.
+bool TimeModelAndHeaderPass(core::App& app, RecordFileValues& values, const QString& source,
+                            platform::Result<QByteArray>& content, bool withTeachingData)
+{
+    if (withTeachingData) {
+        if (!content.ok()) {
+            app.ui.show(Message{content.error().description, QStringLiteral("Achtung!"), Icon::Critical});
+            return false;
+        }
+        if (!CheckRecordFileTimeModel(app, values, source, content.value()))
+            return false;
+    }
+    // The header's test and the school number's read the bytes in hand.
+    if (!(content.ok() ? CheckImportContentHeader(1, content.value()) : CheckImportFileHeader(1, source))) {
+        core::EndBusy(app.ui);
+        core::SetStatusText(app.ui, QString());
+        app.ui.show(Message{QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,") + app.LineBreak
+                                + QStringLiteral("der Einlesevorgang wird abgebrochen."),
+                            QStringLiteral("Achtung!"), Icon::Information});
+        return false;
+    }
+    return true;
+}
+
+// 7: the working copy, converted from the DOS code page where needed; empty
+// when it could not be made. copyOfContent tells whether it holds the bytes
+// read as they are.
+QString MakeWorkingCopy(core::App& app, const QString& source, const platform::Result<QByteArray>& content,
+                        bool& copyOfContent)
+{
+    const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
+    if (dos.ok() && dos.value())
+        return core::ConvertAsciiFileToAnsi(app, source);
+    const QString workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
+    copyOfContent = content.ok();
+    const bool copied = copyOfContent ? WriteScratchCopy(content.value(), workingCopy) : CopyReplacing(source, workingCopy);
+    return copied ? workingCopy : QString();
+}
+
+// 11: the version gate. False when the reading ends.
+bool VersionGatePasses(core::App& app, const RecordFileValues& values)
+{
+    const QString br = app.LineBreak;
+    if (values.isVersion(kVersion720)) {
+        const Message question{
+            QStringLiteral("Sie haben Abteilungsdaten ausgewählt, die mit einer veralteten KVQPC-Version erzeugt "
+                           "worden sind. Es handelt sich vermutlich um einen alten Datenbestand.")
+                + br + br + QStringLiteral("Wollen Sie diese Daten dennoch einlesen?"),
+            QStringLiteral("Abteilungsdaten einlesen"), Icon::Question, Buttons::YesNo};
+        return app.ui.show(question) == Answer::Yes;
+    }
+    if (!app.DepartmentMode && !values.isVersion(kVersion730) && !values.isVersion(kVersion551)
+        && !values.isVersion(kVersionA000)) {
+        app.ui.show(Message{QStringLiteral("Die gewünschten Abteilungsdaten haben ein altes Format. Funktion wird beendet."),
+                            QStringLiteral("Achtung"), Icon::Warning});
+        return false;
+    }
+    return true;
+}
+
+// 12: record 01 and the file's model. False when the unit could not be
+// committed before the master data were read again.
+bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services, ReadingUnit& unit)
+{
+    core::App& app = call.app;
+    RecordFileValues& values = call.values;
+    values.FileUnitsPerLessonHour = 0;
+    values.FileHourFieldWidth = 0;
+    values.FileMinutesPerUnit = 0;
+    if (app.DepartmentMode) {
+        const QString formBefore = app.school.SchoolForm;
+        const QString nameBefore = app.school.SchoolFormName;
+        ReadSatz01(call, true);
+        // The school's master data are read through the domain
+        // functions' own connection, which sees committed rows only.
+        if ((services.LoadSchoolMasterData || services.LoadMinuteModel) && !unit.commit())
+            return false;
+        if (services.LoadSchoolMasterData)
+            services.LoadSchoolMasterData(app);
+        // The school's forms, checks and delivery follow its school form:
+        // a file that changes it must not do so unseen.
+        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed())
+            app.ui.show(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
+                                                      app.school.SchoolForm, app.school.SchoolFormName, app.LineBreak),
+                                QStringLiteral("Hinweis"), Icon::Information});
+        if (!values.ReadingRefused && services.LoadMinuteModel)
+            services.LoadMinuteModel(app);
+    } else {
+        ReadSatz01(call, false);
+    }
+    if (values.FileUnitsPerLessonHour == 0)
+        values.FileUnitsPerLessonHour = app.school.UnitsPerLessonHour;
+    if (values.FileHourFieldWidth == 0)
+        values.FileHourFieldWidth = 7;
+    if (values.FileMinutesPerUnit == 0)
+        values.FileMinutesPerUnit = app.school.MinutesPerUnit;
+    return true;
+}
+
+}  // namespace
+
 ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
                                  const ReadingServices& services)
 {
@@ -471,40 +575,13 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     // The file is read once: the time-model check, the working copy and the
     // decoded text share its bytes.
     auto content = RecordFileText::readBytes(source);
-    if (withTeachingData) {
-        if (!content.ok()) {
-            app.ui.show(Message{content.error().description, QStringLiteral("Achtung!"), Icon::Critical});
-            return finish(ReadingResult::EndedEarly);
-        }
-        if (!CheckRecordFileTimeModel(app, values, source, content.value()))
-            return finish(ReadingResult::EndedEarly);
-    }
-    // The header's test and the school number's read the bytes in hand.
-    if (!(content.ok() ? CheckImportContentHeader(1, content.value()) : CheckImportFileHeader(1, source))) {
-        core::EndBusy(app.ui);
-        core::SetStatusText(app.ui, QString());
-        app.ui.show(Message{QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,") + br
-                                + QStringLiteral("der Einlesevorgang wird abgebrochen."),
-                            QStringLiteral("Achtung!"), Icon::Information});
+    if (!TimeModelAndHeaderPass(app, values, source, content, withTeachingData))
         return finish(ReadingResult::EndedEarly);
-    }
 
     // 7: the working copy, converted from the DOS code page where needed.
-    QString workingCopy;
     // Whether the working copy holds the bytes read above as they are.
     bool copyOfContent = false;
-    const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
-    if (dos.ok() && dos.value()) {
-        workingCopy = core::ConvertAsciiFileToAnsi(app, source);
-    } else {
-        workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
-        copyOfContent = content.ok();
-        const bool copied = copyOfContent
-                                ? WriteScratchCopy(content.value(), workingCopy)
-                                : CopyReplacing(source, workingCopy);
-        if (!copied)
-            workingCopy.clear();
-    }
+    const QString workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
     if (workingCopy.isEmpty()) {
         core::EndBusy(app.ui);
         app.ui.show(Message{QStringLiteral("Fehler beim Erstellen der Datei ") + WorkingCopyPath(app, source, QStringLiteral(".AB$")),
@@ -567,20 +644,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     ReadHeaderRecord(call);
 
     // 11: the version gate.
-    if (values.isVersion(kVersion720)) {
-        const Message question{
-            QStringLiteral("Sie haben Abteilungsdaten ausgewählt, die mit einer veralteten KVQPC-Version erzeugt "
-                           "worden sind. Es handelt sich vermutlich um einen alten Datenbestand.")
-                + br + br + QStringLiteral("Wollen Sie diese Daten dennoch einlesen?"),
-            QStringLiteral("Abteilungsdaten einlesen"), Icon::Question, Buttons::YesNo};
-        if (app.ui.show(question) != Answer::Yes)
-            return end(ReadingResult::EndedEarly);
-    } else if (!app.DepartmentMode && !values.isVersion(kVersion730) && !values.isVersion(kVersion551)
-               && !values.isVersion(kVersionA000)) {
-        app.ui.show(Message{QStringLiteral("Die gewünschten Abteilungsdaten haben ein altes Format. Funktion wird beendet."),
-                            QStringLiteral("Achtung"), Icon::Warning});
+    if (!VersionGatePasses(app, values))
         return end(ReadingResult::EndedEarly);
-    }
 
     // The unit ends committed, also when the reading ends early: what was
     // read stays. A commit that failed lost the unit's writes: the reading
@@ -597,38 +662,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
 
     // 12: record 01 and the file's model.
     values.unit = &unit;
-    if (withTeachingData) {
-        values.FileUnitsPerLessonHour = 0;
-        values.FileHourFieldWidth = 0;
-        values.FileMinutesPerUnit = 0;
-        if (app.DepartmentMode) {
-            const QString formBefore = app.school.SchoolForm;
-            const QString nameBefore = app.school.SchoolFormName;
-            ReadSatz01(call, true);
-            // The school's master data are read through the domain
-            // functions' own connection, which sees committed rows only.
-            if ((services.LoadSchoolMasterData || services.LoadMinuteModel) && !unit.commit())
-                return endUnit(ReadingResult::EndedEarly);
-            if (services.LoadSchoolMasterData)
-                services.LoadSchoolMasterData(app);
-            // The school's forms, checks and delivery follow its school form:
-            // a file that changes it must not do so unseen.
-            if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed())
-                app.ui.show(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
-                                                          app.school.SchoolForm, app.school.SchoolFormName, br),
-                                    QStringLiteral("Hinweis"), Icon::Information});
-            if (!values.ReadingRefused && services.LoadMinuteModel)
-                services.LoadMinuteModel(app);
-        } else {
-            ReadSatz01(call, false);
-        }
-        if (values.FileUnitsPerLessonHour == 0)
-            values.FileUnitsPerLessonHour = app.school.UnitsPerLessonHour;
-        if (values.FileHourFieldWidth == 0)
-            values.FileHourFieldWidth = 7;
-        if (values.FileMinutesPerUnit == 0)
-            values.FileMinutesPerUnit = app.school.MinutesPerUnit;
-    }
+    if (withTeachingData && !ReadSchoolRecordAndModel(call, services, unit))
+        return endUnit(ReadingResult::EndedEarly);
 
     // 13
     if (values.ReadingRefused)

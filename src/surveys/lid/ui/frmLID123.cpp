@@ -335,7 +335,6 @@ void frmLID123::setUpTeacherGrid()
         g->setColumnNumberFormat(QString::fromUtf16(hours), QStringLiteral("#0.00"));
 
     // The added columns: "UVD" after the hours, "Alter" between gender and nationality.
-    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
     int bandTwips = 0;
     for (const common::ColumnDef& c : TeacherAddedColumns(school)) {
         g->addUnboundColumn(c.field, common::CaptionText(c.caption));
@@ -358,7 +357,20 @@ void frmLID123::setUpTeacherGrid()
     for (const common::ColumnDef& c : table.columns)
         g->setColumnHelpId(c.field, QString::number(helpTopicOf(school, c.field)));
 
-    // The bands over the grid: names, and everything from the day on.
+    sizeTeacherBands(table, bandTwips);
+    wireTeacherCells();
+    wireTeacherEntry();
+    wireTeacherStoring();
+    wireTeacherClicksAndTips();
+    wireTeacherSortAndFilter();
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+}
+
+// The bands over the teacher grid: names, and everything from the day on;
+// bandTwips is the width of the added columns.
+void frmLID123::sizeTeacherBands(const common::ColumnTable& table, int bandTwips)
+{
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
     auto twips = [&](const char* field) {
         const common::ColumnDef* c = table.column(QString::fromLatin1(field));
         return c ? c->twips : 0;
@@ -370,8 +382,12 @@ void frmLID123::setUpTeacherGrid()
                           "L61EUVD"})
         rest += twips(f);
     m_band4->setFixedWidth(platform::ui::twipsToPixels(rest, dpi));
+}
 
-    // Cells the window computes.
+// The computed age and the colours of the teacher rows.
+void frmLID123::wireTeacherCells()
+{
+    DataGrid* g = grid(kGrid1);
     g->unboundValue = [this](int row, const QString& column) -> QVariant {
         DataGrid* g1 = grid(kGrid1);
         if (column == kAge)
@@ -401,7 +417,12 @@ void frmLID123::setUpTeacherGrid()
             style.background[uvd] = kTaughtCellColour;
         }
     };
+}
 
+// The entry rules of a teacher cell, its lists, and the values of a new teacher.
+void frmLID123::wireTeacherEntry()
+{
+    DataGrid* g = grid(kGrid1);
     g->validateCell = [this](int, const QString& column, QVariant& value) {
         if (column == u"L61SatzID" || column == u"zSNR")
             return true;
@@ -457,6 +478,13 @@ void frmLID123::setUpTeacherGrid()
         values.insert(QStringLiteral("zSNR"), app().school.CurrentSchoolNumber);
         return {};
     };
+}
+
+// A new teacher begun, a teacher stored with its code carried into its detail
+// rows, teachers deleted.
+void frmLID123::wireTeacherStoring()
+{
+    DataGrid* g = grid(kGrid1);
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         if (state != GridModel::EditState::Adding)
             return;
@@ -535,6 +563,12 @@ void frmLID123::setUpTeacherGrid()
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
         onTeacherRowChanged(g1->currentRow());
     });
+}
+
+// Clicks on the teacher grid and its tips.
+void frmLID123::wireTeacherClicksAndTips()
+{
+    DataGrid* g = grid(kGrid1);
     connect(g, &DataGrid::currentRowChanged, this, &frmLID123::onTeacherRowChanged);
     connect(g, &DataGrid::cellClicked, this, &frmLID123::onTeacherCellClicked);
     connect(g, &DataGrid::cellDoubleClicked, this, [this](int row, int column) {
@@ -575,7 +609,12 @@ void frmLID123::setUpTeacherGrid()
             tip = {QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
         return tip;
     };
-    // A header click sorts every teacher of the school, whatever the filter.
+}
+
+// Sorting over every teacher of the school and the filter row.
+void frmLID123::wireTeacherSortAndFilter()
+{
+    DataGrid* g = grid(kGrid1);
     g->sortSettings.start = [this] {
         QString statement = TeacherListStatement(true);
         statement.truncate(statement.lastIndexOf(QStringLiteral(" order by ")));
@@ -596,7 +635,6 @@ void frmLID123::setUpTeacherGrid()
         else
             g1->moveFirst();
     });
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
 }
 
 void frmLID123::connectGridReports(DataGrid* g)

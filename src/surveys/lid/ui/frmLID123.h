@@ -49,6 +49,13 @@ protected:
 private:
     void load();
     void setUpTeacherGrid();
+    // The named steps of setUpTeacherGrid.
+    void sizeTeacherBands(const common::ColumnTable& table, int bandTwips);
+    void wireTeacherCells();
+    void wireTeacherEntry();
+    void wireTeacherStoring();
+    void wireTeacherClicksAndTips();
+    void wireTeacherSortAndFilter();
     void setUpChildGrids();
     void setUpChildGrid(int table);
     void onTeacherRowChanged(int row);

@@ -349,6 +349,16 @@ void frmSCD012::setUpTrackGrid()
     g->resumeDrawing();
     g->view()->installEventFilter(this);
 
+    wireTrackFilterAndTips();
+    wireTrackEntry();
+    wireTrackStoringAndClicks();
+    wireTrackDrawing();
+}
+
+// The filter row, the header sort and the tips of the track grid.
+void frmSCD012::wireTrackFilterAndTips()
+{
+    DataGrid* g = grid(kGrid1);
     // The filter row narrows the school's tracks; the list then comes in the
     // order the database returns it, until "Sort" or "FilterAus". A wrong word
     // in the findings column stops the filter, a list the database refuses
@@ -387,6 +397,13 @@ void frmSCD012::setUpTrackGrid()
                                               g1->cellValue(row, QStringLiteral("Hinweis")).toInt());
         return tip.value_or(platform::grid::TipText{});
     };
+}
+
+// Moving, validating, keys and lists of the track grid, and the values of a
+// new track.
+void frmSCD012::wireTrackEntry()
+{
+    DataGrid* g = grid(kGrid1);
     // Moving in the track grid first stores the leaver row being edited; the
     // move itself always goes ahead.
     // While the grid is between two cells the track's new sums are written
@@ -468,6 +485,12 @@ void frmSCD012::setUpTrackGrid()
             m_trackMarkChanged = values.contains(QStringLiteral("V51SFZ"));
         return platform::Status();
     };
+}
+
+// A track begun, stored or deleted; header and cell clicks, failed writes.
+void frmSCD012::wireTrackStoringAndClicks()
+{
+    DataGrid* g = grid(kGrid1);
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         if (state == GridModel::EditState::Adding)
             startNewTrack();
@@ -506,6 +529,12 @@ void frmSCD012::setUpTrackGrid()
             [this](platform::grid::qt::GridAction action, const platform::Error& e) {
                 showGridError(action, e, grid(kGrid1)->currentRow());
             });
+}
+
+// The highlight of a track by its findings and its default data.
+void frmSCD012::wireTrackDrawing()
+{
+    DataGrid* g = grid(kGrid1);
     auto base = g->rowDrawn;
     g->rowDrawn = [this, base](int row, platform::grid::RowStyle& style) {
         if (base)

@@ -73,6 +73,11 @@ private:
     void buildBoxes();
     void placeControls();
     void setUpTrackGrid();
+    // The named steps of setUpTrackGrid.
+    void wireTrackFilterAndTips();
+    void wireTrackEntry();
+    void wireTrackStoringAndClicks();
+    void wireTrackDrawing();
     void setUpLeaverGrid();
     void followTrack(int row);
     void bindLeaverRows();

@@ -296,6 +296,23 @@ void frmUVD223::setUpGrid1()
         return platform::grid::qt::GridQuery{platform::grid::withoutOrderBy(source), {}};
     };
 
+    wireGrid1Entry();
+    wireGrid1Storing();
+    wireGrid1CurrentCell();
+    wireGrid1Drawing();
+    wireGrid1Clicks();
+    wireGrid1FiltersTipsAndKeys();
+    if (g->rowCount() > 0)
+        applyKindLocks(rowKind(1));
+    ShowTeacherHoursSum();
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, &frmUVD223::onFocusChanged);
+}
+
+// The entry rules of a cell: validation, lists, the values of a new line
+// and the deletion of the marked lines.
+void frmUVD223::wireGrid1Entry()
+{
+    DataGrid* g = grid(kGrid1);
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         if (column == u"zSNR" || column == u"U71SatzID" || column == u"U71UENR")
             return true;
@@ -363,6 +380,12 @@ void frmUVD223::setUpGrid1()
         deleteMarkedLines();
         return false;
     };
+}
+
+// A new line begun, a line stored, a failed write reported.
+void frmUVD223::wireGrid1Storing()
+{
+    DataGrid* g = grid(kGrid1);
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         if (state != GridModel::EditState::Adding)
             return;
@@ -406,6 +429,12 @@ void frmUVD223::setUpGrid1()
                                                             : QStringLiteral("Fehler beim Speichern der Datenzeile");
         app().ui.show(lid::GridErrorMessage(app(), what, error));
     });
+}
+
+// The current line locks its kind's columns; the current column names its help.
+void frmUVD223::wireGrid1CurrentCell()
+{
+    DataGrid* g = grid(kGrid1);
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) {
         DataGrid* g1 = grid(kGrid1);
         if (g1->editState() != GridModel::EditState::Adding)
@@ -425,11 +454,17 @@ void frmUVD223::setUpGrid1()
         if (const auto topic = CellChangeHelpTopic(m_variant, g1->model().column(column).name))
             g1->setProperty("helpContext", *topic);
     });
+}
+
+// The pictures and colours of the lines.
+void frmUVD223::wireGrid1Drawing()
+{
+    DataGrid* g = grid(kGrid1);
     // A line with findings shows the picture of its worst class and every
     // cell in its colour. Over it, the cells a follow line's kind may not
     // edit are drawn in the button face and its unit number in light blue;
     // the current line also shows the cells its kind may edit in pale blue.
-    g->setPictures(common::ui::PictureIcons(a.paths.ProgramDir, TeachingPictureFiles(a.options.RedWeaknessColours)));
+    g->setPictures(common::ui::PictureIcons(app().paths.ProgramDir, TeachingPictureFiles(app().options.RedWeaknessColours)));
     auto frameStyle = g->rowDrawn;
     g->rowDrawn = [this, frameStyle](int row, platform::grid::RowStyle& style) {
         if (frameStyle)
@@ -467,6 +502,12 @@ void frmUVD223::setUpGrid1()
         if (const int c = m.columnIndex(QStringLiteral("U71UENR")); c >= 0)
             style.background[c] = colorFromWindows(kFollowLineUnitColour);
     };
+}
+
+// Clicks on cells and headers, and the part class picked with a class.
+void frmUVD223::wireGrid1Clicks()
+{
+    DataGrid* g = grid(kGrid1);
     connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
         DataGrid* g1 = grid(kGrid1);
         if (column < 0 || column >= g1->model().columnCount())
@@ -510,6 +551,12 @@ void frmUVD223::setUpGrid1()
             (void)m.setCellValue(modelRow, partClass, entry.at(1));
             m_entry.NewRowPartClass = g1->editState() == GridModel::EditState::Adding ? entry.at(1) : m_entry.NewRowPartClass;
         });
+}
+
+// The filter row, the cell tips and the keys typed into the grid.
+void frmUVD223::wireGrid1FiltersTipsAndKeys()
+{
+    DataGrid* g = grid(kGrid1);
     g->filterTip = [this](int column) {
         if (grid(kGrid1)->model().column(column).name == kFindings)
             return platform::grid::findingsFilterTip();
@@ -559,10 +606,6 @@ void frmUVD223::setUpGrid1()
             key.text = key.text.toUpper();
         return false;
     };
-    if (g->rowCount() > 0)
-        applyKindLocks(rowKind(1));
-    ShowTeacherHoursSum();
-    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, &frmUVD223::onFocusChanged);
 }
 
 void frmUVD223::onFocusChanged(QWidget* from, QWidget* to)

@@ -44,6 +44,13 @@ private:
     class GridAdapter;
     void load();
     void setUpGrid1();
+    // The named steps of setUpGrid1.
+    void wireGrid1Entry();
+    void wireGrid1Storing();
+    void wireGrid1CurrentCell();
+    void wireGrid1Drawing();
+    void wireGrid1Clicks();
+    void wireGrid1FiltersTipsAndKeys();
     void applyKindLocks(const QString& kind);
     TeachingCellRow cellRow(int row) const;
     QString rowKind(int row) const;

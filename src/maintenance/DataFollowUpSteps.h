@@ -12,7 +12,7 @@ struct SchoolContext;
 
 // The steps the import, department-data and restore items share after the
 // school's rows have changed, each on the logged-in school.
-namespace shell {
+namespace maintenance {
 
 // Whether any of the named windows is loaded.
 bool AnyFormLoaded(core::App& app, const QStringList& forms);
@@ -44,4 +44,4 @@ void ExaminationTracksToG9(core::App& app);
 // reductions.
 void MoveAndRecodeTeacherRows(core::App& app);
 
-}  // namespace shell
+}  // namespace maintenance

@@ -1,9 +1,9 @@
-#include "shell/SurveyFormRefresh.h"
+#include "surveys/common/SurveyFormRefresh.h"
 
 #include "core/App.h"
 #include "surveys/common/SurveyForm.h"
 
-namespace shell {
+namespace surveys::common {
 
 bool RefreshOpenSurveyForm(core::App& app, const QString& formName, const QStringList& grids)
 {
@@ -18,4 +18,4 @@ bool RefreshOpenSurveyForm(core::App& app, const QString& formName, const QStrin
     return true;
 }
 
-}  // namespace shell
+}  // namespace surveys::common

@@ -1,4 +1,4 @@
-#include "shell/DatabaseReorganisation.h"
+#include "maintenance/DatabaseReorganisation.h"
 
 #include "core/App.h"
 #include "core/StatusLine.h"
@@ -16,7 +16,7 @@
 #include <QFileInfo>
 
 
-namespace shell {
+namespace maintenance {
 
 namespace {
 
@@ -47,17 +47,16 @@ struct ProgramDatabase {
 
 }  // namespace
 
-void ReorganiseDatabases(ShellContext& ctx)
+void ReorganiseDatabases(core::App& app, core::FormWindows& windows)
 {
-    core::App& app = ctx.app;
     const QString overview = QStringLiteral("frmGesamtDaten");
     const QString schoolData = QStringLiteral("frmSchuldaten");
-    const bool overviewWasLoaded = ctx.windows.IsFormLoaded(overview);
+    const bool overviewWasLoaded = windows.IsFormLoaded(overview);
     if (overviewWasLoaded)
-        ctx.windows.UnloadForm(overview);
-    const bool schoolDataWasLoaded = ctx.windows.IsFormLoaded(schoolData);
+        windows.UnloadForm(overview);
+    const bool schoolDataWasLoaded = windows.IsFormLoaded(schoolData);
     if (schoolDataWasLoaded)
-        ctx.windows.UnloadForm(schoolData);
+        windows.UnloadForm(schoolData);
 
     ProgramDatabase programDatabases[] = {
         {&app.db.SurveyDb, app.paths.SurveyDbPath},
@@ -79,9 +78,9 @@ void ReorganiseDatabases(ShellContext& ctx)
                 (void)(*db)->reattachLinks();
         }
         if (overviewWasLoaded)
-            ctx.windows.ShowForm(overview);
+            windows.ShowForm(overview);
         if (schoolDataWasLoaded)
-            ctx.windows.ShowForm(schoolData);
+            windows.ShowForm(schoolData);
         core::SetStatusText(app.ui, QString());
         core::EndBusy(app.ui);
     };
@@ -163,4 +162,4 @@ void ReorganiseDatabases(ShellContext& ctx)
                  {}, platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
 }
 
-}  // namespace shell
+}  // namespace maintenance

@@ -1,4 +1,4 @@
-#include "shell/DataFollowUpSteps.h"
+#include "maintenance/DataFollowUpSteps.h"
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
@@ -9,7 +9,7 @@
 #include "surveys/abitur/ExaminationTrack.h"
 #include "platform/base/Text.h"
 
-namespace shell {
+namespace maintenance {
 
 using platform::text::IsOneOf;
 
@@ -78,4 +78,4 @@ void MoveAndRecodeTeacherRows(core::App& app)
         maintenance::RecodeTeacherCodes(app);
 }
 
-}  // namespace shell
+}  // namespace maintenance

@@ -1,4 +1,4 @@
-#include "shell/TeacherRowNumbers.h"
+#include "surveys/lid/TeacherRowNumbers.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -6,11 +6,11 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
-namespace shell {
+namespace surveys::lid {
 
 namespace {
 
-struct TeacherTable {
+struct NumberedTeacherTable {
     int recordType;
     const char16_t* table;
     const char16_t* teacherCode;
@@ -18,7 +18,7 @@ struct TeacherTable {
     const char16_t* rowNumber;
 };
 
-constexpr TeacherTable kTables[] = {
+constexpr NumberedTeacherTable kTables[] = {
     {61, u"Satz61", u"L61LEHK", u"", u"L61ROW"},
     {65, u"Satz65", u"L65LEHK", u"L65EG", u"L65ROW"},
     {66, u"Satz66", u"L66LEHK", u"L66VG", u"L66ROW"},
@@ -27,7 +27,7 @@ constexpr TeacherTable kTables[] = {
 };
 
 // "SELECT L65LEHK, L65EG, L65ROW From Satz65 WHERE zSNR = '<school>' ORDER BY L65LEHK, L65EG;"
-QString numberingQuery(const TeacherTable& t, const QString& schoolNumber)
+QString numberingQuery(const NumberedTeacherTable& t, const QString& schoolNumber)
 {
     const QString code = QString::fromUtf16(t.teacherCode);
     const QString second = QString::fromUtf16(t.secondKey);
@@ -42,8 +42,8 @@ using platform::db::textOf;
 
 platform::Status RenumberTeacherRows(core::App& app, int recordType)
 {
-    const TeacherTable* table = nullptr;
-    for (const TeacherTable& t : kTables) {
+    const NumberedTeacherTable* table = nullptr;
+    for (const NumberedTeacherTable& t : kTables) {
         if (t.recordType == recordType)
             table = &t;
     }
@@ -89,4 +89,4 @@ platform::Status RenumberTeacherRows(core::App& app, int recordType)
     return {};
 }
 
-}  // namespace shell
+}  // namespace surveys::lid

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellContext.h"
+#include "core/forms/FormWindows.h"
 
 #include <QString>
 
@@ -8,7 +8,11 @@
 // (SQLite's VACUUM INTO) into a file the user picks, the program's own
 // databases closed around it and the windows that show the school's data
 // put back as they were.
-namespace shell {
+namespace core {
+class App;
+}
+
+namespace maintenance {
 
 // The command: asks for the database and the target, compacts, and says
 // "Die Datenbank <source> wurde komprimiert.". A compaction that fails (the
@@ -20,6 +24,6 @@ namespace shell {
 // KVQVW.MDB are closed for the compaction and opened again from their own
 // paths in every case; the record-count overview and the school data window
 // come back when they were open.
-void ReorganiseDatabases(ShellContext& ctx);
+void ReorganiseDatabases(core::App& app, core::FormWindows& windows);
 
-}  // namespace shell
+}  // namespace maintenance

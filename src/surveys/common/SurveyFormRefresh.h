@@ -7,7 +7,7 @@ namespace core {
 class App;
 }
 
-namespace shell {
+namespace surveys::common {
 
 // An open survey window shown again after an import changed its rows: each
 // named grid reads its rows again through the window's own query (with the
@@ -17,4 +17,4 @@ namespace shell {
 bool RefreshOpenSurveyForm(core::App& app, const QString& formName,
                            const QStringList& grids = {QStringLiteral("Grid1")});
 
-}  // namespace shell
+}  // namespace surveys::common

@@ -1,4 +1,4 @@
-#include "shell/TeacherRowNumbers.h"
+#include "surveys/lid/TeacherRowNumbers.h"
 
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 using platform::db::FieldDef;
 using platform::db::FieldType;
 using platform::db::TableDef;
-using shell::RenumberTeacherRows;
+using surveys::lid::RenumberTeacherRows;
 
 namespace {
 

@@ -6,7 +6,7 @@ namespace core {
 class App;
 }
 
-namespace shell {
+namespace surveys::lid {
 
 // Numbers the logged-in school's teacher rows of a record type again, after
 // a record file brought rows into the table: 61 numbers the master rows of
@@ -17,4 +17,4 @@ namespace shell {
 // returned; the rows numbered until then keep their new numbers.
 platform::Status RenumberTeacherRows(core::App& app, int recordType);
 
-}  // namespace shell
+}  // namespace surveys::lid
