@@ -48,9 +48,6 @@ platform::Status StoreAllCandidateCounters(AbiturRun& run,
                                            const QVector<std::pair<qsizetype, plausi::RecordCounters>>& pending)
 {
     core::App& app = run.app;
-    platform::db::Database* db = app.db.SurveyDb.get();
-    if (!db)
-        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     QHash<qlonglong, plausi::RecordCounters> byValue;
     for (const auto& [index, n] : pending) {
         bool numeric = false;
@@ -60,36 +57,22 @@ platform::Status StoreAllCandidateCounters(AbiturRun& run,
     }
     if (byValue.isEmpty())
         return {};
-    auto opened = db->openRecordset(
-        QStringLiteral("SELECT X93SLN, HFehler, MFehler, Hinweis, geprüft FROM Satz93 WHERE zSNR = ?"),
-        {app.school.CurrentSchoolNumber});
-    if (!opened.ok())
-        return opened.error();
-    platform::db::Recordset& rows = *opened.value();
-    const QDate today = app.today();
-    return platform::db::ForEachRow(rows, [&]() -> platform::Status {
-        const QVariant number = rows.value(QStringLiteral("X93SLN"));
-        if (number.isNull())
-            return {};
-        // The number's value as the engine's Val reads it; only a whole
-        // value can equal a candidate's.
-        const double value = platform::db::vbaVal(number.toString());
-        if (value != std::trunc(value) || std::abs(value) > 9.0e15)
-            return {};
-        const auto it = byValue.constFind(static_cast<qlonglong>(value));
-        if (it == byValue.cend())
-            return {};
-        platform::Status written = rows.edit();
-        for (const auto& [field, v] : {std::pair{"HFehler", QVariant(it->hard)}, std::pair{"MFehler", QVariant(it->must)},
-                                       std::pair{"Hinweis", QVariant(it->hints)}, std::pair{"geprüft", QVariant(today)}})
-            if (written.ok())
-                written = rows.setValue(QString::fromUtf8(field), v);
-        if (!written.ok()) {
-            rows.cancelUpdate();
-            return written;
-        }
-        return rows.update();
-    });
+    return plausi::StoreCountersInOneWalk(
+        app, QStringLiteral("SELECT X93SLN, HFehler, MFehler, Hinweis, geprüft FROM Satz93 WHERE zSNR = ?"),
+        {app.school.CurrentSchoolNumber},
+        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft")},
+        [&](const platform::db::Recordset& row) -> const plausi::RecordCounters* {
+            const QVariant number = row.value(QStringLiteral("X93SLN"));
+            if (number.isNull())
+                return nullptr;
+            // The number's value as the engine's Val reads it; only a whole
+            // value can equal a candidate's.
+            const double value = platform::db::vbaVal(number.toString());
+            if (value != std::trunc(value) || std::abs(value) > 9.0e15)
+                return nullptr;
+            const auto it = byValue.constFind(static_cast<qlonglong>(value));
+            return it == byValue.cend() ? nullptr : &*it;
+        });
 }
 
 }  // namespace

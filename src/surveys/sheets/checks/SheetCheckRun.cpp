@@ -151,9 +151,6 @@ platform::Status StoreAllSheetCounters(core::App& app, const SheetRunValues& val
                                        const QVector<ClassCheckRow>& classes,
                                        const QVector<std::pair<qsizetype, plausi::RecordCounters>>& pending)
 {
-    platform::db::Database* db = app.db.SurveyDb.get();
-    if (!db)
-        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const bool vocational = app.school.IsVocationalCollege;
     const QChar sep(u'\x1f');
     // The last class of each key: its counts stay, as they would after one
@@ -170,42 +167,23 @@ platform::Status StoreAllSheetCounters(core::App& app, const SheetRunValues& val
     }
     if (lastOfKey.isEmpty())
         return {};
-    auto opened = db->openRecordset(u"SELECT K81XYKL, K81JG, K81P, K81TK, " + values.hColumn + u", " + values.mColumn
-                                        + u", " + values.kColumn + u", " + values.dateColumn
-                                        + u" FROM Satz81 WHERE zSNR = ?",
-                                    {app.school.CurrentSchoolNumber});
-    if (!opened.ok())
-        return opened.error();
-    platform::db::Recordset& rows = *opened.value();
-    const QDate today = app.today();
-    return platform::db::ForEachRow(rows, [&]() -> platform::Status {
-        const QStringList firsts = vocational ? storedParts(rows.value(QStringLiteral("K81XYKL")), false)
-                                              : storedParts(rows.value(QStringLiteral("K81JG")), false);
-        const QStringList letters =
-            vocational ? QStringList{QString()} : storedParts(rows.value(QStringLiteral("K81P")), true);
-        const QStringList marks = storedParts(rows.value(QStringLiteral("K81TK")), true);
-        qsizetype last = -1;
-        for (const QString& first : firsts)
-            for (const QString& letter : letters)
-                for (const QString& mark : marks) {
-                    last = std::max(last, lastOfKey.value(first + sep + letter + sep + mark, -1));
-                }
-        if (last < 0)
-            return {};
-        const plausi::RecordCounters& n = pending.at(last).second;
-        platform::Status written = rows.edit();
-        for (const auto& [column, value] : {std::pair{&values.hColumn, QVariant(n.hard)},
-                                            std::pair{&values.mColumn, QVariant(n.must)},
-                                            std::pair{&values.kColumn, QVariant(n.hints)},
-                                            std::pair{&values.dateColumn, QVariant(today)}})
-            if (written.ok())
-                written = rows.setValue(*column, value);
-        if (!written.ok()) {
-            rows.cancelUpdate();
-            return written;
-        }
-        return rows.update();
-    });
+    return plausi::StoreCountersInOneWalk(
+        app,
+        u"SELECT K81XYKL, K81JG, K81P, K81TK, " + values.hColumn + u", " + values.mColumn + u", " + values.kColumn
+            + u", " + values.dateColumn + u" FROM Satz81 WHERE zSNR = ?",
+        {app.school.CurrentSchoolNumber}, {values.hColumn, values.mColumn, values.kColumn, values.dateColumn},
+        [&](const platform::db::Recordset& row) -> const plausi::RecordCounters* {
+            const QStringList firsts = storedParts(row.value(vocational ? QStringLiteral("K81XYKL") : QStringLiteral("K81JG")), false);
+            const QStringList letters =
+                vocational ? QStringList{QString()} : storedParts(row.value(QStringLiteral("K81P")), true);
+            const QStringList marks = storedParts(row.value(QStringLiteral("K81TK")), true);
+            qsizetype last = -1;
+            for (const QString& first : firsts)
+                for (const QString& letter : letters)
+                    for (const QString& mark : marks)
+                        last = std::max(last, lastOfKey.value(first + sep + letter + sep + mark, -1));
+            return last < 0 ? nullptr : &pending.at(last).second;
+        });
 }
 
 plausi::SurveyFormView* OpenSheetView(core::App& app, const SheetRunValues& values)
