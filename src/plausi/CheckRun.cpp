@@ -169,6 +169,36 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     return committed;
 }
 
+platform::Status StoreCountersInOneWalk(
+    core::App& app, const QString& statement, const QVariantList& params, const CounterColumns& columns,
+    const std::function<const RecordCounters*(const platform::db::Recordset& row)>& countersOf)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    auto opened = db->openRecordset(statement, params);
+    if (!opened.ok())
+        return opened.error();
+    platform::db::Recordset& rows = *opened.value();
+    const QDate today = app.today();
+    return platform::db::ForEachRow(rows, [&]() -> platform::Status {
+        const RecordCounters* n = countersOf(rows);
+        if (!n)
+            return {};
+        platform::Status written = rows.edit();
+        for (const auto& [column, value] :
+             {std::pair{&columns.hard, QVariant(n->hard)}, std::pair{&columns.must, QVariant(n->must)},
+              std::pair{&columns.hints, QVariant(n->hints)}, std::pair{&columns.date, QVariant(today)}})
+            if (written.ok())
+                written = rows.setValue(*column, value);
+        if (!written.ok()) {
+            rows.cancelUpdate();
+            return written;
+        }
+        return rows.update();
+    });
+}
+
 void CheckRunBase::checkFailed(const char* code, const std::exception& e)
 {
     const QString name = QString::fromLatin1(code);

@@ -20,6 +20,10 @@ namespace core {
 class App;
 }
 
+namespace platform::db {
+class Recordset;
+}
+
 // The frame every check run works in. A check run is described once
 // (CheckRunDefinition: its Beleg, how its records are loaded and keyed, its
 // record checks and its whole-form checks, each a function named after its
@@ -317,6 +321,19 @@ private:
     Extra m_extra{};
     qsizetype m_currentIndex = -1;
 };
+
+// The counts of a whole run written in one walk over the rows a statement
+// of KVQPC.MDB selects: each row for which countersOf gives counts gets
+// them in the columns named (errors, must-corrections, hints) and today in
+// the date column. For runs whose records find their rows by a search that
+// no index serves: one UPDATE per record searched all of the school's rows
+// each time. Stops at the first failure.
+struct CounterColumns {
+    QString hard, must, hints, date;
+};
+platform::Status StoreCountersInOneWalk(
+    core::App& app, const QString& statement, const QVariantList& params, const CounterColumns& columns,
+    const std::function<const RecordCounters*(const platform::db::Recordset& row)>& countersOf);
 
 // Runs a check run as described; false when it failed (the user was told).
 template <typename Record, typename Extra>

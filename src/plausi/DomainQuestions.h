@@ -32,8 +32,11 @@ public:
     QStringList row(core::App& app, platform::db::Database* db, const QString& columns, const QString& domain,
                     const QString& criteria, const QVariantList& params);
 
-private:
+    // A question the caller put in a statement of its own failed: told as
+    // a failed question of the function is told, once per run.
     void report(core::App& app, const char* function, const QString& text);
+
+private:
     bool m_reported = false;
 };
 

@@ -383,3 +383,74 @@ TEST(ResidenceRegistration, TheTotalCheckAndTheCommandsFindTheRun)
 }
 
 }  // namespace
+
+// The counts of a whole run, written in one walk over the classes, reach
+// exactly the rows that one UPDATE per class in the run's order reaches:
+// letters and marks compared as the table compares them (case and trailing
+// blanks do not count), an empty or blank letter and an empty mark finding
+// Null and "", a blank mark only "", the last class of a row winning, the
+// "Z01" classes left for their zeroing.
+TEST(ResidenceCountUpdate, OneWalkGivesEachRowWhatOneUpdatePerClassGives)
+{
+    using namespace Qt::StringLiterals;
+    struct Row {
+        const char* jg;
+        QVariant p, tk;
+    };
+    const QVariant null;
+    const QList<Row> rows = {
+        {"05", u"a"_s, u"01"_s}, {"05", u"A"_s, u"01"_s}, {"05", null, null},         {"05", u""_s, u""_s},
+        {"05", u" "_s, null},    {"05", u"a"_s, null},     {"06", u"a"_s, u"01"_s},    {"05", u"a"_s, u" "_s},
+        {"07", u"b"_s, u"02"_s}, {"05", u"b"_s, u"1 "_s},
+    };
+    struct Class {
+        const char* jg;
+        QString p, tk, sgl;
+        plausi::RecordCounters n;
+    };
+    const QList<Class> classes = {
+        {"05", u"a"_s, u"01"_s, {}, {1, 0, 0}},   {"05", u"A"_s, u"01"_s, {}, {2, 0, 0}},
+        {"05", {}, {}, {}, {0, 3, 0}},            {"05", u" "_s, {}, {}, {0, 0, 4}},
+        {"05", u"a"_s, {}, {}, {5, 5, 5}},        {"06", u"a"_s, u"01"_s, {}, {6, 0, 0}},
+        {"06", u"a"_s, u"01"_s, u"Z01"_s, {9, 9, 9}}, {"05", u"a"_s, u" "_s, {}, {7, 7, 7}},
+        {"05", u"B"_s, u"1"_s, {}, {8, 0, 0}},
+    };
+    QVector<plausi::data::ClassCheckRow> loaded;
+    QVector<std::pair<qsizetype, plausi::RecordCounters>> pending;
+    for (const Class& c : classes) {
+        plausi::data::ClassCheckRow r;
+        r.K81JG = QString::fromLatin1(c.jg);
+        r.K81P = c.p;
+        r.K81TK = c.tk;
+        r.K81SGL = c.sgl;
+        pending.append({loaded.size(), c.n});
+        loaded.append(r);
+    }
+    const auto written = [&](bool oneWalk) {
+        testing_support::InstalledSchool t;
+        t.app.today = [] { return QDate(2026, 10, 15); };
+        // Each row tagged by its place in the list.
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            t.survey(u"INSERT INTO Satz81 (zSNR, K81KLAK, K81JG, K81P, K81TK) VALUES (?, ?, ?, ?, ?)"_s,
+                     {t.app.school.CurrentSchoolNumber, QString::number(i), QString::fromLatin1(rows[i].jg), rows[i].p,
+                      rows[i].tk});
+        if (oneWalk) {
+            EXPECT_TRUE(StoreAllSheetCounters(t.app, ResidenceRunValues(), loaded, pending).ok());
+        } else {
+            for (const auto& [index, n] : pending)
+                if (!IsExcludedClass(loaded.at(index)))
+                    EXPECT_TRUE(ExecuteOnSurvey(t.app, SheetCountUpdate(t.app, ResidenceRunValues(), loaded.at(index), n)).ok());
+        }
+        QStringList found;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            found.append(t.surveyValue(u"SELECT Nz(HFehlerS, '-') & '/' & Nz(MFehlerS, '-') & '/' & Nz(HinweisS, '-') & "
+                                       u"'/' & IIf(IsNull(geprüftS), '-', 'd') FROM Satz81 WHERE zSNR = ? AND K81KLAK = ?"_s,
+                                       {t.app.school.CurrentSchoolNumber, QString::number(i)})
+                             .toString());
+        return found;
+    };
+    const QStringList expected = {u"2/0/0/d"_s, u"2/0/0/d"_s, u"0/0/4/d"_s, u"0/0/4/d"_s, u"0/0/4/d"_s,
+                                  u"5/5/5/d"_s, u"6/0/0/d"_s, u"7/7/7/d"_s, u"0/0/0/-"_s, u"8/0/0/d"_s};
+    EXPECT_EQ(written(false), expected);
+    EXPECT_EQ(written(true), expected);
+}

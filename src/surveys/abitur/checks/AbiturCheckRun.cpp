@@ -5,6 +5,8 @@
 #include "core/App.h"
 #include "core/database/Databases.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/Recordset.h"
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "surveys/common/SurveyForm.h"
@@ -34,6 +36,43 @@ platform::Status StoreCandidateCounters(core::App& app, const Candidate& c, cons
                                                  "WHERE zSNR = ? AND val(X93SLN) = ?"),
                                   {n.hard, n.must, n.hints, app.today(), app.school.CurrentSchoolNumber, value});
     return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+// Mode 1, every candidate of the run at once: the school's rows are walked
+// once, and each row whose number has a candidate's value gets that
+// candidate's counts and the check date, as StoreCandidateCounters gives
+// them one candidate after the other (of candidates with the same value,
+// the last one's counts stay). One search per candidate through all of the
+// school's rows made the run grow with the square of its candidates.
+platform::Status StoreAllCandidateCounters(AbiturRun& run,
+                                           const QVector<std::pair<qsizetype, plausi::RecordCounters>>& pending)
+{
+    core::App& app = run.app;
+    QHash<qlonglong, plausi::RecordCounters> byValue;
+    for (const auto& [index, n] : pending) {
+        bool numeric = false;
+        const qlonglong value = run.records().at(index).X93SLN.trimmed().toLongLong(&numeric);
+        if (numeric)
+            byValue.insert(value, n);
+    }
+    if (byValue.isEmpty())
+        return {};
+    return plausi::StoreCountersInOneWalk(
+        app, QStringLiteral("SELECT X93SLN, HFehler, MFehler, Hinweis, geprüft FROM Satz93 WHERE zSNR = ?"),
+        {app.school.CurrentSchoolNumber},
+        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft")},
+        [&](const platform::db::Recordset& row) -> const plausi::RecordCounters* {
+            const QVariant number = row.value(QStringLiteral("X93SLN"));
+            if (number.isNull())
+                return nullptr;
+            // The number's value as the engine's Val reads it; only a whole
+            // value can equal a candidate's.
+            const double value = platform::db::vbaVal(number.toString());
+            if (value != std::trunc(value) || std::abs(value) > 9.0e15)
+                return nullptr;
+            const auto it = byValue.constFind(static_cast<qlonglong>(value));
+            return it == byValue.cend() ? nullptr : &*it;
+        });
 }
 
 }  // namespace
@@ -177,6 +216,7 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
     def.progressText = [](const Candidate& c) { return u"Prüfe Abiturprüfungsergebnisse Lfd. Nr. " + c.X93SLN; };
     def.storeCounters = StoreCandidateCounters;
     def.storeCountersTogether = true;
+    def.storeCountersBatch = StoreAllCandidateCounters;
     def.recordChecks = AbiturCandidateChecks(app);
     def.wholeFormChecks = AbiturWholeFormChecks(app);
     // The reconciliation with the leavers survey follows the whole form.

@@ -5,6 +5,7 @@
 #include "plausi/data/AbiturCheckData.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,9 @@ inline const QString kWholeFormId = QStringLiteral("Abi gesamt");
 
 struct AbiturRunData {
     plausi::DomainQuestions domain;
+    // The numbers more than one of the school's rows has, by their key
+    // under the engine's text order; read once, when a check first asks.
+    std::optional<QSet<QString>> repeatedNumbers;
 };
 
 using Candidate = plausi::data::AbiturCheckRow;

@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 #include "core/database/Databases.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "plausi/PlausiState.h"
 #include "plausi/RuleTables.h"
 #include "core/SpecialSchools.h"
@@ -82,6 +84,34 @@ int CountRows(AbiturRun& run, platform::db::Database* db, const QString& domain,
     return run.extra().domain.count(run.app, db, domain, criteria, params);
 }
 
+// Whether more than one of the school's rows has the number, compared as
+// "X93SLN = ?" compares. The repeated numbers are read once for the run,
+// grouped by the engine: a count for each candidate read all of the
+// school's rows for each candidate. A failed reading counts as no second
+// row, as a failed count did, and is told once.
+bool NumberRepeated(AbiturRun& run, const QString& number)
+{
+    std::optional<QSet<QString>>& repeated = run.extra().repeatedNumbers;
+    if (!repeated) {
+        repeated.emplace();
+        platform::db::Database* db = run.app.db.SurveyDb.get();
+        if (!db) {
+            run.extra().domain.report(run.app, "DCount", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+            return false;
+        }
+        const auto numbers = db->firstColumn(QStringLiteral("SELECT X93SLN FROM Satz93 WHERE zSNR = ? AND X93SLN Is Not "
+                                                            "Null GROUP BY X93SLN HAVING Count(*) > 1"),
+                                             {SchoolNumber(run)});
+        if (!numbers.ok()) {
+            run.extra().domain.report(run.app, "DCount", numbers.error().description);
+            return false;
+        }
+        for (const QVariant& n : numbers.value())
+            repeated->insert(platform::db::jetTextKey(n.toString()));
+    }
+    return repeated->contains(platform::db::jetTextKey(number));
+}
+
 // The first character of a text as a number; what is no digit raises the
 // check's error.
 int FirstDigit(const QString& text)
@@ -105,10 +135,7 @@ bool A02(AbiturRun& run, const Candidate& c)
     } else {
         rules.broke();
     }
-    // A failed count (-1) is no second row.
-    if (CountRows(run, run.app.db.SurveyDb.get(), QStringLiteral("Satz93"), QStringLiteral("X93SLN = ? AND zSNR = ?"),
-                  {n, SchoolNumber(run)})
-        > 1)
+    if (NumberRepeated(run, n))
         rules.broke();
     return rules.done();
 }

@@ -2,6 +2,9 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "surveys/common/SurveyForm.h"
 
 namespace surveys::sheets::checks {
@@ -113,6 +116,74 @@ CountUpdate SheetCountUpdate(const core::App& app, const SheetRunValues& values,
     }
     u.statement += u';';
     return u;
+}
+
+namespace {
+
+// The parts of a class's key as SheetCountUpdate finds its rows: a value
+// compared with "=" ("V" and its key under the engine's text order), or an
+// empty letter or mark that matches Null and "" ("E").
+QString comparedPart(const QString& value)
+{
+    return u'V' + platform::db::jetTextKey(value);
+}
+
+QString letterPart(const QString& value, bool blankIsEmpty)
+{
+    return value.isEmpty() || (blankIsEmpty && value == u" ") ? QStringLiteral("E") : comparedPart(value);
+}
+
+// The parts a stored value matches: none for Null under "=", "E" for Null
+// or "" where an empty letter is asked for.
+QStringList storedParts(const QVariant& stored, bool emptyMatches)
+{
+    if (platform::db::isNull(stored))
+        return emptyMatches ? QStringList{QStringLiteral("E")} : QStringList{};
+    const QString key = comparedPart(platform::db::toText(stored));
+    if (emptyMatches && key == u"V")
+        return {key, QStringLiteral("E")};
+    return {key};
+}
+
+}  // namespace
+
+platform::Status StoreAllSheetCounters(core::App& app, const SheetRunValues& values,
+                                       const QVector<ClassCheckRow>& classes,
+                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& pending)
+{
+    const bool vocational = app.school.IsVocationalCollege;
+    const QChar sep(u'\x1f');
+    // The last class of each key: its counts stay, as they would after one
+    // UPDATE per class in the run's order.
+    QHash<QString, qsizetype> lastOfKey;
+    for (qsizetype p = 0; p < pending.size(); ++p) {
+        const ClassCheckRow& cls = classes.at(pending.at(p).first);
+        if (IsExcludedClass(cls))
+            continue;
+        const QString part = letterPart(cls.K81TK, false);
+        // A vocational college finds its classes without the letter.
+        const QString letter = vocational ? QString() : letterPart(cls.K81P, true);
+        lastOfKey.insert(comparedPart(vocational ? cls.K81XYKL : cls.K81JG) + sep + letter + sep + part, p);
+    }
+    if (lastOfKey.isEmpty())
+        return {};
+    return plausi::StoreCountersInOneWalk(
+        app,
+        u"SELECT K81XYKL, K81JG, K81P, K81TK, " + values.hColumn + u", " + values.mColumn + u", " + values.kColumn
+            + u", " + values.dateColumn + u" FROM Satz81 WHERE zSNR = ?",
+        {app.school.CurrentSchoolNumber}, {values.hColumn, values.mColumn, values.kColumn, values.dateColumn},
+        [&](const platform::db::Recordset& row) -> const plausi::RecordCounters* {
+            const QStringList firsts = storedParts(row.value(vocational ? QStringLiteral("K81XYKL") : QStringLiteral("K81JG")), false);
+            const QStringList letters =
+                vocational ? QStringList{QString()} : storedParts(row.value(QStringLiteral("K81P")), true);
+            const QStringList marks = storedParts(row.value(QStringLiteral("K81TK")), true);
+            qsizetype last = -1;
+            for (const QString& first : firsts)
+                for (const QString& letter : letters)
+                    for (const QString& mark : marks)
+                        last = std::max(last, lastOfKey.value(first + sep + letter + sep + mark, -1));
+            return last < 0 ? nullptr : &pending.at(last).second;
+        });
 }
 
 plausi::SurveyFormView* OpenSheetView(core::App& app, const SheetRunValues& values)

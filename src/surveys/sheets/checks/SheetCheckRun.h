@@ -64,6 +64,14 @@ plausi::SurveyFormView* OpenSheetView(core::App& app, const SheetRunValues& valu
 
 platform::Status ExecuteOnSurvey(core::App& app, const CountUpdate& update);
 
+// Mode 1, the counts of every checked class at once: the school's classes
+// are walked once, and each row takes the counts SheetCountUpdate would
+// have given it, class after class (the last class that finds a row wins).
+// One UPDATE per class searched all of the school's classes each time.
+platform::Status StoreAllSheetCounters(core::App& app, const SheetRunValues& values,
+                                       const QVector<plausi::data::ClassCheckRow>& classes,
+                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& pending);
+
 // A completed run: the "Z01" classes get 0 findings and today's date.
 platform::Status ZeroExcludedClasses(core::App& app, const SheetRunValues& values);
 
@@ -102,6 +110,10 @@ plausi::CheckRunDefinition<plausi::data::ClassCheckRow, Extra> SheetRunDefinitio
             return platform::Status();
         const CountUpdate u = SheetCountUpdate(app, values, cls, c);
         return ExecuteOnSurvey(app, u);
+    };
+    def.storeCountersBatch = [&values](plausi::CheckRun<Row, Extra>& run,
+                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& pending) {
+        return StoreAllSheetCounters(run.app, values, run.records(), pending);
     };
     return def;
 }

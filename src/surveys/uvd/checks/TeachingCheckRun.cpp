@@ -144,26 +144,31 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
     return *units;
 }
 
-// Mode 1: the line's counts and check date, found by its unit number and
-// its id; the values bound. A line without unit number is found by an empty
-// or Null one.
-// The counts of a line, keyed by its unit number and record id. A line
-// without a unit number is matched as Null or empty: two statements.
-const QString& LineCounterStatement(bool withUnitNumber)
+// The counts of a line (and its check date, unless every line of the
+// school got the date already), keyed by its unit number and record id; the
+// values bound. A line without a unit number is matched as Null or empty:
+// two statements each.
+const QString& LineCounterStatement(bool withUnitNumber, bool withDate)
 {
-    static const QString withUnit = QStringLiteral(
-        "UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? AND U71UENR = ? "
-        "AND U71SatzID = ?;");
-    static const QString withoutUnit = QStringLiteral(
-        "UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? AND "
-        "(U71UENR Is Null Or U71UENR = '') AND U71SatzID = ?;");
-    return withUnitNumber ? withUnit : withoutUnit;
+    static const QString set = QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?");
+    static const QString byUnit = QStringLiteral(" WHERE zSNR = ? AND U71UENR = ? AND U71SatzID = ?;");
+    static const QString withoutUnit =
+        QStringLiteral(" WHERE zSNR = ? AND (U71UENR Is Null Or U71UENR = '') AND U71SatzID = ?;");
+    static const QString statements[2][2] = {
+        {set + withoutUnit, set + u", geprüft = ?" + withoutUnit},
+        {set + byUnit, set + u", geprüft = ?" + byUnit},
+    };
+    return statements[withUnitNumber ? 1 : 0][withDate ? 1 : 0];
 }
 
-QVariantList LineCounterValues(core::App& app, const QDate& today, const LessonCheckRow& line,
+// The values of LineCounterStatement; no date: the statement without one.
+QVariantList LineCounterValues(core::App& app, const std::optional<QDate>& today, const LessonCheckRow& line,
                                const plausi::RecordCounters& n)
 {
-    QVariantList values{n.hard, n.must, n.hints, today, app.school.CurrentSchoolNumber};
+    QVariantList values{n.hard, n.must, n.hints};
+    if (today)
+        values.append(*today);
+    values.append(app.school.CurrentSchoolNumber);
     if (!line.U71UENR.isEmpty())
         values.append(line.U71UENR);
     values.append(line.U71SatzID.toLongLong());
@@ -175,15 +180,15 @@ platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, c
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const auto done = db->execute(LineCounterStatement(!line.U71UENR.isEmpty()),
+    const auto done = db->execute(LineCounterStatement(!line.U71UENR.isEmpty(), true),
                                   LineCounterValues(app, app.today(), line, n));
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 // Every line checked (a run that was not cancelled): one statement gives
 // every line of the school its check date and no findings, then the lines
-// with findings get their counts, each statement prepared once. Otherwise
-// every line gets its counts.
+// with findings get their counts, each statement prepared once and the date
+// not written twice. Otherwise every line gets its counts and date.
 platform::Status StoreAllLineCounters(TeachingRun& run,
                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
@@ -199,17 +204,18 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
                             {today, app.school.CurrentSchoolNumber})
                     .ok();
     }
+    const std::optional<QDate> date = each ? std::optional<QDate>(today) : std::nullopt;
     QList<QVariantList> withUnit;
     QList<QVariantList> withoutUnit;
     for (const auto& [index, n] : counters) {
         if (!each && n.hard == 0 && n.must == 0 && n.hints == 0)
             continue;
         const LessonCheckRow& line = run.records().at(index);
-        (line.U71UENR.isEmpty() ? withoutUnit : withUnit).append(LineCounterValues(app, today, line, n));
+        (line.U71UENR.isEmpty() ? withoutUnit : withUnit).append(LineCounterValues(app, date, line, n));
     }
-    if (auto done = db->executeMany(LineCounterStatement(true), withUnit); !done.ok())
+    if (auto done = db->executeMany(LineCounterStatement(true, each), withUnit); !done.ok())
         return done.error();
-    if (auto done = db->executeMany(LineCounterStatement(false), withoutUnit); !done.ok())
+    if (auto done = db->executeMany(LineCounterStatement(false, each), withoutUnit); !done.ok())
         return done.error();
     return {};
 }

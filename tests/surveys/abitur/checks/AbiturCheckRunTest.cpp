@@ -98,6 +98,31 @@ TEST(AbiturCheckRun, CountsGoToEveryRowOfTheNumbersValue)
               u" "_s);
 }
 
+// A number is matched by the value Val reads from it: "12x" is a row of
+// candidate 12 and gets its counts and date; "9x" matches no candidate and
+// keeps what it had; a number without a value of its own writes nothing.
+TEST(AbiturCheckRun, CountsFollowTheValueValReadsFromEachRowsNumber)
+{
+    AbiturCheckHarness h;
+    h.t.keyTables(u"DELETE FROM FehlerTabelle_2014 WHERE BC = 12"_s);
+    Catalogue(h, u"B06"_s, u"H"_s);
+    h.candidate(Sample(u"12"_s, u"7"_s));
+    h.candidate(Sample(u"12x"_s, u"3"_s));
+    h.candidate(Sample(u"9x"_s, u"7"_s));
+    h.t.survey(u"UPDATE Satz93 SET HFehler = 5, geprüft = Null WHERE X93SLN = '9x'"_s);
+    RunAbiturChecks(h.t.app, plausi::CheckRunMode::AllRecords);
+
+    const auto state = [&](const QString& number) {
+        return h.t
+            .surveyValue(u"SELECT HFehler & ',' & IIf(IsNull(geprüft), '-', 'geprüft') FROM Satz93 WHERE X93SLN = ?"_s,
+                         {number})
+            .toString();
+    };
+    EXPECT_EQ(state(u"12"_s), u"1,geprüft"_s);
+    EXPECT_EQ(state(u"12x"_s), u"1,geprüft"_s);
+    EXPECT_EQ(state(u"9x"_s), u"5,-"_s);
+}
+
 TEST(AbiturCheckRun, ModeZeroChecksTheWindowsCandidateAndKeepsTheWholeForm)
 {
     AbiturCheckHarness h;

@@ -150,6 +150,26 @@ TEST(AbiturCandidateChecks, ANumberStoredTwiceIsReported)
     EXPECT_EQ(h.runCandidateChecks({u"A02"_s}), (QStringList{u"A02|00012|"_s, u"A02|00012|"_s}));
 }
 
+// A number counts as stored twice by the school's rows, active or not;
+// another school's rows with the number do not count.
+TEST(AbiturCandidateChecks, ARepeatedNumberCountsEveryRowOfTheSchoolOnly)
+{
+    AbiturCheckHarness h;
+    const auto numbered = [](const QString& number, const QString& school, bool active) {
+        QHash<QString, QVariant> row = Sound();
+        row.insert(u"X93SLN"_s, number);
+        if (!school.isEmpty())
+            row.insert(u"zSNR"_s, school);
+        row.insert(u"aktiv"_s, active);
+        return row;
+    };
+    h.candidate(numbered(u"00034"_s, {}, true));
+    h.candidate(numbered(u"00034"_s, u"999999"_s, true));
+    h.candidate(numbered(u"00056"_s, {}, true));
+    h.candidate(numbered(u"00056"_s, {}, false));
+    EXPECT_EQ(h.runCandidateChecks({u"A02"_s}), QStringList{u"A02|00056|"_s});
+}
+
 TEST(AbiturCandidateChecks, GermanNumbersDoNotDependOnTheProcessLocale)
 {
     const QLocale before;

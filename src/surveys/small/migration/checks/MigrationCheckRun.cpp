@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "plausi/DomainQuestions.h"
@@ -25,23 +26,27 @@ qint64 StoredNumber(const QVariant& v)
 }
 
 // The counts and check date of the rows checked, written together after the
-// rows in one transaction (the frame's), values bound.
+// rows in one transaction (the frame's): each of the school's rows takes the
+// counts of the last checked record of its class code, as one UPDATE per
+// record by the code would leave it, in one walk over the rows.
 platform::Status StoreCountersBatch(MigrationRun& run,
                                     const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
-    platform::db::Database* db = run.app.db.SurveyDb.get();
-    if (!db)
-        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const QString statement = QStringLiteral(
-        "UPDATE Satz98 SET HFehler = ?, MFehler = ?,Hinweis = ?, geprüft = ? WHERE zsnr = ? And X98KLAKX = ?;");
-    const QDate today = run.app.today();
-    for (const auto& [index, c] : counters) {
-        const auto done = db->execute(statement, {c.hard, c.must, c.hints, today, run.app.school.CurrentSchoolNumber,
-                                                  run.records().at(index).X98KLAKX});
-        if (!done.ok())
-            return done.error();
-    }
-    return {};
+    QHash<QString, const plausi::RecordCounters*> byCode;
+    for (const auto& [index, c] : counters)
+        byCode.insert(platform::db::jetTextKey(run.records().at(index).X98KLAKX), &c);
+    if (byCode.isEmpty())
+        return {};
+    return plausi::StoreCountersInOneWalk(
+        run.app, QStringLiteral("SELECT X98KLAKX, HFehler, MFehler, Hinweis, geprüft FROM Satz98 WHERE zsnr = ?"),
+        {run.app.school.CurrentSchoolNumber},
+        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft")},
+        [&](const platform::db::Recordset& row) -> const plausi::RecordCounters* {
+            const QVariant code = row.value(QStringLiteral("X98KLAKX"));
+            if (platform::db::isNull(code))
+                return nullptr;
+            return byCode.value(platform::db::jetTextKey(platform::db::toText(code)), nullptr);
+        });
 }
 
 }  // namespace
