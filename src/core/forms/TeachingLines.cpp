@@ -157,14 +157,24 @@ void RenumberUvdFollowLines(App& app)
         Recordset& rows = *opened.value();
         // The fields by their places in the statement.
         constexpr int kLesson = 0, kKind = 1, kOrder = 2, kRunning = 3, kKey = 4;
+        struct Line {
+            QString lesson, kind, order, running;
+            QVariant key;
+        };
+        // The lines are read in one walk; the numbering needs them twice.
         // Lessons that have follow lines: a line whose kind is not "H" as the
         // database compares texts ("U71ZM <> 'H'"; Null is none).
         const QString mainKind = platform::db::jetTextKey(u"H");
         QSet<QString> withFollowLines;
+        QList<Line> lines;
+        lines.reserve(rows.recordCount());
         if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
             const QVariant kind = rows.value(kKind);
-            if (!kind.isNull() && platform::db::jetTextKey(kind.toString()) != mainKind)
-                withFollowLines.insert(textOf(rows.value(kLesson)));
+            Line line{textOf(rows.value(kLesson)), textOf(kind), textOf(rows.value(kOrder)),
+                      textOf(rows.value(kRunning)), rows.value(kKey)};
+            if (!kind.isNull() && platform::db::jetTextKey(line.kind) != mainKind)
+                withFollowLines.insert(line.lesson);
+            lines.append(std::move(line));
         }); !walked.ok())
             return walked;
         // The lines to number anew, in the order of the walk: a main line
@@ -184,19 +194,14 @@ void RenumberUvdFollowLines(App& app)
             return written.ok() ? Status() : Status(written.error());
         };
         int k = 1;
-        QString previous;
-        bool first = true;
-        if (rows.recordCount() > 0)
-            if (Status s = rows.moveFirst(); !s.ok())
-                return s;
-        if (Status walked = platform::db::ForEachRow(rows, [&]() -> Status {
-            const QString lesson = textOf(rows.value(kLesson));
-            if (first || lesson != previous)
+        const QString* previous = nullptr;
+        for (const Line& line : lines) {
+            const QString& lesson = line.lesson;
+            if (!previous || lesson != *previous)
                 k = 1;
-            first = false;
-            previous = lesson;
+            previous = &lesson;
 
-            const QString kind = textOf(rows.value(kKind));
+            const QString& kind = line.kind;
             QString order;
             QString running;
             if (kind == u"H") {
@@ -207,22 +212,19 @@ void RenumberUvdFollowLines(App& app)
                 ++k;
                 running = PadLeft(k, QStringLiteral("0"), 3);
             } else {
-                return {};
+                continue;
             }
             // A line already numbered so is not written again.
-            if ((order.isEmpty() || textOf(rows.value(kOrder)) == order) && textOf(rows.value(kRunning)) == running)
-                return {};
+            if ((order.isEmpty() || line.order == order) && line.running == running)
+                continue;
             const QString* statement = order.isEmpty() ? &numberOnly : &kindAndNumber;
             if (statement != pendingStatement) {
                 if (Status s = writePending(); !s.ok())
                     return s;
                 pendingStatement = statement;
             }
-            pending.append(order.isEmpty() ? QVariantList{running, rows.value(kKey)}
-                                           : QVariantList{order, running, rows.value(kKey)});
-            return {};
-        }); !walked.ok())
-            return walked;
+            pending.append(order.isEmpty() ? QVariantList{running, line.key} : QVariantList{order, running, line.key});
+        }
         return writePending();
     };
 

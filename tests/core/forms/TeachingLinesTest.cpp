@@ -99,6 +99,31 @@ TEST_F(TeachingLinesTest, LessonsAreNumberedWithTheirFollowLines)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
+// Lines the numbering passes over (an unknown kind, a kind in the wrong case)
+// neither end the walk nor count as follow lines: the lines after them in the
+// walk are numbered all the same.
+TEST_F(TeachingLinesTest, LinesPassedOverDoNotStopTheNumbering)
+{
+    add({
+        {"100001", "0001", "h", "1", 1.0, "AB"},  // "H" as the database compares it: no follow line
+        {"100001", "0001", "H", "2", 1.0, "CD"},
+        {"100001", "0002", "X", "0", 1.0, "EF"},  // first in its lesson's walk
+        {"100001", "0002", "H", "1", 2.0, "GH"},
+        {"100001", "0002", "F", "3", QVariant(), "IJ"},
+        {"100001", "0003", "H", "1", 1.0, "KL"},
+    });
+    RenumberUvdFollowLines(t.app);
+    EXPECT_EQ(numbering(QStringLiteral("100001")), lines({
+                                                        "0001 h 1 xxx",
+                                                        "0001 H 1 000",
+                                                        "0002 X 0 xxx",
+                                                        "0002 H 2 001",
+                                                        "0002 F 3 002",
+                                                        "0003 H 1 000",
+                                                    }));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST_F(TeachingLinesTest, RenumberingFailureIsShown)
 {
     add({{"100001", "0001", "H", "1", 2.0, "AB"}});
