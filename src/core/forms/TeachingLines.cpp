@@ -207,10 +207,10 @@ void RenumberUvdFollowLines(App& app)
             if (kind == u"H") {
                 const bool hasFollowLines = withFollowLines.contains(lesson);
                 order = hasFollowLines ? QStringLiteral("2") : QStringLiteral("1");
-                running = hasFollowLines ? PadLeft(k, QStringLiteral("0"), 3) : QStringLiteral("000");
+                running = hasFollowLines ? QString::number(k).rightJustified(3, u'0') : QStringLiteral("000");
             } else if (kind == u"T" || kind == u"F") {
                 ++k;
-                running = PadLeft(k, QStringLiteral("0"), 3);
+                running = QString::number(k).rightJustified(3, u'0');
             } else {
                 continue;
             }

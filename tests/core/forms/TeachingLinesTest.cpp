@@ -124,6 +124,24 @@ TEST_F(TeachingLinesTest, LinesPassedOverDoNotStopTheNumbering)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
+// Running numbers keep three digits past the ninth follow line.
+TEST_F(TeachingLinesTest, RunningNumbersPastNineKeepThreeDigits)
+{
+    QList<Line> added{{"100001", "0001", "H", "1", 2.0, "AB"}};
+    for (int i = 0; i < 10; ++i)
+        added.append({"100001", "0001", "F", "3", QVariant(), "CD"});
+    add(added);
+    RenumberUvdFollowLines(t.app);
+    QStringList expected{QStringLiteral("0001 H 2 001")};
+    for (int k = 2; k <= 11; ++k)
+        expected << QStringLiteral("0001 F 3 %1").arg(k, 3, 10, QLatin1Char('0'));
+    // The follow lines are alike: which of them gets which number is open.
+    QStringList numbered = numbering(QStringLiteral("100001"));
+    numbered.sort();
+    expected.sort();
+    EXPECT_EQ(numbered, expected);
+}
+
 TEST_F(TeachingLinesTest, RenumberingFailureIsShown)
 {
     add({{"100001", "0001", "H", "1", 2.0, "AB"}});
