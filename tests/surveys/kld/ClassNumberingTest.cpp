@@ -103,6 +103,20 @@ TEST_F(ClassNumberingTest, AFailingStepIsShownTheOthersRunAndNothingChanges)
     EXPECT_EQ(t.ui.messages.first().title, u"Fehler"_s);
 }
 
+// A second numbering finds every row numbered and writes none: a table that
+// refuses every change does not fail it.
+TEST_F(ClassNumberingTest, RowsAlreadyNumberedAreNotWrittenAgain)
+{
+    ASSERT_TRUE(GenerateRunningNumbers(t.app).ok());
+    const QString numbered = keys();
+    failOn(u"Satz81"_s, u"UPDATE"_s);
+    for (const auto& [table, prefix] : kChildren)
+        failOn(QString::fromLatin1(table), u"UPDATE"_s);
+    EXPECT_TRUE(GenerateRunningNumbers(t.app).ok());
+    EXPECT_EQ(keys(), numbered);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 // Rows of the classes that cannot be read once the recordset has opened
 // (a damaged page, a lost network file): the reading that walks them ends
 // with the failure, where the unread rows used to count as Null rows.
