@@ -38,28 +38,39 @@ QString ProgramVersionText(const core::App& app)
 
 // Creates the file anew with the header line. A write-protected earlier file
 // is made writable and the creation tried once more.
-bool CreateWithHeader(RecordFileRun& run, const QString& header)
+platform::Status CreateWithHeader(RecordFileRun& run, const QString& header)
 {
     const QByteArray bytes = platform::text::toCp1252(header) + "\r\n";
     // A new file holds the school's data with a data file's rights from its
     // first moment; an earlier file keeps its own.
-    if (!platform::files::ensureDataFile(run.RecordFilePath).ok())
-        return false;
+    if (const platform::Status made = platform::files::ensureDataFile(run.RecordFilePath); !made.ok())
+        return made;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QFile file(run.RecordFilePath);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             const bool written = file.write(bytes) == bytes.size();
+            // The line is buffered: a full disk often shows only on closing.
             file.close();
-            if (written && file.error() == QFileDevice::NoError)
-                run.WrittenLineCount = 1;
-            return written;
+            if (!written || file.error() != QFileDevice::NoError)
+                return platform::Error{61, file.errorString()};
+            run.WrittenLineCount = 1;
+            return {};
         }
         const QFileInfo info(run.RecordFilePath);
         if (attempt > 0 || !info.exists() || info.isWritable())
-            return false;
+            return platform::Error{75, file.errorString()};
         core::ClearReadOnlyAttribute(run.app, run.RecordFilePath);
     }
-    return false;
+    return platform::Error{75, run.RecordFilePath};
+}
+
+// A record file that could not be made or written whole is no record file:
+// what it holds goes, so that no half file lies where the finished one
+// would. A device named as the target (it is no file) is left alone.
+void DropBrokenFile(const QString& path)
+{
+    if (QFileInfo(path).isFile() && !QFile::remove(path))
+        qWarning("The broken record file %s could not be removed", qUtf8Printable(path));
 }
 
 void WriteControlFile(const core::App& app, int lineCount)
@@ -142,9 +153,20 @@ bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSeq
         !kept.ok())
         core::ShowSettingsWriteFailure(app, core::UserSettingsPath(app), kept.error());
 
-    (void)CreateWithHeader(run, header);
-    WriteRecordSequence(run, app.school.SchoolIsClosing ? 1 : 0);
+    if (const platform::Status created = CreateWithHeader(run, header); created.ok()) {
+        WriteRecordSequence(run, app.school.SchoolIsClosing ? 1 : 0);
+    } else {
+        // Without its header there is no file for the writers to add to:
+        // one message instead of one from each writer.
+        run.RecordFileBroken = true;
+        ShowRecordFileFailure(app, run.RecordFilePath, created.error().number);
+    }
 
+    if (run.RecordFileBroken) {
+        DropBrokenFile(run.RecordFilePath);
+        core::SetStatusText(app.ui, QStringLiteral("Bereit"));
+        return false;
+    }
     if (!QFileInfo(run.RecordFilePath).isFile()) {
         core::SetStatusText(app.ui, QStringLiteral("Bereit"));
         return false;

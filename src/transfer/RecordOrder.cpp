@@ -155,6 +155,15 @@ const RecordWriterDef* FindRecordWriter(const QString& recordType)
     return nullptr;
 }
 
+void ShowRecordFileFailure(core::App& app, const QString& path, int number)
+{
+    platform::ui::Message message;
+    message.text = u"Fehler beim Erstellen der Datei " + path + u"\r\n Code: " + QString::number(number);
+    message.title = QStringLiteral("Kritischer Fehler");
+    message.icon = platform::ui::Icon::Critical;
+    app.ui.show(message);
+}
+
 void WriteRecordSequence(RecordFileRun& run, int partial)
 {
     core::App& app = run.app;
@@ -163,12 +172,7 @@ void WriteRecordSequence(RecordFileRun& run, int partial)
         const QString listing = platform::files::joinPath(app.paths.DefaultDataDir, QStringLiteral("EXPORT.TXT"));
         const platform::Status opened = run.OpenListing(listing);
         if (!opened.ok()) {
-            platform::ui::Message message;
-            message.text = u"Fehler beim Erstellen der Datei " + run.RecordFilePath + u"\r\n Code: "
-                           + QString::number(opened.error().number);
-            message.title = QStringLiteral("Kritischer Fehler");
-            message.icon = platform::ui::Icon::Critical;
-            app.ui.show(message);
+            ShowRecordFileFailure(app, run.RecordFilePath, opened.error().number);
             run.FailedRecordTypes.append(QStringLiteral("EXPORT.TXT"));
             app.ui.setBusyCursor(false);
             return;
@@ -184,9 +188,13 @@ void WriteRecordSequence(RecordFileRun& run, int partial)
             step.preStep(run);
         if (step.busy)
             Busy(app);
+        // A file that cannot be written takes no more lines: the writer that
+        // met it has said so once, and the file is dropped.
         for (const QString& type : step.recordTypes)
-            if (const RecordWriterDef* writer = FindRecordWriter(type))
+            if (const RecordWriterDef* writer = FindRecordWriter(type); writer && !run.RecordFileBroken)
                 (void)WriteRecords(run, *writer);
+        if (run.RecordFileBroken)
+            break;
     }
 
     app.ui.setBusyCursor(false);

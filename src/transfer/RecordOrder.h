@@ -40,7 +40,12 @@ const RecordWriterDef* FindRecordWriter(const QString& recordType);
 
 // Appends the records of every survey table after the header. The listing
 // is kept in the department mode. Writers that met an error are noted in the
-// run's FailedRecordTypes; the sequence goes on with the next step.
+// run's FailedRecordTypes; the sequence goes on with the next step, unless
+// the file itself could not be written (RecordFileBroken): then it stops.
 void WriteRecordSequence(RecordFileRun& run, int partial);
+
+// "Fehler beim Erstellen der Datei" with the file and the error's number, as
+// a critical message: the record file could not be made.
+void ShowRecordFileFailure(core::App& app, const QString& path, int number);
 
 }  // namespace transfer

@@ -203,13 +203,19 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         }
     };
 
+    // Errors of the file: the lines written so far are not known to be in it.
+    const auto failFile = [&](const QFile& broken) {
+        run.RecordFileBroken = true;
+        fail(fileError(broken));
+    };
+
     run.WriterState = QVariant();
     const bool prepared = !writer.prepare || writer.prepare(run);
 
     QFile file(run.RecordFilePath);
     std::unique_ptr<platform::db::Recordset> rows;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        fail(fileError(file));
+        failFile(file);
     } else if (!app.db.SurveyDb) {
         fail({3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")});
     } else if (prepared) {
@@ -256,7 +262,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
                 break;
             if (keep) {
                 if (file.write(lineBytes(buffer.BuildLine())) < 0) {
-                    fail(fileError(file));
+                    failFile(file);
                     break;
                 }
                 ++run.WrittenLineCount;
@@ -275,9 +281,10 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         }
     }
     if (file.isOpen()) {
+        // The lines are buffered: a full disk often shows only here.
         file.close();
-        if (file.error() != QFileDevice::NoError && !lastError)
-            fail(fileError(file));
+        if (file.error() != QFileDevice::NoError && !run.RecordFileBroken)
+            failFile(file);
     }
     rows.reset();
     run.WriterState = QVariant();
@@ -285,6 +292,12 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     if (!lastError)
         return true;
     run.FailedRecordTypes.append(layout.recordType());
+    if (run.RecordFileBroken) {
+        // A file that cannot be written is never passed over in silence.
+        if (writer.policy != FailurePolicy::ReportEachStep)  // that one has shown it already
+            showWriterError(app, writer, *lastError);
+        return false;
+    }
     if (writer.policy == FailurePolicy::ReportEachStep)
         return true;
     if (writer.policy != FailurePolicy::SkipSilently)

@@ -54,6 +54,10 @@ public:
     int WrittenLineCount = 0;
     // Record types whose writer met an error: the file lacks some of its lines.
     QStringList FailedRecordTypes;
+    // Set when the record file itself could not be made or written to (a
+    // full disk, a folder that cannot be written): whatever it holds is not
+    // the file, and no writer after goes on with it.
+    bool RecordFileBroken = false;
     // What the running writer's prepare step found for its rows.
     QVariant WriterState;
 

@@ -4,6 +4,7 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/files/Files.h"
+#include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/GoldenFiles.h"
 #include "transfer/RecordFile.h"
@@ -12,8 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 using testing_support::ExpectGoldenFile;
 using testing_support::RecordFileTest;
@@ -460,5 +466,125 @@ const WriterFailure kWriterFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterFailureTest, ::testing::ValuesIn(kWriterFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rows that cannot be read once the writers are on their way through them (a
+// damaged page, a lost network file): each writer with more rows than its
+// first stops at the failed row and says so, and the file that lacks those
+// rows is not handed on as a delivery.
+TEST_F(RecordFileTest, RowsFailingMidwayMakeNoCompleteDeliveryFile)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    bool written = true;
+    {
+        const testing_support::FailingRowReads failing(t.app.db.SurveyDb->path().section(u'/', -1));
+        written = WriteRecordFile(t.app, menus, DeliveryFile);
+    }
+    EXPECT_FALSE(written);
+    // Whole: "00 01 02 02 03 03 04 05 20 42 42 42 43". Each writer keeps the
+    // rows before the failed step; record 05 passes over its blank first
+    // contact and fails on its way to the second.
+    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QStringLiteral("00 01 02 03 04 20 42 43"));
+    QStringList shown;
+    for (const auto& message : t.ui.messages) {
+        shown.append(message.text);
+        EXPECT_EQ(message.title, QStringLiteral("Fehler"));
+    }
+    const QString failure = QStringLiteral("disk I/O error");
+    EXPECT_EQ(shown, (QStringList{
+                         u"Fehler beim Schreiben der Allg. Schuldaten : " + failure,
+                         u"Fehler beim Schreiben der Standorte (Satzart 02): " + failure,
+                         u"Fehler beim Schreiben der Kommentare (Satzart 03): " + failure,
+                         u"Fehler beim Schreiben der genehmigten Förderschwerpunkte (Satzart 04): " + failure,
+                         u"Fehler beim Schreiben des Ansprechpartners (Satzart 05): " + failure,
+                         u"Fehler beim Schreiben der Schulverwaltungssoftware (Satzart 20): " + failure,
+                         u"Fehler beim Schreiben der Schuldaten (Satzart 42): " + failure,
+                         u"Fehler beim Schreiben der Schuldaten (Satzart 43): " + failure,
+                     }));
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+}
+
+// While it lives, no file of this process grows past the given size: a write
+// beyond fails as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_old), 0);
+        const rlimit limited{bytes, m_old.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int);
+};
+
+// A record file that cannot be written whole (a full disk, a target that
+// cannot be made) is not reported as written: no "wurde erstellt", no control
+// file with its count, no half file left where the finished one would lie,
+// and one message instead of one from every writer after the failure.
+TEST_F(RecordFileTest, AFileThatCannotBeWrittenIsNeitherReportedNorLeftAsComplete)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        QString target;       // the chosen file; empty for the delivery file
+        rlim_t sizeLimit;     // 0: none
+        const char* message;  // the start of the one message shown; empty: the file cannot be made
+        const char* title;
+    };
+    const Case cases[] = {
+        {"the delivery file fills the disk midway", DeliveryFile, {}, 1200,
+         "Fehler beim Schreiben der Kommentare (Satzart 03): ", "Fehler"},
+        {"the disk is full from the header on", DepartmentDataFile, QStringLiteral("/dev/full"), 0, "",
+         "Kritischer Fehler"},
+        {"the chosen folder does not exist", SchoolAuthorityFile, QStringLiteral("fehlt/traeger.txt"), 0, "",
+         "Kritischer Fehler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asGymnasium();
+        addSchoolRows(QStringLiteral("100002"));
+        t.app.DepartmentDataMode = c.mode == DepartmentDataFile;
+        t.app.SchoolAuthorityExport = c.mode == SchoolAuthorityFile;
+        const QString target = c.mode == DeliveryFile ? deliveryFile()
+                               : c.target.startsWith(u'/') ? c.target
+                                                           : t.path(c.target);
+        if (c.mode != DeliveryFile)
+            t.ui.queueFile(target);
+        const QString control = platform::files::joinPath(t.app.paths.DefaultDataDir, QStringLiteral("Satz"));
+        QFile::remove(control);
+        t.ui.messages.clear();
+
+        bool written = true;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.sizeLimit)
+                full.emplace(c.sizeLimit);
+            written = WriteRecordFile(t.app, menus, c.mode);
+        }
+        EXPECT_FALSE(written);
+        if (target != QStringLiteral("/dev/full")) {
+            EXPECT_FALSE(QFileInfo::exists(target)) << "a half file is left";
+        }
+        EXPECT_FALSE(QFileInfo::exists(control)) << "the control file counts lines of a broken file";
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        const QString message = *c.message ? QString::fromUtf8(c.message)
+                                           : u"Fehler beim Erstellen der Datei " + target + u"\r\n Code: ";
+        EXPECT_TRUE(t.ui.messages[0].text.startsWith(message)) << t.ui.messages[0].text.toStdString();
+        EXPECT_EQ(t.ui.messages[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+        for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+    }
+}
 
 }  // namespace

@@ -15,7 +15,8 @@ enum class Operation {
     Truncate,
     Sync,      // written bytes forced to the disk
     Delete,    // a journal deleted (the moment a rollback-journal commit takes effect)
-    RowRead,   // a recordset reading rows of its table by their keys after it opened
+    RowRead,   // a recordset reading rows after it opened: by their keys, or a forward
+               // snapshot stepping on to its next row
 };
 
 // Returns 0 to let the operation run, or the engine's result code it shall

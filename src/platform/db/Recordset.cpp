@@ -307,7 +307,10 @@ Status Recordset::Impl::load()
     if (!updatable && forwardOnly) {
         openStatement = std::move(st).value();
         allRead = false;
-        if (Status s = readNextRow(); !s.ok())
+        opening = true;
+        const Status s = readNextRow();
+        opening = false;
+        if (!s.ok())
             return s;
     } else if (!updatable) {
         sqlite3_stmt* s = st.value().get();
@@ -331,6 +334,10 @@ Status Recordset::Impl::load()
 // are read when they are asked for.
 Status Recordset::Impl::readNextRow()
 {
+    // A later row is read from the file as the snapshot moves on, where a
+    // damaged page or a lost network file makes it fail.
+    if (const int rc = opening ? SQLITE_OK : faults::check(faults::Operation::RowRead, conn->path()); rc != SQLITE_OK)
+        return errors::fromSqlite(nullptr, rc, statement);
     forwardRow = rowCount;
     sqlite3_stmt* s = openStatement.get();
     const int rc = sqlite3_step(s);

@@ -368,10 +368,13 @@ TEST(RecordsetTest, AWalkEndsWithTheErrorOfARowThatCannotBeRead)
         const char* what;
         bool writeInside;  // the walk writes a row, so the current one is read again
         int failFrom;      // the first of the row reads after the open that fails
+        bool forward = false;  // a forward-only snapshot, stepping through the engine row by row
     };
     const Case cases[] = {
         {"a step onto the next batch of rows fails", false, 1},
         {"a value read again after the walk's own write fails", true, 1},
+        {"a forward snapshot's step onto its second row fails", false, 1, true},
+        {"a forward snapshot's step far into its rows fails", false, 150, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,8 +384,10 @@ TEST(RecordsetTest, AWalkEndsWithTheErrorOfARowThatCannotBeRead)
         for (int i = 1; i <= 200; ++i)
             rows.append({i, QStringLiteral("Zeile %1").arg(i)});
         ASSERT_TRUE(f.db->executeMany(QStringLiteral("INSERT INTO Viele (Nr, Name) VALUES (?, ?)"), rows).ok());
-        auto rs = open(*f.db, "SELECT Nr, Name FROM Viele ORDER BY Nr");
-        ASSERT_TRUE(rs);
+        const QString selection = QStringLiteral("SELECT Nr, Name FROM Viele ORDER BY Nr");
+        auto opened = c.forward ? f.db->openForwardSnapshot(selection) : f.db->openRecordset(selection);
+        ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+        const std::unique_ptr<Recordset> rs = std::move(opened).value();
         int reads = 0;
         faults::setHook([&](faults::Operation operation, const QString&) {
             return operation == faults::Operation::RowRead && ++reads >= c.failFrom ? SQLITE_IOERR : SQLITE_OK;
