@@ -26,8 +26,6 @@ using platform::db::Database;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
-const QString kMinuteItem = QStringLiteral("mnuOptUnterrichtInMin");
-
 enum class Towards { Minutes, Hours };
 
 QString towardsMinutesQuestion()
@@ -102,37 +100,35 @@ platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
     return converted;
 }
 
-void writeMinuteSetting(ShellContext& ctx)
+void writeMinuteSetting(core::App& app, const MinuteModelTick& tick)
 {
     // A setting that cannot be written is shown; the tick and the option
     // keep their state for the rest of the run.
-    (void)core::WriteIniKeys(ctx.app, QStringLiteral("KVQPC"),
+    (void)core::WriteIniKeys(app, QStringLiteral("KVQPC"),
                        {{QStringLiteral("Minuten"),
-                         ctx.menu.IsChecked(kMinuteItem) ? QStringLiteral("-1") : QStringLiteral("0")}});
+                         tick.isChecked() ? QStringLiteral("-1") : QStringLiteral("0")}});
 }
 
 }  // namespace
 
-void SwitchMinuteModel(ShellContext& ctx)
+void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
 {
-    core::App& app = ctx.app;
-    MenuModel& menu = ctx.menu;
-    const bool wasMinutes = menu.IsChecked(kMinuteItem);
+    const bool wasMinutes = tick.isChecked();
     const Towards towards = wasMinutes ? Towards::Hours : Towards::Minutes;
     const platform::ui::Answer answer =
         app.ui.show({towards == Towards::Hours ? towardsHoursQuestion() : towardsMinutesQuestion(),
                      QStringLiteral("Achtung"), Icon::Warning, Buttons::YesNo, 1, {}});
     if (answer != platform::ui::Answer::Yes) {
-        writeMinuteSetting(ctx);
+        writeMinuteSetting(app, tick);
         return;
     }
 
-    menu.SetChecked(kMinuteItem, !wasMinutes);
+    tick.setChecked(!wasMinutes);
     app.options.MinuteModel = !wasMinutes;
     const auto restore = [&] {
-        menu.SetChecked(kMinuteItem, wasMinutes);
+        tick.setChecked(wasMinutes);
         app.options.MinuteModel = wasMinutes;
-        writeMinuteSetting(ctx);
+        writeMinuteSetting(app, tick);
     };
 
     // Converting to hours loses precision; without a backup there would be
@@ -167,7 +163,7 @@ void SwitchMinuteModel(ShellContext& ctx)
                           : QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Minutenmodell gespeichert."))
                          + crlf + u"Es wurde nichts umgerechnet.",
                      QStringLiteral("Hinweis"), Icon::None, Buttons::Ok, 0, {}});
-        writeMinuteSetting(ctx);
+        writeMinuteSetting(app, tick);
         return;
     }
     app.ui.show({(towards == Towards::Hours
@@ -175,7 +171,14 @@ void SwitchMinuteModel(ShellContext& ctx)
                       : QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Minutenmodell umgerechnet."))
                      + crlf + crlf + u"Ihre Daten wurden vorher gesichert nach " + backup.value(),
                  QStringLiteral("Hinweis"), Icon::None, Buttons::Ok, 0, {}});
-    writeMinuteSetting(ctx);
+    writeMinuteSetting(app, tick);
+}
+
+void SwitchMinuteModel(ShellContext& ctx)
+{
+    const QString item = QStringLiteral("mnuOptUnterrichtInMin");
+    SwitchMinuteModel(ctx.app, {[&] { return ctx.menu.IsChecked(item); },
+                                [&](bool checked) { ctx.menu.SetChecked(item, checked); }});
 }
 
 }  // namespace shell

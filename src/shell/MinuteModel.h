@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -24,7 +25,13 @@ using surveys::lid::LessonValueToMinutes;
 using surveys::lid::TeacherValueToHours;
 using surveys::lid::TeacherValueToMinutes;
 
-// Optionen > "Unterrichtseinheiten in Minuten": asks, backs the school's
+// The tick of the menu item that shows the model in use: read and set.
+struct MinuteModelTick {
+    std::function<bool()> isChecked;
+    std::function<void(bool checked)> setChecked;
+};
+
+// Switches the school's data to the other model of lesson times: asks, backs the school's
 // data up, converts every time value towards the other model and records
 // the model in Satz01 (B01MODEL) as one unit of both files, ticks the item
 // and tells where the backup went; writes the tick to KVQPC32.INI (Minuten)
@@ -33,6 +40,9 @@ using surveys::lid::TeacherValueToMinutes;
 // tick as they were. Data whose master record holds the chosen model
 // already are not converted again: the tick follows them and the user is
 // told that nothing was converted.
+void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick);
+
+// Optionen > "Unterrichtseinheiten in Minuten" (mnuOptUnterrichtInMin).
 void SwitchMinuteModel(ShellContext& ctx);
 
 }  // namespace shell
