@@ -1,4 +1,4 @@
-#include "shell/MinuteModel.h"
+#include "surveys/lid/MinuteModel.h"
 
 #include "core/App.h"
 #include "core/TextHelpers.h"
@@ -10,13 +10,12 @@
 #include "platform/db/Recordset.h"
 #include "core/setup/IniSettings.h"
 #include "platform/ui/MessageService.h"
-#include "shell/MenuModel.h"
 
 #include <cmath>
 #include <optional>
 #include <span>
 
-namespace shell {
+namespace surveys::lid {
 
 namespace {
 
@@ -26,7 +25,7 @@ using platform::db::Database;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
-enum class Towards { Minutes, Hours };
+enum class TargetModel { Minutes, Hours };
 
 QString towardsMinutesQuestion()
 {
@@ -53,14 +52,14 @@ QString towardsHoursQuestion()
              u"wurden, können Umrechnungsprobleme entstehen." + crlf + crlf + u"Trotzdem fortfahren?";
 }
 
-QString modelText(Towards towards)
+QString modelText(TargetModel towards)
 {
-    return towards == Towards::Hours ? QStringLiteral("45") : QStringLiteral("01");
+    return towards == TargetModel::Hours ? QStringLiteral("45") : QStringLiteral("01");
 }
 
 // Whether the school's master record holds the model already: "01" is the
 // minute model, anything else (also no value) the hour model.
-platform::Result<bool> holdsModel(core::App& app, Towards towards)
+platform::Result<bool> holdsModel(core::App& app, TargetModel towards)
 {
     auto stored = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"),
                                           {app.school.CurrentSchoolNumber});
@@ -68,14 +67,14 @@ platform::Result<bool> holdsModel(core::App& app, Towards towards)
         return stored.error();
     const std::optional<double> minutes = core::NumericValue(stored.value());
     const bool inMinutes = minutes && *minutes == 1.0;
-    return inMinutes == (towards == Towards::Minutes);
+    return inMinutes == (towards == TargetModel::Minutes);
 }
 
 // The values and the school's model in one unit of both files: one commit
 // changes both or neither. A file whose master record holds the target
 // model already is not converted again (its values are in that model).
 // True when the values were converted.
-platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
+platform::Result<bool> convertAndRecordModel(core::App& app, TargetModel towards)
 {
     bool converted = false;
     const Status done = core::InSurveyAndAdminTransactions(app, [&]() -> Status {
@@ -85,7 +84,7 @@ platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
         if (already.value())
             return {};
         const QString scope = QStringLiteral("gesamt");
-        if (Status s = towards == Towards::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
+        if (Status s = towards == TargetModel::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
             !s.ok())
             return s;
         auto updated = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01MODEL = ? WHERE zSNR = ?;"),
@@ -114,9 +113,9 @@ void writeMinuteSetting(core::App& app, const MinuteModelTick& tick)
 void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
 {
     const bool wasMinutes = tick.isChecked();
-    const Towards towards = wasMinutes ? Towards::Hours : Towards::Minutes;
+    const TargetModel towards = wasMinutes ? TargetModel::Hours : TargetModel::Minutes;
     const platform::ui::Answer answer =
-        app.ui.show({towards == Towards::Hours ? towardsHoursQuestion() : towardsMinutesQuestion(),
+        app.ui.show({towards == TargetModel::Hours ? towardsHoursQuestion() : towardsMinutesQuestion(),
                      QStringLiteral("Achtung"), Icon::Warning, Buttons::YesNo, 1, {}});
     if (answer != platform::ui::Answer::Yes) {
         writeMinuteSetting(app, tick);
@@ -150,7 +149,7 @@ void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
                      QStringLiteral("Fehler"), Icon::Critical, Buttons::Ok, 0, {}});
         return;
     }
-    app.school.MinutesPerUnit = towards == Towards::Hours ? 45 : 1;
+    app.school.MinutesPerUnit = towards == TargetModel::Hours ? 45 : 1;
     app.school.UnitsPerLessonHour = 45 / app.school.MinutesPerUnit;
 
     const QString crlf = platform::text::CrLf;
@@ -158,7 +157,7 @@ void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
         // The data were in the chosen model already (another program or an
         // earlier run switched them): the tick follows them, nothing is
         // converted a second time.
-        app.ui.show({(towards == Towards::Hours
+        app.ui.show({(towards == TargetModel::Hours
                           ? QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Stundenmodell gespeichert.")
                           : QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Minutenmodell gespeichert."))
                          + crlf + u"Es wurde nichts umgerechnet.",
@@ -166,7 +165,7 @@ void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
         writeMinuteSetting(app, tick);
         return;
     }
-    app.ui.show({(towards == Towards::Hours
+    app.ui.show({(towards == TargetModel::Hours
                       ? QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Stundenmodell umgerechnet.")
                       : QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Minutenmodell umgerechnet."))
                      + crlf + crlf + u"Ihre Daten wurden vorher gesichert nach " + backup.value(),
@@ -174,11 +173,4 @@ void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
     writeMinuteSetting(app, tick);
 }
 
-void SwitchMinuteModel(ShellContext& ctx)
-{
-    const QString item = QStringLiteral("mnuOptUnterrichtInMin");
-    SwitchMinuteModel(ctx.app, {[&] { return ctx.menu.IsChecked(item); },
-                                [&](bool checked) { ctx.menu.SetChecked(item, checked); }});
-}
-
-}  // namespace shell
+}  // namespace surveys::lid

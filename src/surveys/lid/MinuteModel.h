@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/base/Result.h"
-#include "shell/ShellContext.h"
 #include "surveys/lid/MinuteConversion.h"
 
 #include <QString>
@@ -15,15 +14,7 @@ class App;
 }
 
 // The switch between the hour and the minute model of lesson times.
-namespace shell {
-
-// The conversions themselves live with the teacher data (surveys/lid/MinuteConversion.h).
-using surveys::lid::ConvertHoursToMinutes;
-using surveys::lid::ConvertMinutesToHours;
-using surveys::lid::LessonValueToHours;
-using surveys::lid::LessonValueToMinutes;
-using surveys::lid::TeacherValueToHours;
-using surveys::lid::TeacherValueToMinutes;
+namespace surveys::lid {
 
 // The tick of the menu item that shows the model in use: read and set.
 struct MinuteModelTick {
@@ -42,7 +33,4 @@ struct MinuteModelTick {
 // told that nothing was converted.
 void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick);
 
-// Optionen > "Unterrichtseinheiten in Minuten" (mnuOptUnterrichtInMin).
-void SwitchMinuteModel(ShellContext& ctx);
-
-}  // namespace shell
+}  // namespace surveys::lid
