@@ -13,6 +13,7 @@
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassKey.h"
 #include "surveys/scd011/ClassPupilSums.h"
+#include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "core/LeaverTrackKey.h"
 
@@ -298,20 +299,12 @@ void colourMigrationButton(core::App& app, SurveyForm* w)
 
 }  // namespace
 
-QString ReligionRowKey(const core::SchoolContext& s, const QString& activeGrid,
-                       const std::function<QString(const QString&)>& field)
+QString ReligionRowKey(const core::SchoolContext& s, const std::function<QString(const QString&)>& field)
 {
-    const QString SL = QStringLiteral("S42SL");
-    const QString FSP = QStringLiteral("S42FSP");
-    if (s.IsSpecialNeedsSchool)
-        return field(FSP);
-    if (s.IsWaldorfSchool)
-        return activeGrid == kGrid3 ? field(SL) : field(FSP);
-    if (s.IsVocationalCollege)
-        return field(SL) + field(FSP);
-    if (s.SchoolForm == u"G " && s.IsCompoundSchool)
-        return activeGrid == kGrid3 ? field(SL) : field(SL).trimmed() + field(QStringLiteral("S42SGL")).trimmed();
-    return field(SL);
+    // The key the check run stores the row's findings under, whatever grid
+    // of the three has the focus: a key built another way finds none.
+    return surveys::scd011::ReligionRowKey(s, field(QStringLiteral("S42SL")), field(QStringLiteral("S42FSP")),
+                                           field(QStringLiteral("S42SGL")));
 }
 
 quint32 MigrationButtonColour(core::App& app)
@@ -643,7 +636,7 @@ void checkReligionRecord(core::App& app, core::FormWindows& windows)
         w->refreshGrid(g);
     const QString active = religionActiveGrid(w);
     FieldReader f{w, active};
-    const QString rowKey = ReligionRowKey(s, active, std::ref(f));
+    const QString rowKey = ReligionRowKey(s, std::ref(f));
     if (f.failed)
         return;
     showFindings(app, windows, u"Religion " + rowKey, 9, w, active);

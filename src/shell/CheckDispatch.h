@@ -32,10 +32,10 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows);
 
 // --- the record keys the check runs store their findings under ---
 
-// The row key of the religion window by the grid that had the focus last:
-// field reads a field of that grid's current row.
-QString ReligionRowKey(const core::SchoolContext& school, const QString& activeGrid,
-                       const std::function<QString(const QString& field)>& field);
+// The row key of the religion window's current row, the key the check run
+// stores that row's findings under: field reads a field of the current row
+// of the grid that had the focus last.
+QString ReligionRowKey(const core::SchoolContext& school, const std::function<QString(const QString& field)>& field);
 
 
 // The colour of the migration window's total-error button: light yellow

@@ -119,10 +119,9 @@ DefaultDataSurveyImportServices ProgramDefaultDataSurveyImportServices(core::App
     return services;
 }
 
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
+void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows, const QString& active,
+                                     const DefaultDataSurveyImportServices& services)
 {
-    core::App& app = ctx.app;
-    const QString active = ctx.windows.ActiveSurveyFormName();
     const WindowKinds w = KindsOfWindow(active);
 
     // The Waldorf rule and the model test are the dialog's: one question.
@@ -142,7 +141,7 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSu
         import.ImportSource = w.importSource;
 
     const transfer::reader::ReadingServices reading = ProgramReadingServices();
-    transfer::defaults::DefaultDataCommand command{app, ctx.windows, &reading, w.kinds};
+    transfer::defaults::DefaultDataCommand command{app, windows, &reading, w.kinds};
     if (services.decryptAndRead)
         services.decryptAndRead(command);
 
@@ -162,6 +161,11 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSu
     else
         return;
     window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);
+}
+
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
+{
+    ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
 }
 
 }  // namespace shell

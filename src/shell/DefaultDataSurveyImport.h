@@ -6,6 +6,7 @@
 
 namespace core {
 class App;
+class FormWindows;
 }
 namespace transfer::defaults {
 struct DefaultDataCommand;
@@ -34,6 +35,12 @@ DefaultDataSurveyImportServices ProgramDefaultDataSurveyImportServices(core::App
 // first four characters followed by its last four ("2023 2024" gives
 // "20232024").
 QString DefaultDataSchoolYear(const QString& schoolYearText);
+
+// The default data of the active survey window (active: its form name)
+// imported: the kinds that window stands for decrypted and read, and the
+// window shown again.
+void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows, const QString& active,
+                                     const DefaultDataSurveyImportServices& services);
 
 // The click on mnuDateiBImportVorgabe.
 void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services);

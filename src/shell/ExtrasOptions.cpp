@@ -5,7 +5,7 @@
 #include "maintenance/DatabaseReorganisation.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuModel.h"
-#include "shell/MinuteModel.h"
+#include "surveys/lid/MinuteModel.h"
 
 namespace shell {
 
@@ -65,6 +65,13 @@ void ToggleRedWeaknessColours(ShellContext& ctx)
     if (RefuseWhileEvaluationRuns(ctx))
         return;
     ctx.app.options.RedWeaknessColours = toggle(ctx, QStringLiteral("mnuOptFarbe"), QStringLiteral("AutoFarbe"));
+}
+
+void SwitchMinuteModel(ShellContext& ctx)
+{
+    const QString item = QStringLiteral("mnuOptUnterrichtInMin");
+    surveys::lid::SwitchMinuteModel(ctx.app, {[&] { return ctx.menu.IsChecked(item); },
+                                              [&](bool checked) { ctx.menu.SetChecked(item, checked); }});
 }
 
 void MinuteModelCommand(ShellContext& ctx)

@@ -25,6 +25,10 @@ void FoldersCommand(ShellContext& ctx);
 void ToggleAutoSaveOption(ShellContext& ctx);
 void ToggleRedWeaknessColours(ShellContext& ctx);
 
+// The switch of the minute model (surveys::lid::SwitchMinuteModel) with the
+// tick of mnuOptUnterrichtInMin.
+void SwitchMinuteModel(ShellContext& ctx);
+
 // Optionen > "Unterrichtseinheiten in Minuten": the switch of the minute
 // model; the option and the setting Minuten follow the tick it leaves.
 void MinuteModelCommand(ShellContext& ctx);

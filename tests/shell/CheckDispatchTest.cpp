@@ -11,6 +11,8 @@
 #include "support/InstalledSchool.h"
 #include "core/LeaverTrackKey.h"
 #include "core/SpecialSchools.h"
+#include "plausi/data/SchoolDataCheckData.h"
+#include "surveys/scd011/checks/ReligionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -448,8 +450,13 @@ TEST_F(CheckDispatchTest, RecordCheckOfAddressesAndReligion)
 
     addRow(QStringLiteral("Satz42"));
     FakeSurveyForm& religion = open(QStringLiteral("frmSCD011_1"));
-    religion.grids[QStringLiteral("Grid2")].rows = {{{QStringLiteral("S42SL"), QStringLiteral("RK")}}};
-    religion.grid1().rows = {{{QStringLiteral("S42SL"), QStringLiteral("EV")}}};
+    const auto religionRow = [](const char* level, const char* focus) {
+        return QMap<QString, QString>{{QStringLiteral("S42SL"), QString::fromLatin1(level)},
+                                   {QStringLiteral("S42FSP"), QString::fromLatin1(focus)},
+                                   {QStringLiteral("S42SGL"), QStringLiteral("   ")}};
+    };
+    religion.grids[QStringLiteral("Grid2")].rows = {religionRow("RK ", "  ")};
+    religion.grid1().rows = {religionRow("EV ", "  ")};
     religion.active = QStringLiteral("Grid2");
     shell::CheckSelectedRecord(t.app, windows);
     EXPECT_EQ(calls, (std::vector<Call>{{SurveyCheck::SchoolData, CheckRunMode::CurrentRecord}}));
@@ -552,32 +559,40 @@ TEST(RecordKeys, LeaverKeysBySchoolFormAndNumber)
     EXPECT_FALSE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
 }
 
-TEST(RecordKeys, ReligionRowKeyBySchoolAndActiveGrid)
+// "Satz prüfen" looks the row's findings up under the key the check run
+// stored them under: trimmed, and the same whichever grid has the focus
+// (at Waldorf and compound primary schools the third grid once gave the
+// level alone, a key no finding carries).
+TEST(RecordKeys, ReligionRowKeyIsTheKeyOfTheCheckRun)
 {
     struct Case {
         const char* form;
         bool compound;
-        const char* grid;
         const char* key;
     };
     const Case cases[] = {
-        {"SG", false, "Grid3", "FS"},        {"FW", false, "Grid1", "FS"},   {"FW", false, "Grid3", "SL "},
-        {"BK", false, "Grid2", "SL FS"},     {"G ", true, "Grid1", "SLGL"}, {"G ", true, "Grid3", "SL "},
-        {"G ", false, "Grid2", "SL "},       {"GY", false, "Grid1", "SL "},
+        {"SG", false, "FS"}, {"FW", false, "FS"}, {"BK", false, "SLFS"},
+        {"G ", true, "SLGL"}, {"G ", false, "SL"}, {"GY", false, "SL"},
     };
-    auto field = [](const QString& name) {
+    plausi::data::ReligionCheckRow row;
+    row.S42SL = QStringLiteral("SL ");
+    row.S42FSP = QStringLiteral("FS");
+    row.S42SGL = QStringLiteral(" GL");
+    auto field = [&](const QString& name) {
         if (name == u"S42SL")
-            return QStringLiteral("SL ");
+            return row.S42SL;
         if (name == u"S42FSP")
-            return QStringLiteral("FS");
-        return QStringLiteral(" GL");
+            return row.S42FSP;
+        return row.S42SGL;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + c.grid);
+        SCOPED_TRACE(c.form);
         core::SchoolContext school;
         SetSchoolForm(school, QString::fromLatin1(c.form));
         school.IsCompoundSchool = c.compound;
-        EXPECT_EQ(shell::ReligionRowKey(school, QString::fromLatin1(c.grid), field), QString::fromLatin1(c.key));
+        const QString key = shell::ReligionRowKey(school, field);
+        EXPECT_EQ(key, QString::fromLatin1(c.key));
+        EXPECT_EQ(u"Religion " + key, surveys::scd011::checks::RecordId(school, row));
     }
 }
 

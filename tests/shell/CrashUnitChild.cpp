@@ -32,7 +32,8 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 #include "shell/ImportTakeOver.h"
-#include "shell/MinuteModel.h"
+#include "shell/ExtrasOptions.h"
+#include "surveys/lid/MinuteModel.h"
 #include "support/FakeShellWindows.h"
 #include "transfer/DeleteSchoolData.h"
 

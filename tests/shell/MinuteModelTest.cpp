@@ -6,7 +6,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ExtrasOptions.h"
-#include "shell/MinuteModel.h"
+#include "shell/ExtrasOptions.h"
+#include "surveys/lid/MinuteModel.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
@@ -110,22 +111,22 @@ TEST(TimeValueTest, EachValueFollowsTheRulesOfItsKind)
     };
     const Case cases[] = {
         // Teacher values: two decimals, halves up, from a single-precision quotient.
-        {shell::TeacherValueToHours, 1000.0, 22.22},
-        {shell::TeacherValueToHours, 45.0, 1.0},
-        {shell::TeacherValueToHours, 1.0, 0.02},  // 0.0222 cut
-        {shell::TeacherValueToHours, 0.45, 0.01},  // 0.01 exactly, a half goes up
-        {shell::TeacherValueToHours, QVariant(), QVariant()},
-        {shell::TeacherValueToMinutes, 22.22, 999.9},
-        {shell::TeacherValueToMinutes, QVariant(), 0.0},
+        {surveys::lid::TeacherValueToHours, 1000.0, 22.22},
+        {surveys::lid::TeacherValueToHours, 45.0, 1.0},
+        {surveys::lid::TeacherValueToHours, 1.0, 0.02},  // 0.0222 cut
+        {surveys::lid::TeacherValueToHours, 0.45, 0.01},  // 0.01 exactly, a half goes up
+        {surveys::lid::TeacherValueToHours, QVariant(), QVariant()},
+        {surveys::lid::TeacherValueToMinutes, 22.22, 999.9},
+        {surveys::lid::TeacherValueToMinutes, QVariant(), 0.0},
         // Teaching lines: whole hours, the rest dropped.
-        {shell::LessonValueToHours, 100.0, 2.0},
-        {shell::LessonValueToHours, 90.0, 2.0},
-        {shell::LessonValueToHours, 44.0, 0.0},
-        {shell::LessonValueToHours, 44.5, 0.0},   // 44.5 becomes 44 (halves to even)
-        {shell::LessonValueToHours, 45.5, 1.0},   // 45.5 becomes 46
-        {shell::LessonValueToHours, QVariant(), QVariant()},
-        {shell::LessonValueToMinutes, 2.0, 90.0},
-        {shell::LessonValueToMinutes, QVariant(), QVariant()},
+        {surveys::lid::LessonValueToHours, 100.0, 2.0},
+        {surveys::lid::LessonValueToHours, 90.0, 2.0},
+        {surveys::lid::LessonValueToHours, 44.0, 0.0},
+        {surveys::lid::LessonValueToHours, 44.5, 0.0},   // 44.5 becomes 44 (halves to even)
+        {surveys::lid::LessonValueToHours, 45.5, 1.0},   // 45.5 becomes 46
+        {surveys::lid::LessonValueToHours, QVariant(), QVariant()},
+        {surveys::lid::LessonValueToMinutes, 2.0, 90.0},
+        {surveys::lid::LessonValueToMinutes, QVariant(), QVariant()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toString().toStdString());
@@ -139,8 +140,8 @@ TEST(TimeValueTest, EachValueFollowsTheRulesOfItsKind)
         }
     }
     // A value that is no number cannot be converted at all.
-    EXPECT_FALSE(shell::TeacherValueToHours(u"abc"_s).has_value());
-    EXPECT_FALSE(shell::LessonValueToMinutes(u"abc"_s).has_value());
+    EXPECT_FALSE(surveys::lid::TeacherValueToHours(u"abc"_s).has_value());
+    EXPECT_FALSE(surveys::lid::LessonValueToMinutes(u"abc"_s).has_value());
 }
 
 TEST_F(MinuteModelTest, EveryTimeValueOfTheSchoolIsConverted)
@@ -149,14 +150,14 @@ TEST_F(MinuteModelTest, EveryTimeValueOfTheSchoolIsConverted)
     addTimeValues(kOther, 1000.0);
     const QString other = timeValues(kOther);
 
-    const platform::Status converted = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
+    const platform::Status converted = surveys::lid::ConvertMinutesToHours(t.app, u"gesamt"_s);
     ASSERT_TRUE(converted.ok()) << converted.error().description.toStdString();
     // Teacher values keep two decimals (a Null stays Null); teaching lines
     // lose their fraction; the line without weekly hours keeps its values.
     EXPECT_EQ(timeValues(kSchool), u"22.22|22.22|<null>;22.22;22.22;22.22;22.22;22.22|22.22|<null>;22|22;<null>|1000"_s);
     EXPECT_EQ(timeValues(kOther), other);
 
-    ASSERT_TRUE(shell::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
+    ASSERT_TRUE(surveys::lid::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
     EXPECT_EQ(timeValues(kSchool), u"999.9|999.9|0;999.9;999.9;999.9;999.9;999.9|999.9|0;990|990;<null>|1000"_s);
     EXPECT_EQ(timeValues(kOther), other);
     EXPECT_TRUE(t.ui.messages.isEmpty());
@@ -168,12 +169,12 @@ TEST_F(MinuteModelTest, TheScopeChoosesTheTables)
     const QString before = timeValues(kSchool);
     // Scopes are compared with their case.
     for (const QString& scope : {u"LID"_s, u"Gesamt"_s, u""_s})
-        ASSERT_TRUE(shell::ConvertMinutesToHours(t.app, scope).ok());
+        ASSERT_TRUE(surveys::lid::ConvertMinutesToHours(t.app, scope).ok());
     EXPECT_EQ(timeValues(kSchool), before);
 
-    ASSERT_TRUE(shell::ConvertMinutesToHours(t.app, u"uvd"_s).ok());
+    ASSERT_TRUE(surveys::lid::ConvertMinutesToHours(t.app, u"uvd"_s).ok());
     EXPECT_EQ(timeValues(kSchool), u"90|90|<null>;90;90;90;90;90|90|<null>;2|2;<null>|90"_s);
-    ASSERT_TRUE(shell::ConvertMinutesToHours(t.app, u"lid"_s).ok());
+    ASSERT_TRUE(surveys::lid::ConvertMinutesToHours(t.app, u"lid"_s).ok());
     EXPECT_EQ(timeValues(kSchool), u"2|2|<null>;2;2;2;2;2|2|<null>;2|2;<null>|90"_s);
 }
 
@@ -184,7 +185,7 @@ TEST_F(MinuteModelTest, AFailureInTheMiddleConvertsNothing)
     // The fourth teacher table refuses: the first three and the default data
     // had been converted already.
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz67"_s, u"UPDATE"_s);
-    const platform::Status s = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
+    const platform::Status s = surveys::lid::ConvertMinutesToHours(t.app, u"gesamt"_s);
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(timeValues(kSchool), before);
 }
@@ -194,7 +195,7 @@ TEST_F(MinuteModelTest, AFailingTeachingLineUndoesTheTeacherValues)
     addTimeValues(kSchool, 1000.0);
     const QString before = timeValues(kSchool);
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz71"_s, u"UPDATE"_s);
-    EXPECT_FALSE(shell::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
+    EXPECT_FALSE(surveys::lid::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
     EXPECT_EQ(timeValues(kSchool), before);
 }
 
@@ -272,7 +273,7 @@ TEST_F(MinuteModelTest, TheFilesReadingEachOtherThroughLinksDoNotLockEachOther)
     // The conversion alone, as the imports call it, the same.
     ASSERT_TRUE(t.app.db.SurveyDb->countRows(u"SELECT * FROM PlausiTabelle"_s).ok());
     ASSERT_TRUE(t.app.db.AdminDb->countRows(u"SELECT * FROM Satz01"_s).ok());
-    const platform::Status s = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
+    const platform::Status s = surveys::lid::ConvertMinutesToHours(t.app, u"gesamt"_s);
     ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
     EXPECT_EQ(timeValues(kSchool), u"2|2|0;2;2;2;2;2|2|0;2|2;<null>|2"_s);
 }

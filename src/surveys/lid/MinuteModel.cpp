@@ -1,4 +1,4 @@
-#include "shell/MinuteModel.h"
+#include "surveys/lid/MinuteModel.h"
 
 #include "core/App.h"
 #include "core/TextHelpers.h"
@@ -10,13 +10,12 @@
 #include "platform/db/Recordset.h"
 #include "core/setup/IniSettings.h"
 #include "platform/ui/MessageService.h"
-#include "shell/MenuModel.h"
 
 #include <cmath>
 #include <optional>
 #include <span>
 
-namespace shell {
+namespace surveys::lid {
 
 namespace {
 
@@ -26,9 +25,7 @@ using platform::db::Database;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
-const QString kMinuteItem = QStringLiteral("mnuOptUnterrichtInMin");
-
-enum class Towards { Minutes, Hours };
+enum class TargetModel { Minutes, Hours };
 
 QString towardsMinutesQuestion()
 {
@@ -55,14 +52,14 @@ QString towardsHoursQuestion()
              u"wurden, können Umrechnungsprobleme entstehen." + crlf + crlf + u"Trotzdem fortfahren?";
 }
 
-QString modelText(Towards towards)
+QString modelText(TargetModel towards)
 {
-    return towards == Towards::Hours ? QStringLiteral("45") : QStringLiteral("01");
+    return towards == TargetModel::Hours ? QStringLiteral("45") : QStringLiteral("01");
 }
 
 // Whether the school's master record holds the model already: "01" is the
 // minute model, anything else (also no value) the hour model.
-platform::Result<bool> holdsModel(core::App& app, Towards towards)
+platform::Result<bool> holdsModel(core::App& app, TargetModel towards)
 {
     auto stored = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"),
                                           {app.school.CurrentSchoolNumber});
@@ -70,14 +67,14 @@ platform::Result<bool> holdsModel(core::App& app, Towards towards)
         return stored.error();
     const std::optional<double> minutes = core::NumericValue(stored.value());
     const bool inMinutes = minutes && *minutes == 1.0;
-    return inMinutes == (towards == Towards::Minutes);
+    return inMinutes == (towards == TargetModel::Minutes);
 }
 
 // The values and the school's model in one unit of both files: one commit
 // changes both or neither. A file whose master record holds the target
 // model already is not converted again (its values are in that model).
 // True when the values were converted.
-platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
+platform::Result<bool> convertAndRecordModel(core::App& app, TargetModel towards)
 {
     bool converted = false;
     const Status done = core::InSurveyAndAdminTransactions(app, [&]() -> Status {
@@ -87,7 +84,7 @@ platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
         if (already.value())
             return {};
         const QString scope = QStringLiteral("gesamt");
-        if (Status s = towards == Towards::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
+        if (Status s = towards == TargetModel::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
             !s.ok())
             return s;
         auto updated = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01MODEL = ? WHERE zSNR = ?;"),
@@ -102,37 +99,35 @@ platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
     return converted;
 }
 
-void writeMinuteSetting(ShellContext& ctx)
+void writeMinuteSetting(core::App& app, const MinuteModelTick& tick)
 {
     // A setting that cannot be written is shown; the tick and the option
     // keep their state for the rest of the run.
-    (void)core::WriteIniKeys(ctx.app, QStringLiteral("KVQPC"),
+    (void)core::WriteIniKeys(app, QStringLiteral("KVQPC"),
                        {{QStringLiteral("Minuten"),
-                         ctx.menu.IsChecked(kMinuteItem) ? QStringLiteral("-1") : QStringLiteral("0")}});
+                         tick.isChecked() ? QStringLiteral("-1") : QStringLiteral("0")}});
 }
 
 }  // namespace
 
-void SwitchMinuteModel(ShellContext& ctx)
+void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick)
 {
-    core::App& app = ctx.app;
-    MenuModel& menu = ctx.menu;
-    const bool wasMinutes = menu.IsChecked(kMinuteItem);
-    const Towards towards = wasMinutes ? Towards::Hours : Towards::Minutes;
+    const bool wasMinutes = tick.isChecked();
+    const TargetModel towards = wasMinutes ? TargetModel::Hours : TargetModel::Minutes;
     const platform::ui::Answer answer =
-        app.ui.show({towards == Towards::Hours ? towardsHoursQuestion() : towardsMinutesQuestion(),
+        app.ui.show({towards == TargetModel::Hours ? towardsHoursQuestion() : towardsMinutesQuestion(),
                      QStringLiteral("Achtung"), Icon::Warning, Buttons::YesNo, 1, {}});
     if (answer != platform::ui::Answer::Yes) {
-        writeMinuteSetting(ctx);
+        writeMinuteSetting(app, tick);
         return;
     }
 
-    menu.SetChecked(kMinuteItem, !wasMinutes);
+    tick.setChecked(!wasMinutes);
     app.options.MinuteModel = !wasMinutes;
     const auto restore = [&] {
-        menu.SetChecked(kMinuteItem, wasMinutes);
+        tick.setChecked(wasMinutes);
         app.options.MinuteModel = wasMinutes;
-        writeMinuteSetting(ctx);
+        writeMinuteSetting(app, tick);
     };
 
     // Converting to hours loses precision; without a backup there would be
@@ -154,7 +149,7 @@ void SwitchMinuteModel(ShellContext& ctx)
                      QStringLiteral("Fehler"), Icon::Critical, Buttons::Ok, 0, {}});
         return;
     }
-    app.school.MinutesPerUnit = towards == Towards::Hours ? 45 : 1;
+    app.school.MinutesPerUnit = towards == TargetModel::Hours ? 45 : 1;
     app.school.UnitsPerLessonHour = 45 / app.school.MinutesPerUnit;
 
     const QString crlf = platform::text::CrLf;
@@ -162,20 +157,20 @@ void SwitchMinuteModel(ShellContext& ctx)
         // The data were in the chosen model already (another program or an
         // earlier run switched them): the tick follows them, nothing is
         // converted a second time.
-        app.ui.show({(towards == Towards::Hours
+        app.ui.show({(towards == TargetModel::Hours
                           ? QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Stundenmodell gespeichert.")
                           : QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Minutenmodell gespeichert."))
                          + crlf + u"Es wurde nichts umgerechnet.",
                      QStringLiteral("Hinweis"), Icon::None, Buttons::Ok, 0, {}});
-        writeMinuteSetting(ctx);
+        writeMinuteSetting(app, tick);
         return;
     }
-    app.ui.show({(towards == Towards::Hours
+    app.ui.show({(towards == TargetModel::Hours
                       ? QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Stundenmodell umgerechnet.")
                       : QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Minutenmodell umgerechnet."))
                      + crlf + crlf + u"Ihre Daten wurden vorher gesichert nach " + backup.value(),
                  QStringLiteral("Hinweis"), Icon::None, Buttons::Ok, 0, {}});
-    writeMinuteSetting(ctx);
+    writeMinuteSetting(app, tick);
 }
 
-}  // namespace shell
+}  // namespace surveys::lid

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/base/Result.h"
-#include "shell/ShellContext.h"
 #include "surveys/lid/MinuteConversion.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -14,17 +14,15 @@ class App;
 }
 
 // The switch between the hour and the minute model of lesson times.
-namespace shell {
+namespace surveys::lid {
 
-// The conversions themselves live with the teacher data (surveys/lid/MinuteConversion.h).
-using surveys::lid::ConvertHoursToMinutes;
-using surveys::lid::ConvertMinutesToHours;
-using surveys::lid::LessonValueToHours;
-using surveys::lid::LessonValueToMinutes;
-using surveys::lid::TeacherValueToHours;
-using surveys::lid::TeacherValueToMinutes;
+// The tick of the menu item that shows the model in use: read and set.
+struct MinuteModelTick {
+    std::function<bool()> isChecked;
+    std::function<void(bool checked)> setChecked;
+};
 
-// Optionen > "Unterrichtseinheiten in Minuten": asks, backs the school's
+// Switches the school's data to the other model of lesson times: asks, backs the school's
 // data up, converts every time value towards the other model and records
 // the model in Satz01 (B01MODEL) as one unit of both files, ticks the item
 // and tells where the backup went; writes the tick to KVQPC32.INI (Minuten)
@@ -33,6 +31,6 @@ using surveys::lid::TeacherValueToMinutes;
 // tick as they were. Data whose master record holds the chosen model
 // already are not converted again: the tick follows them and the user is
 // told that nothing was converted.
-void SwitchMinuteModel(ShellContext& ctx);
+void SwitchMinuteModel(core::App& app, const MinuteModelTick& tick);
 
-}  // namespace shell
+}  // namespace surveys::lid
