@@ -36,32 +36,57 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
     core::ui::MarkAsForm(this, QStringLiteral("frmSchuldaten"));
     setWindowTitle(QStringLiteral("Schuldaten"));
     setFixedSize(TwipsToPixels(11430), TwipsToPixels(12000));
+    placeAddress();
+    placeFlags();
+    placeQuestions();
+    placeAuthority();
+    placeGrid();
+    placeOk();
+}
 
-    const auto caption = [this](const QString& text, int x, int y, int w = 120, QWidget* parent = nullptr) {
-        auto* l = new QLabel(text, parent ? parent : this);
-        l->setGeometry(x, y, w, 20);
-        return l;
-    };
-    const auto field = [this](int number, int x, int y, int w, bool grey = false, QWidget* parent = nullptr) {
-        auto* e = new QLineEdit(parent ? parent : this);
-        e->setObjectName(QStringLiteral("Text%1").arg(number));
-        e->setGeometry(x, y, w, 20);
-        e->setReadOnly(true);
-        if (grey)
-            e->setStyleSheet(QString::fromLatin1(kGrey));
-        e->installEventFilter(this);
-        m_fields.insert(number, e);
-        return e;
-    };
-    const auto named = [this](const QString& name, const QString& text, int x, int y, int w, QWidget* parent) {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(name);
-        l->setGeometry(x, y, w, 20);
-        m_labels.insert(name, l);
-        return l;
-    };
+QLabel* frmSchuldaten::caption(const QString& text, int x, int y, int w, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent ? parent : this);
+    l->setGeometry(x, y, w, 20);
+    return l;
+}
 
-    // Address block.
+// A read-only field known by its number.
+QLineEdit* frmSchuldaten::field(int number, int x, int y, int w, bool grey, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent ? parent : this);
+    e->setObjectName(QStringLiteral("Text%1").arg(number));
+    e->setGeometry(x, y, w, 20);
+    e->setReadOnly(true);
+    if (grey)
+        e->setStyleSheet(QString::fromLatin1(kGrey));
+    e->installEventFilter(this);
+    m_fields.insert(number, e);
+    return e;
+}
+
+// A label whose text the view sets, known by its name.
+QLabel* frmSchuldaten::named(const QString& name, const QString& text, int x, int y, int w, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, 20);
+    m_labels.insert(name, l);
+    return l;
+}
+
+// A framed row the view shows or hides by its key.
+QFrame* frmSchuldaten::frame(const QString& key, int y, int h)
+{
+    auto* f = new QFrame(this);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setGeometry(10, y, 740, h);
+    m_rows.insert(key, f);
+    return f;
+}
+
+void frmSchuldaten::placeAddress()
+{
     caption(QStringLiteral("Schulnummer"), 10, 10);
     field(0, 140, 10, 70)->setMaxLength(6);
     caption(QStringLiteral("Bezeichnung"), 10, 36);
@@ -92,8 +117,10 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
     m_note->setObjectName(QStringLiteral("txtHinweis"));
     m_note->setGeometry(555, 36, 195, 190);
     m_note->setEnabled(false);
+}
 
-    // The flags.
+void frmSchuldaten::placeFlags()
+{
     int x = 10;
     for (const auto& [key, text, width] :
          {std::tuple{"allDaySchool", "Ganztagsschule", 120}, std::tuple{"lowerSecondaryCourse",
@@ -106,21 +133,16 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
         m_rows.insert(QString::fromLatin1(key), box);
         x += width + 10;
     }
+}
 
-    // Reform pedagogy.
+// Reform pedagogy and the framed questions.
+void frmSchuldaten::placeQuestions()
+{
     auto* reform = new QWidget(this);
     reform->setGeometry(10, 282, 740, 22);
     caption(QStringLiteral("Reformpädagogik:"), 0, 0, 120, reform);
     named(QStringLiteral("reformText"), QStringLiteral("Reformpädagogik"), 125, 0, 600, reform);
     m_rows.insert(QStringLiteral("reformPedagogy"), reform);
-
-    const auto frame = [this](const QString& key, int y, int h) {
-        auto* f = new QFrame(this);
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(10, y, 740, h);
-        m_rows.insert(key, f);
-        return f;
-    };
     QFrame* openAllDay = frame(QStringLiteral("openAllDay"), 308, 52);
     auto* ogts = new QCheckBox(QStringLiteral("Offene Ganztagsschule"), openAllDay);
     ogts->setGeometry(6, 4, 200, 20);
@@ -139,8 +161,11 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
     QFrame* contacts = frame(QStringLiteral("internationalContacts"), 432, 30);
     caption(QStringLiteral("Internationale Kontakte"), 6, 5, 170, contacts);
     named(QStringLiteral("contactsText"), QStringLiteral("IntKont"), 180, 5, 550, contacts);
+}
 
-    // Authority, school form and support focus.
+// Authority, school form and support focus.
+void frmSchuldaten::placeAuthority()
+{
     auto* lower = new QFrame(this);
     lower->setFrameShape(QFrame::StyledPanel);
     lower->setGeometry(10, 468, 740, 112);
@@ -163,8 +188,11 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
     m_focusDescription->setGeometry(6, 62, 725, 20);
     m_focusDescription->setReadOnly(true);
     m_focusDescription->setStyleSheet(QString::fromLatin1(kGrey));
+}
 
-    m_grid = new platform::grid::qt::DataGrid(ev.app.ui, this);
+void frmSchuldaten::placeGrid()
+{
+    m_grid = new platform::grid::qt::DataGrid(m_ev.app.ui, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setGeometry(TwipsToPixels(200), 588, 700, 150);
     m_grid->setAllowEdit(false);
@@ -184,7 +212,10 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
             it = m_descriptions.insert(key, structure ? StructureDescription(m_ev, text) : FocusDescription(m_ev, text));
         return it->isEmpty() ? QVariant() : QVariant(*it);
     };
+}
 
+void frmSchuldaten::placeOk()
+{
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));
     m_ok->setGeometry(TwipsToPixels(11430) / 2 - 50, TwipsToPixels(12000) - 40, 100, 28);

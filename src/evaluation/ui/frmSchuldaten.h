@@ -46,6 +46,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void placeAddress();
+    void placeFlags();
+    void placeQuestions();
+    void placeAuthority();
+    void placeGrid();
+    void placeOk();
+    QLabel* caption(const QString& text, int x, int y, int w = 120, QWidget* parent = nullptr);
+    QLineEdit* field(int number, int x, int y, int w, bool grey = false, QWidget* parent = nullptr);
+    QLabel* named(const QString& name, const QString& text, int x, int y, int w, QWidget* parent);
+    QFrame* frame(const QString& key, int y, int h);
     void display();
     void buildGrid();
 

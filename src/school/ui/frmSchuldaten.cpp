@@ -75,19 +75,33 @@ frmSchuldaten::~frmSchuldaten() = default;
 
 void frmSchuldaten::build()
 {
+    QGroupBox* addressBox = buildAddress();
+    buildNote();
+    QVBoxLayout* questions = buildQuestions();
+    buildAttachedForms();
+    buildButtons();
+    layOut(addressBox, questions);
+}
+
+// A read-only box showing one column of the directory's record.
+QLineEdit* frmSchuldaten::display(const QString& column, int width)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(column);
+    box->setReadOnly(true);
+    if (width > 0)
+        box->setMaximumWidth(width);
+    else
+        box->setMinimumWidth(300);
+    m_boxes.append(box);
+    return box;
+}
+
+// The school's address from the directory, a caption per line.
+QGroupBox* frmSchuldaten::buildAddress()
+{
     auto* addressBox = new QGroupBox(this);
     auto* address = new QGridLayout(addressBox);
-    auto display = [this](const QString& column, int width = 0) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(column);
-        box->setReadOnly(true);
-        if (width > 0)
-            box->setMaximumWidth(width);
-        else
-            box->setMinimumWidth(300);
-        m_boxes.append(box);
-        return box;
-    };
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("Text1(0)"));
     m_number->setMaximumWidth(90);
@@ -120,50 +134,62 @@ void frmSchuldaten::build()
     easting->setObjectName(QStringLiteral("Text4(1)"));
     line(QString(), {display(QStringLiteral("B01STAT"), 30), display(QStringLiteral("B01SFN"), 40),
                      display(QStringLiteral("B01Schulart"), 30), northing, easting});
+    return addressBox;
+}
 
+void frmSchuldaten::buildNote()
+{
     m_note = new QGroupBox(this);
     m_noteText = new QLabel(m_note);
     m_noteText->setWordWrap(true);
     (new QVBoxLayout(m_note))->addWidget(m_noteText);
+}
 
-    // The questions.
-    auto combo = [this](SchoolDataCombo id, const QString& name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setMinimumWidth(260);
-        m_combos.at(static_cast<size_t>(id)) = c;
-        auto* prompt = new QLabel(kPrompt, this);
-        prompt->setObjectName(u"lblAuswahl" + name);
-        QPalette p = prompt->palette();
-        p.setColor(QPalette::WindowText, Qt::red);
-        prompt->setPalette(p);
-        m_prompts.at(static_cast<size_t>(id)) = prompt;
-        connect(c, &QComboBox::activated, this, [this, id](int position) {
-            m_form.ComboClicked(id, position);
-            refresh();
-        });
-        return c;
-    };
-    auto check = [this](SchoolDataCheck id, const QString& caption) {
-        auto* box = new QCheckBox(caption, this);
-        box->setObjectName(u"Check1(" + QString::number(static_cast<int>(id)) + u')');
-        m_checks.at(static_cast<size_t>(id)) = box;
-        connect(box, &QCheckBox::clicked, this, [this, id](bool ticked) {
-            m_form.CheckBoxClicked(id, ticked);
-            refresh();
-        });
-        return box;
-    };
-    auto frame = [this](int number, const QString& caption, const QList<QWidget*>& widgets) {
-        auto* f = new QGroupBox(caption, this);
-        f->setObjectName(u"Frame" + QString::number(number));
-        auto* v = new QVBoxLayout(f);
-        for (QWidget* w : widgets)
-            v->addWidget(w);
-        m_frames[number] = f;
-        return f;
-    };
+QComboBox* frmSchuldaten::combo(SchoolDataCombo id, const QString& name)
+{
+    auto* c = new QComboBox(this);
+    c->setObjectName(name);
+    c->setMinimumWidth(260);
+    m_combos.at(static_cast<size_t>(id)) = c;
+    auto* prompt = new QLabel(kPrompt, this);
+    prompt->setObjectName(u"lblAuswahl" + name);
+    QPalette p = prompt->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    prompt->setPalette(p);
+    m_prompts.at(static_cast<size_t>(id)) = prompt;
+    connect(c, &QComboBox::activated, this, [this, id](int position) {
+        m_form.ComboClicked(id, position);
+        refresh();
+    });
+    return c;
+}
 
+QCheckBox* frmSchuldaten::check(SchoolDataCheck id, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(u"Check1(" + QString::number(static_cast<int>(id)) + u')');
+    m_checks.at(static_cast<size_t>(id)) = box;
+    connect(box, &QCheckBox::clicked, this, [this, id](bool ticked) {
+        m_form.CheckBoxClicked(id, ticked);
+        refresh();
+    });
+    return box;
+}
+
+QGroupBox* frmSchuldaten::frame(int number, const QString& caption, const QList<QWidget*>& widgets)
+{
+    auto* f = new QGroupBox(caption, this);
+    f->setObjectName(u"Frame" + QString::number(number));
+    auto* v = new QVBoxLayout(f);
+    for (QWidget* w : widgets)
+        v->addWidget(w);
+    m_frames[number] = f;
+    return f;
+}
+
+// The survey's questions about the school.
+QVBoxLayout* frmSchuldaten::buildQuestions()
+{
     auto* questions = new QVBoxLayout;
     auto* checks = new QHBoxLayout;
     checks->addWidget(check(SchoolDataCheck::AllDay, QStringLiteral("Ganztagsschule")));
@@ -199,8 +225,12 @@ void frmSchuldaten::build()
     focusLine->addStretch(1);
     questions->addLayout(focusLine);
     questions->addStretch(1);
+    return questions;
+}
 
-    // The attached school forms.
+// The grid of attached school forms with its toolbar.
+void frmSchuldaten::buildAttachedForms()
+{
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("roCoolbar1"));
     m_insert = m_toolbar->addAction(QStringLiteral("Einfügen"));
@@ -219,7 +249,10 @@ void frmSchuldaten::build()
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setCaption(QStringLiteral("Schulgliederung und genehmigte Förderschwerpunkte"));
     m_grid->setMinimumHeight(160);
+}
 
+void frmSchuldaten::buildButtons()
+{
     m_read = new QPushButton(QStringLiteral("Daten aus Schuldatei lesen"), this);
     m_read->setObjectName(QStringLiteral("roCommand1"));
     m_print = new QPushButton(QStringLiteral("Erstellen PDF-Datei/Drucken Schuldaten"), this);
@@ -233,7 +266,10 @@ void frmSchuldaten::build()
         m_form.Text1_LostFocus(0);
         refresh();
     });
+}
 
+void frmSchuldaten::layOut(QGroupBox* addressBox, QVBoxLayout* questions)
+{
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(addressBox);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
+class QVBoxLayout;
 
 namespace core {
 class App;
@@ -63,6 +64,16 @@ protected:
 
 private:
     void build();
+    QGroupBox* buildAddress();
+    void buildNote();
+    QVBoxLayout* buildQuestions();
+    void buildAttachedForms();
+    void buildButtons();
+    void layOut(QGroupBox* addressBox, QVBoxLayout* questions);
+    QLineEdit* display(const QString& column, int width = 0);
+    QComboBox* combo(SchoolDataCombo id, const QString& name);
+    QCheckBox* check(SchoolDataCheck id, const QString& caption);
+    QGroupBox* frame(int number, const QString& caption, const QList<QWidget*>& widgets);
     void refresh();
     void bindGrid();
     void setupGridHooks();

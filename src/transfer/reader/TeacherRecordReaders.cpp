@@ -464,6 +464,73 @@ const DetailReader& Detail(int type)
     return readers[type - 62];
 }
 
+// The columns a detail record's reading writes.
+struct DetailColumns {
+    QString code;
+    QString key;
+    QString parent;
+    QString hours;
+    QString qualifier;
+};
+
+// Reads the school's teachers as two columns in the order of the ids, which
+// are unique, in the reader's transaction: a look-up read once needs no
+// recordset. Nothing to read while the kept list stands.
+platform::Status LoadTeachers(db::Database& survey, const QString& school, KeptTeachers& kept,
+                              std::optional<db::WriteStamp>& standsSince)
+{
+    if (standsSince)
+        return {};
+    const db::WriteStamp before = db::WriteHistory::stamp(survey);
+    const auto ids = survey.firstColumn(
+        QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+    if (!ids.ok())
+        return ids.error();
+    const auto codes = survey.firstColumn(
+        QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+    if (!codes.ok())
+        return codes.error();
+    kept.codes.read(ids.value(), codes.value());
+    if (before.valid())
+        standsSince = before;
+    return {};
+}
+
+// A default-data line's fields into the row; gives the teacher code.
+QString FillFromDefaultData(core::App& app, const RecordFileValues& file, const QString& line,
+                            const DetailColumns& columns, Merge onFound, PlainRecord& row)
+{
+    const defaults::DefaultRecord cut = DefaultCut(app, line);
+    row.schoolNumber = cut.schoolNumber;
+    const QString code = cut.text(columns.code);
+    row.set(columns.code, code, onFound);
+    row.set(columns.key, cut.value(columns.key), onFound);
+    if (!columns.hours.isEmpty())
+        row.set(columns.hours, HourNumber(app, file, cut.number(columns.hours)), onFound);
+    if (!columns.qualifier.isEmpty() && cut.has(columns.qualifier))
+        row.set(columns.qualifier, cut.value(columns.qualifier), onFound);
+    return code;
+}
+
+// Kept when no other connection committed meanwhile: this call's own
+// writes went to its table alone. Renumbering is left to a service, whose
+// writes are not known here: the stamp is taken before it.
+void KeepTeachersIfStanding(KeptTeachers& kept, db::Database& survey, const ReaderCall& call, const QString& school,
+                            const std::optional<db::WriteStamp>& standsSince)
+{
+    const db::WriteStamp after = standsSince ? db::WriteHistory::stamp(survey) : db::WriteStamp{};
+    if (standsSince && after.valid() && after.handle == standsSince->handle
+        && after.othersCommits == standsSince->othersCommits) {
+        kept.survey = &survey;
+        kept.unit = call.values.unit;
+        kept.values = &call.values;
+        kept.school = school;
+        kept.after = after;
+    } else {
+        kept.survey = nullptr;
+    }
+}
+
 void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
 {
     core::App& app = call.app;
@@ -473,11 +540,13 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
     const QString type = d.current.recordType();
-    const QString codeColumn = ColumnName(d.code());
-    const QString keyColumn = ColumnName(d.key());
-    const QString parentColumn = ColumnName(d.parent);
-    const QString hoursColumn = ColumnName(d.hours());
-    const QString qualifierColumn = ColumnName(d.qualifier());
+    const DetailColumns columns{ColumnName(d.code()), ColumnName(d.key()), ColumnName(d.parent),
+                                ColumnName(d.hours()), ColumnName(d.qualifier())};
+    const QString& codeColumn = columns.code;
+    const QString& keyColumn = columns.key;
+    const QString& parentColumn = columns.parent;
+    const QString& hoursColumn = columns.hours;
+    const QString& qualifierColumn = columns.qualifier;
     const Merge onFound = d.matched == Matched::StampOnly ? Merge::NewRowOnly : Merge::Set;
     TableStore rows(app, survey,
                     TableTarget{QString::fromUtf16(d.table), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
@@ -498,24 +567,8 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         standsSince = kept.after;
     else
         kept.survey = nullptr;
-    // Read as two columns in the order of the ids, which are unique, in the
-    // reader's transaction: a look-up read once needs no recordset.
     const auto loadTeachers = [&]() -> platform::Status {
-        if (standsSince)
-            return {};
-        const db::WriteStamp before = db::WriteHistory::stamp(survey);
-        const auto ids = survey.firstColumn(
-            QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
-        if (!ids.ok())
-            return ids.error();
-        const auto codes = survey.firstColumn(
-            QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
-        if (!codes.ok())
-            return codes.error();
-        kept.codes.read(ids.value(), codes.value());
-        if (before.valid())
-            standsSince = before;
-        return {};
+        return LoadTeachers(survey, school, kept, standsSince);
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
     // Where a type's fields stand depends on the width of the hour fields
@@ -545,15 +598,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             QStringList errors;
             QString code;
             if (file.ReadingDefaultData) {
-                const defaults::DefaultRecord cut = DefaultCut(app, line);
-                row.schoolNumber = cut.schoolNumber;
-                code = cut.text(codeColumn);
-                row.set(codeColumn, code, onFound);
-                row.set(keyColumn, cut.value(keyColumn), onFound);
-                if (!hoursColumn.isEmpty())
-                    row.set(hoursColumn, HourNumber(app, file, cut.number(hoursColumn)), onFound);
-                if (!qualifierColumn.isEmpty() && cut.has(qualifierColumn))
-                    row.set(qualifierColumn, cut.value(qualifierColumn), onFound);
+                code = FillFromDefaultData(app, file, line, columns, onFound, row);
             } else {
                 // No rule of the layouts refuses a text: the fields are taken
                 // straight from the line, as cutting it would give them.
@@ -605,20 +650,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             }
             return LineOutcome{true, errors.join(u"; ")};
         });
-    // Kept when no other connection committed meanwhile: this call's own
-    // writes went to its table alone. Renumbering is left to a service,
-    // whose writes are not known here: the stamp is taken before it.
-    const db::WriteStamp after = standsSince ? db::WriteHistory::stamp(survey) : db::WriteStamp{};
-    if (standsSince && after.valid() && after.handle == standsSince->handle
-        && after.othersCommits == standsSince->othersCommits) {
-        kept.survey = &survey;
-        kept.unit = call.values.unit;
-        kept.values = &call.values;
-        kept.school = school;
-        kept.after = after;
-    } else {
-        kept.survey = nullptr;
-    }
+    KeepTeachersIfStanding(kept, survey, call, school, standsSince);
     if (d.renumber)
         Renumber(call, type.toInt(), deleteFirst && opened && lines == 0);
 }

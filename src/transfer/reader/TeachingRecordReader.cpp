@@ -14,6 +14,7 @@
 #include "transfer/reader/ReadingUnit.h"
 
 #include <cmath>
+#include <optional>
 
 namespace transfer::reader {
 
@@ -50,6 +51,41 @@ constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot71::kCount)> 
     u"U71UEFZ", u"U71JG", u"U71P", u"U71TK", u"U71XYKL", u"U71BG", u"U71AG", u"U71WST", u"U71FACH",
     u"U71LEHK", u"U71S", u"U71SW", u"U71BU", u"U71FREMD", u"U71KOPN", u"Software", u"SoftwareVersion"};
 
+// The school's teaching lines go first when the user says so. Gives
+// nothing when the reading's transaction could not be committed before
+// the question.
+std::optional<bool> AskDeleteFirst(core::App& app, db::Database& survey, RecordFileValues& file,
+                                   const QString& school, bool deleteFirst)
+{
+    const auto stored = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
+    if (stored.ok() && stored.value() >= 1) {
+        // No write transaction of the reading waits for the answer.
+        if (!CommitBeforeWaiting(file))
+            return std::nullopt;
+        deleteFirst = app.ui.show(platform::ui::Message{QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+                                                        QString(), platform::ui::Icon::Question, platform::ui::Buttons::YesNo})
+                      == platform::ui::Answer::Yes;
+    }
+    return deleteFirst;
+}
+
+// The sending software in the import log, once.
+void LogSendingSoftware(core::App& app, db::Database& survey, const QString& school, QString software,
+                        QString softwareVersion)
+{
+    if (software.trimmed().isEmpty()) {
+        software = QStringLiteral("Unbekannte Software");
+        softwareVersion.clear();
+    }
+    const auto known = survey.countRows(
+        QStringLiteral("SELECT zSNR FROM Satz20 WHERE I20BELEG = 'UVD' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
+        {software, softwareVersion, school});
+    if (known.ok() && known.value() < 1)
+        (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                                            "VALUES (?, 'UVD', ?, ?, ?, ?)"),
+                             {school, software, softwareVersion, CurrentDateDDMMYY(app), CurrentTimeHHNN(app)});
+}
+
 }  // namespace
 
 const ReaderLayout& Record71Layout()
@@ -65,16 +101,10 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
         return;
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
-    // 1-2: the school's teaching lines go first when the user says so.
-    const auto stored = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
-    if (stored.ok() && stored.value() >= 1) {
-        // No write transaction of the reading waits for the answer.
-        if (!CommitBeforeWaiting(file))
-            return;
-        deleteFirst = app.ui.show(platform::ui::Message{QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
-                                                        QString(), platform::ui::Icon::Question, platform::ui::Buttons::YesNo})
-                      == platform::ui::Answer::Yes;
-    }
+    const std::optional<bool> replace = AskDeleteFirst(app, survey, file, school, deleteFirst);
+    if (!replace)
+        return;
+    deleteFirst = *replace;
     const core::SchoolContext& kind = app.school;
     const QString form = kind.SchoolForm;
     const QString formTrimmed = form.trimmed();
@@ -197,20 +227,10 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
                 return LineOutcome{false, storedRow.error().description};
             return LineOutcome{true, QString()};
         });
-    // The sending software in the import log, once; not in a department reading.
+    // Not in a department reading.
     if (lines == 0 || active)
         return;
-    if (software.trimmed().isEmpty()) {
-        software = QStringLiteral("Unbekannte Software");
-        softwareVersion.clear();
-    }
-    const auto known = survey.countRows(
-        QStringLiteral("SELECT zSNR FROM Satz20 WHERE I20BELEG = 'UVD' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
-        {software, softwareVersion, school});
-    if (known.ok() && known.value() < 1)
-        (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
-                                            "VALUES (?, 'UVD', ?, ?, ?, ?)"),
-                             {school, software, softwareVersion, CurrentDateDDMMYY(app), CurrentTimeHHNN(app)});
+    LogSendingSoftware(app, survey, school, software, softwareVersion);
 }
 
 }  // namespace transfer::reader

@@ -232,52 +232,8 @@ void frmKLD323BK::setUpClassGrid()
         // A new class: its child grids stay empty until it is stored.
         bindChildGrids();
     });
-    // A new class gets the next id over all schools, the school and the next
-    // letter of its designation; a class that changes its designation gives
-    // its letter back and takes the next one of the new designation.
-    g->model().beforeStore = [this](int row, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
-        core::App& a = app();
-        m_previousDesignation.clear();
-        if (adding) {
-            QString designation = textOf(values.value(QStringLiteral("K81XYKL")));
-            if (designation.isEmpty())
-                designation = QStringLiteral(" ");
-            const QString letter = m_letters.NextPartClassLetter(a, {}, designation, {});
-            if (letter.isEmpty())
-                return platform::Error{0, QStringLiteral("Nur max. 26 Teilklassen erlaubt")};
-            const QVariant max =
-                core::DMax(a, QStringLiteral("K81SatzID"), QStringLiteral("Satz81"), {}, a.paths.SurveyDbPath);
-            bool ok = false;
-            const qint64 highest = max.toLongLong(&ok);
-            values.insert(QStringLiteral("K81SatzID"), ok ? highest + 1 : 1);
-            values.insert(QStringLiteral("K81XYKL"), designation);
-            values.insert(QStringLiteral("K81TK"), letter);
-            values.insert(QStringLiteral("zSNR"), a.school.CurrentSchoolNumber);
-            return {};
-        }
-        if (!values.contains(QStringLiteral("K81XYKL")))
-            return {};
-        // Only the typed cells come with the values: the id is the row's.
-        const QVariant id = grid(kGrid1)->model().value(row, QStringLiteral("K81SatzID"));
-        auto stored = a.db.SurveyDb->openRecordset(
-            QStringLiteral("SELECT K81XYKL, K81TK FROM Satz81 WHERE K81SatzID = ? AND zSNR = ?"),
-            {id, a.school.CurrentSchoolNumber});
-        if (!stored.ok() || stored.value()->eof())
-            return {};
-        const QString oldDesignation = textOf(stored.value()->value(0));
-        const QString oldLetter = textOf(stored.value()->value(1));
-        const QString designation = textOf(values.value(QStringLiteral("K81XYKL")));
-        if (designation == oldDesignation)
-            return {};
-        const QString letter = m_letters.NextPartClassLetter(a, oldDesignation, designation, oldLetter);
-        if (letter.isEmpty()) {
-            // The old letter goes back to its designation in the list.
-            m_letters.LoadPartClassLetters(a);
-            return platform::Error{0, QStringLiteral("Nur max. 26 Teilklassen erlaubt")};
-        }
-        values.insert(QStringLiteral("K81TK"), letter);
-        m_previousDesignation = oldDesignation;
-        return {};
+    g->model().beforeStore = [this](int row, bool adding, QHash<QString, QVariant>& values) {
+        return keyClassBeforeStore(row, adding, values);
     };
     connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
         core::App& a = app();
@@ -315,6 +271,55 @@ void frmKLD323BK::setUpClassGrid()
     setUpClassGridBehaviour();
     common::ui::SetFooterLabel(*g, QStringLiteral("K81LEHK"));
     showGridFooterSums(1);
+}
+
+// A new class gets the next id over all schools, the school and the next
+// letter of its designation; a class that changes its designation gives
+// its letter back and takes the next one of the new designation.
+platform::Status frmKLD323BK::keyClassBeforeStore(int row, bool adding, QHash<QString, QVariant>& values)
+{
+    core::App& a = app();
+    m_previousDesignation.clear();
+    if (adding) {
+        QString designation = textOf(values.value(QStringLiteral("K81XYKL")));
+        if (designation.isEmpty())
+            designation = QStringLiteral(" ");
+        const QString letter = m_letters.NextPartClassLetter(a, {}, designation, {});
+        if (letter.isEmpty())
+            return platform::Error{0, QStringLiteral("Nur max. 26 Teilklassen erlaubt")};
+        const QVariant max =
+            core::DMax(a, QStringLiteral("K81SatzID"), QStringLiteral("Satz81"), {}, a.paths.SurveyDbPath);
+        bool ok = false;
+        const qint64 highest = max.toLongLong(&ok);
+        values.insert(QStringLiteral("K81SatzID"), ok ? highest + 1 : 1);
+        values.insert(QStringLiteral("K81XYKL"), designation);
+        values.insert(QStringLiteral("K81TK"), letter);
+        values.insert(QStringLiteral("zSNR"), a.school.CurrentSchoolNumber);
+        return {};
+    }
+    if (!values.contains(QStringLiteral("K81XYKL")))
+        return {};
+    // Only the typed cells come with the values: the id is the row's.
+    const QVariant id = grid(kGrid1)->model().value(row, QStringLiteral("K81SatzID"));
+    auto stored = a.db.SurveyDb->openRecordset(
+        QStringLiteral("SELECT K81XYKL, K81TK FROM Satz81 WHERE K81SatzID = ? AND zSNR = ?"),
+        {id, a.school.CurrentSchoolNumber});
+    if (!stored.ok() || stored.value()->eof())
+        return {};
+    const QString oldDesignation = textOf(stored.value()->value(0));
+    const QString oldLetter = textOf(stored.value()->value(1));
+    const QString designation = textOf(values.value(QStringLiteral("K81XYKL")));
+    if (designation == oldDesignation)
+        return {};
+    const QString letter = m_letters.NextPartClassLetter(a, oldDesignation, designation, oldLetter);
+    if (letter.isEmpty()) {
+        // The old letter goes back to its designation in the list.
+        m_letters.LoadPartClassLetters(a);
+        return platform::Error{0, QStringLiteral("Nur max. 26 Teilklassen erlaubt")};
+    }
+    values.insert(QStringLiteral("K81TK"), letter);
+    m_previousDesignation = oldDesignation;
+    return {};
 }
 
 // Header sort from the school's classes without the load order, the

@@ -37,6 +37,7 @@ private:
     void arrange();
     void setUpClassGrid();
     void setUpClassGridBehaviour();
+    platform::Status keyClassBeforeStore(int row, bool adding, QHash<QString, QVariant>& values);
     void setUpOriginGrid();
     void setUpChildToolbars();
     void setUpOriginRules();
