@@ -10,6 +10,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
+#include <QSet>
 #include <QVector>
 
 namespace core {
@@ -22,10 +23,19 @@ void ActivateAllRecords(App& app)
 {
     platform::db::Database& db = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
+    // The file's tables are read once: a number without a table costs no
+    // failing statement.
+    QSet<QString> present;
+    for (const QString& name : db.tableNames())
+        present.insert(name.toUpper());
     for (int nn = 2; nn <= 99; ++nn) {
         const QString table = u"Satz" + QString::number(nn).rightJustified(2, u'0');
-        // A table without the column, or no table at all: the next one.
-        (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ?;", school);
+        if (!present.contains(table.toUpper()))
+            continue;
+        // A table without the column: the next one. Rows already marked are
+        // left as they are, so that only the rows that change are written.
+        (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ? AND (aktiv IS NULL OR aktiv <> TRUE);",
+                         school);
     }
 }
 

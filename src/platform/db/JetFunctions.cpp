@@ -620,6 +620,37 @@ void fnFit(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // --- dates ------------------------------------------------------------------------
 
+// Whether a text is already the stored form of a date: "yyyy-MM-dd" of a
+// valid day, or "yyyy-MM-dd hh:mm:ss" of a valid day and a time other than
+// midnight (midnight is stored without its time). Such a text is stored as it
+// is; reading it into a date and writing it back gives the same bytes, and a
+// bound date is written once per row.
+bool isStoredDateForm(const unsigned char* text, int bytes)
+{
+    if (!text || (bytes != 10 && bytes != 19))
+        return false;
+    const auto digits = [text](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    if (text[4] != '-' || text[7] != '-')
+        return false;
+    const int year = digits(0, 4);
+    if (year < 1000 || !QDate::isValid(year, digits(5, 2), digits(8, 2)))
+        return false;
+    if (bytes == 10)
+        return true;
+    if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return false;
+    const int h = digits(11, 2), m = digits(14, 2), sec = digits(17, 2);
+    return QTime::isValid(h, m, sec) && (h | m | sec) != 0;
+}
+
 // The stored form of a value written to a Date field: dates become ISO text,
 // other values stay as they are.
 void fnDate(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -627,6 +658,8 @@ void fnDate(sqlite3_context* ctx, int, sqlite3_value** argv)
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
     if (type == SQLITE_TEXT) {
+        if (isStoredDateForm(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0])))
+            return sqlite3_result_value(ctx, argv[0]);
         if (const auto dt = toDateTime(textOf(argv[0])))
             return resultText(ctx, isoText(*dt));
     }

@@ -19,6 +19,11 @@ TEST_F(DataRepairsTest, ActivateAllRecordsMarksTheSchoolsRowsOfEveryNumberedTabl
            {QStringLiteral("100002"), QStringLiteral("XYZ"), 0});
     insert(QStringLiteral("Satz82"), {QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("aktiv")},
            {QStringLiteral("100001"), QStringLiteral("05a"), 0});
+    // A row without a mark is marked too, and one already marked keeps its mark.
+    insert(QStringLiteral("Satz82"), {QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("aktiv")},
+           {QStringLiteral("100001"), QStringLiteral("05b"), QVariant()});
+    insert(QStringLiteral("Satz82"), {QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("aktiv")},
+           {QStringLiteral("100001"), QStringLiteral("05c"), -1});
     insert(QStringLiteral("Satz02"), {QStringLiteral("zSNR"), QStringLiteral("B02MERKMAL"), QStringLiteral("aktiv")},
            {QStringLiteral("100001"), QStringLiteral("A"), 0});
     insert(QStringLiteral("Satz91A"), {QStringLiteral("zSNR")}, {QStringLiteral("100001")});
@@ -29,7 +34,8 @@ TEST_F(DataRepairsTest, ActivateAllRecordsMarksTheSchoolsRowsOfEveryNumberedTabl
     ActivateAllRecords(t.app);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, aktiv FROM Satz61 ORDER BY zSNR")), QStringLiteral("100001|-1;100002|0"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz82")), QStringLiteral("-1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT K82KLAKX, aktiv FROM Satz82 ORDER BY K82KLAKX")),
+              QStringLiteral("05a|-1;05b|-1;05c|-1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz02 WHERE zSNR = '100001'")), QStringLiteral("-1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Satz91A")), letterTable);
     EXPECT_TRUE(t.ui.messages.isEmpty());

@@ -226,6 +226,51 @@ TEST(DatabaseTest, DateFieldsReadTheirStoredTextsAsDatesWhateverFormTheyHave)
     }
 }
 
+TEST(DatabaseTest, TextsWrittenToADateFieldAreStoredInTheirStoredForm)
+{
+    DbFixture f;
+    const auto storedText = [&]() -> QString {
+        sqlite3* handle = nullptr;
+        EXPECT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(handle, "SELECT \"geprüft\" FROM Satz81 WHERE K81SatzID = 3", -1, &st, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(handle);
+        return text;
+    };
+    // Texts already in the stored form stay as they are; every other form of
+    // a date, midnight with its time included, becomes the stored form; what
+    // is no date is kept unchanged.
+    struct Case {
+        const char* written;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"2024-02-29", "2024-02-29"},
+        {"2024-02-29 07:05:09", "2024-02-29 07:05:09"},
+        {"2024-02-29 00:00:00", "2024-02-29"},
+        {"2024-02-29T07:05:09", "2024-02-29 07:05:09"},
+        {"2024-02-29 7:05:09", "2024-02-29 07:05:09"},
+        {" 2024-02-29", "2024-02-29"},
+        {"29.02.2024", "2024-02-29"},
+        {"2023-02-29", "2023-02-29"},
+        {"2024-02-29 24:00:00", "2024-02-29 24:00:00"},
+        {"2024-02-29 10:60:00", "2024-02-29 10:60:00"},
+        {"0999-01-01", "0999-01-01"},
+        {"2024-0a-29", "2024-0a-29"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET geprüft = ? WHERE K81SatzID = 3"),
+                                  {QString::fromUtf8(c.written)})
+                        .ok());
+        EXPECT_EQ(storedText(), QString::fromUtf8(c.stored));
+    }
+}
+
 TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)
 {
     DbFixture f;

@@ -460,6 +460,9 @@ TEST_F(TeacherCheckRunTest, RowsOfExtraAndReducedHoursWithoutTheirTeacherBecomeI
     AddChild(t, 66, kSchool, 9, L("ZZ"), {{L("aktiv"), true}});
     AddChild(t, 66, L("100002"), 9, L("QQ"), {{L("aktiv"), true}});  // another school
     AddChild(t, 67, kSchool, 9, L("O'X"), {{L("aktiv"), true}});
+    // A teacher without a code vouches for no row; a row without a code has no teacher.
+    AddTeacher(t, kSchool, 2, QString());
+    AddChild(t, 67, kSchool, 2, QString(), {{L("aktiv"), true}});
     ASSERT_TRUE(DeactivateOrphanTeacherRows(t.app, L("Satz66")).ok());
     ASSERT_TRUE(DeactivateOrphanTeacherRows(t.app, L("Satz67")).ok());
     EXPECT_FALSE(DeactivateOrphanTeacherRows(t.app, L("Satz61; DROP")).ok());
@@ -474,6 +477,7 @@ TEST_F(TeacherCheckRunTest, RowsOfExtraAndReducedHoursWithoutTheirTeacherBecomeI
     EXPECT_EQ(active("Satz66", "ZZ"), 0);
     EXPECT_NE(active("Satz66", "QQ"), 0);
     EXPECT_EQ(active("Satz67", "O'X"), 0);
+    EXPECT_EQ(t.surveyValue(L("SELECT aktiv FROM Satz67 WHERE L67LEHK IS NULL")).toInt(), 0);
 }
 
 }  // namespace

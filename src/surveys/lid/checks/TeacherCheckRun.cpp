@@ -350,11 +350,16 @@ platform::Status DeactivateOrphanTeacherRows(core::App& app, const QString& tabl
         code = QStringLiteral("L67LEHK");
     else
         return platform::Error{5, u"Keine Tabelle der Mehr- oder Minderstunden: " + table};
-    // One statement in place of a count per row; the codes compare as the
-    // database compares them, as the count did.
-    auto done = db->execute(u"UPDATE " + table + u" SET aktiv = False WHERE zSNR = ? AND aktiv <> False AND NOT EXISTS "
-                                "(SELECT * FROM Satz61 WHERE Satz61.zSNR = ? AND Satz61.L61LEHK = " + table + u'.' + code
-                                + u")",
+    // One statement in place of a count per row. The school's teacher codes
+    // are gathered once into a keyed list (NOT IN over an uncorrelated
+    // sub-select) instead of searching Satz61 again for every row, which grew
+    // with the square of the school. The codes compare as the database compares
+    // them, as the count did; a row without a code has no teacher, and a teacher
+    // without a code matches no row.
+    const QString column = table + u'.' + code;
+    auto done = db->execute(u"UPDATE " + table + u" SET aktiv = False WHERE zSNR = ? AND aktiv <> False AND (" + column
+                                + u" IS NULL OR " + column
+                                + u" NOT IN (SELECT L61LEHK FROM Satz61 WHERE zSNR = ? AND L61LEHK IS NOT NULL))",
                             {app.school.CurrentSchoolNumber, app.school.CurrentSchoolNumber});
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
