@@ -9,7 +9,6 @@
 
 namespace plausi {
 
-using platform::db::quoted;
 
 void LoadErrorRulesForForm(core::App& app, int beleg)
 {
@@ -58,8 +57,8 @@ quint32 ErrorStateColour(core::App& app, const QString& id)
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
     auto count = [&](const char* art) {
         return core::DCount(app, QStringLiteral("*"), QStringLiteral("PlausiTabelle"),
-                            QString(u"zSNR = " + quoted(app.school.CurrentSchoolNumber) + u" And ID = " + quoted(id)
-                                    + u" And Art = '" + QLatin1String(art) + u'\''));
+                            QStringLiteral("zSNR = ? And ID = ? And Art = ?"),
+                            {app.school.CurrentSchoolNumber, id, QString::fromLatin1(art)});
     };
     const int hard = count("1");
     const int must = count("2");
@@ -71,20 +70,20 @@ quint32 ErrorStateColour(core::App& app, const QString& id)
     return app.options.RedWeaknessColours ? kHardErrorColourRedWeakness : kHardErrorColour;
 }
 
-QString BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen)
+ErrorListQuery BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen)
 {
-    QString sql =
+    ErrorListQuery query;
+    query.statement = QString::fromUtf16(
         u"SELECT DISTINCTROW PlausiTabelle.Symbol, PlausiTabelle.Art, FehlerTabelle_2014.FBeschreibung AS FText,"
         u"PlausiTabelle.Info FROM (FehlerTabelle_2014 INNER JOIN PlausiTabelle ON (FehlerTabelle_2014.BC = "
-        u"PlausiTabelle.Beleg) AND (FehlerTabelle_2014.FC = PlausiTabelle.Symbol)) WHERE ((PlausiTabelle.zSNR ="
-        + quoted(app.school.CurrentSchoolNumber) + u") AND (PlausiTabelle.Id=" + quoted(checkId)
-        + u") AND (PlausiTabelle.Beleg=" + QString::number(beleg) + u") AND (FehlerTabelle_2014.SF = "
-        + quoted(app.school.SchoolForm)
-        + u") AND (Fehlertabelle_2014.Quilma_KVQPC = 1 OR Fehlertabelle_2014.Quilma_KVQPC = 2)) ";
+        u"PlausiTabelle.Beleg) AND (FehlerTabelle_2014.FC = PlausiTabelle.Symbol)) WHERE ((PlausiTabelle.zSNR = ?"
+        u") AND (PlausiTabelle.Id = ?) AND (PlausiTabelle.Beleg = ?) AND (FehlerTabelle_2014.SF = ?"
+        u") AND (Fehlertabelle_2014.Quilma_KVQPC = 1 OR Fehlertabelle_2014.Quilma_KVQPC = 2)) ");
+    query.params = {app.school.CurrentSchoolNumber, checkId, beleg, app.school.SchoolForm};
     if (reconciliationWindowOpen)
-        sql += u"AND PlausiTabelle.Symbol LIKE 'K*' ";
-    sql += u" ORDER BY PlausiTabelle.Art, PlausiTabelle.Symbol;";
-    return sql;
+        query.statement += u"AND PlausiTabelle.Symbol LIKE 'K*' ";
+    query.statement += u" ORDER BY PlausiTabelle.Art, PlausiTabelle.Symbol;";
+    return query;
 }
 
 }  // namespace plausi

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariantList>
 
 namespace core {
 class App;
@@ -33,7 +34,12 @@ inline constexpr quint32 kHintColour = 65535;
 
 // The statement of the error list of one Id (codes of the school's form
 // only; with a reconciliation window of the examination results open only
-// the codes that begin with K).
-QString BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen);
+// the codes that begin with K), the school, Id, form sheet and school form
+// bound in that order.
+struct ErrorListQuery {
+    QString statement;
+    QVariantList params;
+};
+ErrorListQuery BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen);
 
 }  // namespace plausi

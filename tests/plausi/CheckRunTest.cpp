@@ -438,14 +438,20 @@ TEST_F(CheckRunTest, ErrorButtonColoursFollowTheWorstClass)
     const Case cases[] = {
         {"133", false, 255}, {"133", true, 16744703}, {"23", false, 33023}, {"3", false, 65535},
     };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral("DELETE * FROM PlausiTabelle")).ok());
-        for (const char* a = c.arts; *a; ++a)
+    // An Id holding a quote counts its own findings, not those of the Id
+    // its text would reach by closing the literal early.
+    for (const QString& id : {QStringLiteral("05a"), QStringLiteral("05' Or ID = 'fremd")}) {
+        for (const Case& c : cases) {
+            ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral("DELETE * FROM PlausiTabelle")).ok());
             ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
-                "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'X', ?)"),
-                {QString(QLatin1Char(*a))}).ok());
-        t.app.options.RedWeaknessColours = c.redWeakness;
-        EXPECT_EQ(ErrorStateColour(t.app, QStringLiteral("05a")), c.colour) << c.arts;
+                "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, 'fremd', 'X', '1')")).ok());
+            for (const char* a = c.arts; *a; ++a)
+                ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+                    "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, ?, 'X', ?)"),
+                    {id, QString(QLatin1Char(*a))}).ok());
+            t.app.options.RedWeaknessColours = c.redWeakness;
+            EXPECT_EQ(ErrorStateColour(t.app, id), c.colour) << c.arts << ' ' << id.toStdString();
+        }
     }
 }
 
@@ -457,7 +463,8 @@ TEST_F(CheckRunTest, TheErrorListShowsCatalogueCodesOfTheSchoolFormInClassOrder)
         "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'AB2', '2')")).ok());
     auto list = [&](bool reconciliation) {
         QStringList out;
-        auto rs = t.app.db.AdminDb->openRecordset(BuildErrorListSql(t.app, QStringLiteral("05a"), 8, reconciliation));
+        const ErrorListQuery query = BuildErrorListSql(t.app, QStringLiteral("05a"), 8, reconciliation);
+        auto rs = t.app.db.AdminDb->openRecordset(query.statement, query.params);
         EXPECT_TRUE(rs.ok()) << (rs.ok() ? "" : rs.error().description.toStdString());
         while (rs.ok() && !rs.value()->eof()) {
             out.append(rs.value()->value(QStringLiteral("Symbol")).toString().trimmed() + u'|'
@@ -469,6 +476,16 @@ TEST_F(CheckRunTest, TheErrorListShowsCatalogueCodesOfTheSchoolFormInClassOrder)
     EXPECT_EQ(list(false), (QStringList{QStringLiteral("AB1|Wert negativ"), QStringLiteral("AB1|zweite Zeile"),
                                         QStringLiteral("AB2|Wert null")}));
     EXPECT_TRUE(list(true).isEmpty());  // only codes beginning with K
+
+    // A school form holding a quote lists its own catalogue's texts only.
+    ASSERT_TRUE(t.app.db.KeyTablesDb
+                    ->execute(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC, "
+                                             "FBeschreibung) VALUES ('AB2', 'M', 8, 'G''', 1, 'Hochkomma')"))
+                    .ok());
+    const QString form = t.app.school.SchoolForm;
+    t.app.school.SchoolForm = QStringLiteral("G'");
+    EXPECT_EQ(list(false), QStringList{QStringLiteral("AB2|Hochkomma")});
+    t.app.school.SchoolForm = form;
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ QVariant keyLookup(core::App& app, const QString& expression, const QString& dom
 {
     return core::DLookup(app, expression, domain, criteria, app.paths.KeyTablesDbPath);
 }
+// The same, the criteria's "?" taking `params` in order.
+QVariant keyLookup(core::App& app, const QString& expression, const QString& domain, const QString& criteria,
+                   const QVariantList& params)
+{
+    return core::DLookup(app, expression, domain, criteria, params, app.paths.KeyTablesDbPath);
+}
 
 QVariant cellOrNull(const QVariant& v)
 {
@@ -252,9 +258,8 @@ bool ValidateVocationalClassCell(core::App& app, common::EntryRefusals& refusals
 {
     refusals.begin();
     const QString lb = app.LineBreak;
-    const QString sf = quoted(app.school.SchoolForm);
-    const QString v = quoted(value);
-    const QString school = quoted(app.school.CurrentSchoolNumber);
+    const QString& sf = app.school.SchoolForm;
+    const QString& school = app.school.CurrentSchoolNumber;
     auto refuseWith = [&](const QString& firstLine) { return refusals.refuse(EntryListMessage(firstLine, lb)); };
 
     if (column == u"K81XYKL") {
@@ -264,41 +269,45 @@ bool ValidateVocationalClassCell(core::App& app, common::EntryRefusals& refusals
                  platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
     } else if (column == u"K81SGL") {
         if (!found(keyLookup(app, QStringLiteral("BKAnlage & BKTyp"), QStringLiteral("Gliederung"),
-                             u"SF = " + sf + u" And (Flag = '1' Or Flag = '4') And (BKAnlage & BKTyp) = " + v)))
+                             QStringLiteral("SF = ? And (Flag = '1' Or Flag = '4') And (BKAnlage & BKTyp) = ?"),
+                             {sf, value})))
             return refuseWith(QStringLiteral("Falsche Schulgliederung."));
     } else if (column == u"K81FK") {
-        if (!found(keyLookup(app, QStringLiteral("FKS & AP"), QStringLiteral("Fachklasse"), u"FKS & AP =  " + v)))
+        if (!found(keyLookup(app, QStringLiteral("FKS & AP"), QStringLiteral("Fachklasse"), QStringLiteral("FKS & AP = ?"),
+                             {value})))
             return refuseWith(QStringLiteral("Falsche Fachklasse."));
     } else if (column == u"K81OF") {
         if (!found(keyLookup(app, QStringLiteral("OF"), QStringLiteral("Organisationsform"),
-                             u"SF = " + sf + u" and OF = " + v)))
+                             QStringLiteral("SF = ? and OF = ?"), {sf, value})))
             return refuseWith(QStringLiteral("Falsche Organisationsform."));
     } else if (column == u"K81ADKZ") {
         if (!value.isEmpty()
             && core::DCount(app, QStringLiteral("B02MERKMAL"), QStringLiteral("Satz02"),
-                            QString(u"zSNR = " + school + u" And B02MERKMAL = " + v + u" And (B02ART = '1' Or B02ART = '9') "),
-                            app.paths.SurveyDbPath)
+                            QStringLiteral("zSNR = ? And B02MERKMAL = ? And (B02ART = '1' Or B02ART = '9') "),
+                            {school, value}, app.paths.SurveyDbPath)
                    != 1)
             return refusals.refuse(common::EntryMessage(
                 u"Falsches Adressmerkmal." + lb + u"Bitte wählen Sie den korrekten Schlüssel aus " + lb
                 + u"der Auswahlbox oder geben Sie im Beleg 'Adressen' Ihre" + lb + u"Teilstandorte ein!"));
     } else if (column == u"K81JGT") {
         if (!found(keyLookup(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge"),
-                             u"Schulform = " + sf + u" and Jahrgang = " + v)))
+                             QStringLiteral("Schulform = ? and Jahrgang = ?"), {sf, value})))
             return refuseWith(QStringLiteral("Falscher Jahrgang der Teilklasse."));
     } else if (column == u"K81FSP") {
         if (!value.isEmpty()
             && !found(keyLookup(app, QStringLiteral("FSP"), QStringLiteral("Förderschwerpunkt"),
-                                u"SF = " + sf + u" and FSP = " + v + u" And Not Flag = '3' And Not Flag = '4'")))
+                                QStringLiteral("SF = ? and FSP = ? And Not Flag = '3' And Not Flag = '4'"),
+                                {sf, value})))
             return refuseWith(QStringLiteral("Falscher Förderschwerpunkt."));
     } else if (column == u"K81FSP2") {
         if (!value.isEmpty()
             && !found(keyLookup(app, QStringLiteral("FSP2"), QStringLiteral("Förderschwerpunkt2"),
-                                u"SF = " + sf + u" and FSP2 = " + v + u" And not Flag = '3' And Not Flag = '4'")))
+                                QStringLiteral("SF = ? and FSP2 = ? And not Flag = '3' And Not Flag = '4'"),
+                                {sf, value})))
             return refuseWith(QStringLiteral("Falscher Förderschwerpunkt 2."));
     } else if (column == u"K81LEHK") {
-        const bool hasTeachers = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"), QString(u"zSNR = " + school),
-                                              app.paths.SurveyDbPath)
+        const bool hasTeachers = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"), QStringLiteral("zSNR = ?"),
+                                              QVariantList{school}, app.paths.SurveyDbPath)
                                  > 0;
         if (!hasTeachers)
             return true;
@@ -308,14 +317,14 @@ bool ValidateVocationalClassCell(core::App& app, common::EntryRefusals& refusals
             return true;
         if (value.isEmpty()
             || !found(core::DLookup(app, QStringLiteral("L61LEHK"), QStringLiteral("Satz61"),
-                                    QString(u"L61LEHK = " + v + u" AND Len(L61LEHK) = Len(" + v + u") AND zSNR = " + school),
-                                    app.paths.SurveyDbPath)))
+                                    QStringLiteral("L61LEHK = ? AND Len(L61LEHK) = Len(?) AND zSNR = ?"),
+                                    {value, value, school}, app.paths.SurveyDbPath)))
             return refuseWith(QStringLiteral("Falsche Lehrerkurzbezeichnung."));
     }
     return true;
 }
 
-QString VocationalOriginSchoolCriterion(const QString& schoolYearText, const QString& schoolNumber)
+QString VocationalOriginSchoolCriterion(const QString& schoolYearText)
 {
     const int y = schoolYearText.left(4).toInt();
     const QString year = QString::number(y);
@@ -323,8 +332,7 @@ QString VocationalOriginSchoolCriterion(const QString& schoolYearText, const QSt
     return u"Schulnr > '100000' And DBS.Schulnr < '200000'  And (SchBetrSchl < 5 Or SchBetrSchl = 9) And "
            u"(SchbetrSchl = 0 or SchbetrSchl = 2 or SchbetrSchl = 9 or (DBS.Schbetrschldatum < '"
            + year + u"0801' And (SchBetrSchl = 1 or SchBetrSchl = 3)) or (SchBetrSchldatum >= '" + previous
-           + u"0801' And SchBetrSchldatum <= '" + year + u"0731' And SchbetrSchl = 4)) And Schulnr = "
-           + quoted(schoolNumber);
+           + u"0801' And SchBetrSchldatum <= '" + year + u"0731' And SchbetrSchl = 4)) And Schulnr = ?";
 }
 
 bool ValidateVocationalOriginCell(core::App& app, common::EntryRefusals& refusals, const QString& column,
@@ -332,8 +340,7 @@ bool ValidateVocationalOriginCell(core::App& app, common::EntryRefusals& refusal
 {
     refusals.begin();
     const QString lb = app.LineBreak;
-    const QString sf = quoted(app.school.SchoolForm);
-    const QString v = quoted(value);
+    const QString& sf = app.school.SchoolForm;
     auto refuseWith = [&](const QString& firstLine) {
         childEntryRejected = true;
         return refusals.refuse(EntryListMessage(firstLine, lb));
@@ -341,23 +348,24 @@ bool ValidateVocationalOriginCell(core::App& app, common::EntryRefusals& refusal
     if (column.compare(u"K82SNR", Qt::CaseInsensitive) == 0) {
         const bool inDirectory =
             found(core::DLookup(app, QStringLiteral("Schulnr"), QStringLiteral("DBS"),
-                                VocationalOriginSchoolCriterion(app.SchoolYearText, value),
+                                VocationalOriginSchoolCriterion(app.SchoolYearText), QVariantList{value},
                                 app.paths.SchoolDirectoryDbPath))
-            || found(keyLookup(app, QStringLiteral("SNR"), QStringLiteral("AndereGrundschulen"), u"SNR = " + v));
+            || found(keyLookup(app, QStringLiteral("SNR"), QStringLiteral("AndereGrundschulen"), QStringLiteral("SNR = ?"),
+                               {value}));
         if (!inDirectory)
             return refuseWith(QStringLiteral("Falsche Herkunftsschulnummer."));
     } else if (column.compare(u"K82SF", Qt::CaseInsensitive) == 0) {
         if (!found(keyLookup(app, QStringLiteral("HSF"), QStringLiteral("Herkunftsschulform"),
-                             u"SF = " + sf + u" And HSF = " + v)))
+                             QStringLiteral("SF = ? And HSF = ?"), {sf, value})))
             return refuseWith(QStringLiteral("Falsche Herkunftsschulform."));
     } else if (column.compare(u"k82kart1", Qt::CaseInsensitive) == 0) {
         if (!found(keyLookup(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"),
-                             u"SF = " + sf + u"  And Art = " + v)))
+                             QStringLiteral("SF = ? And Art = ?"), {sf, value})))
             return refuseWith(QStringLiteral("Falsche Herkunftsart."));
     } else if (column.compare(u"k82kart2", Qt::CaseInsensitive) == 0) {
         if (!value.isEmpty()
             && !found(keyLookup(app, QStringLiteral("Art2"), QStringLiteral("Herkunftsart2"),
-                                u"SF = " + sf + u"  And Art2 = " + v)))
+                                QStringLiteral("SF = ? And Art2 = ?"), {sf, value})))
             return refuseWith(QStringLiteral("Falsche Herkunftsart."));
     }
     return true;

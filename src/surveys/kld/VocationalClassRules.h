@@ -66,8 +66,9 @@ BoundQuery VocationalClassFilterQuery(const core::App& app, const platform::grid
 bool ValidateVocationalClassCell(core::App& app, common::EntryRefusals& refusals, const QString& column,
                                  const QString& value, const QString& classSection);
 
-// The directory condition of an origin school number in the survey year.
-QString VocationalOriginSchoolCriterion(const QString& schoolYearText, const QString& schoolNumber);
+// The directory condition of an origin school number in the survey year;
+// its one "?" takes the school number.
+QString VocationalOriginSchoolCriterion(const QString& schoolYearText);
 
 // An origin cell's typed value ("k82kart1" and "k82kart2" are the two
 // characters of K82KART); a refusal also sets childEntryRejected.

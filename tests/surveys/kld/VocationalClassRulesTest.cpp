@@ -92,6 +92,8 @@ TEST_F(VocationalClassRulesTest, ClassCellsAreHeldAgainstTheKeyTablesWithTheirMe
         {"K81FK", u"", u"99999", u"Falsche Fachklasse." + kListTail, u"Eingabefehler"},
         {"K81OF", u"9", u"4", u"Falsche Organisationsform." + kListTail, u"Eingabefehler"},
         {"K81OF", u"", u"1", u"Falsche Organisationsform." + kListTail, u"Eingabefehler"},
+        {"K81OF", u"9' Or OF = '1", u"1", u"Falsche Organisationsform." + kListTail, u"Eingabefehler"},
+        {"K81FK", u"x' Or FKS & AP = '00010", u"00010", u"Falsche Fachklasse." + kListTail, u"Eingabefehler"},
         {"K81ADKZ", u"D", u"A", address, u"Eingabefehler"},  // D is twice among the active addresses
         {"K81ADKZ", u"Z", u"", address, u"Eingabefehler"},
         {"K81JGT", u"09", u"02", u"Falscher Jahrgang der Teilklasse." + kListTail, u"Eingabefehler"},
@@ -171,6 +173,13 @@ TEST_F(VocationalClassRulesTest, OriginCellsUseTheDirectoryOfTheSurveyYearAndThe
         if (!s.valid) {
             EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Herkunftsschulnummer." + kListTail);
         }
+    }
+    // A typed number holding a quote is compared as it is, never read as
+    // part of the condition.
+    for (const QString& typed : {u"x' Or Schulnr = '190001"_s, u"190001'"_s}) {
+        bool rejected = false;
+        EXPECT_FALSE(ValidateVocationalOriginCell(t.app, refusals, u"K82SNR"_s, typed, rejected)) << typed.toStdString();
+        EXPECT_TRUE(rejected) << typed.toStdString();
     }
     t.keyTables(QStringLiteral("INSERT INTO AndereGrundschulen (SNR, ABez1) VALUES ('980001', 'Ausland')"));
     t.keyTables(QStringLiteral("INSERT INTO Herkunftsart2 (SF, Art2, Beschreibung) VALUES ('BK', 'M', 'mit')"));
