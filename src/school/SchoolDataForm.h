@@ -131,6 +131,9 @@ private:
     SchoolRecord m_record;
     SchoolDataView m_view;
     bool m_changed = false;
+    // False while a renewal of the approved foci failed: the renewal mark
+    // then stays, so that the next opening renews them again.
+    bool m_fociRenewed = true;
     // The check boxes the user clicked since the record was shown.
     std::array<bool, 6> m_touched{};
 };
