@@ -279,7 +279,7 @@ TEST_F(frmDependancenTest, ATotalsRowThatCannotFollowItsAddressIsReported)
          [](frmDependancen&, DataGrid* g) {
              const int row = rowOf(g, u"C");
              g->setCurrentRow(row);
-             ASSERT_TRUE(g->model().setCellValue(row, column(g, u"B02MERKMAL"), u"E"_s));
+             ASSERT_TRUE(g->model().setCellValue(row - 1, column(g, u"B02MERKMAL"), u"E"_s));  // the model counts from 0
              ASSERT_TRUE(g->commitPendingRow().ok());
          }},
         {u"DELETE", u"Fehler beim Löschen der Summenzeilen der Adressen"_s,
