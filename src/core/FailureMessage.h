@@ -25,6 +25,14 @@ void ShowFailure(App& app, const QString& action, const platform::Error& error,
 bool ShowFailureOf(App& app, const QString& action, const platform::Status& status,
                    const QString& title = QStringLiteral("Fehler"));
 
+// The same for a result whose value is not needed (a write's row count).
+template <typename T>
+bool ShowFailureOf(App& app, const QString& action, const platform::Result<T>& result,
+                   const QString& title = QStringLiteral("Fehler"))
+{
+    return ShowFailureOf(app, action, result.ok() ? platform::Status() : platform::Status(result.error()), title);
+}
+
 // Shows that a grid or list could not be read (anew) and says whether the
 // read succeeded. The grid keeps the rows it showed before, so without the
 // message a failed read would pass for a list that is stale or empty.

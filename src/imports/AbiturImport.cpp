@@ -151,7 +151,10 @@ Status BuildAbiturRecordsFromImport(core::App& app)
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!admin || !survey)
         return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
-    (void)admin->execute(QStringLiteral("UPDATE ABI SET Gliederung = '' WHERE Gliederung = '***';"));
+    // A '***' left in place would be read as a track.
+    if (const auto cleared = admin->execute(QStringLiteral("UPDATE ABI SET Gliederung = '' WHERE Gliederung = '***';"));
+        !cleared.ok())
+        return cleared.error();
     auto opened = admin->openRecordset(QStringLiteral("ABI"));
     if (!opened.ok())
         return opened.error();

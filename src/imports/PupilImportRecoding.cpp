@@ -253,23 +253,24 @@ platform::Status ClearPupilPlaceholderCodes(core::App& app)
     return Run(*db, QStringLiteral("UPDATE SIM SET Verkehrssprache = '000' WHERE Verkehrssprache = 'de'"));
 }
 
-void SetOtherStatePostcodes(core::App& app)
+platform::Status SetOtherStatePostcodes(core::App& app)
 {
     Database* db = StagingDb(app);
     Database* keys = app.db.KeyTablesDb.get();
     if (!db || !keys)
-        return;
+        return {};
     auto states = keys->openRecordset(QStringLiteral("SELECT PLZ, Ort FROM Bundesländer"));
     if (!states.ok())
-        return;
+        return {};
     QList<QVariantList> rows;
     if (platform::Status walked = platform::db::ForEachRow(*states.value(), [&](platform::db::Recordset& r) {
         rows.append({r.value(QStringLiteral("PLZ")), r.value(QStringLiteral("Ort"))});
     }); !walked.ok())
-        return;
+        return {};
     if (rows.isEmpty())
-        return;
-    (void)db->executeMany(QStringLiteral("UPDATE SIM SET PLZ = ? WHERE Wohnort = ?"), rows);
+        return {};
+    const auto done = db->executeMany(QStringLiteral("UPDATE SIM SET PLZ = ? WHERE Wohnort = ?"), rows);
+    return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 platform::Status RecodePupilImportCodes(core::App& app)
@@ -280,7 +281,8 @@ platform::Status RecodePupilImportCodes(core::App& app)
             return AdminDbNotOpen();
         if (platform::Status s = ClearPupilPlaceholderCodes(app); !s.ok())
             return s;
-        SetOtherStatePostcodes(app);
+        if (platform::Status s = SetOtherStatePostcodes(app); !s.ok())
+            return s;
         return app.school.IsVocationalCollege ? RecodeVocationalCollege(app, *db) : RecodeOtherSchool(app, *db);
     };
     platform::Status s = work();

@@ -19,8 +19,9 @@ namespace imports {
 platform::Status ClearPupilPlaceholderCodes(core::App& app);
 
 // A pupil whose place of residence is named like a federal state in
-// Bundesländer gets that state's postcode. Stops silently at a failure.
-void SetOtherStatePostcodes(core::App& app);
+// Bundesländer gets that state's postcode. A list of states that cannot be
+// read leaves the postcodes as delivered; a failed write is returned.
+platform::Status SetOtherStatePostcodes(core::App& app);
 
 // The whole preparation, run first by every builder of class or leaver
 // records: placeholders and postcodes; then at a vocational college previous

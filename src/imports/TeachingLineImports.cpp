@@ -1,6 +1,7 @@
 #include "imports/TeachingLineImports.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
 #include "imports/ImportContext.h"
@@ -271,8 +272,10 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
 
     const QString school = app.school.CurrentSchoolNumber;
     if (app.db.SurveyDb)
-        (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? And U71WST > 0;"),
-                                       {school});
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Übernehmen der Wochenstunden"),
+                            app.db.SurveyDb->execute(
+                                QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? And U71WST > 0;"),
+                                {school}));
     surveys::lid::UpdateTeacherWeeklyHours(app);
 
     if (windows && app.db.SurveyDb) {

@@ -1,6 +1,7 @@
 #include "maintenance/CatalogueMigrations.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -625,10 +626,12 @@ void ClearOldSupportFocusCodes(core::App& app)
 {
     if (!app.db.SurveyDb || app.school.SchoolForm != u"BK")
         return;
-    (void)app.db.SurveyDb->execute(
-        QStringLiteral("Update SATZ42 Set S42FSP = Null Where (S42FSP = 'EZ' Or S42FSP = 'LB' Or S42FSP = 'SB') "
-                       "And zSNR = ?"),
-        {app.school.CurrentSchoolNumber});
+    core::ShowFailureOf(
+        app, QStringLiteral("Fehler beim Löschen der nicht mehr gültigen Förderschwerpunkte"),
+        app.db.SurveyDb->execute(
+            QStringLiteral("Update SATZ42 Set S42FSP = Null Where (S42FSP = 'EZ' Or S42FSP = 'LB' Or S42FSP = 'SB') "
+                           "And zSNR = ?"),
+            {app.school.CurrentSchoolNumber}));
 }
 
 // --- sort keys from the grade list ------------------------------------------

@@ -200,9 +200,10 @@ bool ValidateAddressCell(core::App& app, surveys::common::EntryRefusals& refusal
             && survey) {
             // An address of an older delivery that is given up: its pupils
             // no longer count, and the totals sheets no longer show it.
-            (void)survey->execute(QStringLiteral("UPDATE Satz88 SET K88S = 0, K88NSichtbar = '1' WHERE K88ADKZ = ? "
-                                                 "And zSNR = ?"),
-                                  {row.key, school});
+            core::ShowFailureOf(app, QStringLiteral("Fehler beim Zurücksetzen der Summenzeile der Adresse"),
+                                survey->execute(QStringLiteral("UPDATE Satz88 SET K88S = 0, K88NSichtbar = '1' "
+                                                               "WHERE K88ADKZ = ? And zSNR = ?"),
+                                                {row.key, school}));
         }
         return true;
     }

@@ -1,6 +1,7 @@
 #include "school/AttachedSchoolForms.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
@@ -324,8 +325,11 @@ void AfterAttachedFormsDeleted(App& app, int rowsLeft)
         && core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz42"), QStringLiteral("zSNR = ?"),
                         QVariantList{school.CurrentSchoolNumber})
                > 0)
-        (void)app.db.SurveyDb->execute(QStringLiteral("Update Satz42 SET S42SGL = '' Where zSNR = ?"),
-                                       {school.CurrentSchoolNumber});
+        // Track codes left behind would name a school form the school no
+        // longer has.
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Löschen der Schulformen der Klassen"),
+                            app.db.SurveyDb->execute(QStringLiteral("Update Satz42 SET S42SGL = '' Where zSNR = ?"),
+                                                     {school.CurrentSchoolNumber}));
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
     school.SchoolKindCode = textOf(core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
                                                  QStringLiteral("Schulnr = ?"), QVariantList{school.CurrentSchoolNumber}));

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
+#include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
@@ -54,6 +55,8 @@ void SchoolDataForm::aktiviereGridsUndInputs()
         return;
     // Answers a school is not asked are blanked, so that no stale answer
     // reaches the delivery.
+    // A file of an older layout lacks these columns; the failure is then
+    // the normal case and is passed over.
     if (!m_view.layout.careFrameVisible)
         (void)m_app.db.SurveyDb->execute(QStringLiteral("Update Satz01 Set B01Betreuung = ' ' Where zSNR = ?"), {number});
     if (!m_view.layout.bilingualFrameVisible)
@@ -211,16 +214,22 @@ void SchoolDataForm::reregisterApprovedFoci()
     if (!renew || platform::db::isNull(*renew) || !platform::db::toBool(*renew))
         return;
     // The office registers the school's foci anew: the old ones go. Each
-    // statement is tried on its own.
+    // statement is tried on its own; the first failure is shown, and the
+    // renewal mark stays so that the next opening tries again.
+    platform::FirstFailure renewed;
+    const auto tryStep = [&renewed](platform::Result<int> done) { renewed.take(std::move(done)); };
     if (m_app.db.SurveyDb)
-        (void)m_app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01FSP = '' Where zSNR = ?;"), {number});
+        tryStep(m_app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01FSP = '' Where zSNR = ?;"), {number}));
     if (platform::db::Database* directory = m_app.db.SchoolDirectoryDb.get()) {
-        (void)directory->execute(QStringLiteral("Update DBS SET FSP = '' Where Schulnr = ?;"), {number});
-        (void)directory->execute(
-            QStringLiteral("Delete from WeitereSF Where SNR = ? And (IsNull(SGL) Or Trim(SGL) = '');"), {number});
-        (void)directory->execute(QStringLiteral("Update WeitereSF SET FSP = '' Where SNR = ? And Not Trim(SGL) = '';"),
-                                 {number});
+        tryStep(directory->execute(QStringLiteral("Update DBS SET FSP = '' Where Schulnr = ?;"), {number}));
+        tryStep(directory->execute(
+            QStringLiteral("Delete from WeitereSF Where SNR = ? And (IsNull(SGL) Or Trim(SGL) = '');"), {number}));
+        tryStep(directory->execute(QStringLiteral("Update WeitereSF SET FSP = '' Where SNR = ? And Not Trim(SGL) = '';"),
+                                   {number}));
     }
+    m_fociRenewed =
+        core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Neuerfassen der genehmigten Förderschwerpunkte"),
+                            renewed.status());
 }
 
 void SchoolDataForm::fillCombos()
@@ -375,8 +384,9 @@ bool SchoolDataForm::SaveStep()
         const QString stored = textOf(
             core::DLookup(m_app, QStringLiteral("FSP"), QStringLiteral("DBS"), QString(u"Schulnr = " + quoted(number))));
         if (focus != stored)
-            (void)m_app.db.SchoolDirectoryDb->execute(QStringLiteral("Update DBS SET FSP = ? Where Schulnr = ?;"),
-                                                      {focus, number});
+            core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern des Förderschwerpunkts im Schulverzeichnis"),
+                                m_app.db.SchoolDirectoryDb->execute(
+                                    QStringLiteral("Update DBS SET FSP = ? Where Schulnr = ?;"), {focus, number}));
     }
 
     // 2. The boxes the user clicked go into their fields. A box the user
@@ -430,9 +440,11 @@ void SchoolDataForm::Close()
             writeCombo(combo, view.position);
     }
     SaveStep();
-    if (m_app.db.AdminDb)
-        (void)m_app.db.AdminDb->execute(QStringLiteral("UPDATE GenehmigteFSP SET Neuerfassung = 0 Where zSNR = ?;"),
-                                        {m_app.school.CurrentSchoolNumber});
+    if (m_app.db.AdminDb && m_fociRenewed)
+        core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Zurücksetzen der Neuerfassung der Förderschwerpunkte"),
+                            m_app.db.AdminDb->execute(
+                                QStringLiteral("UPDATE GenehmigteFSP SET Neuerfassung = 0 Where zSNR = ?;"),
+                                {m_app.school.CurrentSchoolNumber}));
 }
 
 void SchoolDataForm::LeseSchuldaten()

@@ -131,6 +131,9 @@ private:
     SchoolRecord m_record;
     SchoolDataView m_view;
     bool m_changed = false;
+    // True once the approved foci were renewed here: only then does closing
+    // take the renewal mark away, so a failed renewal is tried again.
+    bool m_fociRenewed = false;
     // The check boxes the user clicked since the record was shown.
     std::array<bool, 6> m_touched{};
 };

@@ -1,6 +1,7 @@
 #include "shell/DepartmentDataImport.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/ClassKeys.h"
 #include "core/housekeeping/DataRepairs.h"
@@ -70,8 +71,9 @@ void FillAuthorityShortName(core::App& app)
                                          {platform::db::toText(authority.value()).trimmed()});
     if (!shortName.ok())
         return;
-    (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01TKUR = ? WHERE zSNR = ?"),
-                                   {platform::db::toText(shortName.value()), school});
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern der Kurzbezeichnung des Schulträgers"),
+                        app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01TKUR = ? WHERE zSNR = ?"),
+                                                 {platform::db::toText(shortName.value()), school}));
 }
 
 // The program's file dialog for department data; empty when cancelled or

@@ -371,7 +371,8 @@ public:
             return {};
         case Op::DeleteHeader:
             for (const QString& name : itemsOf(step))
-                core::DeleteImportHeaderField(app, table, name);
+                if (platform::Status s = core::DeleteImportHeaderField(app, table, name); !s.ok())
+                    return s;
             return {};
         case Op::Sql:
             if (!core::TableExists(app, table, step.db == Db::Survey ? QStringLiteral("1") : QStringLiteral("2")))

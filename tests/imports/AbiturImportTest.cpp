@@ -222,6 +222,18 @@ TEST_F(AbiturImportTest, AnOverlongValueStaysEmptyAndAFailedWriteKeepsTheFormerC
     EXPECT_EQ(candidates(), before);
 }
 
+// The '***' marker that cannot be cleared would be read as a track: the
+// build stops before it touches the candidates.
+TEST_F(AbiturImportTest, AMarkerThatCannotBeClearedStopsTheBuild)
+{
+    t.admin(QStringLiteral("DELETE FROM ABI"));
+    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1, Gliederung) VALUES ('1', 'D', '***')"));
+    const QStringList before = candidates();
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("ABI"), QStringLiteral("UPDATE"));
+    EXPECT_FALSE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(candidates(), before);
+}
+
 // The tidying the record reader and the delivery writer share.
 TEST_F(AbiturImportTest, TidyingDeletesEmptyCandidatesAndMendsNationalityAndStatus)
 {

@@ -132,7 +132,7 @@ TEST_F(PupilImportRecodingTest, PupilsLivingInAnotherStateGetItsPostcode)
     addPupil(2, {{"Wohnort", S("Land's End")}, {"PLZ", QVariant()}});
     addPupil(3, {{"Wohnort", S("Gießen")}, {"PLZ", S("35390")}});
     addPupil(4, {{"Wohnort", S("hessen")}, {"PLZ", S("1")}});  // the engine compares text without case
-    imports::SetOtherStatePostcodes(t.app);
+    ASSERT_TRUE(imports::SetOtherStatePostcodes(t.app).ok());
     for (const auto& [number, expected] : std::vector<std::pair<int, const char*>>{
              {1, "99001"}, {2, "99002"}, {3, "35390"}, {4, "99001"}})
         EXPECT_EQ(pupil(number, {QStringLiteral("PLZ")}), QLatin1String(expected)) << number;

@@ -366,6 +366,42 @@ TEST_F(SchoolDataTest, ApprovedFociRegisteredAnewAreClearedUntilTheWindowCloses)
     EXPECT_EQ(directoryCount(u"SNR = '100004' And FSP = 'ES'"_s, {}), 1);
 }
 
+// A renewal of the approved foci that fails in any of its files is shown,
+// and the renewal mark stays: the next opening renews them again instead of
+// keeping the old foci for good.
+TEST_F(SchoolDataTest, AFailedRenewalOfTheApprovedFociIsShownAndKeepsItsMark)
+{
+    struct Case {
+        bool inDirectory;
+        const char16_t* table;
+        const char16_t* event;
+    };
+    for (const Case& c : {Case{false, u"Satz01", u"UPDATE"}, Case{true, u"DBS", u"UPDATE"},
+                          Case{true, u"WeitereSF", u"DELETE"}, Case{true, u"WeitereSF", u"UPDATE"}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.table).toStdString() + " " + QString::fromUtf16(c.event).toStdString());
+        open(u"100004"_s);
+        t.admin(u"DELETE * FROM GenehmigteFSP"_s);
+        t.admin(u"INSERT INTO GenehmigteFSP (zSNR, Neuerfassung) VALUES ('100004', -1)"_s);
+        t.directory(u"DELETE * FROM WeitereSF WHERE SNR = '100004'"_s);
+        t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100004', 'A05', 'ES')"_s);
+        t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100004', '  ', 'GG')"_s);
+        const QString file = c.inDirectory ? t.app.paths.SchoolDirectoryDbPath : t.app.paths.SurveyDbPath;
+        testing_support::FailWritesTo(file, QString::fromUtf16(c.table), QString::fromUtf16(c.event));
+
+        SchoolDataForm form(t.app, evaluation, &menus);
+        form.Activate();
+        testing_support::LetWritesSucceed(file);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Fehler beim Neuerfassen der genehmigten Förderschwerpunkte"_s))
+            << t.ui.messages.first().text.toStdString();
+        form.Close();
+        EXPECT_NE(t.app.db.AdminDb->scalar(u"SELECT Neuerfassung FROM GenehmigteFSP WHERE zSNR = '100004'"_s)
+                      .value()
+                      .toInt(),
+                  0);
+    }
+}
+
 TEST_F(SchoolDataTest, BothButtonsRefuseWhileTheEvaluationProgramRuns)
 {
     open(u"100002"_s);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 #include "transfer/reader/AddressRecordReader.h"
 #include "transfer/reader/RecordFileText.h"
 
@@ -90,6 +91,22 @@ TEST_F(AddressReaderTest, VersionsAndModesOfTheDepartmentReading)
     ReadSatz02(window, false);
     EXPECT_EQ(controls(), QStringList{QStringLiteral("D|0|0")});
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
+// An address whose control row cannot be added is rejected whole: stored
+// alone it would count no pupils and nobody would know.
+TEST_F(AddressReaderTest, AnAddressWhoseControlRowFailsIsRejectedWithIt)
+{
+    values.ImportSource = 22;
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz88"), QStringLiteral("INSERT"),
+                                  QStringLiteral("NEW.K88ADKZ = 'D'"));
+    ReaderCall window = callFor(QStringLiteral("V730"), {Address(QStringLiteral("C"), QStringLiteral("X"), QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("0"), QString()),
+                                                         Address(QStringLiteral("D"), QStringLiteral("Y"), QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("0"), QString())});
+    ReadSatz02(window, false);
+    EXPECT_EQ(controls(), QStringList{QStringLiteral("C|0|0")});
+    ASSERT_EQ(addresses().size(), 1);
+    EXPECT_TRUE(addresses().first().startsWith(QStringLiteral("C|X|")));
+    ASSERT_EQ(rejected.size(), 1) << rejected.join(u'\n').toStdString();
 }
 
 TEST_F(AddressReaderTest, DefaultAddressesWithTheirYearAndControlRows)

@@ -214,10 +214,13 @@ void AddImportHeaderField(App& app, const QString& headerTable, const QString& f
         (void)rs.value()->update();
 }
 
-void DeleteImportHeaderField(App& app, const QString& headerTable, const QString& field)
+platform::Status DeleteImportHeaderField(App& app, const QString& headerTable, const QString& field)
 {
-    if (Database* admin = app.db.AdminDb.get())
-        (void)admin->execute(u"DELETE * FROM " + headerTable + u" WHERE feldnamen = ?", {field});
+    Database* admin = app.db.AdminDb.get();
+    if (!admin)
+        return {};
+    const auto done = admin->execute(u"DELETE * FROM " + headerTable + u" WHERE feldnamen = ?", {field});
+    return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 void SetNullBehaviourProperty(App& app)

@@ -45,9 +45,11 @@ bool TableExists(App& app, const QString& table, const QString& selector);
 // case. A file that cannot be read is the caller's error.
 platform::Result<bool> ColumnExists(App& app, const QString& path, const QString& table, const QString& column);
 
-// Adds / removes a field name of an import header table in KVQVW.MDB.
+// Adds / removes a field name of an import header table in KVQVW.MDB. A
+// removal that fails is returned: the field would stay in the header and the
+// import would then ask every file for it.
 void AddImportHeaderField(App& app, const QString& headerTable, const QString& field);
-void DeleteImportHeaderField(App& app, const QString& headerTable, const QString& field);
+platform::Status DeleteImportHeaderField(App& app, const QString& headerTable, const QString& field);
 
 // Gives KVQPC.MDB the property "V1xNullBehavior" = true unless it has it.
 void SetNullBehaviourProperty(App& app);

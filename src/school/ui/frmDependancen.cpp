@@ -341,10 +341,15 @@ void frmDependancen::wireAddressStoringAndClicks()
         DataGrid* g1 = grid(kGrid1);
         const QString key = textOf(g1->cellValue(row, QStringLiteral("B02MERKMAL")));
         if (wasNew) {
-            (void)AfterAddressInserted(app(), key);
+            // Without its totals row the new address counts no pupils.
+            core::ShowFailureOf(app(), QStringLiteral("Fehler beim Anlegen der Summenzeile der Adresse"),
+                                AfterAddressInserted(app(), key));
             updateRecordCheckItem();
         } else if (!m_oldKey.isEmpty() && m_oldKey != key) {
-            (void)RenameAddressTotalRow(app(), m_oldKey, key);
+            // The totals row keeps the old key: its counts no longer reach
+            // the renamed address.
+            core::ShowFailureOf(app(), QStringLiteral("Fehler beim Umbenennen der Summenzeile der Adresse"),
+                                RenameAddressTotalRow(app(), m_oldKey, key));
         }
         m_oldKey.clear();
         AfterAddressCellUpdated(app());
@@ -369,7 +374,9 @@ void frmDependancen::wireAddressStoringAndClicks()
         return true;
     };
     connect(g, &DataGrid::afterDelete, this, [this](int) {
-        (void)DeleteAddressTotalRows(app(), m_deletedKeys);
+        // The totals rows of the deleted addresses would stay and count.
+        core::ShowFailureOf(app(), QStringLiteral("Fehler beim Löschen der Summenzeilen der Adressen"),
+                            DeleteAddressTotalRows(app(), m_deletedKeys));
         m_deletedKeys.clear();
         updateRecordCheckItem();
         updateRecordStatus();

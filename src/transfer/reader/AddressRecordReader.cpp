@@ -154,18 +154,23 @@ bool ReadAddresses(ReaderCall& call, bool deleteFirst)
             const auto stored = rows.store(row);
             if (!stored.ok())
                 return LineOutcome{false, stored.error().description};
-            // The control row of the address; one that cannot be added is passed over.
+            // The control row of the address. One that cannot be added
+            // rejects the line, address and all: an address without its
+            // control row would count no pupils.
+            platform::FirstFailure control;
             if (controlRowPerAddress) {
                 const bool hidden = PresetKind(kind) && db::toNumber(row.value(QStringLiteral("B02VOR"))).value_or(0) == 1
                                     && db::toText(row.value(QStringLiteral("B02VORDAT"))) < year;
-                if (hidden)
-                    (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88NSichtbar) VALUES (?, ?, '1')"),
-                                         {school, key});
-                else
-                    (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES (?, ?)"), {school, key});
+                control.take(hidden ? survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88NSichtbar) "
+                                                                 "VALUES (?, ?, '1')"),
+                                                  {school, key})
+                                 : survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES (?, ?)"),
+                                                  {school, key}));
             } else if (!deleteFirst && !found && file.ImportSource == 22) {
-                (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES (?, ?)"), {school, key});
+                control.take(survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES (?, ?)"), {school, key}));
             }
+            if (control.failed())
+                return LineOutcome{false, control.status().error().description};
             return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
         });
     if (file.ReadingDefaultData && run.count > 0)

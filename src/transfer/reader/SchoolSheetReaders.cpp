@@ -1,6 +1,7 @@
 #include "transfer/reader/SchoolSheetReaders.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "plausi/SchoolFormContext.h"
@@ -114,9 +115,11 @@ void ReadSatz88(ReaderCall& call, bool deleteFirst)
         const auto controls = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz88 WHERE zSNR = ?"), {school});
         if (!addresses.ok() || !controls.ok() || addresses.value() < 1 || controls.value() != 0)
             return;
-        (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) SELECT zSNR, B02Merkmal, 0 FROM Satz02 "
-                                            "WHERE zSNR = ?"),
-                             {school});
+        // Without control rows the school's addresses count no pupils.
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Anlegen der Summenzeilen der Adressen"),
+                            survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) SELECT zSNR, "
+                                                          "B02Merkmal, 0 FROM Satz02 WHERE zSNR = ?"),
+                                           {school}));
     };
     // Without lines the control rows are final once the table is opened:
     // they are filled in the reader's own transaction, else after the lines.

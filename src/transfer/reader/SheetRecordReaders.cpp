@@ -1,6 +1,7 @@
 #include "transfer/reader/SheetRecordReaders.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "transfer/layouts/RecordLayouts.h"
@@ -316,8 +317,9 @@ void ReadSatz97(ReaderCall& call, bool deleteFirst)
     const QString school = app.school.CurrentSchoolNumber;
     const auto count = app.db.SurveyDb->countRows(QStringLiteral("SELECT X97Major FROM Satz97 WHERE zSNR = ?"), {school});
     if (count.ok() && count.value() >= 1)
-        (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz97 SET X97Major = ? WHERE zSNR = ?"),
-                                       {app.SchoolYearText.right(2), school});
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Jahrgangs der gelesenen Zeilen"),
+                            app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz97 SET X97Major = ? WHERE zSNR = ?"),
+                                                     {app.SchoolYearText.right(2), school}));
 }
 
 void ReadSatz72(ReaderCall& call, bool deleteFirst)

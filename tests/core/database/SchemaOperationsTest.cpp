@@ -143,7 +143,7 @@ TEST_F(SchemaOperationsTest, ImportHeaderFieldsAndTheNullBehaviourProperty)
     AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse"));
     AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("O'Brien"));
     EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT Count(*) FROM UKOPF")).value(), QVariant(2));
-    DeleteImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse"));
+    ASSERT_TRUE(DeleteImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse")).ok());
     EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT Count(*) FROM UKOPF")).value(), QVariant(1));
 
     ASSERT_TRUE(t.app.db.SurveyDb->setProperty(QStringLiteral("V1xNullBehavior"), false).ok());

@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace school;
 using platform::grid::GridModel;
@@ -249,6 +251,62 @@ TEST_F(frmDependancenTest, ClosingOtherwiseStoresTheBoxAndKeepsARowThatCannotBeS
     w->singleAddressBox()->setChecked(false);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100007'"_s).toString(), u"0"_s);
+}
+
+// A totals row that cannot follow its address (a new one, a renamed key, a
+// deletion) is reported: silently it would count pupils for an address that
+// is gone, or none for one that exists.
+TEST_F(frmDependancenTest, ATotalsRowThatCannotFollowItsAddressIsReported)
+{
+    struct Case {
+        const char16_t* event;
+        QString message;
+        std::function<void(frmDependancen&, DataGrid*)> act;
+    };
+    const std::vector<Case> cases = {
+        {u"INSERT", u"Fehler beim Anlegen der Summenzeile der Adresse"_s,
+         [](frmDependancen& w, DataGrid* g) {
+             w.pressKey(u"Einfügen"_s);
+             GridModel& m = g->model();
+             const int row = m.pendingRow();
+             ASSERT_TRUE(m.setCellValue(row, column(g, u"B02MERKMAL"), u"d"_s));
+             ASSERT_TRUE(m.setCellValue(row, column(g, u"B02ORT"), u"Neuss"_s));
+             ASSERT_TRUE(m.setCellValue(row, column(g, u"B02PLZ"), u"41460"_s));
+             ASSERT_TRUE(m.setCellValue(row, column(g, u"B02STA"), u"3"_s));
+             ASSERT_TRUE(g->commitPendingRow().ok());
+         }},
+        {u"UPDATE", u"Fehler beim Umbenennen der Summenzeile der Adresse"_s,
+         [](frmDependancen&, DataGrid* g) {
+             const int row = rowOf(g, u"C");
+             g->setCurrentRow(row);
+             ASSERT_TRUE(g->model().setCellValue(row - 1, column(g, u"B02MERKMAL"), u"E"_s));  // the model counts from 0
+             ASSERT_TRUE(g->commitPendingRow().ok());
+         }},
+        {u"DELETE", u"Fehler beim Löschen der Summenzeilen der Adressen"_s,
+         [this](frmDependancen& w, DataGrid* g) {
+             g->setCurrentRow(rowOf(g, u"C"));
+             t.ui.queueAnswer(Answer::Yes);
+             w.pressKey(u"Löschen"_s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.event).toStdString());
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        t.survey(u"DELETE * FROM Satz02 WHERE zSNR = '100007' AND B02MERKMAL = 'D'"_s);
+        t.survey(u"UPDATE Satz02 SET B02MERKMAL = 'C' WHERE zSNR = '100007' AND B02MERKMAL = 'E'"_s);
+        auto w = open(u"100007"_s);
+        DataGrid* g = grid(*w);
+        ASSERT_GT(rowOf(g, u"C"), 0);
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz88"_s, QString::fromUtf16(c.event));
+        t.ui.messages.clear();
+        c.act(*w, g);
+        bool reported = false;
+        for (const auto& m : t.ui.messages)
+            reported = reported || (m.text.startsWith(c.message) && m.text.contains(u"Fehlercode = "_s));
+        EXPECT_TRUE(reported) << "no message " << c.message.toStdString();
+        // The failed write changed nothing: the totals row of C is still there.
+        EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz88 Where zSNR = '100007' And K88ADKZ = 'C'"_s).toInt(), 1);
+    }
 }
 
 TEST_F(frmDependancenTest, RecordCheckWritesIntoTheCurrentRow)
