@@ -14,14 +14,16 @@
 
 namespace testing_support {
 
-void FailWritesTo(const QString& databasePath, const QString& table, const QString& event, const QString& condition)
+namespace {
+
+// Runs one statement on a connection of its own to the file, as another
+// program would; `prepare` may set the connection up first.
+void ExecuteBeside(const QString& databasePath, const QString& sql, void (*prepare)(sqlite3*) = nullptr)
 {
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    static int count = 0;
-    const QString sql = u"CREATE TRIGGER kvq_fail_" + QString::number(++count) + u" BEFORE " + event + u" ON \""
-                        + table + u"\"" + (condition.isEmpty() ? QString() : QString(u" WHEN " + condition))
-                        + u" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;";
+    if (prepare)
+        prepare(handle);
     char* error = nullptr;
     const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
@@ -30,25 +32,32 @@ void FailWritesTo(const QString& databasePath, const QString& table, const QStri
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
+}  // namespace
+
+void FailWritesTo(const QString& databasePath, const QString& table, const QString& event, const QString& condition)
+{
+    static int count = 0;
+    ExecuteBeside(databasePath, u"CREATE TRIGGER kvq_fail_" + QString::number(++count) + u" BEFORE " + event
+                                    + u" ON \"" + table + u"\""
+                                    + (condition.isEmpty() ? QString() : QString(u" WHEN " + condition))
+                                    + u" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+}
+
 void FailReadsOf(const QString& databasePath, const QString& table)
 {
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(handle, 2000);
-    // The rename parses the file's schema, whose text columns name the
-    // program's collation; the order it gives plays no part in a rename.
-    sqlite3_create_collation(handle, "JETTEXT", SQLITE_UTF8, nullptr,
-                             [](void*, int n1, const void* a, int n2, const void* b) {
-                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-                                 return c != 0 ? c : n1 - n2;
-                             });
-    const QString sql = u"ALTER TABLE \"" + table + u"\" RENAME TO \"" + table + u"_kvq_unreadable\"";
-    char* error = nullptr;
-    const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(handle);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
+    ExecuteBeside(databasePath, u"ALTER TABLE \"" + table + u"\" RENAME TO \"" + table + u"_kvq_unreadable\"",
+                  [](sqlite3* handle) {
+                      sqlite3_busy_timeout(handle, 2000);
+                      // The rename parses the file's schema, whose text columns
+                      // name the program's collation; the order it gives plays
+                      // no part in a rename.
+                      sqlite3_create_collation(handle, "JETTEXT", SQLITE_UTF8, nullptr,
+                                               [](void*, int n1, const void* a, int n2, const void* b) {
+                                                   const int c =
+                                                       std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+                                                   return c != 0 ? c : n1 - n2;
+                                               });
+                  });
 }
 
 void LetWritesSucceed(const QString& databasePath)
