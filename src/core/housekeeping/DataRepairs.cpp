@@ -32,8 +32,9 @@ void ActivateAllRecords(App& app)
         const QString table = u"Satz" + QString::number(nn).rightJustified(2, u'0');
         if (!present.contains(table.toUpper()))
             continue;
-        // A table without the column: the next one. Rows already marked are
-        // left as they are, so that only the rows that change are written.
+        // Many tables have no such column, so a failure is the normal case
+        // and the next table follows. Rows already marked are left as they
+        // are, so that only the rows that change are written.
         (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ? AND (aktiv IS NULL OR aktiv <> TRUE);",
                          school);
     }
