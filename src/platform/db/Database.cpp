@@ -211,6 +211,28 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
     return changed;
 }
 
+namespace {
+
+// Whether a value binds as the one bound before it does: the same type and
+// the same value (a Null text is not an empty one, an integer not a double).
+bool sameBoundValue(const QVariant& value, const QVariant& bound)
+{
+    if (value.typeId() != bound.typeId())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const auto& a = *static_cast<const QString*>(value.constData());
+        const auto& b = *static_cast<const QString*>(bound.constData());
+        return a.isNull() == b.isNull() && a == b;
+    }
+    case QMetaType::Int: return value.toInt() == bound.toInt();
+    case QMetaType::LongLong: return value.toLongLong() == bound.toLongLong();
+    default: return false;
+    }
+}
+
+}  // namespace
+
 Result<int> Database::executeMany(const QString& statement, const QList<QVariantList>& rows)
 {
     return executeMany(statement, rows.size(), [&rows](qsizetype row, QVariantList& values) { values = rows.at(row); });
@@ -228,6 +250,7 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
     // which lets go of its values when it is handed back.
     std::vector<std::string> texts;
     QVariantList values;
+    QVariantList last;  // what is bound now
     valuesOf(0, values);
     const Translation* lent = nullptr;
     auto st = m_connection->prepare(statement, values, &lent);
@@ -240,6 +263,8 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
     if (kind != Translation::Kind::Insert && kind != Translation::Kind::Update && kind != Translation::Kind::Delete)
         return errors::make(errors::InvalidOperation);
     texts.resize(static_cast<std::size_t>(parameters));
+    last = values.mid(0, parameters);
+    last.resize(parameters);
     sqlite3_stmt* s = st.value().get();
     int changed = 0;
     for (qsizetype i = 0; i < count; ++i) {
@@ -250,11 +275,17 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
                                     u"(" + QString::number(values.size()) + u" statt " + QString::number(parameters)
                                         + u" Werte)");
             sqlite3_reset(s);
-            for (qsizetype p = 0; p < parameters; ++p)
+            // A reset keeps what was bound: a value the same as the last
+            // row's (the school, the date of a run's findings) stays bound.
+            for (qsizetype p = 0; p < parameters; ++p) {
+                if (sameBoundValue(values.at(p), last.at(p)))
+                    continue;
                 if (Status bound = m_connection->bindValueInPlace(s, static_cast<int>(p) + 1, values.at(p),
                                                                   texts[static_cast<std::size_t>(p)]);
                     !bound.ok())
                     return bound.error();
+                last[p] = values.at(p);
+            }
         }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {

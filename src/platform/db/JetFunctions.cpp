@@ -12,6 +12,7 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform::db {
@@ -590,6 +591,12 @@ void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultNumber(ctx, *n);
 }
 
+void fieldTooSmall(sqlite3_context* ctx, sqlite3_value* field)
+{
+    const QByteArray message = QByteArray(kFieldTooSmall) + " (" + textOf(field).toUtf8() + ')';
+    sqlite3_result_error(ctx, message.constData(), static_cast<int>(message.size()));
+}
+
 // A value written to a Text field: passed on when its text fits the field,
 // counted in the units the program's texts count (a recordset's field
 // compares the same count); otherwise the write fails. A number is counted
@@ -600,6 +607,24 @@ void fnFit(sqlite3_context* ctx, int, sqlite3_value** argv)
     const sqlite3_int64 size = sqlite3_value_int64(argv[1]);
     if (type == SQLITE_NULL || type == SQLITE_BLOB || size <= 0)
         return sqlite3_result_value(ctx, argv[0]);
+    // Every unit takes at least one byte: a text no longer in bytes than the
+    // field fits without being counted. Asking for its bytes alone leaves the
+    // value as it was bound, where asking for its text would copy it to end
+    // it with a zero, and passing it on would copy it once more.
+    if (type == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) <= size)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+        sqlite3_uint64 rest = n < 0 ? 0 - static_cast<sqlite3_uint64>(n) : static_cast<sqlite3_uint64>(n);
+        sqlite3_int64 units = n < 0 ? 2 : 1;  // the sign and the last digit
+        while (rest >= 10) {
+            rest /= 10;
+            ++units;
+        }
+        if (units <= size)
+            return sqlite3_result_value(ctx, argv[0]);
+        return fieldTooSmall(ctx, argv[2]);
+    }
     sqlite3_value* number = type == SQLITE_TEXT ? nullptr : sqlite3_value_dup(argv[0]);
     sqlite3_value* counted = number ? number : argv[0];
     const unsigned char* text = sqlite3_value_text(counted);
@@ -614,8 +639,7 @@ void fnFit(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_value_free(number);
     if (units <= size)
         return sqlite3_result_value(ctx, argv[0]);
-    const QByteArray message = QByteArray(kFieldTooSmall) + " (" + textOf(argv[2]).toUtf8() + ')';
-    sqlite3_result_error(ctx, message.constData(), static_cast<int>(message.size()));
+    fieldTooSmall(ctx, argv[2]);
 }
 
 // --- dates ------------------------------------------------------------------------
@@ -941,6 +965,10 @@ int jetTextCollation(void*, int n1, const void* p1, int n2, const void* p2)
     const auto* b = static_cast<const unsigned char*>(p2);
     while (n1 > 0 && a[n1 - 1] == ' ') --n1;
     while (n2 > 0 && b[n2 - 1] == ' ') --n2;
+    // The same bytes are the same text (an index over one school's rows
+    // meets its own key at every step of a search).
+    if (n1 == n2 && std::memcmp(a, b, static_cast<std::size_t>(n1)) == 0)
+        return 0;
     const int n = std::min(n1, n2);
     bool ascii = true;
     for (int i = 0; i < n; ++i) {

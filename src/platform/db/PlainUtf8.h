@@ -12,7 +12,9 @@ namespace platform::db {
 // with a surrogate, which the caller encodes the general way.
 inline int encodePlainUtf8(const QString& text, std::string& buffer)
 {
-    buffer.resize(static_cast<std::size_t>(text.size()) * 3);
+    // Grown only: a shorter text after a longer one writes over the front.
+    if (const auto needed = static_cast<std::size_t>(text.size()) * 3; buffer.size() < needed)
+        buffer.resize(needed);
     char* out = buffer.data();
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform::db;
 using testing_support::DbFixture;
 
@@ -555,6 +557,13 @@ TEST(DatabaseTest, AStatementRefusesATextLongerThanItsFieldAsARecordsetDoes)
         {"UPDATE with a join", QStringLiteral("UPDATE Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID "
                                               "SET Satz82.K82KLAKX = Satz81.K81KLAK & Satz81.K81KLAK"), {}},
         {"a number as text", QStringLiteral("UPDATE Satz81 SET K81P = 12 WHERE K81SatzID = 1"), {}},
+        {"a negative digit, sign counted", QStringLiteral("UPDATE Satz81 SET K81P = -1 WHERE K81SatzID = 1"), {}},
+        {"a bound number as text", QStringLiteral("UPDATE Satz82 SET K82KLAKX = ? WHERE K82SatzID = 1"), {-12345}},
+        {"the smallest integer", QStringLiteral("UPDATE Satz82 SET K82KLAKX = ? WHERE K82SatzID = 1"),
+         {std::numeric_limits<qint64>::min()}},
+        {"a decimal number as text", QStringLiteral("UPDATE Satz82 SET K82KLAKX = ? WHERE K82SatzID = 1"), {1234.5}},
+        {"umlauts counted, not their bytes", QStringLiteral("UPDATE Satz82 SET K82KLAKX = ? WHERE K82SatzID = 1"),
+         {QStringLiteral("äöüÄßé")}},
         {"a trailing blank counts", QStringLiteral("UPDATE Satz81 SET K81P = 'a ' WHERE K81SatzID = 1"), {}},
     };
     for (const Refused& r : refused) {
@@ -575,6 +584,9 @@ TEST(DatabaseTest, AStatementRefusesATextLongerThanItsFieldAsARecordsetDoes)
         {"UPDATE Satz82 SET K82KLAKX = '12345' WHERE K82SatzID = 1", "12345"},
         {"UPDATE Satz82 SET K82KLAKX = 'äöüÄß' WHERE K82SatzID = 1", "äöüÄß"},
         {"UPDATE Satz82 SET K82KLAKX = Null WHERE K82SatzID = 1", "<null>"},
+        {"UPDATE Satz82 SET K82KLAKX = -1234 WHERE K82SatzID = 1", "-1234"},
+        {"UPDATE Satz82 SET K82KLAKX = 0 WHERE K82SatzID = 1", "0"},
+        {"UPDATE Satz82 SET K82KLAKX = 123.5 WHERE K82SatzID = 1", "123.5"},
         {"UPDATE Satz82 SET K82KLAKX = 12345 WHERE K82SatzID = 1", "12345"},
         {"UPDATE Satz82 SET K82KLAKX = Left(K82KLAKX & 'abcdef', 5) WHERE K82SatzID = 1", "12345"},
     };
@@ -625,6 +637,48 @@ TEST(DatabaseTest, OneStatementRunsForEachListOfValuesWithItsOwnLiteralsEachTime
 
     const auto select = db.executeMany(QStringLiteral("SELECT * FROM Satz82 WHERE K82S = ?"), {{1}});
     ASSERT_FALSE(select.ok());
+}
+
+TEST(DatabaseTest, EachRowOfOneStatementIsWrittenWithItsOwnValuesWhereRowsRepeatOrNearlyRepeat)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    // Neighbouring rows that repeat a value, or give one that only compares
+    // equal to the last (Null and an empty text, an integer and a decimal
+    // number, a longer and a shorter text), each keep what they gave.
+    const struct {
+        QVariant text;
+        const char* stored;
+    } rows[] = {
+        {QStringLiteral("Abcde"), "Abcde"}, {QStringLiteral("Abcde"), "Abcde"}, {QStringLiteral("Ab"), "Ab"},
+        {QStringLiteral(""), ""},           {QVariant(), "<null>"},             {QStringLiteral(""), ""},
+        {1, "1"},                           {1.0, "1.0"},                       {1, "1"},
+        {qint64{7}, "7"},                   {7, "7"},                           {QStringLiteral("7"), "7"},
+        {QStringLiteral("Äß"), "Äß"},       {QStringLiteral("Ä"), "Ä"},         {QStringLiteral("Ä"), "Ä"},
+    };
+    const auto count = static_cast<qsizetype>(std::size(rows));
+    const auto done = db.executeMany(
+        QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES (?, ?, ?)"), count,
+        [&rows](qsizetype row, QVariantList& values) {
+            values = {QStringLiteral("999999"), rows[row].text, static_cast<int>(row)};
+        });
+    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
+    EXPECT_EQ(done.value(), count);
+    QStringList expected;
+    for (const auto& r : rows)
+        expected.append(u"999999|" + QString::fromUtf8(r.stored));
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT zSNR, K82KLAKX FROM Satz82 WHERE zSNR = '999999' "
+                                                 "ORDER BY K82S")),
+              expected.join(u';'));
+
+    // A text too long after rows that fit is still refused with the field's
+    // error, however its neighbours began.
+    const auto refused = db.executeMany(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) VALUES (?, ?)"),
+                                        {{QStringLiteral("999999"), QStringLiteral("Abcde")},
+                                         {QStringLiteral("999999"), QStringLiteral("Abcdef")}});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().number, 3163);
+    EXPECT_TRUE(refused.error().description.startsWith(u"Das Feld ist zu klein")) << refused.error().description.toStdString();
 }
 
 TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutAPassword)
