@@ -30,7 +30,8 @@ platform::Result<QHash<QString, Currency>> sumsByCode(platform::db::Database& db
                                                       const QVariantList& params)
 {
     QHash<QString, Currency> sums;
-    auto rs = db.openRecordset(statement, params);
+    // Only read, in one walk.
+    auto rs = db.openSnapshot(statement, params);
     if (!rs.ok())
         return rs.error();
     auto& r = *rs.value();

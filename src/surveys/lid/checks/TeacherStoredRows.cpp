@@ -91,7 +91,9 @@ const QVector<QVector<QVariant>>& StoredTeacherRows(TeacherCheck& c, StoredTable
     if (c.mode() == plausi::CheckRunMode::AllRecords && key) {
         TeacherRunData::SchoolStoredRows& school = data.schoolStoredRows[index];
         if (!school.read) {
-            auto rs = db->openRecordset(SchoolStatementOf(table), {c.app().school.CurrentSchoolNumber});
+            // Read once and kept: a snapshot reads the rows in one walk,
+            // where a recordset that can edit them reads their keys first.
+            auto rs = db->openSnapshot(SchoolStatementOf(table), {c.app().school.CurrentSchoolNumber});
             if (!rs.ok())
                 Fail(rs.error().description);
             platform::db::Recordset& r = *rs.value();
@@ -125,7 +127,7 @@ const QVector<QVector<QVariant>>& StoredTeacherRows(TeacherCheck& c, StoredTable
             return kept.rows;
         }
     }
-    auto rs = db->openRecordset(StatementOf(table), {teacherCode, c.app().school.CurrentSchoolNumber});
+    auto rs = db->openSnapshot(StatementOf(table), {teacherCode, c.app().school.CurrentSchoolNumber});
     if (!rs.ok())
         Fail(rs.error().description);
     QVector<QVector<QVariant>> rows;
