@@ -156,7 +156,12 @@ void frmDependancen::load()
 
     // 5. the box
     m_check1->setChecked(SingleAddressMarked(a));
-    connect(m_check1, &QCheckBox::clicked, this, [this](bool checked) { (void)MarkSingleAddress(app(), checked); });
+    // A box whose answer was not stored does not show it as stored.
+    connect(m_check1, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!core::ShowFailureOf(app(), QStringLiteral("Fehler beim Speichern der Angabe \"Schule hat nur eine Adresse\""),
+                                 MarkSingleAddress(app(), checked)))
+            m_check1->setChecked(!checked);
+    });
 
     // 6. "Satz prüfen"
     if (grid(kGrid1)->rowCount() > 1 && shell().setMenuItemVisible)
@@ -432,7 +437,11 @@ void frmDependancen::insertRow()
         return;
     if (app().forms.GridInputRejected)
         return;
-    (void)g->beginNewRow();
+    // A refusal of the rules (number 0) has been told already.
+    if (const platform::Status added = g->beginNewRow(); !added.ok() && added.error().number != 0) {
+        core::ShowFailure(app(), QStringLiteral("Fehler beim Anlegen einer neuen Adresse"), added.error());
+        return;
+    }
     g->setFocus();
 }
 
@@ -442,8 +451,11 @@ bool frmDependancen::windowCommand(const QString& key)
     if (key == u"Einfügen") {
         insertRow();
     } else if (key == u"Löschen") {
-        if (g->rowCount() > 0)
-            (void)g->deleteSelectedRows();
+        if (g->rowCount() > 0) {
+            const auto deleted = g->deleteSelectedRows();
+            if (!deleted.ok())
+                core::ShowFailure(app(), QStringLiteral("Fehler beim Löschen der Adressen"), deleted.error());
+        }
     } else if (key == u"Drucken") {
         if (shell().printActiveForm)
             shell().printActiveForm();
@@ -530,7 +542,9 @@ void frmDependancen::closeEvent(QCloseEvent* event)
             g->abandonNewRow();
         }
     }
-    (void)CloseAddressForm(app(), m_check1->isChecked());
+    // The window closes all the same: staying would not store it either.
+    core::ShowFailureOf(app(), QStringLiteral("Fehler beim Speichern der Adressangaben"),
+                        CloseAddressForm(app(), m_check1->isChecked()));
     // The rule arrays of the address checks are not kept past the window.
     plausi::State(app()).catalogue.clear();
     plausi::ReleaseRuleTablesOf(app(), plausi::RuleTableRun::Addresses);

@@ -309,6 +309,81 @@ TEST_F(frmDependancenTest, ATotalsRowThatCannotFollowItsAddressIsReported)
     }
 }
 
+// A write of the window that fails is told with its reason; nothing shows
+// as stored that is not: the box goes back, the row stays.
+TEST_F(frmDependancenTest, AFailedWriteOfTheWindowIsReportedAndShowsNothingAsStored)
+{
+    struct Case {
+        const char* name;
+        const char16_t* table;
+        const char16_t* event;
+        QString message;
+        std::function<void(frmDependancen&, DataGrid*)> act;
+        std::function<void(frmDependancen&, DataGrid*)> unchanged;
+    };
+    const auto storedBox = [this] {
+        return t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100007'"_s).toString();
+    };
+    const std::vector<Case> cases = {
+        {"box", u"Satz01", u"UPDATE", u"Fehler beim Speichern der Angabe \"Schule hat nur eine Adresse\""_s,
+         [](frmDependancen& w, DataGrid*) { w.singleAddressBox()->click(); },
+         [&](frmDependancen& w, DataGrid*) {
+             EXPECT_FALSE(w.singleAddressBox()->isChecked());
+             EXPECT_EQ(storedBox(), u"0"_s);
+         }},
+        {"delete", u"Satz02", u"DELETE", u"Fehler beim Löschen der Adressen"_s,
+         [this](frmDependancen& w, DataGrid* g) {
+             g->setCurrentRow(rowOf(g, u"C"));
+             t.ui.queueAnswer(Answer::Yes);
+             w.pressKey(u"Löschen"_s);
+         },
+         [this](frmDependancen&, DataGrid* g) {
+             EXPECT_GT(rowOf(g, u"C"), 0);
+             EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz02 Where zSNR = '100007' And B02MERKMAL = 'C'"_s).toInt(), 1);
+             EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz88 Where zSNR = '100007' And K88ADKZ = 'C'"_s).toInt(), 1);
+         }},
+        {"close", u"Satz01", u"UPDATE", u"Fehler beim Speichern der Adressangaben"_s,
+         [](frmDependancen& w, DataGrid*) {
+             w.singleAddressBox()->setChecked(true);
+             EXPECT_TRUE(w.close());
+         },
+         [&](frmDependancen&, DataGrid*) { EXPECT_EQ(storedBox(), u"0"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        t.survey(u"DELETE * FROM Satz01 WHERE zSNR = '100007'"_s);
+        t.survey(u"INSERT INTO Satz01 (zSNR, B01WADR) VALUES ('100007', '0')"_s);
+        auto w = open(u"100007"_s);
+        DataGrid* g = grid(*w);
+        ASSERT_GT(rowOf(g, u"C"), 0);
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QString::fromUtf16(c.table), QString::fromUtf16(c.event));
+        t.ui.messages.clear();
+        c.act(*w, g);
+        bool reported = false;
+        for (const auto& m : t.ui.messages)
+            reported = reported || (m.text.startsWith(c.message) && m.text.contains(u"Fehlercode = "_s));
+        EXPECT_TRUE(reported) << "no message " << c.message.toStdString();
+        c.unchanged(*w, g);
+    }
+}
+
+// A grid that could not be read takes no new row; the user is told why
+// instead of seeing the command do nothing.
+TEST_F(frmDependancenTest, InsertIntoAGridThatCouldNotBeReadIsReported)
+{
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, u"Satz02"_s);
+    auto w = open(u"100007"_s);
+    t.ui.messages.clear();
+    w->pressKey(u"Einfügen"_s);
+    EXPECT_EQ(grid(*w)->editState(), GridModel::EditState::None);
+    bool reported = false;
+    for (const auto& m : t.ui.messages)
+        reported = reported || (m.text.startsWith(u"Fehler beim Anlegen einer neuen Adresse"_s)
+                                && m.text.contains(u"Fehlercode = "_s));
+    EXPECT_TRUE(reported);
+}
+
 TEST_F(frmDependancenTest, RecordCheckWritesIntoTheCurrentRow)
 {
     t.app.school.SchoolForm = u"FW"_s;
