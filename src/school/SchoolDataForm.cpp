@@ -5,6 +5,7 @@
 #include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -25,6 +26,15 @@ namespace {
 SchoolDataComboView& comboView(SchoolDataView& view, SchoolDataCombo combo)
 {
     return view.combos.at(static_cast<size_t>(combo));
+}
+
+// A file of an older layout lacks some columns of Satz01, and a write to
+// one of them fails with "too few parameters": that is the normal case there
+// and is passed over. Any other failure is shown.
+void showUnlessOlderLayout(App& app, const QString& action, const platform::Result<int>& written)
+{
+    if (!written.ok() && written.error().number != platform::db::errors::TooFewParameters)
+        core::ShowFailure(app, action, written.error());
 }
 
 constexpr SchoolDataCombo kPositionedCombos[] = {SchoolDataCombo::Reform, SchoolDataCombo::Care,
@@ -55,12 +65,15 @@ void SchoolDataForm::aktiviereGridsUndInputs()
         return;
     // Answers a school is not asked are blanked, so that no stale answer
     // reaches the delivery.
-    // A file of an older layout lacks these columns; the failure is then
-    // the normal case and is passed over.
+    const QString failed = QStringLiteral("Fehler beim Leeren einer nicht erfragten Angabe der Schuldaten");
     if (!m_view.layout.careFrameVisible)
-        (void)m_app.db.SurveyDb->execute(QStringLiteral("Update Satz01 Set B01Betreuung = ' ' Where zSNR = ?"), {number});
+        showUnlessOlderLayout(m_app, failed,
+                              m_app.db.SurveyDb->execute(
+                                  QStringLiteral("Update Satz01 Set B01Betreuung = ' ' Where zSNR = ?"), {number}));
     if (!m_view.layout.bilingualFrameVisible)
-        (void)m_app.db.SurveyDb->execute(QStringLiteral("Update Satz01 Set B01Bilingual = ' ' Where zSNR = ?"), {number});
+        showUnlessOlderLayout(m_app, failed,
+                              m_app.db.SurveyDb->execute(
+                                  QStringLiteral("Update Satz01 Set B01Bilingual = ' ' Where zSNR = ?"), {number}));
 }
 
 void SchoolDataForm::refreshAddressFromDirectory()
@@ -99,7 +112,9 @@ void SchoolDataForm::refreshAddressFromDirectory()
     }
     params.append(number);
     // One statement: the address is refreshed whole or not at all.
-    (void)m_app.db.SurveyDb->execute(u"UPDATE Satz01 SET " + assignments.join(u", ") + u" WHERE zSNR = ?", params);
+    showUnlessOlderLayout(
+        m_app, QStringLiteral("Fehler beim Übernehmen der Schuladresse aus dem Schulverzeichnis"),
+        m_app.db.SurveyDb->execute(u"UPDATE Satz01 SET " + assignments.join(u", ") + u" WHERE zSNR = ?", params));
 }
 
 void SchoolDataForm::Activate()
@@ -137,7 +152,7 @@ void SchoolDataForm::Activate()
     // 5. the approved foci registered anew
     reregisterApprovedFoci();
     // 6. the record
-    (void)m_record.load(m_app);
+    core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Lesen der Schuldaten"), m_record.load(m_app));
     // 7. to 10. the lists
     m_view.reformVisible = ReformPedagogyShown(school);
     m_view.careLabelsVisible = OpenAllDayCareOffered(school);
@@ -350,7 +365,7 @@ void SchoolDataForm::ComboChanged(SchoolDataCombo combo, int position)
 void SchoolDataForm::ComboClicked(SchoolDataCombo combo, int position)
 {
     writeCombo(combo, position);
-    (void)m_record.save(m_app);
+    core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern der Schuldaten"), m_record.save(m_app));
 }
 
 void SchoolDataForm::CheckBoxClicked(SchoolDataCheck check, bool ticked)
@@ -411,7 +426,7 @@ bool SchoolDataForm::SaveStep()
             school.IsOpenAllDaySchool = ticked(SchoolDataCheck::OpenAllDay);
         if (touched(SchoolDataCheck::Prison))
             school.IsPrisonSchool = ticked(SchoolDataCheck::Prison);
-        (void)m_record.save(m_app);
+        core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern der Schuldaten"), m_record.save(m_app));
     }
 
     // 3. Only a six-digit number is a school number.

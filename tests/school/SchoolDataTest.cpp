@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace school;
 using testing_support::InstalledSchool;
 using testing_support::text;
@@ -400,6 +403,74 @@ TEST_F(SchoolDataTest, AFailedRenewalOfTheApprovedFociIsShownAndKeepsItsMark)
                       .toInt(),
                   0);
     }
+}
+
+// A file of an older layout lacks some columns of Satz01: the writes to them
+// fail as the normal case there and are passed over in silence. Any other
+// failure of the window's writes and of its read is shown with its reason.
+TEST_F(SchoolDataTest, AnOlderFileLayoutIsPassedOverAndARealFailureIsShown)
+{
+    const auto messageStartingWith = [this](const QString& start) {
+        for (const auto& m : t.ui.messages)
+            if (m.text.startsWith(start) && m.text.contains(u"Fehlercode = "_s))
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        QString message;
+        std::function<void(SchoolDataForm&)> act;
+        const char16_t* unchangedColumn;
+    };
+    const std::vector<Case> cases = {
+        {"address from the directory", u"Fehler beim Übernehmen der Schuladresse aus dem Schulverzeichnis"_s,
+         [](SchoolDataForm& form) { form.Load(); }, u"B01AB1"},
+        {"answers not asked", u"Fehler beim Leeren einer nicht erfragten Angabe der Schuldaten"_s,
+         [](SchoolDataForm& form) { form.Load(); }, u"B01Betreuung"},
+        {"combo", u"Fehler beim Speichern der Schuldaten"_s,
+         [](SchoolDataForm& form) {
+             form.Activate();
+             form.ComboClicked(SchoolDataCombo::Contacts, 1);
+         },
+         u"B01INTKON"},
+        {"check box", u"Fehler beim Speichern der Schuldaten"_s,
+         [](SchoolDataForm& form) {
+             form.Activate();
+             form.CheckBoxClicked(SchoolDataCheck::Bus, true);
+             form.SaveStep();
+         },
+         u"B01BUS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        open(u"100006"_s);  // asked neither about care nor about bilingual teaching
+        t.directory(u"UPDATE DBS SET ABez1 = 'Neuer Name' WHERE Schulnr = '100006'"_s);
+        t.survey(u"UPDATE Satz01 SET B01AB1 = 'Alt', B01Betreuung = '1', B01INTKON = '0', B01BUS = '0' "
+                 u"WHERE zSNR = '100006'"_s);
+        const QString before = satz01(QString::fromUtf16(c.unchangedColumn));
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz01"_s, u"UPDATE"_s);
+        SchoolDataForm form(t.app, evaluation, &menus);
+        c.act(form);
+        EXPECT_TRUE(messageStartingWith(c.message)) << "no message " << c.message.toStdString();
+        EXPECT_EQ(satz01(QString::fromUtf16(c.unchangedColumn)), before);
+    }
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+    // The older layout: without the columns nothing is reported.
+    open(u"100006"_s);
+    for (const QString& column : {u"B01Betreuung"_s, u"B01Bilingual"_s, u"B01EMAIL"_s})
+        ASSERT_TRUE(t.app.db.SurveyDb->dropField(u"Satz01"_s, column).ok()) << column.toStdString();
+    SchoolDataForm older(t.app, evaluation, &menus);
+    older.Load();
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.messages.first().text.toStdString();
+
+    // A school row that cannot be read is not shown as an empty one in silence.
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, u"Satz01"_s);
+    t.ui.messages.clear();
+    SchoolDataForm unread(t.app, evaluation, &menus);
+    unread.Activate();
+    EXPECT_TRUE(messageStartingWith(u"Fehler beim Lesen der Schuldaten"_s));
 }
 
 TEST_F(SchoolDataTest, BothButtonsRefuseWhileTheEvaluationProgramRuns)
