@@ -100,6 +100,7 @@ void ExportDepartmentDataCommand(ShellContext& ctx)
 {
     Set(ctx.app, {.departmentData = true, .delivery = false, .schoolAuthority = false});
     RecordFileMenuStates menus(ctx.menu);
+    // Nothing follows the file; the export has shown every failure itself.
     transfer::ExportDepartmentData(ctx.app, menus, WriterServices());
 }
 

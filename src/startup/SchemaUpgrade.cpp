@@ -367,7 +367,8 @@ public:
             return {};
         case Op::AddHeader:
             for (const QString& name : itemsOf(step))
-                core::AddImportHeaderField(app, table, name);
+                if (platform::Status s = core::AddImportHeaderField(app, table, name); !s.ok())
+                    return s;
             return {};
         case Op::DeleteHeader:
             for (const QString& name : itemsOf(step))

@@ -171,17 +171,17 @@ bool PrepareDelivery(core::App& app, RecordFileMenus& menus, ExportGateWindows& 
     return written;
 }
 
-void ExportDepartmentData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services)
+bool ExportDepartmentData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services)
 {
     const QString text = u"Bitte beachten Sie:" + platform::text::CrLf
                          + u" Die Klassenbezeichnungen der einzelnen Abteilungen müssen eindeutig sein";
     if (app.ui.show({text, QStringLiteral("Hinweis"), Icon::Warning, Buttons::OkCancel, 0, {}})
         != platform::ui::Answer::Ok)
-        return;
-    (void)WriteRecordFile(app, menus, DepartmentDataFile, std::move(services));
+        return false;
+    return WriteRecordFile(app, menus, DepartmentDataFile, std::move(services));
 }
 
-void ExportSchoolAuthorityData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services)
+bool ExportSchoolAuthorityData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services)
 {
     app.SchoolAuthorityExport = true;
     if (app.school.IsPrivateSchool) {
@@ -192,9 +192,9 @@ void ExportSchoolAuthorityData(core::App& app, RecordFileMenus& menus, RecordSeq
                              + u"mit dieser Datei." + crlf + crlf + u"Daten entladen?";
         if (app.ui.show({text, QStringLiteral("Achtung"), Icon::Warning, Buttons::YesNo, 1, {}})
             != platform::ui::Answer::Yes)
-            return;
+            return false;
     }
-    (void)WriteRecordFile(app, menus, SchoolAuthorityFile, std::move(services));
+    return WriteRecordFile(app, menus, SchoolAuthorityFile, std::move(services));
 }
 
 }  // namespace transfer

@@ -44,10 +44,13 @@ bool PrepareDelivery(core::App& app, RecordFileMenus& menus, ExportGateWindows& 
                      RecordSequenceServices services = {});
 
 // "Abteilungsdaten": confirmed by the user, the record file in mode 1.
-void ExportDepartmentData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
+// Both exports say, as WriteRecordFile does, whether the file was written
+// completely; false also when the user declined. Every failure has been
+// shown by the time they return.
+bool ExportDepartmentData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
 
 // "Daten für Schulträger": the record file in mode 2; a private school, whose
 // file carries the teachers' personal data, is asked first.
-void ExportSchoolAuthorityData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
+bool ExportSchoolAuthorityData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
 
 }  // namespace transfer

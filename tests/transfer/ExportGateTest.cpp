@@ -257,7 +257,7 @@ TEST_F(ExportGateTest, DepartmentDataAreWrittenOnlyAfterTheConfirmation)
 {
     asVocationalCollege();
     t.ui.queueAnswer(platform::ui::Answer::Cancel);
-    transfer::ExportDepartmentData(t.app, menus);
+    EXPECT_FALSE(transfer::ExportDepartmentData(t.app, menus));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.messages.at(0).text, u"Bitte beachten Sie:\r\n Die Klassenbezeichnungen der einzelnen Abteilungen "
                                         u"müssen eindeutig sein"_s);
@@ -268,7 +268,7 @@ TEST_F(ExportGateTest, DepartmentDataAreWrittenOnlyAfterTheConfirmation)
     t.ui.queueAnswer(platform::ui::Answer::Ok);
     const QString chosen = t.path(u"abteilung.txt"_s);
     t.ui.queueFile(chosen);
-    transfer::ExportDepartmentData(t.app, menus);
+    EXPECT_TRUE(transfer::ExportDepartmentData(t.app, menus));
     EXPECT_EQ(t.ui.fileDialogs.size(), 1);
     EXPECT_TRUE(QFile::exists(chosen));
 }
@@ -276,14 +276,14 @@ TEST_F(ExportGateTest, DepartmentDataAreWrittenOnlyAfterTheConfirmation)
 TEST_F(ExportGateTest, OnlyAPrivateSchoolIsAskedBeforeItsSchoolAuthorityFile)
 {
     asGymnasium();
-    transfer::ExportSchoolAuthorityData(t.app, menus);  // the Save dialog, cancelled
+    EXPECT_FALSE(transfer::ExportSchoolAuthorityData(t.app, menus));  // the Save dialog, cancelled
     EXPECT_TRUE(t.ui.messages.isEmpty());
     EXPECT_EQ(t.ui.fileDialogs.size(), 1);
     EXPECT_TRUE(t.app.SchoolAuthorityExport);
 
     asWaldorfSchool();
     t.ui.queueAnswer(platform::ui::Answer::No);
-    transfer::ExportSchoolAuthorityData(t.app, menus);
+    EXPECT_FALSE(transfer::ExportSchoolAuthorityData(t.app, menus));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.messages.at(0).text,
               u"Es werden personenbezogene Daten in eine lesbare Textdatei geschrieben.\r\n\r\nBeachten Sie bitte die "

@@ -199,19 +199,22 @@ platform::Result<bool> ColumnExists(App& app, const QString& path, const QString
     return name.has_value() && db.value()->fieldExists(*name, column);
 }
 
-void AddImportHeaderField(App& app, const QString& headerTable, const QString& field)
+platform::Status AddImportHeaderField(App& app, const QString& headerTable, const QString& field)
 {
     app.db.CurrentDomainDbPath = app.paths.AdminDbPath;
     if (DCount(app, QStringLiteral("*"), headerTable, QString(u"feldnamen = " + platform::db::quoted(field))) != 0)
-        return;
+        return {};
     Database* admin = app.db.AdminDb.get();
     if (!admin)
-        return;
+        return {};
     auto rs = admin->openRecordset(headerTable);
     if (!rs.ok())
-        return;
-    if (rs.value()->addNew().ok() && rs.value()->setValue(QStringLiteral("feldnamen"), field).ok())
-        (void)rs.value()->update();
+        return rs.error();
+    if (platform::Status s = rs.value()->addNew(); !s.ok())
+        return s;
+    if (platform::Status s = rs.value()->setValue(QStringLiteral("feldnamen"), field); !s.ok())
+        return s;
+    return rs.value()->update();
 }
 
 platform::Status DeleteImportHeaderField(App& app, const QString& headerTable, const QString& field)

@@ -47,8 +47,9 @@ platform::Result<bool> ColumnExists(App& app, const QString& path, const QString
 
 // Adds / removes a field name of an import header table in KVQVW.MDB. A
 // removal that fails is returned: the field would stay in the header and the
-// import would then ask every file for it.
-void AddImportHeaderField(App& app, const QString& headerTable, const QString& field);
+// import would then ask every file for it. An addition that fails is returned
+// as well: without its header row the import would never read the field.
+platform::Status AddImportHeaderField(App& app, const QString& headerTable, const QString& field);
 platform::Status DeleteImportHeaderField(App& app, const QString& headerTable, const QString& field);
 
 // Gives KVQPC.MDB the property "V1xNullBehavior" = true unless it has it.

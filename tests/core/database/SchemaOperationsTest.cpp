@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -139,9 +140,16 @@ TEST_F(SchemaOperationsTest, ImportHeaderFieldsAndTheNullBehaviourProperty)
                         .ok());
     }
     ASSERT_TRUE(OpenDatabases(t.app).ok());
-    AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse"));
-    AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse"));
-    AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("O'Brien"));
+    ASSERT_TRUE(AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse")).ok());
+    ASSERT_TRUE(AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse")).ok());
+    ASSERT_TRUE(AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("O'Brien")).ok());
+    EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT Count(*) FROM UKOPF")).value(), QVariant(2));
+
+    // A header row that cannot be stored is returned, not taken for done:
+    // the import would never read the field.
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("UKOPF"), QStringLiteral("INSERT"));
+    EXPECT_FALSE(AddImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Produktname")).ok());
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
     EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT Count(*) FROM UKOPF")).value(), QVariant(2));
     ASSERT_TRUE(DeleteImportHeaderField(t.app, QStringLiteral("UKOPF"), QStringLiteral("Klasse")).ok());
     EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT Count(*) FROM UKOPF")).value(), QVariant(1));
