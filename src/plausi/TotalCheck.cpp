@@ -335,7 +335,7 @@ void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheck
     app.ui.setScreenSaverActive(false);
     app.UserCancelled = false;
 
-    core::ActivateAllRecords(app);
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktivieren der Datensätze"), core::ActivateAllRecords(app));
     core::RepairAbiturSubjects(app);
     EnsureAddressTotalRows(app);
 

@@ -78,10 +78,9 @@ void MinuteModelCommand(ShellContext& ctx)
 {
     if (RefuseWhileEvaluationRuns(ctx))
         return;
+    // The switch writes the tick to the settings itself, in every case.
     SwitchMinuteModel(ctx);
-    const bool ticked = ctx.menu.IsChecked(QStringLiteral("mnuOptUnterrichtInMin"));
-    ctx.app.options.MinuteModel = ticked;
-    writeTick(ctx, QStringLiteral("Minuten"), ticked);
+    ctx.app.options.MinuteModel = ctx.menu.IsChecked(QStringLiteral("mnuOptUnterrichtInMin"));
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/database/Links.h"
 #include "core/housekeeping/DataRepairs.h"
@@ -217,7 +218,8 @@ StartupResult Startup::Main()
                              "die MDB erneut!")},
              QStringLiteral("Achtung"), Icon::Warning);
 
-    core::ActivateAllRecords(app);                                               // 18
+    // 18: rows left inactive are shown; the start goes on.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktivieren der Datensätze"), core::ActivateAllRecords(app));
     core::RepairAbiturSubjects(app);
     EnsureAbiReconciliationTable(app);
 

@@ -296,6 +296,21 @@ TEST_F(MinuteModelTest, DecliningChangesNothingButTheSetting)
     EXPECT_FALSE(QDir(t.app.paths.DefaultDataDir + u"sicherungen"_s).exists());
 }
 
+// The tick reaches the settings once: a settings file that cannot be
+// written is shown once, not once by the switch and again by the command.
+TEST_F(MinuteModelTest, AnUnwritableSettingsFileIsShownOnce)
+{
+    t.app.paths.MainIniPath = t.path(u"fehlt/nicht/da/KVQPC32.INI"_s);
+    QFile::remove(t.path(u"fehlt"_s));
+    t.writeFile(u"fehlt"_s, "a file, no folder");
+    t.ui.queueAnswer(Answer::No);
+    shell::MinuteModelCommand(ctx);
+    int shown = 0;
+    for (const platform::ui::Message& m : t.ui.messages)
+        shown += m.text.startsWith(u"Fehler beim Schreiben in die Datei " + t.app.paths.MainIniPath) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(MinuteModelTest, AFailedConversionIsReportedAndChangesNothing)
 {
     addTimeValues(kSchool, 2.0);

@@ -19,25 +19,28 @@ using namespace housekeeping;
 using platform::Error;
 using platform::Status;
 
-void ActivateAllRecords(App& app)
+Status ActivateAllRecords(App& app)
 {
     platform::db::Database& db = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
-    // The file's tables are read once: a number without a table costs no
-    // failing statement.
+    // Only the tables that have the column are written, so a failing
+    // statement is a real failure and not the normal case of a table
+    // without it. The file's tables are read once.
     QSet<QString> present;
     for (const QString& name : db.tableNames())
         present.insert(name.toUpper());
     for (int nn = 2; nn <= 99; ++nn) {
         const QString table = u"Satz" + QString::number(nn).rightJustified(2, u'0');
-        if (!present.contains(table.toUpper()))
+        if (!present.contains(table.toUpper()) || !db.fieldExists(table, QStringLiteral("aktiv")))
             continue;
-        // Many tables have no such column, so a failure is the normal case
-        // and the next table follows. Rows already marked are left as they
-        // are, so that only the rows that change are written.
-        (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ? AND (aktiv IS NULL OR aktiv <> TRUE);",
-                         school);
+        // Rows already marked are left as they are, so that only the rows
+        // that change are written.
+        if (auto done = db.execute(
+                u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ? AND (aktiv IS NULL OR aktiv <> TRUE);", school);
+            !done.ok())
+            return done.error();
     }
+    return {};
 }
 
 namespace {

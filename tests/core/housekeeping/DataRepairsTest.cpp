@@ -29,9 +29,12 @@ TEST_F(DataRepairsTest, ActivateAllRecordsMarksTheSchoolsRowsOfEveryNumberedTabl
     insert(QStringLiteral("Satz91A"), {QStringLiteral("zSNR")}, {QStringLiteral("100001")});
     // A table that an older file lacks is passed over.
     ASSERT_TRUE(survey().dropTable(QStringLiteral("Satz05")).ok());
+    // So is a table without the column, and that is no failure.
+    ASSERT_TRUE(survey().tableExists(QStringLiteral("Satz83")));
+    ASSERT_FALSE(survey().fieldExists(QStringLiteral("Satz83"), QStringLiteral("aktiv")));
     const QString letterTable = rows(QStringLiteral("SELECT * FROM Satz91A"));
 
-    ActivateAllRecords(t.app);
+    EXPECT_TRUE(ActivateAllRecords(t.app).ok());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, aktiv FROM Satz61 ORDER BY zSNR")), QStringLiteral("100001|-1;100002|0"));
     EXPECT_EQ(rows(QStringLiteral("SELECT K82KLAKX, aktiv FROM Satz82 ORDER BY K82KLAKX")),
@@ -39,6 +42,19 @@ TEST_F(DataRepairsTest, ActivateAllRecordsMarksTheSchoolsRowsOfEveryNumberedTabl
     EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz02 WHERE zSNR = '100001'")), QStringLiteral("-1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Satz91A")), letterTable);
     EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+// With only the tables that have the column written, a failing write is a
+// real one: it is returned, not passed over as a table without the column.
+TEST_F(DataRepairsTest, AFailedActivationIsReturned)
+{
+    insert(QStringLiteral("Satz82"), {QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("aktiv")},
+           {QStringLiteral("100001"), QStringLiteral("05a"), 0});
+    failOn(QStringLiteral("Satz82"), QStringLiteral("UPDATE"));
+    const platform::Status s = ActivateAllRecords(t.app);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().number, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz82 WHERE zSNR = '100001'")), QStringLiteral("0"));
 }
 
 class UvdHoursTest : public HousekeepingTest {
