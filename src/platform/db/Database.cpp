@@ -470,10 +470,12 @@ Status Transaction::commit()
 
 // The table definitions may have been changed by another connection (the
 // structural changes of the upgrade work on connections of their own): the
-// schema version of the file tells, read at every question.
+// schema version of the file tells, read at every question. What
+// refreshFromFile answers is whether anything had changed, not a failure, so
+// these questions do not need it.
 QStringList Database::tableNames()
 {
-    (void)m_connection->refreshFromFile();
+    m_connection->refreshFromFile();
     return m_connection->tableNames();
 }
 
@@ -484,7 +486,7 @@ bool Database::tableExists(const QString& name)
 
 std::optional<QString> Database::canonicalTableName(const QString& name)
 {
-    (void)m_connection->refreshFromFile();
+    m_connection->refreshFromFile();
     const auto t = m_connection->table(name);
     if (!t || t->sqlRef.startsWith(u"temp."))
         return std::nullopt;
@@ -497,7 +499,7 @@ std::optional<QString> Database::canonicalTableName(const QString& name)
 
 Result<QList<FieldInfo>> Database::fields(const QString& table)
 {
-    (void)m_connection->refreshFromFile();
+    m_connection->refreshFromFile();
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -511,7 +513,7 @@ Result<QList<FieldInfo>> Database::fields(const QString& table)
 
 bool Database::fieldExists(const QString& table, const QString& field)
 {
-    (void)m_connection->refreshFromFile();
+    m_connection->refreshFromFile();
     const auto t = m_connection->table(table);
     return t && m_connection->column(*t, field).has_value();
 }

@@ -221,7 +221,7 @@ Result<std::unique_ptr<RowWriter>> RowWriter::open(Database& db, const QString& 
     Connection& c = *impl->conn;
     if (!c.isOpen())
         return errors::make(errors::ObjectInvalid);
-    (void)c.refreshFromFile();
+    c.refreshFromFile();  // answers only whether the definitions had changed
     // Kept by the name as asked: a table opened again is not looked up.
     impl->shape = c.writtenTable(table);
     if (!impl->shape) {

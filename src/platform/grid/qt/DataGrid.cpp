@@ -1138,6 +1138,8 @@ void DataGrid::onFilterFinished(int column)
             return;
         }
     }
+    // applyFilter shows every failure itself (a wrong entry, a failed read;
+    // a row that cannot be stored goes to rowError), and the grid keeps its rows.
     if (text != m_appliedTexts.value(column))
         (void)applyFilter();
 }
@@ -1159,7 +1161,7 @@ void DataGrid::showFilterList(int column)
     QLineEdit* edit = m_header->filterEdit(column);
     if (QAction* chosen = menu.exec(edit->mapToGlobal(QPoint(0, edit->height())))) {
         setFilterText(m_model->column(column).name, chosen->data().toString());
-        (void)applyFilter();
+        (void)applyFilter();  // shows its own failure, as after a typed entry
         emit filterListPicked(column);
     }
 }

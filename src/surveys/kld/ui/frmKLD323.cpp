@@ -393,9 +393,9 @@ void frmKLD323::showGridFooterSums(int n)
         common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
 }
 
-void frmKLD323::applyClassFilter()
+platform::Status frmKLD323::applyClassFilter()
 {
-    (void)grid(kGrid1)->applyFilter();
+    return grid(kGrid1)->applyFilter();
 }
 
 void frmKLD323::copyClass()

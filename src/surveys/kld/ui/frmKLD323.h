@@ -22,8 +22,9 @@ public:
     bool hospitalSchoolView() const { return m_hospitalSchoolView; }
     int helpContext() const { return m_helpContext; }
 
-    // The filter row was changed: the class list under its condition.
-    void applyClassFilter();
+    // The filter row was changed: the class list under its condition. A
+    // failure has been shown by the grid and is returned.
+    platform::Status applyClassFilter();
     // The footer sums of a grid (1 to 4).
     void showGridFooterSums(int grid) override;
 

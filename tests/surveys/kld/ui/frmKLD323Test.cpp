@@ -284,12 +284,12 @@ TEST_F(frmKLD323Test, TheFilterRowSelectsClassesAndSumsThem)
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
     w->pressKey(QStringLiteral("Filter"));
     g1->setFilterText(QStringLiteral("K81JG"), QStringLiteral("04"));
-    w->applyClassFilter();
+    ASSERT_TRUE(w->applyClassFilter().ok());
     EXPECT_EQ(g1->rowCount(), 1);
     EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("20"));
     EXPECT_EQ(w->classFilterTexts().value(g1->model().columnIndex(QStringLiteral("K81JG"))), QStringLiteral("04"));
     g1->setFilterText(QStringLiteral("K81JG"), QStringLiteral("9"));
-    w->applyClassFilter();
+    ASSERT_TRUE(w->applyClassFilter().ok());
     EXPECT_EQ(g1->rowCount(), 0);
     EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("0 von 0"));
     w->pressKey(QStringLiteral("FilterAus"));
