@@ -1,6 +1,7 @@
 #include "shell/FileMenuCommands.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/CompanionPrograms.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/ClassKeys.h"
@@ -62,15 +63,19 @@ transfer::RecordSequenceServices WriterServices()
 }
 
 // Deferral rows of another survey year go, all of the school's together.
+// Rows that stay would be taken for this year's: a failure is shown.
 void DeleteDeferralsOfAnotherYear(core::App& app)
 {
+    const QString failed = QStringLiteral("Fehler beim Löschen der Zurückstellungen eines anderen Erhebungsjahres");
     const QString year = app.SchoolYearText.right(2);
     const auto rows = app.db.SurveyDb->countRows(
         QStringLiteral("SELECT * FROM Satz43 WHERE zSNR = ? AND (IsNull(S43Version) Or S43Version <> ?)"),
         {app.school.CurrentSchoolNumber, year});
-    if (rows.ok() && rows.value() > 0)
-        (void)app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43 WHERE zSNR = ?"),
-                                       {app.school.CurrentSchoolNumber});
+    if (!core::ShowFailureOf(app, failed, rows) || rows.value() == 0)
+        return;
+    core::ShowFailureOf(app, failed,
+                        app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43 WHERE zSNR = ?"),
+                                                 {app.school.CurrentSchoolNumber}));
 }
 
 // Closes the active survey window; the record-count overview comes back

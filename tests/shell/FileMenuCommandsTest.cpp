@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "platform/ini/IniFile.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 #include "transfer/ExportGate.h"
@@ -277,6 +278,25 @@ TEST_F(AfterRestoreTest, DeferralsStayOnlyWhenAllAreOfTheCurrentYear)
         shell::AfterRestore(ctx);
         EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), t.app.school.CurrentSchoolNumber), c.left);
     }
+}
+
+// Deferral rows of another year that cannot be deleted are not passed over:
+// they would count as this year's.
+TEST_F(AfterRestoreTest, DeferralsOfAnotherYearThatCannotBeDeletedAreReported)
+{
+    clear("Satz43");
+    addDeferral(t.app.SchoolYearText.right(2));
+    addDeferral(QStringLiteral("23"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz43"), QStringLiteral("DELETE"));
+    t.ui.messages.clear();
+    shell::AfterRestore(ctx);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), t.app.school.CurrentSchoolNumber), 2);
+    bool reported = false;
+    for (const auto& m : t.ui.messages)
+        reported = reported
+                   || (m.text.startsWith(QStringLiteral("Fehler beim Löschen der Zurückstellungen eines anderen Erhebungsjahres"))
+                       && m.text.contains(QStringLiteral("Fehlercode = ")));
+    EXPECT_TRUE(reported);
 }
 
 // A comprehensive school's examination rows get the G9 track, except at the
