@@ -276,6 +276,24 @@ TEST_F(frmKLD323Test, AKeyChangedInTheGridReachesTheChildRows)
               QStringLiteral("04"));
 }
 
+// A filter whose list cannot be read is told and returned; the grid keeps
+// the classes it showed instead of passing for a list without any.
+TEST_F(frmKLD323Test, AFilterThatCannotBeReadIsShownAndReturned)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g1->rowCount(), 2);
+    w->pressKey(QStringLiteral("Filter"));
+    g1->setFilterText(QStringLiteral("K81JG"), QStringLiteral("04"));
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz81"));
+    t.ui.messages.clear();
+    EXPECT_FALSE(w->applyClassFilter().ok());
+    EXPECT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(g1->rowCount(), 2);
+}
+
 TEST_F(frmKLD323Test, TheFilterRowSelectsClassesAndSumsThem)
 {
     AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
