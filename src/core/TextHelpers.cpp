@@ -32,7 +32,11 @@ std::optional<double> NumericValue(const QVariant& value)
 
 QString PadLeft(const QVariant& value, const QString& padChar, int width)
 {
-    const QString text = (value.isValid() && !value.isNull()) ? value.toString() : QString();
+    return PadLeft((value.isValid() && !value.isNull()) ? value.toString() : QString(), padChar, width);
+}
+
+QString PadLeft(const QString& text, const QString& padChar, int width)
+{
     const qsizetype missing = width - text.size();
     if (missing <= 0)
         return text;
