@@ -1,5 +1,7 @@
 #include "core/TextHelpers.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace core {
@@ -32,11 +34,20 @@ std::optional<double> NumericValue(const QVariant& value)
 
 QString PadLeft(const QVariant& value, const QString& padChar, int width)
 {
-    const QString text = (value.isValid() && !value.isNull()) ? value.toString() : QString();
+    return PadLeft((value.isValid() && !value.isNull()) ? value.toString() : QString(), padChar, width);
+}
+
+QString PadLeft(const QString& text, const QString& padChar, int width)
+{
     const qsizetype missing = width - text.size();
     if (missing <= 0)
         return text;
-    return padChar.repeated(missing) + text;
+    if (padChar.size() != 1)
+        return padChar.repeated(missing) + text;
+    // One character, as nearly every caller pads: the padded text made at once.
+    QString padded(width, padChar.front());
+    std::copy(text.cbegin(), text.cend(), padded.begin() + missing);
+    return padded;
 }
 
 QString PadRight(const QString& value, const QString& padChar, int width)

@@ -13,6 +13,9 @@ namespace core {
 // is never cut; Null gives width copies of padChar. A padChar of several
 // characters is repeated whole.
 QString PadLeft(const QVariant& value, const QString& padChar, int width);
+// The same for a text, as the record writers pad thousands of fields: no
+// detour through a QVariant.
+QString PadLeft(const QString& text, const QString& padChar, int width);
 
 // value followed by padChar repeated (width - length) times; never cut.
 // Takes text only: the caller decides what a Null field means.

@@ -2,6 +2,8 @@
 
 #include "transfer/RecordFields.h"
 
+#include <algorithm>
+
 namespace transfer {
 
 RecordLayout::RecordLayout(QString recordType, int lineLength, std::initializer_list<FieldDef> fields)
@@ -41,25 +43,35 @@ QString RecordLayout::gaps() const
 
 RecordBuffer::RecordBuffer(const RecordLayout& layout) : m_layout(layout)
 {
-    m_resets.reserve(layout.fields().size());
-    for (const FieldDef& field : layout.fields())
-        m_resets.append(StoreField(QString::fromUtf16(field.reset), field.width));
-    m_values = m_resets;
+    const QVector<FieldDef>& fields = layout.fields();
+    m_offsets.reserve(fields.size());
+    int offset = 0;
+    for (const FieldDef& field : fields) {
+        m_offsets.append(offset);
+        m_resetLine += StoreField(QString::fromUtf16(field.reset), field.width);
+        const bool kept = field.rule == FieldRule::Constant || field.rule == FieldRule::SchoolNumber;
+        if (!kept) {
+            if (!m_cleared.isEmpty() && m_cleared.last().first + m_cleared.last().second == offset)
+                m_cleared.last().second += field.width;
+            else
+                m_cleared.append({offset, field.width});
+        }
+        offset += field.width;
+    }
+    m_line = m_resetLine;
 }
 
 void RecordBuffer::Clear()
 {
-    const auto& fields = m_layout.fields();
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].rule == FieldRule::Constant || fields[i].rule == FieldRule::SchoolNumber)
-            continue;
-        m_values[i] = m_resets[i];
-    }
+    QChar* line = m_line.data();
+    const QChar* reset = m_resetLine.constData();
+    for (const auto& [start, length] : m_cleared)
+        std::copy_n(reset + start, length, line + start);
 }
 
 void RecordBuffer::ClearAll()
 {
-    m_values = m_resets;
+    m_line = m_resetLine;
 }
 
 void RecordBuffer::Set(int position, const QString& value)
@@ -68,22 +80,23 @@ void RecordBuffer::Set(int position, const QString& value)
     Q_ASSERT_X(index >= 0, "RecordBuffer::Set", "no field at this position");
     if (index < 0)
         return;
-    m_values[index] = StoreField(value, m_layout.fields()[index].width);
+    // Left-aligned, cut at the width, blanks after.
+    const int width = m_layout.fields()[index].width;
+    const qsizetype kept = std::min<qsizetype>(value.size(), width);
+    QChar* field = m_line.data() + m_offsets[index];
+    std::copy_n(value.constData(), kept, field);
+    std::fill_n(field + kept, width - kept, QChar(u' '));
 }
 
 QString RecordBuffer::Get(int position) const
 {
     const int index = m_layout.indexAt(position);
-    return index < 0 ? QString() : m_values[index];
+    return index < 0 ? QString() : m_line.mid(m_offsets[index], m_layout.fields()[index].width);
 }
 
 QString RecordBuffer::BuildLine() const
 {
-    QString line;
-    line.reserve(m_layout.lineLength());
-    for (const QString& value : m_values)
-        line += value;
-    return line;
+    return m_line;
 }
 
 }  // namespace transfer

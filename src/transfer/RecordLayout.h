@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <utility>
+
 #include <initializer_list>
 
 // A record type's line as data: its fields in line order, each with its
@@ -122,9 +124,18 @@ public:
 
 private:
     const RecordLayout& m_layout;
-    QStringList m_values;
-    // Each field's value after a reset, made once for the buffer's rows.
-    QStringList m_resets;
+    // The line being filled: the fields one after the other in layout
+    // order, each exactly its width wide, so that a value is written in
+    // place and the line needs no joining.
+    QString m_line;
+    // The line with every field's value after a reset, made once for the
+    // buffer's rows.
+    QString m_resetLine;
+    // Where each field starts in the line.
+    QVector<int> m_offsets;
+    // The stretches of the line that Clear() resets (start, length):
+    // every field but the record type and the school number.
+    QVector<std::pair<int, int>> m_cleared;
 };
 
 }  // namespace transfer

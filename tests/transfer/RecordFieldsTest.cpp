@@ -129,6 +129,20 @@ TEST(RecordLayoutTest, BufferResetsAllButTypeAndSchoolAndBuildsTheLine)
     buffer.Clear();
     EXPECT_EQ(buffer.BuildLine(), QStringLiteral("99123456000001   "));
 
+    // A line once built stays as it was while the buffer is filled for the
+    // next row; a field is read back as it stands in the line.
+    buffer.Set(9, QStringLiteral("77"));
+    const QString built = buffer.BuildLine();
+    buffer.Set(9, QStringLiteral("5555"));
+    buffer.Set(15, QStringLiteral("abcd"));
+    EXPECT_EQ(built, QStringLiteral("9912345677  01   "));
+    EXPECT_EQ(buffer.BuildLine(), QStringLiteral("991234565555" "01" "abc"));
+    EXPECT_EQ(buffer.Get(9), QStringLiteral("5555"));
+    EXPECT_EQ(buffer.Get(15), QStringLiteral("abc"));
+    buffer.Clear();
+    EXPECT_EQ(buffer.Get(13), QStringLiteral("01"));
+    EXPECT_EQ(buffer.BuildLine(), QStringLiteral("99123456000001   "));
+
     const RecordLayout gap(QStringLiteral("98"), 10, {{1, 2, u"", FieldRule::Constant, u"98"}, {4, 7}});
     EXPECT_NE(gap.gaps(), QString());
     const RecordLayout shortLine(QStringLiteral("97"), 10, {{1, 2, u"", FieldRule::Constant, u"97"}, {3, 6}});

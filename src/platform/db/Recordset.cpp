@@ -343,7 +343,12 @@ Status Recordset::Impl::readNextRow()
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
         ++rowCount;
-        rows.fill(QVariant(), fields.size());
+        // The slots keep the row before's values until a field is asked
+        // for: readColumns sends every ask of this row to the statement, so
+        // no value of that row is ever given, and a row costs nothing for
+        // the fields no one reads.
+        if (rows.size() != fields.size())
+            rows.resize(fields.size());
         readColumns.assign(static_cast<std::size_t>(fields.size()), 0);
         return {};
     }

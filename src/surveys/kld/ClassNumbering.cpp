@@ -188,38 +188,40 @@ platform::Status GenerateRunningNumbers(core::App& app)
             if (!unit.started().ok())
                 return;
             const Status done = [&]() -> Status {
-                auto opened = db.openRecordset(u"SELECT " + key + u", " + designation
-                                                   + (partClass.isEmpty() ? QString() : u", " + partClass) + u" FROM "
-                                                   + table + u" WHERE zSNR = ?",
-                                               {number});
+                // Read in one forward walk, written afterwards by one prepared
+                // statement: a row is found again by its row key.
+                auto opened = db.openForwardSnapshot(u"SELECT rowid, " + key + u", " + designation
+                                                         + (partClass.isEmpty() ? QString() : u", " + partClass)
+                                                         + u" FROM " + table + u" WHERE zSNR = ?",
+                                                     {number});
                 if (!opened.ok())
                     return opened.error();
                 platform::db::Recordset& rows = *opened.value();
-                if (platform::Status walked = platform::db::ForEachRow(rows, [&]() -> platform::Status {
-                    const QVariant name = rows.value(1);
+                QList<QVariantList> changes;
+                if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
+                    const QVariant name = rows.value(2);
                     if (platform::db::isNull(name))
-                        return {};
+                        return;
                     const auto running = numbers.constFind(platform::db::jetTextKey(platform::db::toText(name)));
                     if (running == numbers.cend())
-                        return {};
+                        return;
                     QString wanted = *running;
-                    if (!partClass.isEmpty() && !platform::db::isNull(rows.value(2)))
-                        wanted += platform::db::toText(rows.value(2));
-                    const QVariant current = rows.value(0);
-                    if (!platform::db::isNull(current) && platform::db::toText(current) == wanted)
-                        return {};
-                    if (Status s = rows.edit(); !s.ok())
-                        return s;
-                    if (Status s = rows.setValue(0, wanted); !s.ok()) {
-                        rows.cancelUpdate();
-                        return s;
+                    if (!partClass.isEmpty()) {
+                        const QVariant part = rows.value(3);
+                        if (!platform::db::isNull(part))
+                            wanted += platform::db::toText(part);
                     }
-                    if (Status s = rows.update(); !s.ok())
-                        return s;
-                    return {};
+                    const QVariant current = rows.value(1);
+                    if (!platform::db::isNull(current) && platform::db::toText(current) == wanted)
+                        return;
+                    changes.append({wanted, rows.value(0)});
                 }); !walked.ok())
                     return walked;
-                return {};
+                if (changes.isEmpty())
+                    return {};
+                const auto written =
+                    db.executeMany(u"UPDATE " + table + u" SET " + key + u" = ? WHERE rowid = ?", changes);
+                return written.ok() ? Status() : Status(written.error());
             }();
             if (!done.ok()) {
                 app.ui.show({.text = u"Fehler beim Generieren der LfdNr." + app.LineBreak + u"Fehler = "

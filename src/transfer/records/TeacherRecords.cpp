@@ -117,8 +117,9 @@ bool FillRecord71(RecordRow& row)
 
     SetSubjectAndTeacher(row);
     if (countsWritten) {
-        for (const auto& [position, column] : {std::pair{45, u"U71S"}, std::pair{49, u"U71SW"}})
-            if (const auto count = WholeNumberField(row.value(QString::fromUtf16(column)), 4))
+        for (const auto& [position, column] :
+             {std::pair{45, QStringLiteral("U71S")}, std::pair{49, QStringLiteral("U71SW")}})
+            if (const auto count = WholeNumberField(row.value(column), 4))
                 b.Set(position, *count);
     }
     if (TrimmedSchoolFormIn(app, {u"G", u"R", u"PS", u"SK", u"GE", u"GM", u"GY", u"BK", u"SG", u"SR"}))
