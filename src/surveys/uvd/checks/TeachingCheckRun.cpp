@@ -302,6 +302,19 @@ UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
     return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
 }
 
+const QVector<qsizetype>& ClassesOfGradeAndParallel(TeachingRun& run, const QString& grade, const QString& parallel)
+{
+    static const QVector<qsizetype> none;
+    TeachingRunData& d = run.extra();
+    if (!d.classesByGradeAndClass) {
+        d.classesByGradeAndClass.emplace();
+        for (qsizetype i = 0; i < d.ClassRows.size(); ++i)
+            (*d.classesByGradeAndClass)[{d.ClassRows.at(i).K81JG, d.ClassRows.at(i).K81P}].append(i);
+    }
+    const auto it = d.classesByGradeAndClass->constFind({grade, parallel});
+    return it == d.classesByGradeAndClass->cend() ? none : *it;
+}
+
 QString TeachingRecordKey(const LessonCheckRow& line)
 {
     return line.U71UENR + line.U71SatzID;
