@@ -15,6 +15,8 @@
 #include "surveys/lid/TeacherColumns.h"
 #include "surveys/uvd/TeachingVariants.h"
 
+#include <algorithm>
+
 namespace surveys::uvd::checks {
 
 namespace {
@@ -145,20 +147,16 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
 }
 
 // The counts of a line (and its check date, unless every line of the
-// school got the date already), keyed by its unit number and record id; the
-// values bound. A line without a unit number is matched as Null or empty:
-// two statements each.
-const QString& LineCounterStatement(bool withUnitNumber, bool withDate)
+// school got the date already), the line found by its record id, the
+// table's key; the values bound.
+const QString& LineCounterStatement(bool withDate)
 {
-    static const QString set = QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?");
-    static const QString byUnit = QStringLiteral(" WHERE zSNR = ? AND U71UENR = ? AND U71SatzID = ?;");
-    static const QString withoutUnit =
-        QStringLiteral(" WHERE zSNR = ? AND (U71UENR Is Null Or U71UENR = '') AND U71SatzID = ?;");
-    static const QString statements[2][2] = {
-        {set + withoutUnit, set + u", geprüft = ?" + withoutUnit},
-        {set + byUnit, set + u", geprüft = ?" + byUnit},
+    static const QString statements[2] = {
+        QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ? WHERE zSNR = ? AND U71SatzID = ?;"),
+        QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
+                       "WHERE zSNR = ? AND U71SatzID = ?;"),
     };
-    return statements[withUnitNumber ? 1 : 0][withDate ? 1 : 0];
+    return statements[withDate ? 1 : 0];
 }
 
 // The values of LineCounterStatement; no date: the statement without one.
@@ -169,8 +167,6 @@ QVariantList LineCounterValues(core::App& app, const std::optional<QDate>& today
     if (today)
         values.append(*today);
     values.append(app.school.CurrentSchoolNumber);
-    if (!line.U71UENR.isEmpty())
-        values.append(line.U71UENR);
     values.append(line.U71SatzID.toLongLong());
     return values;
 }
@@ -180,15 +176,21 @@ platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, c
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const auto done = db->execute(LineCounterStatement(!line.U71UENR.isEmpty(), true),
-                                  LineCounterValues(app, app.today(), line, n));
+    const auto done = db->execute(LineCounterStatement(true), LineCounterValues(app, app.today(), line, n));
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
-// Every line checked (a run that was not cancelled): one statement gives
-// every line of the school its check date and no findings, then the lines
-// with findings get their counts, each statement prepared once and the date
-// not written twice. Otherwise every line gets its counts and date.
+bool HasFindings(const plausi::RecordCounters& n)
+{
+    return n.hard != 0 || n.must != 0 || n.hints != 0;
+}
+
+// Every line checked (a run that was not cancelled) and most of them
+// clean: one statement gives every line of the school its check date and
+// no findings, then the lines with findings get their counts, the date not
+// written twice. Otherwise every line gets its counts and date by its key:
+// where most lines have findings, writing them once each is cheaper than
+// writing most of them twice.
 platform::Status StoreAllLineCounters(TeachingRun& run,
                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
@@ -197,7 +199,9 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const QDate today = app.today();
-    bool each = counters.size() != run.records().size();
+    const qsizetype withFindings =
+        std::count_if(counters.cbegin(), counters.cend(), [](const auto& c) { return HasFindings(c.second); });
+    bool each = counters.size() != run.records().size() || 3 * withFindings > 2 * counters.size();
     if (!each) {
         each = !db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = ? "
                                            "WHERE zSNR = ?;"),
@@ -205,17 +209,13 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
                     .ok();
     }
     const std::optional<QDate> date = each ? std::optional<QDate>(today) : std::nullopt;
-    QList<QVariantList> withUnit;
-    QList<QVariantList> withoutUnit;
+    QList<QVariantList> values;
+    values.reserve(each ? counters.size() : withFindings);
     for (const auto& [index, n] : counters) {
-        if (!each && n.hard == 0 && n.must == 0 && n.hints == 0)
-            continue;
-        const LessonCheckRow& line = run.records().at(index);
-        (line.U71UENR.isEmpty() ? withoutUnit : withUnit).append(LineCounterValues(app, date, line, n));
+        if (each || HasFindings(n))
+            values.append(LineCounterValues(app, date, run.records().at(index), n));
     }
-    if (auto done = db->executeMany(LineCounterStatement(true, each), withUnit); !done.ok())
-        return done.error();
-    if (auto done = db->executeMany(LineCounterStatement(false, each), withoutUnit); !done.ok())
+    if (auto done = db->executeMany(LineCounterStatement(each), values); !done.ok())
         return done.error();
     return {};
 }
