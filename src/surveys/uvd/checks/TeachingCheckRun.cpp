@@ -15,8 +15,6 @@
 #include "surveys/lid/TeacherColumns.h"
 #include "surveys/uvd/TeachingVariants.h"
 
-#include <algorithm>
-
 namespace surveys::uvd::checks {
 
 namespace {
@@ -185,12 +183,10 @@ bool HasFindings(const plausi::RecordCounters& n)
     return n.hard != 0 || n.must != 0 || n.hints != 0;
 }
 
-// Every line checked (a run that was not cancelled) and most of them
-// clean: one statement gives every line of the school its check date and
-// no findings, then the lines with findings get their counts, the date not
-// written twice. Otherwise every line gets its counts and date by its key:
-// where most lines have findings, writing them once each is cheaper than
-// writing most of them twice.
+// Every line checked (a run that was not cancelled): one statement gives
+// every line of the school its check date and no findings, then the lines
+// with findings get their counts, by one statement prepared once, the date
+// not written twice. Otherwise every line gets its counts and date.
 platform::Status StoreAllLineCounters(TeachingRun& run,
                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
@@ -199,9 +195,7 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const QDate today = app.today();
-    const qsizetype withFindings =
-        std::count_if(counters.cbegin(), counters.cend(), [](const auto& c) { return HasFindings(c.second); });
-    bool each = counters.size() != run.records().size() || 3 * withFindings > 2 * counters.size();
+    bool each = counters.size() != run.records().size();
     if (!each) {
         each = !db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = ? "
                                            "WHERE zSNR = ?;"),
@@ -210,7 +204,6 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
     }
     const std::optional<QDate> date = each ? std::optional<QDate>(today) : std::nullopt;
     QList<QVariantList> values;
-    values.reserve(each ? counters.size() : withFindings);
     for (const auto& [index, n] : counters) {
         if (each || HasFindings(n))
             values.append(LineCounterValues(app, date, run.records().at(index), n));

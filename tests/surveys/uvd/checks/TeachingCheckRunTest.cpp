@@ -309,8 +309,8 @@ TEST_F(TeachingCheckRunTest, ModeOneWritesEachLinesCountsAndCheckDate)
 }
 
 // Every line's counts and date replace what an earlier run stored, whether
-// few or most of the lines have findings (the two are written differently);
-// a line of another school keeps its own.
+// none, few or most of the lines have findings, the line without unit
+// number too; a line of another school keeps its own.
 TEST_F(TeachingCheckRunTest, ModeOneReplacesTheCountsOfEveryLineWhateverShareHasFindings)
 {
     struct Case {
