@@ -104,10 +104,10 @@ struct TeachingRunData {
     std::optional<QHash<std::pair<QString, QString>, QVector<qsizetype>>> classesByGradeAndClass;
     // The teacher codes of TeacherStatusRows; built at first use.
     std::optional<QSet<QString>> teacherCodes;
-    // Per teacher code as a line spells it: the subject entries (L64LB) of
-    // the teacher's TeacherQualificationRows, the codes matched as the
-    // database compares texts; filled at the first line of each code.
-    QHash<QString, QStringList> teacherEntries;
+    // Per teacher code, keyed as the database compares texts
+    // (jetTextKey): the subject entries (L64LB) of the teacher's
+    // TeacherQualificationRows, in their order; built at first use.
+    std::optional<QHash<QString, QStringList>> teacherEntries;
     // Whether the school's pupil totals (Satz84) count only girls: both
     // totals given and a row with K84S = K84SW; read at first use.
     std::optional<bool> girlsOnlyTotals;
