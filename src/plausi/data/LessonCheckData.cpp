@@ -91,7 +91,11 @@ void readCells(L& line, const CellReader& cells, const QStringList& columns)
 platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Unterrichtsdaten ein"));
-    return readLines(app, QStringLiteral("SELECT * FROM Satz71 WHERE zsnr = ? Order By U71UENR, U71UEFZ;"),
+    // The columns a line holds for the checks, not every column of the table.
+    return readLines(app,
+                     QStringLiteral("SELECT U71UENR, U71ZM, U71XYKL, U71FREMD, U71JG, U71P, U71TK, U71BG, U71AG, U71WST, "
+                                    "U71FACH, U71LEHK, U71S, U71SW, U71BU, U71KOPN, U71SatzID FROM Satz71 "
+                                    "WHERE zsnr = ? Order By U71UENR, U71UEFZ;"),
                      {app.school.CurrentSchoolNumber});
 }
 

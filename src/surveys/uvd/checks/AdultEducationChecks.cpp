@@ -87,7 +87,7 @@ bool UKQ(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71FREMD != 0 || UnitHoursOf(run, l).subject != u"TC")
         return true;
-    return NeedsClass(run, "UKQ", [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && c.K81P == u"R"; });
+    return NeedsClassOfGradeAndParallel(run, "UKQ", l.U71JG, QStringLiteral("R"));
 }
 
 // A subject of one letter, in either case, among these.

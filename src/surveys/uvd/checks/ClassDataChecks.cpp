@@ -55,7 +55,7 @@ bool UKA(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (SchoolIs(run, core::kSchoolWithLbTeachingRules) && l.U71JG == u"05")
         return true;
-    return NeedsClass(run, "UKA", [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && c.K81P == l.U71P; });
+    return NeedsClassOfGradeAndParallel(run, "UKA", l.U71JG, l.U71P);
 }
 
 // UKB: a course of a grade (no parallel class) needs a class of the grade;
@@ -67,8 +67,7 @@ bool UKB(TeachingRun& run, const LessonCheckRow& l)
     if (l.U71ZM == u"T" || FromOtherSchools(l) || s.IsWaldorfSchool)
         return true;
     if (s.IsAdultEducationCollege)
-        return NeedsClass(run, "UKB",
-                          [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && c.K81P == l.U71P; });
+        return NeedsClassOfGradeAndParallel(run, "UKB", l.U71JG, l.U71P);
     if (!l.U71P.isEmpty())
         return true;
     bool exempt = false;

@@ -15,18 +15,19 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
+// The teacher's entries, the codes matched as the database compares
+// texts; every code's entries gathered in one walk over the rows.
 const QStringList& EntriesOf(TeachingRun& run, const QString& teacher)
 {
-    QHash<QString, QStringList>& known = run.extra().teacherEntries;
-    auto it = known.find(teacher);
-    if (it == known.end()) {
-        QStringList entries;
+    static const QStringList none;
+    std::optional<QHash<QString, QStringList>>& byTeacher = run.extra().teacherEntries;
+    if (!byTeacher) {
+        byTeacher.emplace();
         for (const plausi::data::TeacherQualificationRow& q : run.extra().TeacherQualificationRows)
-            if (platform::db::compareJetText(q.L64LEHK, teacher) == 0)
-                entries.append(q.L64LB);
-        it = known.insert(teacher, entries);
+            (*byTeacher)[platform::db::jetTextKey(q.L64LEHK)].append(q.L64LB);
     }
-    return *it;
+    const auto it = byTeacher->constFind(platform::db::jetTextKey(teacher));
+    return it == byTeacher->cend() ? none : *it;
 }
 
 // Whether one of the entries is the value as the database compares it,

@@ -145,20 +145,16 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
 }
 
 // The counts of a line (and its check date, unless every line of the
-// school got the date already), keyed by its unit number and record id; the
-// values bound. A line without a unit number is matched as Null or empty:
-// two statements each.
-const QString& LineCounterStatement(bool withUnitNumber, bool withDate)
+// school got the date already), the line found by its record id, the
+// table's key; the values bound.
+const QString& LineCounterStatement(bool withDate)
 {
-    static const QString set = QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?");
-    static const QString byUnit = QStringLiteral(" WHERE zSNR = ? AND U71UENR = ? AND U71SatzID = ?;");
-    static const QString withoutUnit =
-        QStringLiteral(" WHERE zSNR = ? AND (U71UENR Is Null Or U71UENR = '') AND U71SatzID = ?;");
-    static const QString statements[2][2] = {
-        {set + withoutUnit, set + u", geprüft = ?" + withoutUnit},
-        {set + byUnit, set + u", geprüft = ?" + byUnit},
+    static const QString statements[2] = {
+        QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ? WHERE zSNR = ? AND U71SatzID = ?;"),
+        QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
+                       "WHERE zSNR = ? AND U71SatzID = ?;"),
     };
-    return statements[withUnitNumber ? 1 : 0][withDate ? 1 : 0];
+    return statements[withDate ? 1 : 0];
 }
 
 // The values of LineCounterStatement; no date: the statement without one.
@@ -169,8 +165,6 @@ QVariantList LineCounterValues(core::App& app, const std::optional<QDate>& today
     if (today)
         values.append(*today);
     values.append(app.school.CurrentSchoolNumber);
-    if (!line.U71UENR.isEmpty())
-        values.append(line.U71UENR);
     values.append(line.U71SatzID.toLongLong());
     return values;
 }
@@ -180,14 +174,18 @@ platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, c
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const auto done = db->execute(LineCounterStatement(!line.U71UENR.isEmpty(), true),
-                                  LineCounterValues(app, app.today(), line, n));
+    const auto done = db->execute(LineCounterStatement(true), LineCounterValues(app, app.today(), line, n));
     return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+bool HasFindings(const plausi::RecordCounters& n)
+{
+    return n.hard != 0 || n.must != 0 || n.hints != 0;
 }
 
 // Every line checked (a run that was not cancelled): one statement gives
 // every line of the school its check date and no findings, then the lines
-// with findings get their counts, each statement prepared once and the date
+// with findings get their counts, by one statement prepared once, the date
 // not written twice. Otherwise every line gets its counts and date.
 platform::Status StoreAllLineCounters(TeachingRun& run,
                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
@@ -205,17 +203,12 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
                     .ok();
     }
     const std::optional<QDate> date = each ? std::optional<QDate>(today) : std::nullopt;
-    QList<QVariantList> withUnit;
-    QList<QVariantList> withoutUnit;
+    QList<QVariantList> values;
     for (const auto& [index, n] : counters) {
-        if (!each && n.hard == 0 && n.must == 0 && n.hints == 0)
-            continue;
-        const LessonCheckRow& line = run.records().at(index);
-        (line.U71UENR.isEmpty() ? withoutUnit : withUnit).append(LineCounterValues(app, date, line, n));
+        if (each || HasFindings(n))
+            values.append(LineCounterValues(app, date, run.records().at(index), n));
     }
-    if (auto done = db->executeMany(LineCounterStatement(true, each), withUnit); !done.ok())
-        return done.error();
-    if (auto done = db->executeMany(LineCounterStatement(false, each), withoutUnit); !done.ok())
+    if (auto done = db->executeMany(LineCounterStatement(each), values); !done.ok())
         return done.error();
     return {};
 }
@@ -300,6 +293,19 @@ UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
         return {};
     const LessonCheckRow& l = run.records().at(it->lastMainLine);
     return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
+}
+
+const QVector<qsizetype>& ClassesOfGradeAndParallel(TeachingRun& run, const QString& grade, const QString& parallel)
+{
+    static const QVector<qsizetype> none;
+    TeachingRunData& d = run.extra();
+    if (!d.classesByGradeAndClass) {
+        d.classesByGradeAndClass.emplace();
+        for (qsizetype i = 0; i < d.ClassRows.size(); ++i)
+            (*d.classesByGradeAndClass)[{d.ClassRows.at(i).K81JG, d.ClassRows.at(i).K81P}].append(i);
+    }
+    const auto it = d.classesByGradeAndClass->constFind({grade, parallel});
+    return it == d.classesByGradeAndClass->cend() ? none : *it;
 }
 
 QString TeachingRecordKey(const LessonCheckRow& line)

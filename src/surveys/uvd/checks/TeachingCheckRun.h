@@ -99,12 +99,15 @@ struct TeachingRunData {
     // The classes (indices in ClassRows, in their order) by K81JG & K81P
     // joined; built at first use.
     std::optional<QHash<QString, QVector<qsizetype>>> classesByGradeAndParallel;
+    // The same classes by K81JG and K81P apart, so that "0" and "7a" is
+    // not "07" and "a"; built at first use.
+    std::optional<QHash<std::pair<QString, QString>, QVector<qsizetype>>> classesByGradeAndClass;
     // The teacher codes of TeacherStatusRows; built at first use.
     std::optional<QSet<QString>> teacherCodes;
-    // Per teacher code as a line spells it: the subject entries (L64LB) of
-    // the teacher's TeacherQualificationRows, the codes matched as the
-    // database compares texts; filled at the first line of each code.
-    QHash<QString, QStringList> teacherEntries;
+    // Per teacher code, keyed as the database compares texts
+    // (jetTextKey): the subject entries (L64LB) of the teacher's
+    // TeacherQualificationRows, in their order; built at first use.
+    std::optional<QHash<QString, QStringList>> teacherEntries;
     // Whether the school's pupil totals (Satz84) count only girls: both
     // totals given and a row with K84S = K84SW; read at first use.
     std::optional<bool> girlsOnlyTotals;
@@ -149,6 +152,10 @@ UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber);
 
 // The unit of a number among the run's lines (an empty unit when none).
 const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber);
+
+// The classes (indices in the run's ClassRows, in their order) whose K81JG
+// and K81P equal grade and parallel exactly; none when no class has them.
+const QVector<qsizetype>& ClassesOfGradeAndParallel(TeachingRun& run, const QString& grade, const QString& parallel);
 
 // The Id of a line's findings.
 QString TeachingRecordKey(const plausi::data::LessonCheckRow& line);

@@ -82,6 +82,14 @@ bool NeedsClass(TeachingRun& run, const char* code, Fits fits)
     return Fails(run, code);
 }
 
+// Needs a class of the grade and parallel class, K81JG and K81P equal to
+// them: found by that key, not by a walk over every class.
+inline bool NeedsClassOfGradeAndParallel(TeachingRun& run, const char* code, const QString& grade,
+                                         const QString& parallel)
+{
+    return !ClassesOfGradeAndParallel(run, grade, parallel).isEmpty() || Fails(run, code);
+}
+
 // Sum of the classes: the pupils (or the female pupils) of every class that
 // fits. A line with more is a finding, one with as many passes.
 template <typename Fits>

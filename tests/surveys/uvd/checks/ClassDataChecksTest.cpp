@@ -41,6 +41,14 @@ TEST(ClassDataChecks, ClassLessonsNeedTheirClass)
         {"07b with its class", "G ", "UKA", {{.jg = "07", .p = "b", .fach = "D"}},
          {{.jg = "07", .p = "a"}, {.jg = "07", .p = "b"}}, false},
         {"no classes at all", "GY", "UKA", {{.jg = "07", .p = "b"}}, {}, true},
+        // Grade and parallel class are matched apart and exactly, whichever
+        // way the classes are found.
+        {"class 0 + 7b is not 07b", "G ", "UKA", {{.jg = "07", .p = "b"}}, {{.jg = "0", .p = "7b"}}, true},
+        {"class 07B is not 07b", "G ", "UKA", {{.jg = "07", .p = "b"}}, {{.jg = "07", .p = "B"}}, true},
+        {"07b among many classes", "GE", "UKA", {{.jg = "07", .p = "b"}},
+         {{.jg = "05", .p = "a"}, {.jg = "06", .p = "b"}, {.jg = "07", .p = "a"}, {.jg = "07", .p = "b"},
+          {.jg = "07", .p = "b"}},
+         false},
         {"pupils of other schools", "G ", "UKA", {{.jg = "07", .p = "b", .fremd = -1}}, k07ac, false},
         {"no parallel class: a course", "G ", "UKA", {{.jg = "07", .p = ""}}, k07ac, false},
         {"a blank parallel class", "G ", "UKA", {{.jg = "07", .p = " "}}, k07ac, false},

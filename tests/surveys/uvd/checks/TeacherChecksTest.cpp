@@ -67,6 +67,8 @@ TEST(TeacherChecks, ReligionSubjectsNeedTheirEntry)
         {"IL with ER", "ULD", "ABC", {{.fach = "IL"}}, {{"ABC", "ER"}}, true},
         {"KR without KR", "ULD", "ABC", {{.fach = "KR"}}, {{"ABC", "ER"}, {"XYZ", "KR"}}, true},
         {"KR with kr of abc, as the database compares", "ULD", "ABC", {{.fach = "KR"}}, {{"abc", "kr"}}, false},
+        {"KR among the rows of several teachers, ABC's code with a trailing blank", "ULD", "ABC", {{.fach = "KR"}},
+         {{"XYZ", "ER"}, {"ABC ", "ER"}, {"XYZ", "KR"}, {"abc", "KR"}}, false},
         {"D is not tested", "ULD", "ABC", {{.fach = "D"}}, {}, false},
         {"a team-teaching line", "ULD", "ABC", {{.zm = "T", .fach = "KR"}, {.fach = "KR"}}, {}, false},
         {"a Waldorf school", "ULD", "ABC", {{.fach = "KR"}}, {}, false, "FW"},

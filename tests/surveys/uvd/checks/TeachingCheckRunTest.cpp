@@ -308,6 +308,60 @@ TEST_F(TeachingCheckRunTest, ModeOneWritesEachLinesCountsAndCheckDate)
     EXPECT_TRUE(f.t.ui.statusHistory.contains(QStringLiteral("Prüfe UENR 0002, bitte warten...")));
 }
 
+// Every line's counts and date replace what an earlier run stored, whether
+// none, few or most of the lines have findings, the line without unit
+// number too; a line of another school keeps its own.
+TEST_F(TeachingCheckRunTest, ModeOneReplacesTheCountsOfEveryLineWhateverShareHasFindings)
+{
+    struct Case {
+        const char* what;
+        QStringList failing;
+        QStringList expected;  // per line 0001 to 0004, then the one without unit number
+    };
+    const QString today = QStringLiteral("02.05.2023");
+    const auto clean = [&] { return u"0,0,0," + today; };
+    const auto hard = [&] { return u"1,0,0," + today; };
+    const std::vector<Case> cases = {
+        {"no line with findings", {}, {clean(), clean(), clean(), clean(), clean()}},
+        {"one line of five", {QStringLiteral("TA001@0002")}, {clean(), hard(), clean(), clean(), clean()}},
+        {"every line",
+         {QStringLiteral("TA001")},
+         {hard(), hard(), hard(), hard(), hard()}},
+        {"four of five, the line without unit number among them",
+         {QStringLiteral("TA001@0001"), QStringLiteral("TA001@0003"), QStringLiteral("TA001@0004"),
+          QStringLiteral("TA001@")},
+         {hard(), clean(), hard(), hard(), hard()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeachingRunFixture f(QStringLiteral("G "));
+        // The stand-in checks are classed by this test alone, not by the sample catalogue.
+        f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
+        f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
+                                     "('TA001', 'H', 7, 'G ', 1)"));
+        QList<int> ids;
+        for (const char* unit : {"0001", "0002", "0003", "0004"})
+            ids.append(f.line(QString::fromLatin1(unit), QStringLiteral("H")));
+        f.lineWithoutUnit(QStringLiteral("H"));
+        ids.append(f.lastId);
+        f.t.survey(QStringLiteral("INSERT INTO Satz71 (U71SatzID, zSNR, U71UENR, U71ZM) VALUES (900, '999999', "
+                                  "'0001', 'H')"));
+        f.t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 7, MFehler = 8, Hinweis = 9, geprüft = ?"),
+                   {QDate(2020, 1, 1)});
+        standIns.failing = QSet<QString>(c.failing.cbegin(), c.failing.cend());
+        f.run(CheckRunMode::AllRecords, functions);
+        QStringList stored;
+        for (const int id : std::as_const(ids) + QList<int>{900})
+            stored.append(f.t
+                              .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                                                          "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
+                                                          "FROM Satz71 WHERE U71SatzID = ?"),
+                                           {id})
+                              .toString());
+        EXPECT_EQ(stored, c.expected + QStringList{QStringLiteral("7,8,9,01.01.2020")});
+    }
+}
+
 // The run reads the school's teachers, qualifications and classes afresh;
 // Bildungsbereich is given back after every run, the catalogue and most
 // tables after a run in mode 1.
