@@ -212,9 +212,13 @@ void TeacherWeeklyHours(SequenceRun& r)
         r.services.UpdateTeacherWeeklyHours(r.app);
 }
 
+// The counted hours of the main and team lines are their weekly hours. The
+// lines just read carry them already: only rows whose counted hours differ
+// (rows kept from before the reading) are written.
 void CountedHoursOfFollowLines(SequenceRun& r)
 {
-    r.note(r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H')"),
+    r.note(r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H') "
+                                    "AND (U71ZSTD <> U71WST Or IsNull(U71ZSTD) <> IsNull(U71WST))"),
                      {r.app.school.CurrentSchoolNumber}));
 }
 
