@@ -590,6 +590,30 @@ TEST_F(ReadingTest, CountedHoursOfMainAndTeamLinesAreTheirWeeklyHours)
     EXPECT_EQ(lines(QStringLiteral("100003")), QStringList{QStringLiteral("0001|H|4|Null")});
 }
 
+// A school whose classes have no category keeps none after a reading: not
+// the one a class line gives, nor one a class kept from before has; other
+// schools' classes keep theirs.
+TEST_F(ReadingTest, ClassesOfASchoolWithoutCategoriesKeepNone)
+{
+    t.app.DepartmentMode = true;
+    t.survey(QStringLiteral("DELETE FROM Satz81"));
+    const QString add = QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81BB) VALUES (?, ?, ?, '07', 'c', ?)");
+    t.survey(add, {1, kSchool, QStringLiteral("07c"), QStringLiteral("X")});
+    t.survey(add, {2, QStringLiteral("100003"), QStringLiteral("07c"), QStringLiteral("Y")});
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")),
+                           RecordLine(QStringLiteral("81"), kSchool, 63, {{9, QStringLiteral("05A   ")}, {39, QStringLiteral("B")}}),
+                           RecordLine(QStringLiteral("81"), kSchool, 63, {{9, QStringLiteral("06B   ")}})};
+    ASSERT_EQ(read(file), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    const auto categories = [&](const QString& school) {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                         QStringLiteral("SELECT Trim(K81KLAK), K81BB FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"),
+                                         {school}, 2);
+    };
+    EXPECT_EQ(categories(kSchool),
+              (QStringList{QStringLiteral("07c|Null"), QStringLiteral("05A|Null"), QStringLiteral("06B|Null")}));
+    EXPECT_EQ(categories(QStringLiteral("100003")), QStringList{QStringLiteral("07c|Y")});
+}
+
 // The origin rows of pupils moved up within the school ('V ', 'W ') take
 // the school's own number when no origin row of the school names an origin
 // school; a hospital school and an adult education college keep them as
