@@ -544,6 +544,76 @@ TEST_F(ReadingTest, OldCommentsOfTheSchoolGo)
     EXPECT_EQ(comments(), (QStringList{kSchool + u"|0002", kSchool + u"|0003", QStringLiteral("100003|0001")}));
 }
 
+// A teaching line of the current length: its follow-line kind ("2 " a main
+// line, "3 " one of pupils, "6 " a team line) and its weekly hours.
+QString TeachingLine(const QString& follow, const QString& hours)
+{
+    return RecordLine(QStringLiteral("71"), kSchool, 98,
+                      {{9, QStringLiteral("0001")}, {13, follow}, {15, QStringLiteral("05")}, {17, QStringLiteral("a")},
+                       {21, QStringLiteral("05A   ")}, {32, hours.rightJustified(7)}, {39, QStringLiteral("D ")},
+                       {41, QStringLiteral("abc")}, {45, QStringLiteral("0020")}, {55, QStringLiteral("0")}});
+}
+
+// The counted hours of main and team lines are their weekly hours after a
+// reading: of the lines read, and of the rows kept from before, whatever
+// they counted; lines of pupils keep theirs, and so do other schools' rows.
+TEST_F(ReadingTest, CountedHoursOfMainAndTeamLinesAreTheirWeeklyHours)
+{
+    t.app.DepartmentMode = true;
+    const QString add = QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71WST, U71ZSTD) VALUES (?, ?, ?, ?, ?)");
+    t.survey(add, {kSchool, QStringLiteral("0001"), QStringLiteral("H"), 4, QVariant()});
+    t.survey(add, {kSchool, QStringLiteral("0002"), QStringLiteral("T"), 2, 1});
+    t.survey(add, {kSchool, QStringLiteral("0003"), QStringLiteral("H"), QVariant(), 5});
+    t.survey(add, {kSchool, QStringLiteral("0004"), QStringLiteral("H"), 3, 3});
+    t.survey(add, {kSchool, QStringLiteral("0005"), QStringLiteral("F"), QVariant(), 7});
+    t.survey(add, {QStringLiteral("100003"), QStringLiteral("0001"), QStringLiteral("H"), 4, QVariant()});
+    t.ui.queueAnswer(Answer::No);  // the stored teaching lines stay
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")),
+                           TeacherWithObligation(QStringLiteral("28")),
+                           TeachingLine(QStringLiteral("2 "), QStringLiteral("2")),
+                           TeachingLine(QStringLiteral("3 "), QStringLiteral("9")),
+                           TeachingLine(QStringLiteral("6 "), QStringLiteral("1")),
+                           TeachingLine(QStringLiteral("2 "), QStringLiteral("2.5"))};
+    ASSERT_EQ(read(file), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(t.ui.pendingAnswers(), 0);
+    const auto lines = [&](const QString& school) {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                         QStringLiteral("SELECT U71UENR, U71ZM, U71WST, U71ZSTD FROM Satz71 WHERE zSNR = ? "
+                                                        "ORDER BY U71SatzID"),
+                                         {school}, 4);
+    };
+    EXPECT_EQ(lines(kSchool), (QStringList{QStringLiteral("0001|H|4|4"), QStringLiteral("0002|T|2|2"),
+                                           QStringLiteral("0003|H|Null|Null"), QStringLiteral("0004|H|3|3"),
+                                           QStringLiteral("0005|F|Null|7"), QStringLiteral("0006|H|90|90"),
+                                           QStringLiteral("0006|F|Null|Null"), QStringLiteral("0006|T|45|45"),
+                                           QStringLiteral("0007|H|113|113")}));
+    EXPECT_EQ(lines(QStringLiteral("100003")), QStringList{QStringLiteral("0001|H|4|Null")});
+}
+
+// A school whose classes have no category keeps none after a reading: not
+// the one a class line gives, nor one a class kept from before has; other
+// schools' classes keep theirs.
+TEST_F(ReadingTest, ClassesOfASchoolWithoutCategoriesKeepNone)
+{
+    t.app.DepartmentMode = true;
+    t.survey(QStringLiteral("DELETE FROM Satz81"));
+    const QString add = QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81BB) VALUES (?, ?, ?, '07', 'c', ?)");
+    t.survey(add, {1, kSchool, QStringLiteral("07c"), QStringLiteral("X")});
+    t.survey(add, {2, QStringLiteral("100003"), QStringLiteral("07c"), QStringLiteral("Y")});
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")),
+                           RecordLine(QStringLiteral("81"), kSchool, 63, {{9, QStringLiteral("05A   ")}, {39, QStringLiteral("B")}}),
+                           RecordLine(QStringLiteral("81"), kSchool, 63, {{9, QStringLiteral("06B   ")}})};
+    ASSERT_EQ(read(file), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    const auto categories = [&](const QString& school) {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                         QStringLiteral("SELECT Trim(K81KLAK), K81BB FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"),
+                                         {school}, 2);
+    };
+    EXPECT_EQ(categories(kSchool),
+              (QStringList{QStringLiteral("07c|Null"), QStringLiteral("05A|Null"), QStringLiteral("06B|Null")}));
+    EXPECT_EQ(categories(QStringLiteral("100003")), QStringList{QStringLiteral("07c|Y")});
+}
+
 // The origin rows of pupils moved up within the school ('V ', 'W ') take
 // the school's own number when no origin row of the school names an origin
 // school; a hospital school and an adult education college keep them as

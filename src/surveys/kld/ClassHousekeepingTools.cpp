@@ -123,6 +123,11 @@ QString lines(const core::App& app, const QStringList& texts)
 
 }  // namespace
 
+bool ClassesHaveNoCategory(const core::SchoolContext& school)
+{
+    return school.SchoolForm != u"SG" && !school.IsWaldorfSchool && !school.IsAdultEducationCollege;
+}
+
 Status DeriveClassCategory(core::App& app)
 {
     if (!app.db.SurveyDb)
@@ -132,7 +137,7 @@ Status DeriveClassCategory(core::App& app)
     if (!tx.started().ok())
         return tx.started();
     const core::SchoolContext& school = app.school;
-    if (school.SchoolForm != u"SG" && !school.IsWaldorfSchool && !school.IsAdultEducationCollege) {
+    if (ClassesHaveNoCategory(school)) {
         // Every class of such a school has no category: one statement
         // empties the ones that have one, as the walk over the rows would.
         const auto done = db.execute(QStringLiteral("UPDATE Satz81 SET K81BB = Null WHERE zSNR = ? AND Not IsNull(K81BB)"),

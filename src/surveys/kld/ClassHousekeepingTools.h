@@ -21,6 +21,10 @@ namespace surveys::kld {
 // of its own, by its tracks), the parallel K81P at adult-education colleges, else Null. One
 // transaction; a failure is returned.
 platform::Status DeriveClassCategory(core::App& app);
+// Whether every class of the school is without a category (Null), so that
+// DeriveClassCategory empties them all: neither a special-school college
+// ("SG"), a Waldorf school nor an adult-education college.
+bool ClassesHaveNoCategory(const core::SchoolContext& school);
 
 // The school's place name (Satz01.B01Ort) from its municipality key in the
 // school directory, when the directory has the school.

@@ -7,6 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
 #include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/FreshRecord.h"
 
@@ -216,9 +217,15 @@ void ReadSatz81(ReaderCall& call, bool deleteFirst)
     };
     TableStore classes(app, *app.db.SurveyDb, std::move(target));
     const ClassRules rules(app, call.values, deleteFirst);
+    // A department reading empties the categories of a school whose classes
+    // have none right after its class lines: the lines are stored without
+    // one, so that the emptying has no new row to write again.
+    const bool withoutCategory = call.values.RecordFileImportActive && surveys::kld::ClassesHaveNoCategory(app.school);
     ReadRecordRun(call, QStringLiteral("81"), OneWritePerLine(), [&] { return classes.open(); }, [&](const QString& line) {
         const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-        const ClassLine cls = ClassRow(call, rules, CutLine(line, kRecord81, context), deleteFirst);
+        ClassLine cls = ClassRow(call, rules, CutLine(line, kRecord81, context), deleteFirst);
+        if (withoutCategory)
+            cls.row.set(QStringLiteral("K81BB"), QVariant());
         const auto stored = classes.store(cls.row, cls.lookup);
         if (!stored.ok())
             return LineOutcome{false, stored.error().description};

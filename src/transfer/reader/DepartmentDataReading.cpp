@@ -212,9 +212,13 @@ void TeacherWeeklyHours(SequenceRun& r)
         r.services.UpdateTeacherWeeklyHours(r.app);
 }
 
+// The counted hours of the main and team lines are their weekly hours. The
+// lines just read carry them already: only rows whose counted hours differ
+// (rows kept from before the reading) are written.
 void CountedHoursOfFollowLines(SequenceRun& r)
 {
-    r.note(r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H')"),
+    r.note(r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H') "
+                                    "AND (U71ZSTD <> U71WST Or IsNull(U71ZSTD) <> IsNull(U71WST))"),
                      {r.app.school.CurrentSchoolNumber}));
 }
 
@@ -527,6 +531,247 @@ bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services,
     return true;
 }
 
+// The clean-up of step 16 by the reading's import source: the scope it
+// looks at; a source missing here cleans up nothing.
+const QHash<int, int>& CleanupScopes()
+{
+    static const QHash<int, int> scopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
+    return scopes;
+}
+
+// One department-data reading from its file's test to its end: what its
+// steps share (the file's bytes, the copies, the rejected lines' log and
+// the unit of its writes) and the ways it ends. The steps run in the order
+// of their numbers; a step that ends the reading returns how.
+struct DepartmentReading {
+    DepartmentReading(core::App& a, RecordFileValues& v, const ReadingServices& s, const QString& file)
+        : app(a), values(v), services(s), source(file)
+    {
+    }
+    DepartmentReading(const DepartmentReading&) = delete;
+    DepartmentReading& operator=(const DepartmentReading&) = delete;
+
+    core::App& app;
+    RecordFileValues& values;
+    const ReadingServices& services;
+    const QString source;
+    bool showOverviewAgain = false;
+    int importSource = 0;
+    bool withTeachingData = false;
+    // The file, read once at step 4: the time-model check, the working copy
+    // and the decoded text share its bytes.
+    platform::Result<QByteArray> content{QByteArray()};
+    // Whether the working copy holds the bytes read as they are.
+    bool copyOfContent = false;
+    QString workingCopy;
+    QString secondCopy;
+    bool ownStepFailed = false;
+    RejectedLineSink callersSink;
+    // Made at step 9; the unit hands its rejected lines to the log, so it
+    // goes first.
+    std::optional<ProtokollLog> log;
+    std::optional<ReadingUnit> unit;
+
+    // --- the ways a reading ends ---------------------------------------------
+
+    ReadingResult finish(ReadingResult result)
+    {
+        core::EndBusy(app.ui);
+        core::SetStatusText(app.ui, QString());
+        if (showOverviewAgain && app.forms.showForm)
+            app.forms.showForm(QStringLiteral("frmGesamtDaten"));
+        return result;
+    }
+
+    ReadingResult end(ReadingResult result)
+    {
+        values.unit = nullptr;
+        values.Protokoll = callersSink;
+        // 17: the copies go unless a step of the reading itself failed.
+        if (!ownStepFailed) {
+            QFile::remove(workingCopy);
+            if (!secondCopy.isEmpty())
+                QFile::remove(secondCopy);
+        }
+        return finish(result);
+    }
+
+    // The unit ends committed, also when the reading ends early: what was
+    // read stays. A commit that failed lost the unit's writes: the reading
+    // says so and ends, keeping its copies as after a failed step.
+    ReadingResult lostUnit()
+    {
+        ownStepFailed = true;
+        core::EndBusy(app.ui);
+        app.ui.show(Message{QStringLiteral("Die eingelesenen Daten konnten nicht gespeichert werden:") + app.LineBreak
+                                + unit->failure()->description,
+                            QStringLiteral("Fehler"), Icon::Critical});
+        return end(ReadingResult::EndedEarly);
+    }
+
+    ReadingResult endUnit(ReadingResult result) { return unit->commit() ? end(result) : lostUnit(); }
+
+    // --- the steps -----------------------------------------------------------
+
+    // 3: the overview of record counts shows the counts after the reading.
+    void closeOverview()
+    {
+        if (core::FormWindow* overview = app.forms.find(QStringLiteral("frmGesamtDaten"))) {
+            overview->unload();
+            showOverviewAgain = true;
+        }
+    }
+
+    // 4-8: the time model, the header, the working copy and the school
+    // number.
+    std::optional<ReadingResult> checkAndCopyFile()
+    {
+        // 4-6: the time model and the header.
+        core::BeginBusy(app.ui);
+        core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
+        importSource = values.ImportSource;
+        withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
+        content = RecordFileText::readBytes(source);
+        if (!TimeModelAndHeaderPass(app, values, source, content, withTeachingData))
+            return finish(ReadingResult::EndedEarly);
+
+        // 7: the working copy, converted from the DOS code page where needed.
+        workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
+        if (workingCopy.isEmpty()) {
+            core::EndBusy(app.ui);
+            app.ui.show(Message{QStringLiteral("Fehler beim Erstellen der Datei ")
+                                    + WorkingCopyPath(app, source, QStringLiteral(".AB$")),
+                                QStringLiteral("Fehler"), Icon::Critical});
+            return finish(ReadingResult::EndedEarly);
+        }
+
+        // 8: the file is the logged-in school's.
+        if (!(copyOfContent ? ContentMatchesSchoolNumber(app, content.value()) : FileMatchesSchoolNumber(app, workingCopy))) {
+            core::EndBusy(app.ui);
+            app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
+                                QStringLiteral("Achtung"), Icon::Critical});
+            return finish(ReadingResult::EndedEarly);
+        }
+        return std::nullopt;
+    }
+
+    // 9: the rejected lines of this reading.
+    void openUnit()
+    {
+        core::BeginBusy(app.ui);
+        log.emplace(app);
+        ownStepFailed = !log->clear().ok();
+        callersSink = values.Protokoll;
+        // The reading's writes from record 01 to the last group are one unit
+        // (ReadingUnit): a reading that crashes or is killed leaves the
+        // school's data as before the reading (after a question: as when it
+        // asked), never half replaced.
+        // Rejected lines go to Protokoll, and on to the caller's sink, if
+        // any, once the unit that read them has ended.
+        unit.emplace(app.db.SurveyDb.get(), [this, sink = callersSink](const QString& line, const QString& reason) {
+            log->add(line, reason);
+            if (sink)
+                sink(line, reason);
+        });
+        values.Protokoll = [this](const QString& line, const QString& reason) { unit->reject(line, reason); };
+        values.ImportTableKind = 9;
+        app.UserCancelled = false;
+    }
+
+    // 10: the working copy, decoded once for every reader; a plain copy from
+    // the bytes already in hand.
+    platform::Result<RecordFileText> decode()
+    {
+        auto decoded = copyOfContent ? platform::Result<RecordFileText>(RecordFileText::decode(content.value()))
+                                     : RecordFileText::load(workingCopy);
+        if (!decoded.ok()) {
+            ownStepFailed = true;
+            app.ui.show(Message{decoded.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        }
+        return decoded;
+    }
+
+    // 12-13: record 01 and the file's model, and whether the reading goes
+    // on after it.
+    std::optional<ReadingResult> readSchoolRecord(ReaderCall& call)
+    {
+        values.unit = &*unit;
+        if (withTeachingData && !ReadSchoolRecordAndModel(call, services, *unit))
+            return endUnit(ReadingResult::EndedEarly);
+        if (values.ReadingRefused)
+            return endUnit(ReadingResult::Refused);
+        if (app.UserCancelled)
+            return endUnit(ReadingResult::EndedEarly);
+        return std::nullopt;
+    }
+
+    // 14: a vocational college's second copy.
+    void makeSecondCopy()
+    {
+        if (!app.school.IsVocationalCollege)
+            return;
+        secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
+        // A plain copy's second copy is made from the bytes in hand, as the
+        // first: the same bytes as a copy of the first would have.
+        if (!(copyOfContent ? WriteScratchCopy(content.value(), secondCopy) : CopyReplacing(workingCopy, secondCopy)))
+            ownStepFailed = true;
+    }
+
+    // 15-16: the record groups, then the clean-up of child rows.
+    ReadingResult readGroupsAndCleanUp(const RecordFileText& text, std::optional<core::SchoolOrphanCleanup>& cleanup)
+    {
+        SequenceRun run{app, values, text, services, *unit};
+        const bool completed = ReadGroups(run);
+        ownStepFailed = ownStepFailed || run.ownStepFailed;
+        // The forms read are no longer checked; a mark that cannot be
+        // written is told, since the forms would stay marked as checked.
+        const auto setFlags = [&] {
+            core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                                plausi::SetBelegCheckedFlags(app, 0, run.flagCodes));
+        };
+        if (!completed) {
+            const bool kept = unit->commit();
+            setFlags();
+            return kept ? end(ReadingResult::EndedEarly) : lostUnit();
+        }
+
+        // 16: child rows left without their parent go. The clean-up is a
+        // transaction of its own after the unit: it reports a failure in a
+        // message box, and only a clean-up of its own notes what it cleaned,
+        // so that the next reading's clean-up may look at its school's rows
+        // alone. Should the program end between the two, the orphans stay
+        // until the next clean-up, which then looks at every school.
+        if (!unit->commit()) {
+            setFlags();
+            return lostUnit();
+        }
+        if (CleanupScopes().contains(importSource) && cleanup)
+            cleanup->run(CleanupScopes().value(importSource));
+        setFlags();
+        return end(ReadingResult::Read);
+    }
+
+    // 10-17: the file read into the school's tables inside the unit.
+    ReadingResult readFile(std::optional<core::SchoolOrphanCleanup>& cleanup)
+    {
+        const auto decoded = decode();
+        if (!decoded.ok())
+            return end(ReadingResult::EndedEarly);
+        const RecordFileText& text = decoded.value();
+        ReaderCall call{app, text, values};
+        ReadHeaderRecord(call);
+
+        // 11: the version gate.
+        if (!VersionGatePasses(app, values))
+            return end(ReadingResult::EndedEarly);
+
+        if (const auto ended = readSchoolRecord(call))
+            return *ended;
+        makeSecondCopy();
+        return readGroupsAndCleanUp(text, cleanup);
+    }
+};
+
 }  // namespace
 
 ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
@@ -547,170 +792,16 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
 
     // The clean-up of step 16 takes note of the file before anything of the
     // school is written.
-    static const QHash<int, int> cleanupScopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
     std::optional<core::SchoolOrphanCleanup> cleanup;
-    if (cleanupScopes.contains(values.ImportSource))
+    if (CleanupScopes().contains(values.ImportSource))
         cleanup.emplace(app);
 
-    // 3: the overview of record counts shows the counts after the reading.
-    bool showOverviewAgain = false;
-    if (core::FormWindow* overview = app.forms.find(QStringLiteral("frmGesamtDaten"))) {
-        overview->unload();
-        showOverviewAgain = true;
-    }
-    const QString br = app.LineBreak;
-    auto finish = [&](ReadingResult result) {
-        core::EndBusy(app.ui);
-        core::SetStatusText(app.ui, QString());
-        if (showOverviewAgain && app.forms.showForm)
-            app.forms.showForm(QStringLiteral("frmGesamtDaten"));
-        return result;
-    };
-
-    // 4-6: the time model and the header.
-    core::BeginBusy(app.ui);
-    core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
-    const int importSource = values.ImportSource;
-    const bool withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
-    // The file is read once: the time-model check, the working copy and the
-    // decoded text share its bytes.
-    auto content = RecordFileText::readBytes(source);
-    if (!TimeModelAndHeaderPass(app, values, source, content, withTeachingData))
-        return finish(ReadingResult::EndedEarly);
-
-    // 7: the working copy, converted from the DOS code page where needed.
-    // Whether the working copy holds the bytes read above as they are.
-    bool copyOfContent = false;
-    const QString workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
-    if (workingCopy.isEmpty()) {
-        core::EndBusy(app.ui);
-        app.ui.show(Message{QStringLiteral("Fehler beim Erstellen der Datei ") + WorkingCopyPath(app, source, QStringLiteral(".AB$")),
-                            QStringLiteral("Fehler"), Icon::Critical});
-        return finish(ReadingResult::EndedEarly);
-    }
-
-    // 8: the file is the logged-in school's.
-    if (!(copyOfContent ? ContentMatchesSchoolNumber(app, content.value()) : FileMatchesSchoolNumber(app, workingCopy))) {
-        core::EndBusy(app.ui);
-        app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
-                            QStringLiteral("Achtung"), Icon::Critical});
-        return finish(ReadingResult::EndedEarly);
-    }
-
-    // 9: the rejected lines of this reading.
-    core::BeginBusy(app.ui);
-    ProtokollLog log(app);
-    bool ownStepFailed = !log.clear().ok();
-    const RejectedLineSink callersSink = values.Protokoll;
-    // The reading's writes from record 01 to the last group are one unit
-    // (ReadingUnit): a reading that crashes or is killed leaves the school's
-    // data as before the reading (after a question: as when it asked), never
-    // half replaced.
-    // Rejected lines go to Protokoll, and on to the caller's sink, if any,
-    // once the unit that read them has ended.
-    ReadingUnit unit(app.db.SurveyDb.get(), [&log, callersSink](const QString& line, const QString& reason) {
-        log.add(line, reason);
-        if (callersSink)
-            callersSink(line, reason);
-    });
-    values.Protokoll = [&unit](const QString& line, const QString& reason) { unit.reject(line, reason); };
-    values.ImportTableKind = 9;
-    app.UserCancelled = false;
-
-    QString secondCopy;
-    auto end = [&](ReadingResult result) {
-        values.unit = nullptr;
-        values.Protokoll = callersSink;
-        // 17: the copies go unless a step of the reading itself failed.
-        if (!ownStepFailed) {
-            QFile::remove(workingCopy);
-            if (!secondCopy.isEmpty())
-                QFile::remove(secondCopy);
-        }
-        return finish(result);
-    };
-
-    // 10: the working copy, decoded once for every reader; a plain copy from
-    // the bytes already in hand.
-    auto decoded = copyOfContent ? platform::Result<RecordFileText>(RecordFileText::decode(content.value()))
-                                 : RecordFileText::load(workingCopy);
-    if (!decoded.ok()) {
-        ownStepFailed = true;
-        app.ui.show(Message{decoded.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        return end(ReadingResult::EndedEarly);
-    }
-    const RecordFileText& text = decoded.value();
-    ReaderCall call{app, text, values};
-    ReadHeaderRecord(call);
-
-    // 11: the version gate.
-    if (!VersionGatePasses(app, values))
-        return end(ReadingResult::EndedEarly);
-
-    // The unit ends committed, also when the reading ends early: what was
-    // read stays. A commit that failed lost the unit's writes: the reading
-    // says so and ends, keeping its copies as after a failed step.
-    auto lostUnit = [&] {
-        ownStepFailed = true;
-        core::EndBusy(app.ui);
-        app.ui.show(Message{QStringLiteral("Die eingelesenen Daten konnten nicht gespeichert werden:") + br
-                                + unit.failure()->description,
-                            QStringLiteral("Fehler"), Icon::Critical});
-        return end(ReadingResult::EndedEarly);
-    };
-    auto endUnit = [&](ReadingResult result) { return unit.commit() ? end(result) : lostUnit(); };
-
-    // 12: record 01 and the file's model.
-    values.unit = &unit;
-    if (withTeachingData && !ReadSchoolRecordAndModel(call, services, unit))
-        return endUnit(ReadingResult::EndedEarly);
-
-    // 13
-    if (values.ReadingRefused)
-        return endUnit(ReadingResult::Refused);
-    if (app.UserCancelled)
-        return endUnit(ReadingResult::EndedEarly);
-
-    // 14: a vocational college's second copy.
-    if (app.school.IsVocationalCollege) {
-        secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
-        // A plain copy's second copy is made from the bytes in hand, as the
-        // first: the same bytes as a copy of the first would have.
-        if (!(copyOfContent ? WriteScratchCopy(content.value(), secondCopy)
-                            : CopyReplacing(workingCopy, secondCopy)))
-            ownStepFailed = true;
-    }
-
-    // 15: the record groups.
-    SequenceRun run{app, values, text, services, unit};
-    const bool completed = ReadGroups(run);
-    ownStepFailed = ownStepFailed || run.ownStepFailed;
-    // The forms read are no longer checked; a mark that cannot be written is
-    // told, since the forms would stay marked as checked.
-    const auto setFlags = [&] {
-        core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
-                            plausi::SetBelegCheckedFlags(app, 0, run.flagCodes));
-    };
-    if (!completed) {
-        const bool kept = unit.commit();
-        setFlags();
-        return kept ? end(ReadingResult::EndedEarly) : lostUnit();
-    }
-
-    // 16: child rows left without their parent go. The clean-up is a
-    // transaction of its own after the unit: it reports a failure in a
-    // message box, and only a clean-up of its own notes what it cleaned, so
-    // that the next reading's clean-up may look at its school's rows alone.
-    // Should the program end between the two, the orphans stay until the
-    // next clean-up, which then looks at every school.
-    if (!unit.commit()) {
-        setFlags();
-        return lostUnit();
-    }
-    if (cleanupScopes.contains(importSource) && cleanup)
-        cleanup->run(cleanupScopes.value(importSource));
-    setFlags();
-    return end(ReadingResult::Read);
+    DepartmentReading reading(app, values, services, source);
+    reading.closeOverview();
+    if (const auto ended = reading.checkAndCopyFile())
+        return *ended;
+    reading.openUnit();
+    return reading.readFile(cleanup);
 }
 
 }  // namespace transfer::reader

@@ -152,7 +152,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             const auto endsBefore = [&](Spot71 spot) { return spots.position(spot) > line.size(); };
             PlainRecord row;
             // Each column set once, in the order of the line.
-            FreshRecord values(row, 17);
+            FreshRecord values(row, 18);
             const QStringView schoolNumber = CutView(line, 3, 6);
             row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
             const QStringView follow = field(kUefz).left(1);
@@ -192,11 +192,19 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             values.add(QStringLiteral("U71BG"), course);
             values.add(QStringLiteral("U71AG"), main || (pupils && agForm) ? field(kAg).trimmed().toString() : QString());
             // Weekly hours in the school's model, rounded half up.
-            if (pupils)
+            if (pupils) {
                 values.add(QStringLiteral("U71WST"), QVariant());
-            else
-                values.add(QStringLiteral("U71WST"),
-                           std::floor(db::vbaVal(field(kWst).toString()) * file.FileMinutesPerUnit / minutesPerUnit + 0.5));
+            } else {
+                const double weekly =
+                    std::floor(db::vbaVal(field(kWst).toString()) * file.FileMinutesPerUnit / minutesPerUnit + 0.5);
+                values.add(QStringLiteral("U71WST"), weekly);
+                // A department reading counts the hours of a main or team
+                // line as its weekly hours once the lines are in: the row
+                // gets them now, so that the count's statement afterwards
+                // writes only the rows stored before, not each new row again.
+                if (active)
+                    values.add(QStringLiteral("U71ZSTD"), weekly);
+            }
             // A line of subject "XX" stores nothing; its lesson number stays taken.
             const QStringView subject = field(kFach);
             if (subject.compare(u"XX", Qt::CaseInsensitive) == 0)
