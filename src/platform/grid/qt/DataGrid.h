@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridFilter.h"
 #include "platform/grid/GridModel.h"
@@ -66,10 +67,7 @@ struct GridKey {
 enum class GridAction { Add, Store, Delete, Copy };
 
 // A query to bind: statement and values.
-struct GridQuery {
-    QString statement;
-    QVariantList params;
-};
+using GridQuery = platform::db::BoundStatement;
 
 class DataGrid : public QWidget, public GridReadout {
     Q_OBJECT
