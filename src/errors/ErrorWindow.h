@@ -2,6 +2,7 @@
 
 #include "core/forms/OpenForms.h"
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 
 #include <QString>
 #include <QVariantList>
@@ -99,10 +100,7 @@ platform::Result<std::unique_ptr<platform::db::Database>> OpenFindingsReader(cor
 // CurrentCheckId, its values bound (only codes beginning with "K" while a
 // reconciliation window of the examination results is loaded): Symbol,
 // Art, FText and Info ordered by Art and Symbol.
-struct ErrorListQuery {
-    QString statement;
-    QVariantList params;
-};
+using ErrorListQuery = platform::db::BoundStatement;
 ErrorListQuery ErrorWindowListSql(core::App& app);
 
 // The loaded error window as the rules see it.

@@ -2,6 +2,7 @@
 
 #include "evaluation/TeacherReports.h"
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 
 #include <QList>
 #include <QString>
@@ -81,10 +82,7 @@ SheetHours TeacherSheetHours(Evaluation& ev, const SheetTeacher& teacher);
 enum class SheetGrid { Lehramt, Fachrichtung, Lehrbef, Erm, Unterricht, Zuviel, Zuwenig };
 
 // A grid's query for one teacher of the school, its values bound.
-struct SheetGridQuery {
-    QString statement;
-    QVariantList params;
-};
+using SheetGridQuery = platform::db::BoundStatement;
 
 // The further-training subjects come ordered by L64LB only when `ordered`
 // (the sheet's set-up); a teacher change reads them in the database's order.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
+
 #include <QChar>
 #include <QString>
 #include <QVariantList>
@@ -36,10 +38,7 @@ inline constexpr quint32 kHintColour = 65535;
 // only; with a reconciliation window of the examination results open only
 // the codes that begin with K), the school, Id, form sheet and school form
 // bound in that order.
-struct ErrorListQuery {
-    QString statement;
-    QVariantList params;
-};
+using ErrorListQuery = platform::db::BoundStatement;
 ErrorListQuery BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen);
 
 }  // namespace plausi

@@ -215,9 +215,9 @@ bool ValidateAddressCell(core::App& app, surveys::common::EntryRefusals& refusal
     return true;
 }
 
-AddressCellList AddressCellListOf(core::App& app, const QString& column, const AddressRowState& row)
+platform::grid::PickList AddressCellListOf(core::App& app, const QString& column, const AddressRowState& row)
 {
-    AddressCellList list;
+    platform::grid::PickList list;
     const bool predefined = !row.pendingNew && StoredOriginByDefaultYear(app, row) != 0;
     if (is(column, u"B02MERKMAL")) {
         list.listWidthTwips = 750;

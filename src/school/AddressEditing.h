@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/grid/PickList.h"
 #include "platform/ui/MessageService.h"
 
 #include <QHash>
@@ -73,16 +74,7 @@ bool ValidateAddressCell(core::App& app, surveys::common::EntryRefusals& refusal
 
 // The drop-down list of a cell: a statement on KVQTABS.MDB with its
 // values, or fixed entries; widths in twips.
-struct AddressCellList {
-    QString statement;
-    QVariantList params;
-    QStringList items;  // fixed entries, columns separated by a tab
-    QVector<int> columnWidthsTwips;
-    int listWidthTwips = 0;
-    int visibleRows = 10;
-    bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
-};
-AddressCellList AddressCellListOf(core::App& app, const QString& column, const AddressRowState& row);
+platform::grid::PickList AddressCellListOf(core::App& app, const QString& column, const AddressRowState& row);
 
 // The regional key of a town in zlt_plz_ort; empty when the town is not there.
 QString RegionalKeyOfTown(core::App& app, const QString& town);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 #include "surveys/common/SurveyColumns.h"
 
 #include <QString>
@@ -49,10 +50,7 @@ platform::Result<bool> AdressenAusSchuldatei(core::App& app);
 
 // The grid's list: the columns of the form of the school's addresses that
 // are not superseded, by key.
-struct AddressQuery {
-    QString statement;
-    QVariantList params;
-};
+using AddressQuery = platform::db::BoundStatement;
 AddressQuery AddressListQuery(const core::App& app);
 
 // The grid's columns, captions and widths.

@@ -293,7 +293,7 @@ TEST_F(AddressFixture, AnOlderPredefinedAddressGivenUpHidesItsTotalsRow)
 
 // --- the drop-down lists ----------------------------------------------------------------
 
-QList<QStringList> rowsOf(InstalledSchool& t, const AddressCellList& list)
+QList<QStringList> rowsOf(InstalledSchool& t, const platform::grid::PickList& list)
 {
     QList<QStringList> out;
     if (list.statement.isEmpty()) {

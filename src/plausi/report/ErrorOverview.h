@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 #include "platform/grid/GridFilter.h"
 #include "platform/ui/MessageService.h"
 
@@ -27,10 +28,7 @@ class Database;
 namespace plausi::report {
 
 // A statement of the list with the values it binds.
-struct OverviewQuery {
-    QString statement;
-    QVariantList params;
-};
+using OverviewQuery = platform::db::BoundStatement;
 
 // The grouped list the window opens with, ordered by school, Beleg and code.
 QString GroupedOverviewStatement();

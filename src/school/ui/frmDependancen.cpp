@@ -314,16 +314,7 @@ void frmDependancen::wireAddressEntry()
     };
     g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
         DataGrid* g1 = grid(kGrid1);
-        const AddressCellList l = AddressCellListOf(app(), g1->model().column(column).name, rowState(row));
-        if (l.isEmpty())
-            return;
-        list.db = app().db.KeyTablesDb.get();
-        list.statement = l.statement;
-        list.params = l.params;
-        list.items = l.items;
-        list.columnWidthsTwips = l.columnWidthsTwips;
-        list.listWidthTwips = l.listWidthTwips;
-        list.visibleRows = l.visibleRows;
+        list.take(AddressCellListOf(app(), g1->model().column(column).name, rowState(row)), app().db.KeyTablesDb.get());
     };
     g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) {
         CompleteAddressValues(app(), adding, values);

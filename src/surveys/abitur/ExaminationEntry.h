@@ -43,7 +43,7 @@ struct ExamRowCells {
 int SubjectPosition(const QString& column);
 
 // The drop-down list of a cell of the grid (not of the filter row).
-inline ExamPickList FillExamValueList(core::App& app, const QString& column)
+inline PickList FillExamValueList(core::App& app, const QString& column)
 {
     return ExaminationPickList(app, column, ExamListUse::Cell);
 }

@@ -370,14 +370,14 @@ common::FilterParameters ExaminationFilterParameters()
     return p;
 }
 
-ExamPickList ExaminationPickList(core::App& app, const QString& column, ExamListUse use)
+PickList ExaminationPickList(core::App& app, const QString& column, ExamListUse use)
 {
     // The filter row's lists are narrower, offer the findings column's two
     // states and pick a nationality by its key; a cell's list picks it by
     // its name (every nationality is offered; the validation takes only
     // those in use).
     const bool filter = use == ExamListUse::Filter;
-    ExamPickList l;
+    PickList l;
     const QString c = column.toUpper();
     const core::SchoolContext& s = app.school;
     if (c == u"FEHLER") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/grid/PickList.h"
 #include "surveys/common/FilterParameters.h"
 #include "surveys/common/SurveyColumns.h"
 
@@ -104,22 +105,12 @@ platform::Status CloseExaminationResults(core::App& app, bool deleteDeclined, co
 // The window's row of the filter parameters.
 common::FilterParameters ExaminationFilterParameters();
 
-// The value list of a filter cell.
-struct ExamPickList {
-    QString statement;  // on KVQTABS.MDB; empty: the fixed entries
-    QVariantList params;
-    QStringList items;
-    int listWidthTwips = 0;
-    QVector<int> columnWidthsTwips;
-    int visibleRows = 10;
-    int boundColumn = 0;  // the list column (from 0) whose value goes into the cell
-    bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
-};
+using platform::grid::PickList;
 // The drop-down lists of the examination grid: one builder for the lists
 // of its cells and of its filter row.
 enum class ExamListUse { Cell, Filter };
-ExamPickList ExaminationPickList(core::App& app, const QString& column, ExamListUse use);
-inline ExamPickList ExaminationFilterList(core::App& app, const QString& column)
+PickList ExaminationPickList(core::App& app, const QString& column, ExamListUse use);
+inline PickList ExaminationFilterList(core::App& app, const QString& column)
 {
     return ExaminationPickList(app, column, ExamListUse::Filter);
 }

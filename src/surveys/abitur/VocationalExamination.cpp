@@ -110,9 +110,9 @@ bool IsVocationalStructure(const QString& text)
     return text == u"D01" || text == u"D02" || text == u"D05" || text == u"D06";
 }
 
-ExamPickList FillVocationalValueList(core::App& app, const QString& column, const QString& structure)
+PickList FillVocationalValueList(core::App& app, const QString& column, const QString& structure)
 {
-    ExamPickList l;
+    PickList l;
     const QString c = column.toUpper();
     const QString s = structure.toUpper();
     if (c == u"X93MW") {
@@ -246,9 +246,9 @@ common::FilterParameters VocationalFilterParameters()
     return p;
 }
 
-ExamPickList VocationalFilterList(core::App& app, const QString& column)
+PickList VocationalFilterList(core::App& app, const QString& column)
 {
-    ExamPickList l;
+    PickList l;
     const QString c = column.toUpper();
     if (c == u"FEHLER") {
         l.items = {QStringLiteral("Ohne Fehler"), QStringLiteral("Fehler")};

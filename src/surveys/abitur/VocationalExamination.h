@@ -43,7 +43,7 @@ bool IsVocationalStructure(const QString& text);
 // The drop-down list of a cell; structure is the row's X93SGL, or the
 // remembered structure when the cell is empty. The subject classes and
 // leaving kinds are narrowed to it.
-ExamPickList FillVocationalValueList(core::App& app, const QString& column, const QString& structure);
+PickList FillVocationalValueList(core::App& app, const QString& column, const QString& structure);
 
 // Validates a typed cell; structure as above. The structure and the leaving
 // kind are written back in capitals. A refusal shows its message through
@@ -63,6 +63,6 @@ platform::Status PadCandidateNumbers(core::App& app);
 // The window's row of the filter parameters: a header sort keeps the filter.
 common::FilterParameters VocationalFilterParameters();
 // The value list of a filter cell.
-ExamPickList VocationalFilterList(core::App& app, const QString& column);
+PickList VocationalFilterList(core::App& app, const QString& column);
 
 }  // namespace surveys::abitur

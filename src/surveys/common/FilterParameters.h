@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/grid/GridFilter.h"
 #include "platform/grid/GridTexts.h"
 
@@ -57,10 +58,7 @@ struct FilterParameters {
     bool checkboxLineInFilterTip = false;
 };
 
-struct ListQuery {
-    QString statement;
-    QVariantList params;
-};
+using ListQuery = platform::db::BoundStatement;
 
 // The list the filter row gives: with a condition the filtered list, the
 // condition's values bound before or after the school; without one the

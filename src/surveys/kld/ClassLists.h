@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/PickList.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -19,15 +21,21 @@ namespace surveys::kld {
 // database at all (fixed entries).
 enum class ListSource { KeyTables, Survey, Items, Admin };
 
-struct ClassList {
+struct ClassList : platform::grid::PickList {
     ListSource source = ListSource::KeyTables;
-    QString statement;     // empty: no list
-    QStringList items;     // fixed entries (ListSource::Items)
-    int listWidthTwips = 0;
-    QVector<int> columnWidthsTwips;
-    QVariantList params;   // values bound to the statement's "?"
-    int visibleRows = 10;
-    bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
+
+    ClassList() = default;
+    // The statement's "?" take `params`.
+    ClassList(ListSource from, const QString& statement, const QStringList& fixedItems, int width,
+              QVector<int> columns, const QVariantList& values = {})
+        : source(from)
+    {
+        this->statement = statement;
+        items = fixedItems;
+        params = values;
+        listWidthTwips = width;
+        columnWidthsTwips = std::move(columns);
+    }
 };
 
 // The list of a class cell being edited; parallel and section are the

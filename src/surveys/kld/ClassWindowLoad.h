@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/ui/MessageService.h"
 
 #include <QString>
@@ -23,10 +24,7 @@ inline constexpr int kClassBeleg = 8;
 inline constexpr int kClassCheckedFlagCode = 3;
 
 // A statement and its bound values.
-struct BoundQuery {
-    QString statement;
-    QVariantList params;
-};
+using BoundQuery = platform::db::BoundStatement;
 
 // The warning about the school's addresses (Satz02): none when it has an
 // address of kind 1; one when it has addresses but none of kind 1; another

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 #include "surveys/kld/ClassNumbering.h"
 
 #include <QMap>
@@ -120,10 +121,7 @@ inline constexpr quint32 kSurveyBoxGreen = 49152;
 
 // The school's visible address rows (K88NSichtbar "0", empty or Null) as
 // the address grid binds them.
-struct AddressRowsQuery {
-    QString statement;
-    QVariantList params;
-};
+using AddressRowsQuery = platform::db::BoundStatement;
 AddressRowsQuery AddressRowsOf(const core::App& app);
 
 // Pupils of the school's classes at an address (the sum of K81S), without

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/grid/PickList.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/common/SurveyTexts.h"
 
@@ -48,14 +49,7 @@ KeyVerdict FilterTeacherKey(const QString& column, const QString& typed);
 KeyVerdict FilterChildKey(int table, const QString& column, const QString& typed);
 
 // A code list of a drop-down cell, read from the key tables.
-struct CodeList {
-    QString statement;
-    QVariantList params;
-    int boundColumn = 0;  // from 0
-    int listWidthTwips = 0;
-    QVector<int> columnWidthsTwips;
-    bool isEmpty() const { return statement.isEmpty(); }
-};
+using CodeList = platform::grid::PickList;
 // The list of a teacher column, for a cell or (filterRow) for the filter row.
 CodeList TeacherCodeList(const QString& column, bool filterRow);
 // The list of a detail column.

@@ -112,6 +112,15 @@ QString SchoolKindPart(const QString& kindCode, const QString& keyword)
     return {};
 }
 
+// The religion grid's lists show a short key and its description.
+platform::grid::PickList religionList()
+{
+    platform::grid::PickList l;
+    l.listWidthTwips = 8500;
+    l.columnWidthsTwips = {500, 5000};
+    return l;
+}
+
 }  // namespace
 
 QString ReligionListStatement()
@@ -297,9 +306,9 @@ std::optional<QString> RefusedReligionKey(core::App& app, const QString& column,
     return word;
 }
 
-ReligionKeyList ReligionKeyListOf(const core::SchoolContext& s, const QString& column)
+platform::grid::PickList ReligionKeyListOf(const core::SchoolContext& s, const QString& column)
 {
-    ReligionKeyList list;
+    platform::grid::PickList list = religionList();
     const QString sf = s.SchoolForm;
     if (column == u"S42SL") {
         if (s.IsVocationalCollege) {
@@ -345,9 +354,9 @@ ReligionKeyList ReligionKeyListOf(const core::SchoolContext& s, const QString& c
     return list;
 }
 
-ReligionKeyList ReligionFilterListOf(const core::SchoolContext& s, const QString& column)
+platform::grid::PickList ReligionFilterListOf(const core::SchoolContext& s, const QString& column)
 {
-    ReligionKeyList list;
+    platform::grid::PickList list = religionList();
     if (column == u"S42SL" && s.IsGeneralSchool) {
         list.statement = QStringLiteral(
             "SELECT DISTINCT Jahrgang, Beschreibung FROM ZulJahrgänge Where ZulJahrgänge.Schulform = ? And "

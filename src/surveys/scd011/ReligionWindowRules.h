@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/grid/PickList.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/common/SurveyColumns.h"
 
@@ -62,19 +63,11 @@ std::optional<QString> RefusedReligionKey(core::App& app, const QString& column,
 // The list of a key cell of Grid1: its statement on KVQTABS.MDB with the
 // values to bind, list and column widths; no statement where the column
 // has no list at the school.
-struct ReligionKeyList {
-    QString statement;
-    QVariantList params;
-    int listWidthTwips = 8500;
-    QVector<int> columnWidthsTwips = {500, 5000};
-    QStringList items;    // fixed entries, columns separated by a tab
-    int boundColumn = 0;  // the column that goes into the cell
-};
-ReligionKeyList ReligionKeyListOf(const core::SchoolContext& school, const QString& column);
+platform::grid::PickList ReligionKeyListOf(const core::SchoolContext& school, const QString& column);
 // The list of a key column's filter cell (grade at general schools, the
 // entry lists elsewhere, the four education areas at Waldorf schools);
 // empty where the column offers none.
-ReligionKeyList ReligionFilterListOf(const core::SchoolContext& school, const QString& column);
+platform::grid::PickList ReligionFilterListOf(const core::SchoolContext& school, const QString& column);
 
 // The question before rows are deleted: one row, or several.
 platform::ui::Message ReligionDeleteQuestion(int rows);

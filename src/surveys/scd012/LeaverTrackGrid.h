@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/grid/GridTexts.h"
 
 #include <QString>
@@ -25,10 +26,7 @@ std::optional<platform::grid::TipText> TrackFindingsCellTip(bool findingsColumn,
 // " From Satz51", without its condition and order.
 QString TrackSelectText(const QString& trackStatement);
 
-struct TrackQuery {
-    QString statement;
-    QVariantList params;
-};
+using TrackQuery = platform::db::BoundStatement;
 // The filtered track list: the select part, the filter condition (its "?"
 // values first) and the school; no order, the rows come as the database
 // returns them.

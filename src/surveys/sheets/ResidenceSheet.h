@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/sheets/SheetWindowRules.h"
 
@@ -36,10 +37,7 @@ std::optional<platform::ui::Message> ValidateResidenceCell(core::App& app, const
                                                            const QString& text);
 
 // The list of a cell of the sheet grid: statement and values on KVQTABS.MDB.
-struct ResidenceList {
-    QString statement;
-    QVariantList params;
-};
+using ResidenceList = platform::db::BoundStatement;
 // The places; narrowed to the places of a postcode when one is given.
 ResidenceList ResidencePlaceList(const QString& postcode);
 // The postcodes: the selection of the residence search when one is made.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/kld/ClassLists.h"
 #include "surveys/common/FilterParameters.h"
@@ -62,10 +63,7 @@ SheetWindowParameters AgeStructureWindowParameters(const core::SchoolContext& sc
 SheetWindowParameters TrainingPlaceWindowParameters(const core::SchoolContext& school);
 
 // The class list: its select, the school's condition, the load order.
-struct SheetQuery {
-    QString statement;
-    QVariantList params;
-};
+using SheetQuery = platform::db::BoundStatement;
 SheetQuery ClassListQuery(const SheetWindowParameters& p, const QString& schoolNumber);
 // The select of the class list without condition and order.
 QString ClassListSelect(const SheetWindowParameters& p);

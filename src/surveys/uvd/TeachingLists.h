@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/PickList.h"
 #include "surveys/uvd/TeachingVariants.h"
 
 #include <QString>
@@ -21,14 +22,8 @@ namespace surveys::uvd {
 
 enum class ListDatabase { Survey, Admin, KeyTables };
 
-struct TeachingList {
+struct TeachingList : platform::grid::PickList {
     ListDatabase db = ListDatabase::KeyTables;
-    QString statement;
-    QVariantList params;
-    QStringList items;  // fixed entries, when there is no statement
-    int listWidthTwips = 0;
-    QVector<int> columnWidthsTwips;  // 0: the column is hidden
-    bool offered() const { return !statement.isEmpty() || !items.isEmpty(); }
 };
 
 // What a list depends on besides the column.

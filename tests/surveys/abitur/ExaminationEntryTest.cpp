@@ -234,12 +234,12 @@ TEST_F(ExaminationEntryTest, RememberedTextsKeepSubjectsInCapitalsAndTheStatus)
 TEST_F(ExaminationEntryTest, CellListsFollowTheSchool)
 {
     logIn(QStringLiteral("100002"));
-    ExamPickList track = FillExamValueList(t.app, QStringLiteral("X93SGL"));
+    PickList track = FillExamValueList(t.app, QStringLiteral("X93SGL"));
     EXPECT_EQ(track.items, QStringList({QStringLiteral("G8"), QStringLiteral("G9")}));
-    const ExamPickList subjects = FillExamValueList(t.app, QStringLiteral("X93F2"));
+    const PickList subjects = FillExamValueList(t.app, QStringLiteral("X93F2"));
     EXPECT_EQ(subjects.params, QVariantList{QStringLiteral("GY")});
     EXPECT_EQ(subjects.columnWidthsTwips, QVector<int>({400, 400, 4700, 0}));
-    const ExamPickList nationality = FillExamValueList(t.app, QStringLiteral("X93NAT"));
+    const PickList nationality = FillExamValueList(t.app, QStringLiteral("X93NAT"));
     EXPECT_EQ(nationality.statement, QStringLiteral("Select klartext, Schlüssel From Nationalitäten order by klartext"));
     EXPECT_EQ(nationality.boundColumn, 1);
     EXPECT_EQ(FillExamValueList(t.app, QStringLiteral("X93STAT")).items.size(), 4);
@@ -255,7 +255,7 @@ TEST_F(ExaminationEntryTest, CellListsFollowTheSchool)
     EXPECT_TRUE(ExamCellEditable(t.app, QStringLiteral("X93BKZ")));
     EXPECT_EQ(ExamTypedText(t.app, QStringLiteral("X93BKZ"), QStringLiteral("a")), QStringLiteral("A"));
     logIn(QStringLiteral("163910"));
-    const ExamPickList own = FillExamValueList(t.app, QStringLiteral("X93BKZ"));
+    const PickList own = FillExamValueList(t.app, QStringLiteral("X93BKZ"));
     EXPECT_EQ(own.params, QVariantList{QStringLiteral("163910")});
     logIn(QStringLiteral("184871"));
     EXPECT_TRUE(FillExamValueList(t.app, QStringLiteral("X93F1")).statement.contains(u"Abiturfächer184871"));

@@ -355,7 +355,7 @@ TEST_F(ExaminationFilterTest, TooltipsAndValueLists)
     for (const char* column : {"X93MW", "X93BKZ", "X93NAT", "X93F1", "X93F4"}) {
         SCOPED_TRACE(column);
         SCOPED_TRACE(ExaminationFilterList(t.app, QLatin1String(column)).statement.toStdString());
-        const ExamPickList l = ExaminationFilterList(t.app, QLatin1String(column));
+        const PickList l = ExaminationFilterList(t.app, QLatin1String(column));
         auto rs = t.app.db.KeyTablesDb->openRecordset(l.statement, l.params);
         ASSERT_TRUE(rs.ok()) << rs.error().description.toStdString();
         // The demo key tables hold no track marks of schools other than

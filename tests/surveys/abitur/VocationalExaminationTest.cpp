@@ -44,7 +44,7 @@ protected:
     }
 
     // The first column of a list's rows.
-    QStringList codes(const ExamPickList& l)
+    QStringList codes(const PickList& l)
     {
         auto rows = t.app.db.KeyTablesDb->firstColumn(l.statement, l.params);
         EXPECT_TRUE(rows.ok()) << l.statement.toStdString();
@@ -109,7 +109,7 @@ TEST_F(VocationalExaminationTest, ListsAreNarrowedByTheStructure)
 {
     EXPECT_EQ(codes(FillVocationalValueList(t.app, QStringLiteral("X93SGL"), {})),
               QStringList({QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D05"), QStringLiteral("D06")}));
-    const ExamPickList classes = FillVocationalValueList(t.app, QStringLiteral("X93FK"), QStringLiteral("d05"));
+    const PickList classes = FillVocationalValueList(t.app, QStringLiteral("X93FK"), QStringLiteral("d05"));
     EXPECT_EQ(classes.params, QVariantList{QStringLiteral("D05")});
     // The structure's classes of flag 1 and 2, by their description.
     EXPECT_EQ(codes(classes), QStringList({QStringLiteral("10505"), QStringLiteral("11100"), QStringLiteral("10100")}));
@@ -124,7 +124,7 @@ TEST_F(VocationalExaminationTest, ListsAreNarrowedByTheStructure)
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.structure);
-        const ExamPickList l = FillVocationalValueList(t.app, QStringLiteral("X93ABGART"), QLatin1String(k.structure));
+        const PickList l = FillVocationalValueList(t.app, QStringLiteral("X93ABGART"), QLatin1String(k.structure));
         EXPECT_EQ(l.params, QVariantList{QStringLiteral("BK")});
         EXPECT_EQ(codes(l), k.kinds);
     }

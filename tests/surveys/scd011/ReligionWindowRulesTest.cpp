@@ -92,7 +92,7 @@ TEST(ReligionFilterListTest, TheKeyFilterCellsOfferTheirListsBySchoolKind)
     core::App app(ui);
     // General schools: every grade of the school form, whatever the school.
     SetSchoolKind(app, QStringLiteral("100001"), QStringLiteral("GY"));
-    ReligionKeyList list = ReligionFilterListOf(app.school, QStringLiteral("S42SL"));
+    platform::grid::PickList list = ReligionFilterListOf(app.school, QStringLiteral("S42SL"));
     EXPECT_TRUE(list.statement.contains(u"FROM ZulJahrgänge"));
     EXPECT_FALSE(list.statement.contains(u"SNR"));
     EXPECT_EQ(list.params, QVariantList{QStringLiteral("GY")});

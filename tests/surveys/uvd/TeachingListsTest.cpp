@@ -26,7 +26,7 @@ protected:
     // The values the list offers (its first column), or "-" for no list.
     QString offered(const TeachingList& list)
     {
-        if (!list.offered())
+        if (list.isEmpty())
             return QStringLiteral("-");
         if (list.statement.isEmpty())
             return list.items.join(u',');
@@ -117,7 +117,7 @@ TEST_F(TeachingListsTest, FilterListsAndTheVocationalClassUnion)
     context.gridHasRows = true;
     context.kind = QStringLiteral("H");
     const TeachingList classes = TeachingCellList(t.app, context, QStringLiteral("U71XYKL"));
-    ASSERT_TRUE(classes.offered());
+    ASSERT_FALSE(classes.isEmpty());
     auto rows = t.app.db.AdminDb->openRecordset(classes.statement, classes.params);
     ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
     QStringList pairs;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridFilter.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridReadout.h"
 #include "platform/grid/GridSort.h"
 #include "platform/grid/GridTexts.h"
+#include "platform/grid/PickList.h"
 
 #include <QWidget>
 
@@ -36,18 +38,18 @@ class FooterBar;
 class GridDelegate;
 class GridView;
 
-// The list of a drop-down cell: the rows of a statement (several columns
-// shown, one taken into the cell) or fixed entries.
-struct DropDownList {
+// The list of a drop-down cell: what the rules describe, and the database
+// its statement reads.
+struct DropDownList : platform::grid::PickList {
     platform::db::Database* db = nullptr;
-    QString statement;
-    QVariantList params;
-    QStringList items;            // fixed entries, when there is no statement
-    int boundColumn = 0;          // the column whose value goes into the cell
-    QVector<int> columnWidthsTwips;
-    int listWidthTwips = 0;
-    int visibleRows = 10;
-    bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
+    // Takes the rules' list, read from db; an empty one leaves this unchanged.
+    void take(const platform::grid::PickList& from, platform::db::Database* source)
+    {
+        if (from.isEmpty())
+            return;
+        static_cast<platform::grid::PickList&>(*this) = from;
+        db = source;
+    }
     // Rows of the list, each with its column texts; an error of the statement.
     Result<QList<QStringList>> rows() const;
 };
@@ -65,10 +67,7 @@ struct GridKey {
 enum class GridAction { Add, Store, Delete, Copy };
 
 // A query to bind: statement and values.
-struct GridQuery {
-    QString statement;
-    QVariantList params;
-};
+using GridQuery = platform::db::BoundStatement;
 
 class DataGrid : public QWidget, public GridReadout {
     Q_OBJECT

@@ -208,20 +208,6 @@ bool ExaminationWindow::windowCommand(const QString& key)
     return false;
 }
 
-void ExaminationWindow::fillDropDown(const ExamPickList& pick, platform::grid::qt::DropDownList& list)
-{
-    if (pick.isEmpty())
-        return;
-    list.db = app().db.KeyTablesDb.get();
-    list.statement = pick.statement;
-    list.params = pick.params;
-    list.items = pick.items;
-    list.boundColumn = pick.boundColumn;
-    list.listWidthTwips = pick.listWidthTwips;
-    list.columnWidthsTwips = pick.columnWidthsTwips;
-    list.visibleRows = pick.visibleRows;
-}
-
 void ExaminationWindow::showGridError(const platform::Error& error)
 {
     if (error.number == 0)

@@ -19,10 +19,6 @@ namespace platform::grid::qt {
 struct DropDownList;
 }
 
-namespace surveys::abitur {
-struct ExamPickList;
-}
-
 namespace surveys::abitur::ui {
 
 // The names of the windows' candidate grid and of its findings column.
@@ -66,7 +62,6 @@ protected:
     void showGridError(const platform::Error& error);
     // A drop-down list of Grid1 (a cell's or the filter row's) filled from
     // the examination rules' list; an empty one offers none.
-    void fillDropDown(const ExamPickList& pick, platform::grid::qt::DropDownList& list);
 
     platform::grid::qt::DataGrid* grid1() const;
 

@@ -105,11 +105,11 @@ void frmABIERBK::setUpGrid1()
             style.background[number] = QApplication::palette().color(QPalette::Button);
     };
     g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
-        fillDropDown(VocationalFilterList(app(), grid(kGrid1)->model().column(column).name), list);
+        list.take(VocationalFilterList(app(), grid(kGrid1)->model().column(column).name), app().db.KeyTablesDb.get());
     };
     g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
-        fillDropDown(FillVocationalValueList(app(), grid(kGrid1)->model().column(column).name, structureOf(row)),
-                     list);
+        list.take(FillVocationalValueList(app(), grid(kGrid1)->model().column(column).name, structureOf(row)),
+                  app().db.KeyTablesDb.get());
     };
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         QString text = value.isNull() ? QString() : value.toString();

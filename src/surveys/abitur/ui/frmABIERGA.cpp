@@ -144,7 +144,7 @@ void frmABIERGA::setUpGrid1()
         return platform::grid::TipText{QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
     };
     g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
-        fillDropDown(ExaminationFilterList(app(), grid(kGrid1)->model().column(column).name), list);
+        list.take(ExaminationFilterList(app(), grid(kGrid1)->model().column(column).name), app().db.KeyTablesDb.get());
     };
 
     // New rows: from the toolbar always, past the last row only after a
@@ -234,7 +234,7 @@ void frmABIERGA::setUpEntryRules()
 {
     DataGrid* g = grid(kGrid1);
     g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
-        fillDropDown(FillExamValueList(app(), grid(kGrid1)->model().column(column).name), list);
+        list.take(FillExamValueList(app(), grid(kGrid1)->model().column(column).name), app().db.KeyTablesDb.get());
     };
     // A cell about to be edited starts with nothing remembered.
     g->beforeCellMove = [this](int, int, int, int) {

@@ -19,26 +19,20 @@ using platform::grid::qt::DataGrid;
 
 void FillClassList(core::App& app, const ClassList& from, platform::grid::qt::DropDownList& list)
 {
-    if (from.isEmpty())
-        return;
+    platform::db::Database* db = nullptr;
     switch (from.source) {
     case ListSource::Survey:
-        list.db = app.db.SurveyDb.get();
+        db = app.db.SurveyDb.get();
         break;
     case ListSource::Admin:
-        list.db = app.db.AdminDb.get();
+        db = app.db.AdminDb.get();
         break;
     case ListSource::KeyTables:
     case ListSource::Items:
-        list.db = app.db.KeyTablesDb.get();
+        db = app.db.KeyTablesDb.get();
         break;
     }
-    list.statement = from.statement;
-    list.params = from.params;
-    list.items = from.items;
-    list.listWidthTwips = from.listWidthTwips;
-    list.columnWidthsTwips = from.columnWidthsTwips;
-    list.visibleRows = from.visibleRows;
+    list.take(from, db);
 }
 
 void InstallFindingsRowColours(core::App& app, DataGrid& classGrid)

@@ -60,19 +60,6 @@ constexpr quint32 kSelectionColour = 12640511;
 
 using platform::db::textOf;
 
-void fillList(platform::db::Database* db, const CodeList& from, platform::grid::qt::DropDownList& list)
-{
-    if (from.isEmpty())
-        return;
-    list.db = db;
-    list.statement = from.statement;
-    list.params = from.params;
-    list.boundColumn = from.boundColumn;
-    list.listWidthTwips = from.listWidthTwips;
-    list.columnWidthsTwips = from.columnWidthsTwips;
-    list.visibleRows = 10;
-}
-
 QLabel* bandLabel(QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(parent);
@@ -453,7 +440,7 @@ void frmLID123::wireTeacherEntry()
         return false;
     };
     g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
-        fillList(app().db.KeyTablesDb.get(), TeacherCodeList(grid(kGrid1)->model().column(column).name, false), list);
+        list.take(TeacherCodeList(grid(kGrid1)->model().column(column).name, false), app().db.KeyTablesDb.get());
     };
     g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
         const QString name = grid(kGrid1)->model().column(column).name;
@@ -462,7 +449,7 @@ void frmLID123::wireTeacherEntry()
             list.listWidthTwips = 1200;
             return;
         }
-        fillList(app().db.KeyTablesDb.get(), TeacherCodeList(name, true), list);
+        list.take(TeacherCodeList(name, true), app().db.KeyTablesDb.get());
     };
     g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
         if (!adding)
@@ -769,7 +756,7 @@ void frmLID123::setUpChildGrid(int table)
     };
     g->cellList = [this, table](int, int column, platform::grid::qt::DropDownList& list) {
         const QString name = grid(TeacherChildTableOf(table)->grid)->model().column(column).name;
-        fillList(app().db.KeyTablesDb.get(), ChildCodeList(app(), table, name), list);
+        list.take(ChildCodeList(app(), table, name), app().db.KeyTablesDb.get());
     };
     g->pickCommits = [](int, int) { return true; };
     // The teacher row is stored before a detail row is entered for it.

@@ -339,15 +339,8 @@ void frmSCD011_1::setUpSortAndFilter()
         return platform::grid::filterCellTip(platform::grid::FilterTip::ExamplesAndNote);
     };
     g1->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
-        const ReligionKeyList keys = ReligionFilterListOf(app().school, grid(kGrid1)->model().column(column).name);
-        list.db = app().db.KeyTablesDb.get();
-        list.statement = keys.statement;
-        list.params = keys.params;
-        list.items = keys.items;
-        list.boundColumn = keys.boundColumn;
-        list.listWidthTwips = keys.listWidthTwips;
-        list.columnWidthsTwips = keys.columnWidthsTwips;
-        list.visibleRows = 10;
+        list.take(ReligionFilterListOf(app().school, grid(kGrid1)->model().column(column).name),
+                  app().db.KeyTablesDb.get());
     };
 }
 
@@ -425,15 +418,7 @@ void frmSCD011_1::setUpGrid1()
         return true;
     };
     g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
-        const ReligionKeyList keys = ReligionKeyListOf(app().school, grid(kGrid1)->model().column(column).name);
-        if (keys.statement.isEmpty())
-            return;
-        list.db = app().db.KeyTablesDb.get();
-        list.statement = keys.statement;
-        list.params = keys.params;
-        list.listWidthTwips = keys.listWidthTwips;
-        list.columnWidthsTwips = keys.columnWidthsTwips;
-        list.visibleRows = 10;
+        list.take(ReligionKeyListOf(app().school, grid(kGrid1)->model().column(column).name), app().db.KeyTablesDb.get());
     };
     g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) {
         if (adding)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/App.h"
+#include "platform/db/BoundStatement.h"
 #include "plausi/CheckRun.h"
 #include "plausi/data/ClassCheckData.h"
 #include "plausi/data/SurveyWindowReader.h"
@@ -51,10 +52,7 @@ QString SheetRowStatus(const core::App& app, const SheetRunValues& values, const
 // The UPDATE of a class's counts and check date in mode 1, values bound.
 // A class is found by K81XYKL (vocational colleges) or K81JG and K81P, then
 // K81TK; an empty letter or mark matches Null and "".
-struct CountUpdate {
-    QString statement;
-    QVariantList params;
-};
+using CountUpdate = platform::db::BoundStatement;
 CountUpdate SheetCountUpdate(const core::App& app, const SheetRunValues& values,
                              const plausi::data::ClassCheckRow& cls, const plausi::RecordCounters& counters);
 

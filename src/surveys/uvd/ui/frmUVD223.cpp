@@ -67,16 +67,7 @@ platform::db::Database* databaseOf(core::App& app, ListDatabase db)
 
 void fillList(core::App& app, const TeachingList& from, platform::grid::qt::DropDownList& list)
 {
-    if (!from.offered())
-        return;
-    list.db = databaseOf(app, from.db);
-    list.statement = from.statement;
-    list.params = from.params;
-    list.items = from.items;
-    list.boundColumn = 0;
-    list.listWidthTwips = from.listWidthTwips;
-    list.columnWidthsTwips = from.columnWidthsTwips;
-    list.visibleRows = 10;
+    list.take(from, databaseOf(app, from.db));
 }
 
 // The picture of a toolbar button, from the desktop's style.

@@ -656,6 +656,36 @@ TEST_F(DataGridTest, APickCommitsWhereAskedAndTheStoreHookCompletesTheRow)
     EXPECT_EQ(grid.cellText(1, QStringLiteral("K81P")), QStringLiteral("Y"));
 }
 
+// A window hands the rules' list to the grid whole: every field and the
+// database it reads; a column the rules give no list keeps what it had.
+TEST(DropDownListTest, TakesTheRulesListWholeAndLeavesItAloneWhenEmpty)
+{
+    platform::grid::PickList rules;
+    rules.statement = QStringLiteral("SELECT Art, Beschreibung FROM Geschlecht WHERE SF = ?");
+    rules.params = {QStringLiteral("BK")};
+    rules.boundColumn = 1;
+    rules.listWidthTwips = 4400;
+    rules.columnWidthsTwips = {400, 4000};
+    rules.visibleRows = 15;
+    auto* source = reinterpret_cast<platform::db::Database*>(0x1);  // only compared, never read
+
+    DropDownList list;
+    list.take(rules, source);
+    EXPECT_EQ(list.db, source);
+    EXPECT_EQ(list.statement, rules.statement);
+    EXPECT_EQ(list.params, rules.params);
+    EXPECT_EQ(list.boundColumn, 1);
+    EXPECT_EQ(list.listWidthTwips, 4400);
+    EXPECT_EQ(list.columnWidthsTwips, rules.columnWidthsTwips);
+    EXPECT_EQ(list.visibleRows, 15);
+
+    DropDownList fixed;
+    fixed.items = {QStringLiteral("ja"), QStringLiteral("nein")};
+    fixed.take(platform::grid::PickList{}, source);
+    EXPECT_EQ(fixed.db, nullptr);
+    EXPECT_EQ(fixed.items, (QStringList{QStringLiteral("ja"), QStringLiteral("nein")}));
+}
+
 TEST(DataGridTextRowsTest, RowsGivenAsTextsReadBackThroughTheReadout)
 {
     platform::ui::ScriptedMessageService ui;
