@@ -142,17 +142,43 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     // The findings go in through one statement, read and prepared once. The
     // texts are cut to their columns' widths, so one overlong detail cannot
     // keep the whole run's findings out of the table.
+    // The list of values is filled in place: a value that already holds a
+    // text or number of the same kind takes the finding's text or number,
+    // instead of a new value built and the old one torn down for each of a
+    // run's thousands of findings. The placeholders for an empty text are
+    // made once per flush.
     constexpr qsizetype kTextWidth = 255;
-    const auto valuesOf = [this](qsizetype row, QVariantList& values) {
+    const QString noId = QStringLiteral("   ");
+    const QString noInfo = QStringLiteral(" ");
+    const auto setText = [](QVariant& value, const QString& text) {
+        if (value.typeId() == QMetaType::QString)
+            *static_cast<QString*>(value.data()) = text;
+        else
+            value = text;
+    };
+    const auto setCut = [&setText](QVariant& value, const QString& text, const QString& empty) {
+        if (text.isEmpty())
+            setText(value, empty);
+        else if (text.size() <= kTextWidth)
+            setText(value, text);
+        else
+            setText(value, text.left(kTextWidth));
+    };
+    const auto valuesOf = [&](qsizetype row, QVariantList& values) {
         const Finding& f = m_findings.at(row);
-        values.resize(7);
-        values[0] = f.zSNR;
-        values[1] = f.Beleg;
-        values[2] = f.ID.isEmpty() ? QStringLiteral("   ") : f.ID.left(kTextWidth);
-        values[3] = f.Symbol;
-        values[4] = f.Datum;
-        values[5] = f.Art;
-        values[6] = f.Info.isEmpty() ? QStringLiteral(" ") : f.Info.left(kTextWidth);
+        if (values.size() != 7)
+            values.resize(7);
+        QVariant* v = values.data();
+        setText(v[0], f.zSNR);
+        if (v[1].typeId() == QMetaType::Int)
+            *static_cast<int*>(v[1].data()) = f.Beleg;
+        else
+            v[1] = f.Beleg;
+        setCut(v[2], f.ID, noId);
+        setText(v[3], f.Symbol);
+        setText(v[4], f.Datum);
+        setText(v[5], f.Art);
+        setCut(v[6], f.Info, noInfo);
     };
     if (auto r = admin->executeMany(
             QStringLiteral(

@@ -163,6 +163,31 @@ TEST_F(CheckRunTest, FindingsAreStoredAsTheCatalogueClassesThem)
     EXPECT_FALSE(State(t.app).catalogue.loaded);
 }
 
+// Texts longer than their columns are cut to 255 characters, an empty key
+// or detail is stored as blanks, and each finding keeps its own values when
+// long, short and empty texts follow one another.
+TEST_F(CheckRunTest, OverlongKeysAndDetailsAreCutAndEachFindingKeepsItsOwnTexts)
+{
+    const QString longKey = QString(300, u'k');
+    def.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row& r) {
+                                 if (r.value != 8)
+                                     return true;
+                                 run.setInfo(QString(260, u'i') + u"Ende");
+                                 run.record(QStringLiteral("AB1"));
+                                 return false;
+                             }});
+    records = {{longKey, 8}, {QStringLiteral("05a"), -1}, {QString(), 8}, {QStringLiteral("05b"), 0}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    const QString cutInfo = QString(255, u'i');
+    EXPECT_EQ(storedFindings(), (QStringList{
+        u"   |AB1     |1|" + cutInfo + u"|02.05.2023",
+        QStringLiteral("05a|AB1     |1|negativ|02.05.2023"),
+        QStringLiteral("05b|AB2     |2| |02.05.2023"),
+        QString(255, u'k') + u"|AB1     |1|" + cutInfo + u"|02.05.2023",
+        QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023"),
+    }));
+}
+
 TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
 {
     records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};

@@ -15,7 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,69 @@ bool sameBoundValue(const QVariant& value, const QVariant& bound)
     }
 }
 
+// Rows of a plain INSERT ... VALUES go in this many to a statement: one
+// step of the engine writes them all, where one step per row cost more than
+// the rows themselves.
+constexpr qsizetype kRowsPerInsert = 64;
+
+// A translated INSERT ... VALUES (...) for `rows` rows at a time: the group of
+// values repeated, the caller's parameters of group r numbered
+// r * parameters + 1 ..., the statement's own literals after all of them.
+// Empty when the statement is not a plain list of values: a SELECT in it may
+// read the table as each row is written, which rows written together would
+// not see.
+QString RowsInsertSql(const QString& sql, int parameters, int rows)
+{
+    if (sql.contains(u"SELECT", Qt::CaseInsensitive) || !sql.endsWith(u')'))
+        return {};
+    constexpr QStringView kValues = u" VALUES (";
+    qsizetype group = -1;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size() && group < 0; ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u' ' && QStringView(sql).mid(i).startsWith(kValues)) {
+            group = i + kValues.size() - 1;
+        }
+    }
+    if (group < 0)
+        return {};
+    const QStringView values = QStringView(sql).mid(group);
+    QString out = sql.left(group);
+    out.reserve(sql.size() + (values.size() + 8) * rows);
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            out += u", ";
+        quote = QChar();
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QChar c = values.at(i);
+            if (!quote.isNull() || c != u'?') {
+                if (!quote.isNull() && c == quote)
+                    quote = QChar();
+                else if (quote.isNull() && (c == u'\'' || c == u'"'))
+                    quote = c;
+                out += c;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < values.size() && values.at(end).isDigit())
+                ++end;
+            bool ok = false;
+            const int n = values.mid(i + 1, end - i - 1).toInt(&ok);
+            if (!ok)
+                return {};  // an unnumbered parameter: not one the layer wrote
+            const int renumbered = n <= parameters ? r * parameters + n : n - parameters + rows * parameters;
+            out += u'?' + QString::number(renumbered);
+            i = end - 1;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Result<int> Database::executeMany(const QString& statement, const QList<QVariantList>& rows)
@@ -246,11 +311,13 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
     if (alterColumnOf(statement))
         return errors::make(errors::InvalidOperation);
     // Each parameter's text is put into a buffer of its own, kept from row
-    // to row and bound in place. The buffers outlive the statement below,
-    // which lets go of its values when it is handed back.
+    // to row and bound in place. The buffers outlive the statements below,
+    // which let go of their values when they are handed back.
     std::vector<std::string> texts;
+    std::vector<std::string> groupTexts;
     QVariantList values;
-    QVariantList last;  // what is bound now
+    QVariantList last;       // what is bound now
+    QVariantList groupLast;  // the same for the statement of many rows
     valuesOf(0, values);
     const Translation* lent = nullptr;
     auto st = m_connection->prepare(statement, values, &lent);
@@ -266,35 +333,121 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
     last = values.mid(0, parameters);
     last.resize(parameters);
     sqlite3_stmt* s = st.value().get();
+    sqlite3* handle = m_connection->handle();
+
+    // Full groups of rows of an INSERT go in through one statement each.
+    std::optional<Statement> grouped;
+    qsizetype perGroup = 0;
+    if (kind == Translation::Kind::Insert && parameters > 0 && count >= kRowsPerInsert) {
+        const QVariantList literals = lent->literals;
+        const int variables = sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        perGroup = std::min<qsizetype>(kRowsPerInsert, (variables - literals.size()) / parameters);
+        const QString sql = perGroup > 1 ? RowsInsertSql(lent->sql, static_cast<int>(parameters),
+                                                         static_cast<int>(perGroup))
+                                         : QString();
+        if (!sql.isEmpty()) {
+            auto prepared = m_connection->prepareNative(sql);
+            if (prepared.ok()
+                && m_connection->bind(prepared.value().get(), literals, static_cast<int>(perGroup * parameters) + 1)
+                       .ok()) {
+                grouped.emplace(std::move(prepared).value());
+                groupTexts.resize(static_cast<std::size_t>(perGroup * parameters));
+                groupLast.resize(perGroup * parameters);
+            }
+        }
+    }
+
     int changed = 0;
-    for (qsizetype i = 0; i < count; ++i) {
+    // Binds the values that differ from what the statement holds now.
+    const auto bindChanged = [&](sqlite3_stmt* target, qsizetype first, QVariantList& bound,
+                                 std::vector<std::string>& buffers) -> Status {
+        for (qsizetype p = 0; p < parameters; ++p) {
+            const qsizetype slot = first + p;
+            if (sameBoundValue(values.at(p), bound.at(slot)))
+                continue;
+            if (Status done = m_connection->bindValueInPlace(target, static_cast<int>(slot) + 1, values.at(p),
+                                                             buffers[static_cast<std::size_t>(slot)]);
+                !done.ok())
+                return done;
+            bound[slot] = values.at(p);
+        }
+        return {};
+    };
+    const auto tooFew = [&] {
+        return errors::make(errors::TooFewParameters, u"(" + QString::number(values.size()) + u" statt "
+                                                          + QString::number(parameters) + u" Werte)");
+    };
+    // One row through the statement of one row. The first row's values were
+    // bound when it was prepared.
+    const auto writeRow = [&](qsizetype i) -> Status {
         if (i > 0) {
             valuesOf(i, values);
             if (values.size() != parameters)
-                return errors::make(errors::TooFewParameters,
-                                    u"(" + QString::number(values.size()) + u" statt " + QString::number(parameters)
-                                        + u" Werte)");
+                return tooFew();
             sqlite3_reset(s);
             // A reset keeps what was bound: a value the same as the last
             // row's (the school, the date of a run's findings) stays bound.
-            for (qsizetype p = 0; p < parameters; ++p) {
-                if (sameBoundValue(values.at(p), last.at(p)))
-                    continue;
-                if (Status bound = m_connection->bindValueInPlace(s, static_cast<int>(p) + 1, values.at(p),
-                                                                  texts[static_cast<std::size_t>(p)]);
-                    !bound.ok())
-                    return bound.error();
-                last[p] = values.at(p);
-            }
+            if (Status bound = bindChanged(s, 0, last, texts); !bound.ok())
+                return bound;
         }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             return m_connection->lastError(rc, statement);
-        changed += static_cast<int>(sqlite3_changes64(m_connection->handle()));
+        changed += static_cast<int>(sqlite3_changes64(handle));
         m_connection->noteWrite();
+        return {};
+    };
+    // A group of rows through one statement. Nothing when the group did not
+    // go in: a row that does not fit, or values the rows cannot bind. The
+    // engine took back the whole statement then, and the rows are written
+    // once more one by one, so that the run stops at the row that fails with
+    // the error it gives alone, the rows before it written as they were.
+    const auto writeGroup = [&](qsizetype first) -> std::optional<Status> {
+        sqlite3_stmt* g = grouped->get();
+        sqlite3_reset(g);
+        for (qsizetype r = 0; r < perGroup; ++r) {
+            if (first + r > 0)
+                valuesOf(first + r, values);
+            if (values.size() != parameters)
+                return std::nullopt;
+            if (!bindChanged(g, r * parameters, groupLast, groupTexts).ok())
+                return std::nullopt;
+        }
+        const bool inTransaction = !sqlite3_get_autocommit(handle);
+        int rc;
+        while ((rc = sqlite3_step(g)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) {
+            changed += static_cast<int>(sqlite3_changes64(handle));
+            m_connection->noteWrite();
+            return Status();
+        }
+        // A full disk or a lost lock can end the whole transaction: then no
+        // row is written again outside of it.
+        if (inTransaction && sqlite3_get_autocommit(handle))
+            return Status(m_connection->lastError(rc, statement));
+        sqlite3_reset(g);
+        return std::nullopt;
+    };
+
+    qsizetype i = 0;
+    if (grouped) {
+        for (; count - i >= perGroup; i += perGroup) {
+            const std::optional<Status> written = writeGroup(i);
+            if (written && !written->ok())
+                return written->error();
+            if (written)
+                continue;
+            for (qsizetype r = i; r < i + perGroup; ++r)
+                if (Status done = writeRow(r); !done.ok())
+                    return done.error();
+        }
     }
+    for (; i < count; ++i)
+        if (Status done = writeRow(i); !done.ok())
+            return done.error();
     return changed;
 }
 

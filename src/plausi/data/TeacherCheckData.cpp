@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/data/LoaderFrame.h"
 
+#include <charconv>
 #include <functional>
 
 namespace plausi::data {
@@ -87,8 +88,52 @@ QString TeacherHourText(const QVariant& value)
     return text;
 }
 
+namespace {
+
+// The common hour text, digits with at most one decimal comma or point and
+// an optional minus, read without copying the text into a QString of its
+// own. Nothing for any other text: that goes the general way.
+std::optional<double> PlainDecimal(QStringView text)
+{
+    constexpr qsizetype kLongest = 32;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest)
+        return std::nullopt;
+    char buffer[kLongest];
+    qsizetype i = 0;
+    if (text[0] == u'-')
+        buffer[i++] = '-';
+    const qsizetype firstDigit = i;
+    qsizetype separator = -1;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            buffer[i] = static_cast<char>(c);
+        } else if ((c == u',' || c == u'.') && separator < 0) {
+            separator = i;
+            buffer[i] = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    // Digits on both sides of the separator, or digits alone.
+    if (separator == firstDigit || separator == n - 1 || firstDigit == n)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(buffer, buffer + n, value);
+    if (error != std::errc() || end != buffer + n)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 std::optional<double> TeacherNumber(const QString& text)
 {
+    // Read for every teacher by several checks: the usual text is read
+    // directly, correctly rounded as the general reading below rounds.
+    if (const std::optional<double> plain = PlainDecimal(text))
+        return plain;
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;

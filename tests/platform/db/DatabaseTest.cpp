@@ -681,6 +681,116 @@ TEST(DatabaseTest, EachRowOfOneStatementIsWrittenWithItsOwnValuesWhereRowsRepeat
     EXPECT_TRUE(refused.error().description.startsWith(u"Das Feld ist zu klein")) << refused.error().description.toStdString();
 }
 
+// Rows of an INSERT go in many to a statement: whatever the number of rows
+// (one, a full group, one more, several groups and a rest), each row is
+// stored once with its own values and the statement's own literals.
+TEST(DatabaseTest, RowsOfAnInsertAreStoredEachWithItsValuesWhateverTheirNumber)
+{
+    for (const qsizetype count : {1, 2, 63, 64, 65, 128, 200}) {
+        DbFixture f;
+        auto& db = *f.db;
+        const auto textOf = [](qsizetype row) -> QVariant {
+            if (row % 5 == 4)
+                return QVariant();
+            return QString(u"T" + QString::number(row % 1000)).left(5);
+        };
+        const auto done = db.executeMany(
+            QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('999999', ?, ? * 2)"), count,
+            [&](qsizetype row, QVariantList& values) { values = {textOf(row), static_cast<int>(row)}; });
+        ASSERT_TRUE(done.ok()) << count << ": " << done.error().description.toStdString();
+        EXPECT_EQ(done.value(), count);
+        QStringList expected;
+        for (qsizetype row = 0; row < count; ++row) {
+            const QVariant text = textOf(row);
+            expected.append(u"999999|" + (text.isNull() ? QStringLiteral("<null>") : text.toString()) + u'|'
+                            + QString::number(row * 2));
+        }
+        EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT zSNR, K82KLAKX, K82S FROM Satz82 WHERE zSNR = '999999' "
+                                                     "ORDER BY K82S")),
+                  expected.join(u';'))
+            << count;
+    }
+}
+
+// A row that cannot be written stops the run at that row with the error it
+// gives when written alone, wherever it stands among the rows written
+// together; the rows before it are written, the rows after it are not.
+TEST(DatabaseTest, ARowThatFailsAmongManyStopsTheRunThereWithItsOwnError)
+{
+    const QString insert = QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('999999', ?, ?)");
+    const struct {
+        qsizetype failing;
+        bool tooLong;  // else one value too few
+    } cases[] = {{0, true}, {40, true}, {63, true}, {64, true}, {100, true}, {129, true}, {40, false}, {100, false}};
+    constexpr qsizetype kRows = 130;
+    for (const auto& c : cases) {
+        DbFixture f;
+        auto& db = *f.db;
+        const auto valuesOf = [&](qsizetype row, QVariantList& values) {
+            if (row != c.failing)
+                values = {QStringLiteral("ok"), static_cast<int>(row)};
+            else if (c.tooLong)
+                values = {QStringLiteral("zu lang"), static_cast<int>(row)};
+            else
+                values = {QStringLiteral("ok")};
+        };
+        // The same row alone, written in a file of its own, gives the error
+        // the run must give.
+        DbFixture alone;
+        QVariantList failingValues;
+        valuesOf(c.failing, failingValues);
+        const auto single = alone.db->executeMany(insert, {failingValues});
+        ASSERT_FALSE(single.ok());
+
+        const auto run = db.executeMany(insert, kRows, valuesOf);
+        ASSERT_FALSE(run.ok()) << c.failing;
+        EXPECT_EQ(run.error().number, c.tooLong ? 3163 : 3061) << c.failing;
+        EXPECT_EQ(run.error().number, single.error().number) << c.failing;
+        EXPECT_EQ(run.error().description, single.error().description) << c.failing;
+        QStringList before;
+        for (qsizetype row = 0; row < c.failing; ++row)
+            before.append(QString::number(row));
+        EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82S FROM Satz82 WHERE zSNR = '999999' ORDER BY K82S")),
+                  before.join(u';'))
+            << c.failing;
+    }
+
+    // Inside a transaction the rows before the failing one wait for the
+    // caller, who rolls them back with the rest of its work.
+    DbFixture f;
+    auto& db = *f.db;
+    ASSERT_TRUE(db.beginTransaction().ok());
+    const auto run = db.executeMany(insert, kRows, [](qsizetype row, QVariantList& values) {
+        values = {row == 90 ? QStringLiteral("zu lang") : QStringLiteral("ok"), static_cast<int>(row)};
+    });
+    ASSERT_FALSE(run.ok());
+    EXPECT_EQ(run.error().number, 3163);
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82 WHERE zSNR = '999999'")),
+              QStringLiteral("90"));
+    ASSERT_TRUE(db.rollback().ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82 WHERE zSNR = '999999'")),
+              QStringLiteral("0"));
+}
+
+// A value that reads the table sees every row written before its own, as
+// when each row is written by itself.
+TEST(DatabaseTest, AnInsertWhoseValueReadsTheTableSeesEachRowBeforeIt)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    constexpr qsizetype kRows = 70;
+    const auto done = db.executeMany(
+        QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('999999', ?, "
+                       "(SELECT Count(*) FROM Satz82 WHERE zSNR = '999999'))"),
+        kRows, [](qsizetype, QVariantList& values) { values = {QStringLiteral("x")}; });
+    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
+    QStringList expected;
+    for (qsizetype row = 0; row < kRows; ++row)
+        expected.append(QString::number(row));
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82S FROM Satz82 WHERE zSNR = '999999' ORDER BY K82S")),
+              expected.join(u';'));
+}
+
 TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutAPassword)
 {
     DbFixture f;

@@ -3,6 +3,8 @@
 
 #include "plausi/data/TeacherCheckData.h"
 
+#include <bit>
+
 using namespace plausi::data;
 using namespace testing_support;
 using plausi::CheckRunMode;
@@ -134,6 +136,47 @@ TEST(TeacherNumbersTest, HourTextsCarryADecimalCommaAndReadBackAsNumbers)
                 {"   ", std::nullopt}, {"x1", std::nullopt}, {"1,2,3", std::nullopt}, {"12a", std::nullopt}};
     for (const auto& c : read)
         EXPECT_EQ(TeacherNumber(L(c.text)), c.number) << c.text;
+}
+
+// A text is read as the general reading (blanks cut, comma as point,
+// QString::toDouble) reads it, to the last bit: the common texts take a
+// shorter way, and that way must agree on every kind of text.
+TEST(TeacherNumbersTest, EveryKindOfTextReadsAsTheGeneralReadingReadsIt)
+{
+    const auto general = [](const QString& text) -> std::optional<double> {
+        QString t = text.trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        t.replace(u',', u'.');
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
+    };
+    const char* const texts[] = {
+        // plain numbers, comma and point
+        "0", "26", "25,5", "25.5", "00012,50", "0,1", "0,3", "1792,35", "0,30000000000000004",
+        "12345678901234567890,123456789", "9007199254740993", "0,000000000000000000000000000001",
+        // signs
+        "-0", "-0,5", "-26", "+1,5", "+7", "--1", "-+1", "-", "+", "1-", "1,-5",
+        // blanks
+        "", " ", "\t", " 26 ", "\t7\n", " -0,5", "1 000", "- 1",
+        // separators in odd places
+        ",5", ".5", "-,5", "5,", "5.", "-5,", ",", ".", "1,2,3", "1.2.3", "1,2.3", "1;5",
+        // not numbers, exponents, long texts
+        "x1", "12a", "a", "1e3", "1,5e2", "1E-2", "inf", "-inf", "nan", "0x10", "1'000",
+        "123456789012345678901234567890123", "1234567890123456789012345678901,5"};
+    for (const char* text : texts) {
+        const QString t = QString::fromUtf8(text);
+        const std::optional<double> got = TeacherNumber(t);
+        const std::optional<double> want = general(t);
+        ASSERT_EQ(got.has_value(), want.has_value()) << text;
+        if (got) {
+            EXPECT_EQ(std::bit_cast<quint64>(*got), std::bit_cast<quint64>(*want)) << text;
+        }
+    }
+    // Digits of other scripts are not taken for numbers either way.
+    const QString arabic = QString::fromUtf8("\u0661\u0662");
+    EXPECT_EQ(TeacherNumber(arabic).has_value(), general(arabic).has_value());
 }
 
 class TeacherChildRowsTest : public TeacherCheckDataTest {
