@@ -75,10 +75,10 @@ platform::Status run(platform::db::Database& db, const QString& statement, const
     return {};
 }
 
-platform::Status executeAll(platform::db::Database& db, const QStringList& statements)
+platform::Status executeAll(platform::db::Database& db, const QStringList& statements, const QVariantList& params)
 {
     for (const QString& statement : statements)
-        if (auto r = db.execute(statement); !r.ok())
+        if (auto r = db.execute(statement, params); !r.ok())
             return r.error();
     return {};
 }

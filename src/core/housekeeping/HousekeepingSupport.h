@@ -46,8 +46,10 @@ int countRows(App& app, platform::db::Database& db, const QString& domain, const
 QVariant lookup(App& app, platform::db::Database& db, const QString& expression, const QString& domain,
                 const QString& criteria, const QVariantList& params = {});
 
-// Executes the statements in order; the first failure ends the list.
-platform::Status executeAll(platform::db::Database& db, const QStringList& statements);
+// Executes the statements in order, each taking the same values; the first
+// failure ends the list.
+platform::Status executeAll(platform::db::Database& db, const QStringList& statements,
+                            const QVariantList& params = {});
 
 // Moves to the next row; the failure of a move is a failure of the pass.
 platform::Status next(platform::db::Recordset& rs);
