@@ -5,6 +5,7 @@
 #include "core/database/DomainFunctions.h"
 #include "core/database/SchemaOperations.h"
 #include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "core/housekeeping/Merges.h"
 #include "core/housekeeping/Relinking.h"
 #include "maintenance/CodeRemapping.h"
@@ -123,7 +124,7 @@ using platform::text::IsOneOf;
 Status oldImportLogRows(Repairs& r)
 {
     const QString older = QStringLiteral("(Right(I20IDAT, 2) < ? Or (Right(I20IDAT, 2) = ? And Mid(I20IDAT, 3, 2) < '05'))");
-    const QString& y = r.app.startup.PresetFileSetting;
+    const QVariant y = core::housekeeping::boundText(r.app.startup.PresetFileSetting);
     const QVariantList values{r.n, y, y};
     if (r.count(File::Survey, QStringLiteral("SATZ20"), r.ofSchool() + u" And " + older, values) <= 0)
         return {};
@@ -155,7 +156,7 @@ Status supportGroupRow(Repairs& r)
 Status outdatedTeacherDefaults(Repairs& r)
 {
     if (r.count(File::Admin, QStringLiteral("VorgabeLID"), r.ofSchool() + u" And (IsNull(Jahr) Or Jahr < ?)",
-                {r.n, r.app.SchoolYearText.left(4)}, QStringLiteral("Jahr"))
+                {r.n, core::housekeeping::boundText(r.app.SchoolYearText.left(4))}, QStringLiteral("Jahr"))
         <= 0)
         return {};
     return r.admin(QStringLiteral("Delete * From VorgabeLID Where zSNR = ?"), r.school());
@@ -178,8 +179,9 @@ Status authorityShortName(Repairs& r)
                                                             r.school()));
     const QString shortName = platform::db::toText(r.lookup(File::SchoolDirectory, QStringLiteral("KurzBez"),
                                                             QStringLiteral("Schulträger"),
-                                                            QStringLiteral("Schulnr = ?"), {authority.trimmed()}));
-    return r.survey(QStringLiteral("Update Satz01 SET B01TKUR = ? Where zsnr = ?"), {shortName, r.n});
+                                                            QStringLiteral("Schulnr = ?"),
+                                                            {core::housekeeping::boundText(authority.trimmed())}));
+    return r.survey(QStringLiteral("Update Satz01 SET B01TKUR = ? Where zsnr = ?"), {core::housekeeping::boundText(shortName), r.n});
 }
 
 // B2
@@ -250,7 +252,7 @@ Status entryDeferrals(Repairs& r)
         return {};
     if (Status s = r.survey(QStringLiteral("Update Satz43 Set S4341 = NULL, S4341W = NULL, S4341A = NULL, "
                                            "S4341AW = NULL, S43Version = ? Where zSNR = ?"),
-                            {r.app.SchoolYearText.right(2), r.n});
+                            {core::housekeeping::boundText(r.app.SchoolYearText.right(2)), r.n});
         !s.ok())
         return s;
     if (Status s = r.survey(QStringLiteral("Update Satz43 Set HFehler = 0, MFehler = 0, Hinweis = 0 Where zSNR = ?"),

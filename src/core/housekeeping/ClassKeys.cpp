@@ -99,7 +99,7 @@ bool rewriteEntryPhaseClass(App& app, ClassRow& c)
     const QString& school = app.school.CurrentSchoolNumber;
     if (religionGradesFollowClasses(app) && countRows(app, db, QStringLiteral("Satz42"), QStringLiteral("zSNR = ?"), {school}) > 0)
         (void)run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
-                  {newGrade, klak.left(2), school});
+                  {boundText(newGrade), boundText(klak.left(2)), school});
     const QString newKlak = newGrade + c.p;
     // Columns that keep their value are not written, so a Null stays Null.
     QString set = QStringLiteral("K81KLAK = ?, K81JG = ?");
@@ -157,7 +157,7 @@ void followEntryPhaseClass(App& app, const ClassRow& c)
                      {school})
                >= 1)
         (void)run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
-                  {currentKey.left(2), oldKey.left(2), school});
+                  {boundText(currentKey.left(2)), boundText(oldKey.left(2)), school});
 }
 
 // Replaces the origin rows of a second-year class by one row of kind "04"
@@ -258,7 +258,7 @@ Status rekeyDetailsByParent(App& app, qint64 classId, const QString& key)
         if (Status s = run(*app.db.SurveyDb,
                            u"Update " + QLatin1String(d.table) + u" Set " + QLatin1String(d.keyColumn)
                                + u"  = ? Where zSNR = ? And " + QLatin1String(d.parentColumn) + u" = ?;",
-                           {key, app.school.CurrentSchoolNumber, classId});
+                           {boundText(key), app.school.CurrentSchoolNumber, classId});
             !s.ok())
             return s;
     return {};
@@ -268,7 +268,7 @@ Status rewriteTeachingGrades(App& app, const QString& phase, const QString& grad
 {
     const QString& school = app.school.CurrentSchoolNumber;
     if (Status s = run(*app.db.SurveyDb, QStringLiteral("Update Satz71 Set U71JG  = ? Where zSNR = ? And U71JG = ?;"),
-                       {phase, school, grade});
+                       {boundText(phase), school, boundText(grade)});
         !s.ok())
         return s;
     return run(*app.db.SurveyDb,
@@ -289,7 +289,7 @@ Status rewriteUpperSchoolClass(App& app, const ClassRow& c)
     const QString& school = app.school.CurrentSchoolNumber;
     const QString phase = phaseOf(c.jg);
     const QString klak = phase + c.p;
-    if (countRows(app, db, QStringLiteral("Satz81"), QStringLiteral("zSNR = ? And K81JG = ?"), {school, phase}) != 0) {
+    if (countRows(app, db, QStringLiteral("Satz81"), QStringLiteral("zSNR = ? And K81JG = ?"), {school, boundText(phase)}) != 0) {
         // A class of the phase exists already.
         if (c.tk.trimmed().isEmpty()) {
             // The existing bare class becomes part class "02"; only its own
@@ -297,7 +297,7 @@ Status rewriteUpperSchoolClass(App& app, const ClassRow& c)
             if (Status s = run(db,
                                QStringLiteral("Update Satz81 Set K81TK  = '02', K81JGT  = ? Where zSNR = ? And "
                                               "Trim(K81KLAK) = ? And (IsNull(K81TK) Or Trim(K81TK) = '');"),
-                               {phase, school, phase});
+                               {boundText(phase), school, boundText(phase)});
                 !s.ok())
                 return s;
             for (const DetailKey& d : upperSchoolDetails(app)) {
@@ -305,7 +305,7 @@ Status rewriteUpperSchoolClass(App& app, const ClassRow& c)
                 if (Status s = run(db,
                                    u"Update " + QLatin1String(d.table) + u" Set " + column + u"  = ? Where zSNR = ? And Trim("
                                        + column + u") = ?;",
-                                   {QString(phase + u"02"), school, phase});
+                                   {boundText(phase + u"02"), school, boundText(phase)});
                     !s.ok())
                     return s;
             }
@@ -338,7 +338,7 @@ Status rewriteUpperSchoolClass(App& app, const ClassRow& c)
         return s;
     if (Status s = rewriteTeachingGrades(app, phase, c.jg); !s.ok())
         return s;
-    return run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where zSNR = ? And S42SL = ?;"), {phase, school, c.jg});
+    return run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where zSNR = ? And S42SL = ?;"), {boundText(phase), school, boundText(c.jg)});
 }
 
 // The religion counts a row of an old grade adds to the row of its phase.

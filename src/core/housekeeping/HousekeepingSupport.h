@@ -20,10 +20,9 @@ class App;
 
 namespace housekeeping {
 
-// A text as an SQL string literal ('O''Neill').
-QString sqlText(const QString& text);
-// The school number of the login as an SQL string literal.
-QString schoolLiteral(const App& app);
+// A text as a bound value: an empty text, null or not, is the text "",
+// never Null, so that "= ?" finds the rows holding "".
+QVariant boundText(const QString& text);
 
 // The text of a value as the engine's & gives it: "" for Null.
 QString text(const QVariant& value);

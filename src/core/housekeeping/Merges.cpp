@@ -37,14 +37,14 @@ MergeKind ageStructureMerge(const App& app)
             QStringLiteral("X95AS"),
             [school](const Recordset& rs) -> BoundCriteria {
                 BoundCriteria partner{QStringLiteral("zSNR = ? And X95KLAKX = ? And X95AS = 0 And X95Jahr = ?"),
-                                      {school, text(rs.value(QStringLiteral("X95KLAKX"))),
-                                       text(rs.value(QStringLiteral("X95JAHR")))}};
+                                      {school, boundText(text(rs.value(QStringLiteral("X95KLAKX")))),
+                                       boundText(text(rs.value(QStringLiteral("X95JAHR"))))}};
                 const QVariant nationality = rs.value(QStringLiteral("X95NAT"));
                 if (platform::db::isNull(nationality)) {
                     partner.criteria += u" And IsNull(X95NAT)";
                 } else {
                     partner.criteria += u" And X95NAT = ?";
-                    partner.values << text(nationality);
+                    partner.values << boundText(text(nationality));
                 }
                 return partner;
             },
@@ -62,14 +62,14 @@ MergeKind leaversMerge(const App& app)
                                                      "V54JAHRG = ?"),
                                       {school,
                                        platform::db::isNull(parent) ? QVariant() : QVariant(platform::db::toLong(parent)),
-                                       text(rs.value(QStringLiteral("V54AART"))),
-                                       text(rs.value(QStringLiteral("V54JAHRG")))}};
+                                       boundText(text(rs.value(QStringLiteral("V54AART")))),
+                                       boundText(text(rs.value(QStringLiteral("V54JAHRG"))))}};
                 const QString nationality = text(rs.value(QStringLiteral("V54NAT"))).trimmed();
                 if (nationality.isEmpty()) {
                     partner.criteria += u" And trim(V54NAT) = ''";
                 } else {
                     partner.criteria += u" And V54NAT = ?";
-                    partner.values << text(rs.value(QStringLiteral("V54NAT")));
+                    partner.values << boundText(text(rs.value(QStringLiteral("V54NAT"))));
                 }
                 return partner;
             },
