@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
 #include "errors/PrintContext.h"
 
 #include <QString>
@@ -25,10 +26,7 @@ QString LeaversErrorPosition(const QString& id, bool adultEducationCollege);
 
 // The criteria and values of the leaver-track row a vocational college's
 // SCD012 key names (the key read from its right end), with every value bound.
-struct BoundCriteria {
-    QString criteria;
-    QVariantList values;
-};
+using core::BoundCriteria;
 BoundCriteria LeaverTrackCriteria(const QString& schoolNumber, const QString& id);
 
 }  // namespace errors

@@ -116,7 +116,7 @@ Status updateMunicipalities(App& app)
         if (!training && !residence)
             continue;
         QString place = text(DLookup(app, QStringLiteral("ORT"), QStringLiteral("zlt_plz_ort"),
-                                     QString(u"REGSCHL = " + sqlText(newKey))));
+                                     QStringLiteral("REGSCHL = ?"), {boundText(newKey)}));
         if (place.isNull())
             place = QStringLiteral("");  // an empty name, never Null
         if (training)
@@ -169,9 +169,8 @@ Status applyMapping(App& app)
     Database& survey = *app.db.SurveyDb;
     for (int row = 0; row < mapping.count(); ++row) {
         const auto m = [&](const char* column) { return mapping.text(row, QLatin1String(column)); };
-        auto opened = survey.openRecordset(u"Select * from Satz81 where K81SGL = " + sqlText(m("Gliederung_alt"))
-                                           + u" And K81FK = " + sqlText(m("Fachklasse_alt")) + u" And K81JGT = "
-                                           + sqlText(m("Jahrgang_alt")));
+        auto opened = survey.openRecordset(QStringLiteral("Select * from Satz81 where K81SGL = ? And K81FK = ? And K81JGT = ?"),
+                                           {boundText(m("Gliederung_alt")), boundText(m("Fachklasse_alt")), boundText(m("Jahrgang_alt"))});
         if (!opened.ok())
             return opened.error();
         Recordset& rs = *opened.value();
@@ -210,23 +209,25 @@ Status deriveGroups(App& app)
         {" And K81KART = 'SG'", "K81KART", "X90DFKGR", "X90DFKTI"},
     };
     Database& survey = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QString& school = app.school.CurrentSchoolNumber;
     const auto measures = app.school.IsVocationalCollege ? QList<SupportMeasure>(std::begin(vocational), std::end(vocational))
                                                          : QList<SupportMeasure>(std::begin(general), std::end(general));
     for (const SupportMeasure& m : measures) {
-        const QString criteria = u"zSNR = " + school + QLatin1String(m.criteria);
+        const QString criteria = u"zSNR = ?" + QLatin1String(m.criteria);
         auto groups = survey.countRows(u"SELECT distinct K81KLAK, " + QLatin1String(m.distinctColumns)
-                                       + u" from Satz81 where " + criteria);
+                                           + u" from Satz81 where " + criteria,
+                                       {school});
         if (!groups.ok())
             return groups.error();
-        auto participants = survey.scalar(u"SELECT Sum(K81S) FROM Satz81 WHERE " + criteria);
+        auto participants = survey.scalar(u"SELECT Sum(K81S) FROM Satz81 WHERE " + criteria, {school});
         if (!participants.ok())
             return participants.error();
-        if (Status s = executeAll(survey, {u"UPDATE satz90 SET " + QLatin1String(m.groupsColumn) + u" = "
-                                               + QString::number(groups.value()) + u" WHERE zSNR = " + school,
-                                           u"UPDATE satz90 SET " + QLatin1String(m.participantsColumn) + u" = "
-                                               + QString::number(platform::db::toLong(participants.value()))
-                                               + u" WHERE zSNR = " + school});
+        if (Status s = run(survey, u"UPDATE satz90 SET " + QLatin1String(m.groupsColumn) + u" = ? WHERE zSNR = ?",
+                           {groups.value(), school});
+            !s.ok())
+            return s;
+        if (Status s = run(survey, u"UPDATE satz90 SET " + QLatin1String(m.participantsColumn) + u" = ? WHERE zSNR = ?",
+                           {platform::db::toLong(participants.value()), school});
             !s.ok())
             return s;
     }
@@ -262,7 +263,8 @@ Status DeriveGermanSupportGroups(App& app)
 
 bool HasGermanSupportGroupData(App& app)
 {
-    auto opened = app.db.SurveyDb->openRecordset(u"Select * From Satz90 Where zSNR = " + schoolLiteral(app));
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("Select * From Satz90 Where zSNR = ?"),
+                                                 {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return false;
     Recordset& rs = *opened.value();

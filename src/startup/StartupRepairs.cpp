@@ -5,6 +5,7 @@
 #include "core/database/DomainFunctions.h"
 #include "core/database/SchemaOperations.h"
 #include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "core/housekeeping/Merges.h"
 #include "core/housekeeping/Relinking.h"
 #include "maintenance/CodeRemapping.h"
@@ -32,7 +33,6 @@ namespace {
 
 using platform::Status;
 using platform::db::Database;
-using platform::db::quoted;
 namespace errors = platform::db::errors;
 
 enum class File { Survey, Admin, KeyTables, SchoolDirectory };
@@ -41,33 +41,39 @@ enum class File { Survey, Admin, KeyTables, SchoolDirectory };
 // files the steps name.
 class Repairs {
 public:
-    explicit Repairs(core::App& a) : app(a), n(a.school.CurrentSchoolNumber), sn(quoted(n)) {}
+    explicit Repairs(core::App& a) : app(a), n(a.school.CurrentSchoolNumber) {}
 
     core::App& app;
-    const QString n;   // the school number
-    const QString sn;  // the school number as a literal of the statements
+    const QString n;  // the school number
 
     const QString& form() const { return app.school.SchoolForm; }
-    QString ofSchool() const { return u"zSNR = " + sn; }
+    // The school's rows: the criteria names the school as "?", and the
+    // statement or count takes school() as its values.
+    static QString ofSchool() { return QStringLiteral("zSNR = ?"); }
+    QVariantList school() const { return {n}; }
 
-    // DCount on the file that holds the table; -1 after its message.
-    int count(File file, const QString& domain, const QString& criteria = {}, const QString& expression = {})
+    // DCount on the file that holds the table; -1 after its message. The
+    // criteria's "?" take `params` in order.
+    int count(File file, const QString& domain, const QString& criteria = {}, const QVariantList& params = {},
+              const QString& expression = {})
     {
         app.db.CurrentDomainDbPath = path(file);
-        return core::DCount(app, expression.isEmpty() ? QStringLiteral("*") : expression, domain, criteria);
+        return core::DCount(app, expression.isEmpty() ? QStringLiteral("*") : expression, domain, criteria, params);
     }
-    QVariant lookup(File file, const QString& expression, const QString& domain, const QString& criteria)
+    QVariant lookup(File file, const QString& expression, const QString& domain, const QString& criteria,
+                    const QVariantList& params)
     {
         app.db.CurrentDomainDbPath = path(file);
-        return core::DLookup(app, expression, domain, criteria);
+        return core::DLookup(app, expression, domain, criteria, params);
     }
-    // The number value of a looked-up text, blanks removed; "" counts as 0.
-    double lookupNumber(File file, const QString& expression, const QString& domain, const QString& criteria)
+    // The number value of the school's looked-up text, blanks removed; ""
+    // counts as 0.
+    double schoolNumberOf(File file, const QString& expression, const QString& domain)
     {
-        return platform::db::vbaVal(platform::db::toText(lookup(file, expression, domain, criteria)).trimmed());
+        return platform::db::vbaVal(platform::db::toText(lookup(file, expression, domain, ofSchool(), school())).trimmed());
     }
 
-    bool schoolHas(const QString& table) { return count(File::Survey, table, ofSchool()) > 0; }
+    bool schoolHas(const QString& table) { return count(File::Survey, table, ofSchool(), school()) > 0; }
     bool anyRow(File file, const QString& table) { return count(file, table) > 0; }
     bool anyWithoutSchool(File file, const QString& table)
     {
@@ -82,10 +88,11 @@ public:
     {
         return run(app.db.AdminDb.get(), statement, params);
     }
-    Status survey(const QStringList& statements)
+    // Every statement of the list takes the same values.
+    Status survey(const QStringList& statements, const QVariantList& params = {})
     {
         for (const QString& s : statements)
-            if (Status done = survey(s); !done.ok())
+            if (Status done = survey(s, params); !done.ok())
                 return done;
         return {};
     }
@@ -116,12 +123,12 @@ using platform::text::IsOneOf;
 
 Status oldImportLogRows(Repairs& r)
 {
-    const QString y = quoted(r.app.startup.PresetFileSetting);
-    const QString older = u"(Right(I20IDAT, 2) < " + y + u" Or (Right(I20IDAT, 2) = " + y
-                          + u" And Mid(I20IDAT, 3, 2) < '05'))";
-    if (r.count(File::Survey, QStringLiteral("SATZ20"), r.ofSchool() + u" And " + older) <= 0)
+    const QString older = QStringLiteral("(Right(I20IDAT, 2) < ? Or (Right(I20IDAT, 2) = ? And Mid(I20IDAT, 3, 2) < '05'))");
+    const QVariant y = core::housekeeping::boundText(r.app.startup.PresetFileSetting);
+    const QVariantList values{r.n, y, y};
+    if (r.count(File::Survey, QStringLiteral("SATZ20"), r.ofSchool() + u" And " + older, values) <= 0)
         return {};
-    return r.survey(u"Delete * From Satz20 WHERE zSNR = " + r.sn + u" And " + older + u';');
+    return r.survey(u"Delete * From Satz20 WHERE zSNR = ? And " + older + u';', values);
 }
 
 Status supportGroupRow(Repairs& r)
@@ -129,7 +136,7 @@ Status supportGroupRow(Repairs& r)
     Database* survey = r.app.db.SurveyDb.get();
     if (!survey)
         return errors::make(errors::ObjectInvalid);
-    auto opened = survey->openRecordset(u"Select * From Satz90 Where zSNR = " + r.sn);
+    auto opened = survey->openRecordset(QStringLiteral("Select * From Satz90 Where zSNR = ?"), r.school());
     if (!opened.ok())
         return opened.error();
     platform::db::Recordset& rs = *opened.value();
@@ -148,12 +155,11 @@ Status supportGroupRow(Repairs& r)
 
 Status outdatedTeacherDefaults(Repairs& r)
 {
-    const QString year = quoted(r.app.SchoolYearText.left(4));
-    if (r.count(File::Admin, QStringLiteral("VorgabeLID"), r.ofSchool() + u" And (IsNull(Jahr) Or Jahr < " + year + u')',
-                QStringLiteral("Jahr"))
+    if (r.count(File::Admin, QStringLiteral("VorgabeLID"), r.ofSchool() + u" And (IsNull(Jahr) Or Jahr < ?)",
+                {r.n, core::housekeeping::boundText(r.app.SchoolYearText.left(4))}, QStringLiteral("Jahr"))
         <= 0)
         return {};
-    return r.admin(u"Delete * From VorgabeLID Where zSNR = " + r.sn);
+    return r.admin(QStringLiteral("Delete * From VorgabeLID Where zSNR = ?"), r.school());
 }
 
 // --- group B ----------------------------------------------------------------
@@ -161,18 +167,21 @@ Status outdatedTeacherDefaults(Repairs& r)
 // B1
 Status authorityShortName(Repairs& r)
 {
-    if (r.count(File::Survey, QStringLiteral("Satz01"), r.ofSchool()) <= 0)
+    if (!r.schoolHas(QStringLiteral("Satz01")))
         return {};
-    if (!platform::db::toText(r.lookup(File::Survey, QStringLiteral("B01TKUR"), QStringLiteral("Satz01"), r.ofSchool()))
+    if (!platform::db::toText(
+             r.lookup(File::Survey, QStringLiteral("B01TKUR"), QStringLiteral("Satz01"), r.ofSchool(), r.school()))
              .trimmed()
              .isEmpty())
         return {};
-    const QString authority = platform::db::toText(
-        r.lookup(File::SchoolDirectory, QStringLiteral("SchulträgerNr"), QStringLiteral("DBS"), u"Schulnr = " + r.sn));
+    const QString authority = platform::db::toText(r.lookup(File::SchoolDirectory, QStringLiteral("SchulträgerNr"),
+                                                            QStringLiteral("DBS"), QStringLiteral("Schulnr = ?"),
+                                                            r.school()));
     const QString shortName = platform::db::toText(r.lookup(File::SchoolDirectory, QStringLiteral("KurzBez"),
                                                             QStringLiteral("Schulträger"),
-                                                            u"Schulnr = " + quoted(authority.trimmed())));
-    return r.survey(u"Update Satz01 SET B01TKUR = " + quoted(shortName) + u" Where zsnr = " + r.sn);
+                                                            QStringLiteral("Schulnr = ?"),
+                                                            {core::housekeeping::boundText(authority.trimmed())}));
+    return r.survey(QStringLiteral("Update Satz01 SET B01TKUR = ? Where zsnr = ?"), {core::housekeeping::boundText(shortName), r.n});
 }
 
 // B2
@@ -192,7 +201,7 @@ Status rowsWithoutId(Repairs& r)
 // B4
 Status practiceCourseMark(Repairs& r)
 {
-    return r.survey(u"UPDATE Satz01 SET B01KEINS49 = '0' WHERE zSNR = " + r.sn + u" And Isnull(B01KEINS49)");
+    return r.survey(QStringLiteral("UPDATE Satz01 SET B01KEINS49 = '0' WHERE zSNR = ? And Isnull(B01KEINS49)"), r.school());
 }
 
 // B5
@@ -204,19 +213,19 @@ Status buildNumber(Repairs& r)
     if (!r.schoolHas(QStringLiteral("Satz84")))
         return {};
     const int revision = r.app.version.Revision;
-    if (r.lookupNumber(File::Survey, QStringLiteral("K84VersBuild"), QStringLiteral("Satz84"), r.ofSchool()) == revision)
+    if (r.schoolNumberOf(File::Survey, QStringLiteral("K84VersBuild"), QStringLiteral("Satz84")) == revision)
         return {};
     plausi::InvalidateTotalCheck(r.app);
-    return r.survey(u"UPDATE Satz84 Set K84VersBuild = " + quoted(QString::number(revision)) + u" Where zSnr = " + r.sn);
+    return r.survey(QStringLiteral("UPDATE Satz84 Set K84VersBuild = ? Where zSnr = ?"), {QString::number(revision), r.n});
 }
 
 // B6
 Status programVersionOfClassTotals(Repairs& r)
 {
     const int version = VersionNumber(r.app.version.Major, r.app.version.Minor);
-    if (r.lookupNumber(File::Survey, QStringLiteral("K84Version"), QStringLiteral("Satz84"), r.ofSchool()) == version)
+    if (r.schoolNumberOf(File::Survey, QStringLiteral("K84Version"), QStringLiteral("Satz84")) == version)
         return {};
-    return r.survey(u"DELETE * From Satz84 WHERE zSNR = " + r.sn);
+    return r.survey(QStringLiteral("DELETE * From Satz84 WHERE zSNR = ?"), r.school());
 }
 
 int surveyYear(const core::App& app)
@@ -227,10 +236,10 @@ int surveyYear(const core::App& app)
 // B7
 Status surveyYearOfBoardingPlaces(Repairs& r)
 {
-    if (r.lookupNumber(File::Survey, QStringLiteral("X97Major"), QStringLiteral("Satz97"), r.ofSchool())
+    if (r.schoolNumberOf(File::Survey, QStringLiteral("X97Major"), QStringLiteral("Satz97"))
         == surveyYear(r.app))
         return {};
-    return r.survey(u"Delete * From Satz97 Where zSNR = " + r.sn);
+    return r.survey(QStringLiteral("Delete * From Satz97 Where zSNR = ?"), r.school());
 }
 
 // B8
@@ -238,13 +247,16 @@ Status entryDeferrals(Repairs& r)
 {
     if (r.form() != u"G ")
         return {};
-    if (r.lookupNumber(File::Survey, QStringLiteral("S43Version"), QStringLiteral("Satz43"), r.ofSchool())
+    if (r.schoolNumberOf(File::Survey, QStringLiteral("S43Version"), QStringLiteral("Satz43"))
         == surveyYear(r.app))
         return {};
-    const QString yy = quoted(r.app.SchoolYearText.right(2));
-    if (Status s = r.survey({u"Update Satz43 Set S4341 = NULL, S4341W = NULL, S4341A = NULL, S4341AW = NULL, "
-                             u"S43Version = " + yy + u" Where zSNR = " + r.sn,
-                             u"Update Satz43 Set HFehler = 0, MFehler = 0, Hinweis = 0 Where zSNR = " + r.sn});
+    if (Status s = r.survey(QStringLiteral("Update Satz43 Set S4341 = NULL, S4341W = NULL, S4341A = NULL, "
+                                           "S4341AW = NULL, S43Version = ? Where zSNR = ?"),
+                            {core::housekeeping::boundText(r.app.SchoolYearText.right(2)), r.n});
+        !s.ok())
+        return s;
+    if (Status s = r.survey(QStringLiteral("Update Satz43 Set HFehler = 0, MFehler = 0, Hinweis = 0 Where zSNR = ?"),
+                            r.school());
         !s.ok())
         return s;
     if (Status s = r.admin(QStringLiteral("Delete * From Plausitabelle Where Id = 'Zurückstellungen'")); !s.ok())
@@ -259,11 +271,9 @@ Status programVersionOfTheSchool(Repairs& r)
     const core::ProgramVersion& v = r.app.version;
     r.app.startup.ProgramVersionChanged = false;
     bool majorChange = false;
-    const QString numbers = QString::number(v.Major) + u", " + QString::number(v.Minor) + u", "
-                            + QString::number(v.Revision);
-    if (r.count(File::Admin, QStringLiteral("Programmversion"), r.ofSchool()) != 0) {
+    if (r.count(File::Admin, QStringLiteral("Programmversion"), r.ofSchool(), r.school()) != 0) {
         const auto stored = [&](const char* column) {
-            return r.lookupNumber(File::Admin, QLatin1String(column), QStringLiteral("Programmversion"), r.ofSchool());
+            return r.schoolNumberOf(File::Admin, QLatin1String(column), QStringLiteral("Programmversion"));
         };
         const double major = stored("Major");
         const double minor = stored("Minor");
@@ -271,45 +281,50 @@ Status programVersionOfTheSchool(Repairs& r)
         if (revision != v.Revision || minor != v.Minor || major != v.Major) {
             majorChange = minor != v.Minor || major != v.Major;
             r.app.startup.ProgramVersionChanged = true;
-            if (Status s = r.admin(u"Update Programmversion Set Major = " + QString::number(v.Major)
-                                   + u", Minor = " + QString::number(v.Minor) + u", Revision = "
-                                   + QString::number(v.Revision) + u" Where zSNR = " + r.sn);
+            if (Status s = r.admin(
+                    QStringLiteral("Update Programmversion Set Major = ?, Minor = ?, Revision = ? Where zSNR = ?"),
+                    {v.Major, v.Minor, v.Revision, r.n});
                 !s.ok())
                 return s;
         }
     } else {
         r.app.startup.ProgramVersionChanged = true;
-        if (Status s = r.admin(u"Insert Into Programmversion (zSNR, Major, Minor, Revision) Values (" + r.sn + u", "
-                               + numbers + u')');
+        if (Status s = r.admin(
+                QStringLiteral("Insert Into Programmversion (zSNR, Major, Minor, Revision) Values (?, ?, ?, ?)"),
+                {r.n, v.Major, v.Minor, v.Revision});
             !s.ok())
             return s;
     }
     if (!majorChange)
         return {};
     if (r.schoolHas(QStringLiteral("Satz01"))) {
-        if (Status s = r.admin(u"Update Satz01 Set B01bilingual = NULL Where zSNR = " + r.sn); !s.ok())
+        if (Status s = r.admin(QStringLiteral("Update Satz01 Set B01bilingual = NULL Where zSNR = ?"), r.school()); !s.ok())
             return s;
-        if (Status s = r.admin(u"Update Satz01 Set B01IntKon = NULL Where zSNR = " + r.sn); !s.ok())
+        if (Status s = r.admin(QStringLiteral("Update Satz01 Set B01IntKon = NULL Where zSNR = ?"), r.school()); !s.ok())
             return s;
     }
     if (r.schoolHas(QStringLiteral("Satz90")))
         return r.survey(
-            u"Update Satz90 Set X90DFKGR = 0, X90DFKTI = 0, X90DFKTNZ = 0, X90DFGGR = 0, X90DFGTI = 0, X90DFGTNZ = 0, "
+            QStringLiteral("Update Satz90 Set X90DFKGR = 0, X90DFKTI = 0, X90DFKTNZ = 0, X90DFGGR = 0, X90DFGTI = 0, X90DFGTNZ = 0, "
             u"X90IFKGR = 0, X90IFKTI = 0, X90FFMGR = 0, X90FFMTI = 0, X90FFFGR = 0, X90FFFTI = 0, X90ADSGR = 0, "
             u"X90ADSTI = 0, X90ADSTNZ = 0, X90AAVGR = 0, X90AAVTI = 0, X90AAVTNZ = 0, X90BGR = 0, X90BTI = 0, "
             u"X90BTNZ = 0, X90CGR = 0, X90CTI = 0, X90CTNZ = 0, X90DGR = 0, X90DTI = 0, X90DTNZ = 0, X90EGR = 0, "
             u"X90ETI = 0, X90ETNZ = 0, X90BF = False, HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = '01.01.1950' "
-            u"Where zSNR = " + r.sn);
+                           "Where zSNR = ?"),
+            r.school());
     return {};
 }
 
 // B10
 Status migrationCounts(Repairs& r)
 {
-    if (r.count(File::Survey, QStringLiteral("SATZ98"), r.ofSchool() + u" And (IsNull(X98ZG) Or IsNull(X98SIE))") <= 0)
+    if (r.count(File::Survey, QStringLiteral("SATZ98"), r.ofSchool() + u" And (IsNull(X98ZG) Or IsNull(X98SIE))",
+                r.school())
+        <= 0)
         return {};
-    return r.survey({u"UPDATE Satz98 SET X98ZG = 0 WHERE zSNR = " + r.sn + u" And IsNull(X98ZG)",
-                     u"UPDATE Satz98 SET X98SIE = 0 WHERE zSNR = " + r.sn + u" And IsNull(X98SIE)"});
+    return r.survey({QStringLiteral("UPDATE Satz98 SET X98ZG = 0 WHERE zSNR = ? And IsNull(X98ZG)"),
+                     QStringLiteral("UPDATE Satz98 SET X98SIE = 0 WHERE zSNR = ? And IsNull(X98SIE)")},
+                    r.school());
 }
 
 // B12
@@ -323,10 +338,10 @@ Status reconciliationRowsWithoutSchool(Repairs& r)
 // B13, B14
 Status resettlerRows(Repairs& r)
 {
-    if (r.count(File::Survey, QStringLiteral("SATZ95"), u"Not X95AS = 0 And zSNR = " + r.sn) > 0)
+    if (r.count(File::Survey, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0 And zSNR = ?"), r.school()) > 0)
         if (Status s = core::MergeAsMarkedRows(r.app, 0); !s.ok())
             return s;
-    if (r.count(File::Survey, QStringLiteral("SATZ54"), u"Not V54AS = 0 And zSNR = " + r.sn) > 0)
+    if (r.count(File::Survey, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0 And zSNR = ?"), r.school()) > 0)
         if (Status s = core::MergeAsMarkedRows(r.app, 1); !s.ok())
             return s;
     return {};
@@ -389,9 +404,9 @@ Status originDurations(Repairs& r)
     QStringList statements;
     for (const char* column : {"K86OHNE", "K866M", "K8612M", "K8618M", "K86SUM"}) {
         const QString c = QLatin1String(column);
-        statements << u"UPDATE Satz82 SET " + c + u" = 0 WHERE zSNR = " + r.sn + u" And IsNull(" + c + u");";
+        statements << u"UPDATE Satz82 SET " + c + u" = 0 WHERE zSNR = ? And IsNull(" + c + u");";
     }
-    return r.survey(statements);
+    return r.survey(statements, r.school());
 }
 
 // B27
@@ -411,14 +426,15 @@ Status religionSortKeys(Repairs& r)
 {
     if (!r.schoolHas(QStringLiteral("Satz42")))
         return {};
-    const QString s = r.sn;
     // The same order groups as the religion window's recalculation.
-    QStringList statements = surveys::scd011::ReligionSortStatements(r.app.school);
+    if (Status s = r.survey(surveys::scd011::ReligionSortStatements(r.app.school), r.school()); !s.ok())
+        return s;
+    QStringList statements;
     for (const char* column : {"S4239", "S4239W", "S4250", "S4250W"}) {
         const QString c = QLatin1String(column);
-        statements << u"UPDATE Satz42 SET " + c + u" = 0 WHERE zSNR = " + s + u" And IsNull(" + c + u");";
+        statements << u"UPDATE Satz42 SET " + c + u" = 0 WHERE zSNR = ? And IsNull(" + c + u");";
     }
-    return r.survey(statements);
+    return r.survey(statements, r.school());
 }
 
 // B29
@@ -427,14 +443,15 @@ Status leaverSortKeys(Repairs& r)
     if (!r.schoolHas(QStringLiteral("Satz51")))
         return {};
     const core::SchoolContext& school = r.app.school;
-    QStringList statements;
     const bool generalKind = school.IsGeneralSchool || school.IsSpecialNeedsSchool || school.IsWaldorfSchool;
     if (!generalKind)
-        statements << QStringLiteral("UPDATE Satz51, SATZ54 SET V54JG = V51JG WHERE V54SATZ51ID = V51SATZID;");
+        if (Status s = r.survey(QStringLiteral("UPDATE Satz51, SATZ54 SET V54JG = V51JG WHERE V54SATZ51ID = V51SATZID;"));
+            !s.ok())
+            return s;
     // The same order groups as the leavers window's.
     if (generalKind || school.IsAdultEducationCollege)
-        statements << surveys::scd012::LeaverSortStatements(school, r.sn);
-    return r.survey(statements);
+        return r.survey(surveys::scd012::LeaverSortStatements(school), r.school());
+    return {};
 }
 
 // B30
@@ -442,13 +459,13 @@ Status leaverDetailTracks(Repairs& r)
 {
     if (!r.schoolHas(QStringLiteral("Satz54")))
         return {};
-    return r.survey(surveys::scd012::LeaverKeyCopyStatements(r.sn));
+    return r.survey(surveys::scd012::LeaverKeyCopyStatements(), r.school());
 }
 
 // B31
 Status leaverStockMark(Repairs& r)
 {
-    return r.survey(u"UPDATE Satz51 SET V51BEST = '0' WHERE IsNull(V51BEST) AND zSNR = " + r.sn);
+    return r.survey(QStringLiteral("UPDATE Satz51 SET V51BEST = '0' WHERE IsNull(V51BEST) AND zSNR = ?"), r.school());
 }
 
 // B32
@@ -458,25 +475,28 @@ Status originSchoolNumbers(Repairs& r)
         return {};
     if (!plausi::IsHospitalSchool(r.app) && !r.app.school.IsAdultEducationCollege) {
         if (r.count(File::Survey, QStringLiteral("Satz82"),
-                    r.ofSchool() + u" And Not K82SNR = '' AND NOT Isnull(K82SNR)")
+                    r.ofSchool() + u" And Not K82SNR = '' AND NOT Isnull(K82SNR)", r.school())
             > 0)
             return {};
         // The school's own number, written as a bare number as it always was.
-        return r.survey(u"UPDATE Satz82 SET K82SNR = " + QString::number(r.n.toLongLong()) + u" WHERE zSNR = " + r.sn
-                        + u" And (K82KART = 'V ' OR K82KART = 'W ');");
+        return r.survey(
+            QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? And (K82KART = 'V ' OR K82KART = 'W ');"),
+            {r.n.toLongLong(), r.n});
     }
-    if (r.count(File::Survey, QStringLiteral("Satz82"), r.ofSchool() + u" And (K82SNR = '' or Isnull(K82SNR))") <= 0)
+    if (r.count(File::Survey, QStringLiteral("Satz82"), r.ofSchool() + u" And (K82SNR = '' or Isnull(K82SNR))",
+                r.school())
+        <= 0)
         return {};
-    return r.survey(u"UPDATE Satz82 SET K82SNR = '' WHERE zSNR = " + r.sn + u';');
+    return r.survey(QStringLiteral("UPDATE Satz82 SET K82SNR = '' WHERE zSNR = ?;"), r.school());
 }
 
 // B33, B34
 Status originKindsAndTrainingRows(Repairs& r)
 {
     if (r.schoolHas(QStringLiteral("Satz82")))
-        if (Status s = r.survey(u"UPDATE Satz82 SET K82KART = Trim(K82KART) WHERE zSNR = " + r.sn + u';'); !s.ok())
+        if (Status s = r.survey(QStringLiteral("UPDATE Satz82 SET K82KART = Trim(K82KART) WHERE zSNR = ?;"), r.school()); !s.ok())
             return s;
-    return r.survey(u"Delete * From Satz85 WHERE zSNR = " + r.sn + u" and K85BET = 0 and K85TR = 0;");
+    return r.survey(QStringLiteral("Delete * From Satz85 WHERE zSNR = ? and K85BET = 0 and K85TR = 0;"), r.school());
 }
 
 // B35 to B37
@@ -489,7 +509,7 @@ Status municipalityKeys(Repairs& r)
         if (Status s = maintenance::UpdateMunicipalityKeys(r.app); !s.ok())
             return s;
     if (!r.app.school.IsVocationalCollege && r.schoolHas(QStringLiteral("Satz96")))
-        return r.survey(u"Delete * From Satz96 WHERE zSNR = " + r.sn + u';');
+        return r.survey(QStringLiteral("Delete * From Satz96 WHERE zSNR = ?;"), r.school());
     return {};
 }
 
@@ -500,8 +520,8 @@ Status rowsOfNoSchoolAndOldComments(Repairs& r)
         if (Status s = r.survey(QStringLiteral("Delete * From Satz98 WHERE zSNR = '' OR IsNull(zSNR);")); !s.ok())
             return s;
     if (r.anyRow(File::Survey, QStringLiteral("Satz03")))
-        return r.survey(u"Delete * From Satz03 WHERE zSNR = " + r.sn + u" And geändert < #01/01/"
-                        + r.app.SchoolYearText.left(4) + u"#;");
+        return r.survey(QStringLiteral("Delete * From Satz03 WHERE zSNR = ? And geändert < ?;"),
+                        {r.n, QDate(r.app.SchoolYearText.left(4).toInt(), 1, 1)});
     return {};
 }
 
@@ -513,8 +533,8 @@ Status teacherCodesUpperCase(Repairs& r)
         if (!r.anyRow(File::Survey, table))
             continue;
         const QString column = u"L" + QString::number(nn) + u"LEHK";
-        if (Status s = r.survey(u"UPDATE " + table + u" SET " + column + u" = Ucase(" + column + u") WHERE zSNR = "
-                                + r.sn + u';');
+        if (Status s = r.survey(u"UPDATE " + table + u" SET " + column + u" = Ucase(" + column + u") WHERE zSNR = ?;",
+                                r.school());
             !s.ok())
             return s;
     }
@@ -527,10 +547,10 @@ Status teacherCodesUpperCase(Repairs& r)
 Status rowsWithoutSchoolNumber(Repairs& r)
 {
     if (r.anyWithoutSchool(File::Admin, QStringLiteral("GesamtPrüfung")))
-        if (Status s = r.admin(u"UPDATE Gesamtprüfung SET zSNR = " + r.sn + u" WHERE IsNull(zSNR);"); !s.ok())
+        if (Status s = r.admin(QStringLiteral("UPDATE Gesamtprüfung SET zSNR = ? WHERE IsNull(zSNR);"), r.school()); !s.ok())
             return s;
     if (r.anyWithoutSchool(File::Admin, QStringLiteral("PlausiTabelle")))
-        if (Status s = r.admin(u"UPDATE PlausiTabelle SET zSNR = " + r.sn + u" WHERE IsNull(zSNR);"); !s.ok())
+        if (Status s = r.admin(QStringLiteral("UPDATE PlausiTabelle SET zSNR = ? WHERE IsNull(zSNR);"), r.school()); !s.ok())
             return s;
     if (r.anyWithoutSchool(File::Admin, QStringLiteral("Vorgabe")))
         return r.admin(QStringLiteral("UPDATE Vorgabe SET zSNR = mid$(SCDDatei, 3, 6) WHERE IsNull(zSNR);"));
@@ -543,9 +563,9 @@ Status testDefaultData(Repairs& r)
     if (r.app.startup.ShowDiagnosticErrors)
         return {};
     const QString criteria = r.ofSchool() + u" And Right(SCDDatei, 4) = 'TEST'";
-    if (r.count(File::Admin, QStringLiteral("Vorgabe"), criteria) <= 0)
+    if (r.count(File::Admin, QStringLiteral("Vorgabe"), criteria, r.school()) <= 0)
         return {};
-    return r.admin(u"Delete * From Vorgabe WHERE " + criteria + u';');
+    return r.admin(u"Delete * From Vorgabe WHERE " + criteria + u';', r.school());
 }
 
 // B46
@@ -559,14 +579,14 @@ Status reducedPerformanceRows(Repairs& r)
 // B47
 Status approvedSupportFoci(Repairs& r)
 {
-    const QString reset = u"UPDATE GenehmigteFSP SET Neuerfassung = 0 Where zSNR = " + r.sn + u';';
-    if (r.count(File::Admin, QStringLiteral("GenehmigteFSP"), u"zsnr = " + r.sn) == 0) {
-        if (Status s = r.admin(u"Insert into GenehmigteFSP (zSNR) Values (" + r.sn + u')'); !s.ok())
+    const QString reset = QStringLiteral("UPDATE GenehmigteFSP SET Neuerfassung = 0 Where zSNR = ?;");
+    if (r.count(File::Admin, QStringLiteral("GenehmigteFSP"), QStringLiteral("zsnr = ?"), r.school()) == 0) {
+        if (Status s = r.admin(QStringLiteral("Insert into GenehmigteFSP (zSNR) Values (?)"), r.school()); !s.ok())
             return s;
-        return r.admin(reset);
+        return r.admin(reset, r.school());
     }
     if (r.app.school.SchoolIsClosing)
-        return r.admin(reset);
+        return r.admin(reset, r.school());
     return {};
 }
 

@@ -210,6 +210,41 @@ TEST_F(StartupRepairsTest, TheSchoolsRowsAreRepairedAndOtherSchoolsAreLeftAlone)
     EXPECT_EQ(FirstDifference(adminRows, DatabaseDump(s.app.paths.AdminDbPath)), QString());
 }
 
+// The authority's short name reaches the school's master row as it stands in
+// the directory, whatever characters its number and name hold; the repair
+// leaves a short name already given alone.
+TEST_F(StartupRepairsTest, TheAuthorityShortNameIsTakenAsTheDirectoryHoldsIt)
+{
+    struct Case {
+        const char* name;
+        const char* authority;  // SchulträgerNr in DBS, with the blanks the directory keeps
+        const char* shortName;  // KurzBez in Schulträger
+        const char* stored;     // B01TKUR before the repair
+        const char* expected;   // B01TKUR afterwards
+    };
+    const Case cases[] = {
+        {"plain", " 900001 ", "Stadt Musterdorf", "", "Stadt Musterdorf"},
+        {"apostrophe in the name", "900002", "Stadt O'Dorf", "", "Stadt O'Dorf"},
+        {"apostrophe in the number", "9000'3", "Kreis D'Ahl", "", "Kreis D'Ahl"},
+        {"quote and semicolon", "900004", "Amt \"A\"; Nord", "", "Amt \"A\"; Nord"},
+        {"already given", "900002", "Stadt O'Dorf", "Eigener Name", "Eigener Name"},
+    };
+    loadSchool(QStringLiteral("100001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString authority = QString::fromUtf8(c.authority);
+        s.directory(QStringLiteral("UPDATE DBS SET SchulträgerNr = ? WHERE Schulnr = '100001'"), {authority});
+        s.directory(QStringLiteral("DELETE FROM Schulträger WHERE Schulnr = ?"), {authority.trimmed()});
+        s.directory(QStringLiteral("INSERT INTO Schulträger (Schulnr, KurzBez) VALUES (?, ?)"),
+                    {authority.trimmed(), QString::fromUtf8(c.shortName)});
+        s.survey(QStringLiteral("UPDATE Satz01 SET B01TKUR = ? WHERE zSNR = '100001'"), {QString::fromUtf8(c.stored)});
+        ASSERT_EQ(survey(QStringLiteral("SELECT Count(*) FROM Satz01 WHERE zSNR = '100001'")), QStringLiteral("1"));
+        ASSERT_TRUE(startup::RunRepairsB(s.app).ok());
+        EXPECT_EQ(survey(QStringLiteral("SELECT B01TKUR FROM Satz01 WHERE zSNR = '100001'")),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(StartupRepairsTest, SchoolsOfTheirOwnKind)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 namespace platform::db {
 class Database;
@@ -10,6 +11,13 @@ class Database;
 namespace core {
 
 class App;
+
+// A criteria text and the values its "?" take, in order: a criteria that
+// travels from where it is built to where it is asked, its values bound.
+struct BoundCriteria {
+    QString criteria;
+    QVariantList values;
+};
 
 // A read-only connection to a database file, kept open for the next call
 // (the connections the domain functions read through); a connection outside

@@ -34,9 +34,9 @@ struct ClassRow {
     QVariant s, sw, al, alw;
 };
 
-platform::Result<QVector<ClassRow>> readClasses(Database& db, const QString& statement)
+platform::Result<QVector<ClassRow>> readClasses(Database& db, const QString& statement, const QVariantList& params)
 {
-    auto opened = db.openRecordset(statement);
+    auto opened = db.openRecordset(statement, params);
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
@@ -96,10 +96,10 @@ bool rewriteEntryPhaseClass(App& app, ClassRow& c)
         return false;
     if (!RenameClassInDetails(app, oldKey, newKey).ok() || !RenameClassInSatz98(app, oldKey, newKey).ok())
         return false;
-    const QString school = schoolLiteral(app);
-    if (religionGradesFollowClasses(app) && countRows(app, db, QStringLiteral("Satz42"), u"zSNR = " + school) > 0)
-        (void)run(db, u"Update Satz42 Set S42SL  = " + sqlText(newGrade) + u" Where S42SL = " + sqlText(klak.left(2))
-                          + u" AND zSNR = " + school + u';');
+    const QString& school = app.school.CurrentSchoolNumber;
+    if (religionGradesFollowClasses(app) && countRows(app, db, QStringLiteral("Satz42"), QStringLiteral("zSNR = ?"), {school}) > 0)
+        (void)run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
+                  {boundText(newGrade), boundText(klak.left(2)), school});
     const QString newKlak = newGrade + c.p;
     // Columns that keep their value are not written, so a Null stays Null.
     QString set = QStringLiteral("K81KLAK = ?, K81JG = ?");
@@ -128,7 +128,7 @@ bool rewriteEntryPhaseClass(App& app, ClassRow& c)
 void followEntryPhaseClass(App& app, const ClassRow& c)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QString& school = app.school.CurrentSchoolNumber;
     const QString klak = text(c.klak);
     const QString oldKey = (klak.startsWith(u"1E") ? QStringLiteral("01") : QStringLiteral("02")) + c.p + c.tk;
     const QString currentKey = klak + c.tk;
@@ -140,7 +140,7 @@ void followEntryPhaseClass(App& app, const ClassRow& c)
     for (const auto& [table, column] : details) {
         const QString col = QLatin1String(column);
         if (countRows(app, db, QLatin1String(table),
-                      u"zSNR = " + school + u" And (Left(" + col + u", 2) = '01' Or Left(" + col + u", 2) = '02')")
+                      u"zSNR = ? And (Left(" + col + u", 2) = '01' Or Left(" + col + u", 2) = '02')", {school})
             > 0) {
             oldKeysLeft = true;
             break;
@@ -149,14 +149,15 @@ void followEntryPhaseClass(App& app, const ClassRow& c)
     if (oldKeysLeft)
         (void)RenameClassInDetails(app, oldKey, currentKey);
     if (countRows(app, db, QStringLiteral("Satz98"),
-                  u"zsnr = " + school + u" And (Left(X98KLAKX, 2) = '01' Or Left(X98KLAKX, 2) = '02')")
+                  QStringLiteral("zsnr = ? And (Left(X98KLAKX, 2) = '01' Or Left(X98KLAKX, 2) = '02')"), {school})
         >= 1)
         (void)RenameClassInSatz98(app, oldKey, currentKey);
     if (religionGradesFollowClasses(app)
-        && countRows(app, db, QStringLiteral("Satz42"), u"zSNR = " + school + u" And (S42SL = '01' Or S42SL = '02')")
+        && countRows(app, db, QStringLiteral("Satz42"), QStringLiteral("zSNR = ? And (S42SL = '01' Or S42SL = '02')"),
+                     {school})
                >= 1)
-        (void)run(db, u"Update Satz42 Set S42SL  = " + sqlText(currentKey.left(2)) + u" Where S42SL = "
-                          + sqlText(oldKey.left(2)) + u" AND zSNR = " + school + u';');
+        (void)run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
+                  {boundText(currentKey.left(2)), boundText(oldKey.left(2)), school});
 }
 
 // Replaces the origin rows of a second-year class by one row of kind "04"
@@ -165,15 +166,16 @@ void followEntryPhaseClass(App& app, const ClassRow& c)
 void rebuildSecondYearOrigins(App& app, const ClassRow& c, qint64& lastOriginId)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QString& school = app.school.CurrentSchoolNumber;
     Transaction unit(db);
     if (!unit.started().ok())
         return;
-    if (countRows(app, db, QStringLiteral("Satz82"), u"zSNR = " + school) > 0)
-        if (!run(db, u"Delete * From Satz82 Where K82Satz81ID = " + QString::number(c.id) + u';').ok())
+    if (countRows(app, db, QStringLiteral("Satz82"), QStringLiteral("zSNR = ?"), {school}) > 0)
+        if (!run(db, QStringLiteral("Delete * From Satz82 Where K82Satz81ID = ?;"), {c.id}).ok())
             return;
     qint64 originId = lastOriginId + 1;
-    if (auto highest = db.scalar(u"SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = " + school); highest.ok())
+    if (auto highest = db.scalar(QStringLiteral("SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = ?"), {school});
+        highest.ok())
         originId = platform::db::toLong(highest.value()) + 1;
     QString schoolForm = app.school.SchoolForm;
     while (schoolForm.endsWith(u' '))
@@ -252,12 +254,11 @@ QList<DetailKey> upperSchoolDetails(const App& app)
 
 Status rekeyDetailsByParent(App& app, qint64 classId, const QString& key)
 {
-    const QString school = schoolLiteral(app);
     for (const DetailKey& d : upperSchoolDetails(app))
-        if (Status s = run(*app.db.SurveyDb, u"Update " + QLatin1String(d.table) + u" Set " + QLatin1String(d.keyColumn)
-                                                 + u"  = " + sqlText(key) + u" Where zSNR = " + school + u" And "
-                                                 + QLatin1String(d.parentColumn) + u" = " + QString::number(classId)
-                                                 + u';');
+        if (Status s = run(*app.db.SurveyDb,
+                           u"Update " + QLatin1String(d.table) + u" Set " + QLatin1String(d.keyColumn)
+                               + u"  = ? Where zSNR = ? And " + QLatin1String(d.parentColumn) + u" = ?;",
+                           {boundText(key), app.school.CurrentSchoolNumber, classId});
             !s.ok())
             return s;
     return {};
@@ -265,41 +266,46 @@ Status rekeyDetailsByParent(App& app, qint64 classId, const QString& key)
 
 Status rewriteTeachingGrades(App& app, const QString& phase, const QString& grade)
 {
-    const QString school = schoolLiteral(app);
-    return executeAll(*app.db.SurveyDb,
-                      {u"Update Satz71 Set U71JG  = " + sqlText(phase) + u" Where zSNR = " + school + u" And U71JG = "
-                           + sqlText(grade) + u';',
-                       u"Update Satz71 Set U71XYKL  = U71JG Where zSNR = " + school
-                           + u" And (U71JG = 'EF' Or U71JG = 'Q1' Or U71JG = 'Q2');"});
+    const QString& school = app.school.CurrentSchoolNumber;
+    if (Status s = run(*app.db.SurveyDb, QStringLiteral("Update Satz71 Set U71JG  = ? Where zSNR = ? And U71JG = ?;"),
+                       {boundText(phase), school, boundText(grade)});
+        !s.ok())
+        return s;
+    return run(*app.db.SurveyDb,
+               QStringLiteral("Update Satz71 Set U71XYKL  = U71JG Where zSNR = ? And (U71JG = 'EF' Or U71JG = 'Q1' Or "
+                              "U71JG = 'Q2');"),
+               {school});
 }
 
-QString migrationSortStatement(const App& app)
-{
-    return u"Update Satz98 Set X98SORT  = 1 Where zSNR = " + schoolLiteral(app)
-           + u" And (Left(X98KLAKX, 2) = 'EF' Or Left(X98KLAKX, 2) = 'Q1' Or Left(X98KLAKX, 2) = 'Q2');";
-}
+// The school's migration rows of the upper phases sort last; the statement
+// takes the school number bound.
+const QString kMigrationSortStatement = QStringLiteral(
+    "Update Satz98 Set X98SORT  = 1 Where zSNR = ? And (Left(X98KLAKX, 2) = 'EF' Or Left(X98KLAKX, 2) = 'Q1' Or "
+    "Left(X98KLAKX, 2) = 'Q2');");
 
 Status rewriteUpperSchoolClass(App& app, const ClassRow& c)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QString& school = app.school.CurrentSchoolNumber;
     const QString phase = phaseOf(c.jg);
     const QString klak = phase + c.p;
-    if (countRows(app, db, QStringLiteral("Satz81"), u"zSNR = " + school + u" And K81JG = " + sqlText(phase)) != 0) {
+    if (countRows(app, db, QStringLiteral("Satz81"), QStringLiteral("zSNR = ? And K81JG = ?"), {school, boundText(phase)}) != 0) {
         // A class of the phase exists already.
         if (c.tk.trimmed().isEmpty()) {
             // The existing bare class becomes part class "02"; only its own
             // detail rows follow, not those of other classes of the phase.
-            if (Status s = run(db, u"Update Satz81 Set K81TK  = '02', K81JGT  = " + sqlText(phase) + u" Where zSNR = "
-                                       + school + u" And Trim(K81KLAK) = " + sqlText(phase)
-                                       + u" And (IsNull(K81TK) Or Trim(K81TK) = '');");
+            if (Status s = run(db,
+                               QStringLiteral("Update Satz81 Set K81TK  = '02', K81JGT  = ? Where zSNR = ? And "
+                                              "Trim(K81KLAK) = ? And (IsNull(K81TK) Or Trim(K81TK) = '');"),
+                               {boundText(phase), school, boundText(phase)});
                 !s.ok())
                 return s;
             for (const DetailKey& d : upperSchoolDetails(app)) {
                 const QString column = QLatin1String(d.keyColumn);
-                if (Status s = run(db, u"Update " + QLatin1String(d.table) + u" Set " + column + u"  = "
-                                           + sqlText(phase + u"02") + u" Where zSNR = " + school + u" And Trim("
-                                           + column + u") = " + sqlText(phase) + u';');
+                if (Status s = run(db,
+                                   u"Update " + QLatin1String(d.table) + u" Set " + column + u"  = ? Where zSNR = ? And Trim("
+                                       + column + u") = ?;",
+                                   {boundText(phase + u"02"), school, boundText(phase)});
                     !s.ok())
                     return s;
             }
@@ -328,12 +334,11 @@ Status rewriteUpperSchoolClass(App& app, const ClassRow& c)
         return s;
     if (Status s = rekeyDetailsByParent(app, c.id, klak + c.tk); !s.ok())
         return s;
-    if (Status s = run(db, migrationSortStatement(app)); !s.ok())
+    if (Status s = run(db, kMigrationSortStatement, {school}); !s.ok())
         return s;
     if (Status s = rewriteTeachingGrades(app, phase, c.jg); !s.ok())
         return s;
-    return run(db, u"Update Satz42 Set S42SL  = " + sqlText(phase) + u" Where zSNR = " + school + u" And S42SL = "
-                       + sqlText(c.jg) + u';');
+    return run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where zSNR = ? And S42SL = ?;"), {boundText(phase), school, boundText(c.jg)});
 }
 
 // The religion counts a row of an old grade adds to the row of its phase.
@@ -350,9 +355,10 @@ struct ReligionRow {
     bool used = false;
 };
 
-platform::Result<QVector<ReligionRow>> readReligionRows(Database& db, const QString& statement)
+platform::Result<QVector<ReligionRow>> readReligionRows(Database& db, const QString& statement,
+                                                         const QVariantList& params)
 {
-    auto opened = db.openRecordset(statement);
+    auto opened = db.openRecordset(statement, params);
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
@@ -379,14 +385,15 @@ platform::Result<QVector<ReligionRow>> readReligionRows(Database& db, const QStr
 Status mergeReligionRows(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
-    auto oldRows = readReligionRows(db, u"SELECT * FROM Satz42 WHERE zsnr = " + school
-                                            + u" And aktiv = TRUE ORDER BY S42Sort, S42SL, S42FSP, S42SGL;");
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    auto oldRows = readReligionRows(
+        db, QStringLiteral("SELECT * FROM Satz42 WHERE zsnr = ? And aktiv = TRUE ORDER BY S42Sort, S42SL, S42FSP, S42SGL;"),
+        school);
     if (!oldRows.ok())
         return oldRows.error();
     QVector<ReligionRow>& old = oldRows.value();
-    auto phaseRows = readReligionRows(db, u"SELECT * FROM Satz42 WHERE zSNR = " + school
-                                              + u" And (S42SL = 'EF'or S42SL = 'Q1' or S42SL = 'Q2')");
+    auto phaseRows = readReligionRows(
+        db, QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ? And (S42SL = 'EF'or S42SL = 'Q1' or S42SL = 'Q2')"), school);
     if (!phaseRows.ok())
         return phaseRows.error();
     QStringList assignments;
@@ -427,9 +434,10 @@ Status mergeReligionRows(App& app)
 Status normaliseUpperSchool(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
-    auto classes = readClasses(db, u"SELECT * FROM Satz81 WHERE zSNR = " + school
-                                       + u" And (K81JG = '11'or K81JG = '12' or K81JG = '13') Order by K81JG");
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    auto classes = readClasses(
+        db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ? And (K81JG = '11'or K81JG = '12' or K81JG = '13') Order by K81JG"),
+        school);
     if (!classes.ok())
         return classes.error();
     for (const ClassRow& c : std::as_const(classes.value()))
@@ -437,11 +445,13 @@ Status normaliseUpperSchool(App& app)
             return s;
     if (Status s = mergeReligionRows(app); !s.ok())
         return s;
-    return executeAll(db, {u"Delete * from Satz42 Where zSNR = " + school
-                               + u" And (trim(S42SL) = '11' Or trim(S42SL) = '12' Or trim(S42SL) = '13');",
-                           u"Update Satz42 Set S42SORT  = 1 Where zSNR = " + school
-                               + u" And (S42SL = 'EF' Or S42SL = 'Q1' Or S42SL = 'Q2');",
-                           migrationSortStatement(app)});
+    return executeAll(db,
+                      {QStringLiteral("Delete * from Satz42 Where zSNR = ? And (trim(S42SL) = '11' Or trim(S42SL) = '12' "
+                                      "Or trim(S42SL) = '13');"),
+                       QStringLiteral("Update Satz42 Set S42SORT  = 1 Where zSNR = ? And (S42SL = 'EF' Or S42SL = 'Q1' Or "
+                                      "S42SL = 'Q2');"),
+                       kMigrationSortStatement},
+                      school);
 }
 
 // --- Part-class keys --------------------------------------------------------------------
@@ -473,9 +483,11 @@ bool isDigit(QChar c)
 Status padMarks(App& app, bool withSatz86)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
-    if (Status s = run(db, u"UPDATE Satz81 SET K81TK = '0' & K81TK WHERE Not IsNull(K81TK) And Not K81TK = '' And Not "
-                           u"Left(K81TK, 1) = '0' And len(k81tk) = 1 And zsnr = " + school);
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    if (Status s = run(db,
+                       QStringLiteral("UPDATE Satz81 SET K81TK = '0' & K81TK WHERE Not IsNull(K81TK) And Not K81TK = '' "
+                                      "And Not Left(K81TK, 1) = '0' And len(k81tk) = 1 And zsnr = ?"),
+                       school);
         !s.ok())
         return s;
     const QList<std::pair<QString, QString>> marks = {
@@ -491,7 +503,8 @@ Status padMarks(App& app, bool withSatz86)
         // A one-digit mark gets its "0"; letter marks (the Waldorf lines'
         // "A" and "S") stay as they are.
         if (Status s = run(db, u"UPDATE " + table + u" SET " + column + u" = '0' & " + column + u" WHERE Len(" + column
-                                   + u") = 1 And " + column + u" >= '1' And " + column + u" <= '9' And zsnr = " + school);
+                                   + u") = 1 And " + column + u" >= '1' And " + column + u" <= '9' And zsnr = ?",
+                           school);
             !s.ok())
             return s;
     }
@@ -501,10 +514,10 @@ Status padMarks(App& app, bool withSatz86)
 Status rederiveKeys(App& app, bool withSatz86)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     QHash<qint64, QString> classCodes;
     {
-        auto opened = db.openRecordset(u"SELECT K81SatzID, K81KLAK FROM Satz81 WHERE zSNR = " + school);
+        auto opened = db.openRecordset(QStringLiteral("SELECT K81SatzID, K81KLAK FROM Satz81 WHERE zSNR = ?"), school);
         if (!opened.ok())
             return opened.error();
         Recordset& rs = *opened.value();
@@ -518,8 +531,7 @@ Status rederiveKeys(App& app, bool withSatz86)
         if (t.number == 86 && !withSatz86)
             continue;
         const QString keyColumn = QLatin1String(t.keyColumn);
-        auto opened = db.openRecordset(u"SELECT * FROM Satz" + QString::number(t.number) + u" where zsnr = " + school
-                                       + u';');
+        auto opened = db.openRecordset(u"SELECT * FROM Satz" + QString::number(t.number) + u" where zsnr = ?;", school);
         if (!opened.ok())
             return opened.error();
         Recordset& rs = *opened.value();
@@ -560,11 +572,11 @@ Status rederiveKeys(App& app, bool withSatz86)
 void NormaliseClassCodes(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     app.housekeeping.EntryPhaseRekeyed = false;
     qint64 lastOriginId = 0;
 
-    if (auto classes = readClasses(db, u"SELECT * FROM Satz81 WHERE zSNR = " + school); classes.ok()) {
+    if (auto classes = readClasses(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"), school); classes.ok()) {
         for (ClassRow& c : classes.value()) {
             const QString klak = text(c.klak);
             if (isEntryPhaseSelection(app, c)) {
@@ -578,30 +590,30 @@ void NormaliseClassCodes(App& app)
         }
     }
 
-    if (auto secondYear = readClasses(db, u"SELECT * FROM Satz81 WHERE K81JGT = '02' AND zSNR = " + school);
+    if (auto secondYear = readClasses(db, QStringLiteral("SELECT * FROM Satz81 WHERE K81JGT = '02' AND zSNR = ?"), school);
         secondYear.ok())
         for (const ClassRow& c : std::as_const(secondYear.value()))
             rebuildSecondYearOrigins(app, c, lastOriginId);
 
-    if (countRows(app, db, QStringLiteral("Satz81"), u"zSNR = " + school) > 0) {
-        (void)run(db, u"Update Satz81 Set K81JGT  = 'E1' Where K81JGT = '01' AND zSNR = " + school + u';');
-        (void)run(db, u"Update Satz81 Set K81JGT  = 'E2' Where K81JGT = '02' AND zSNR = " + school + u';');
+    if (countRows(app, db, QStringLiteral("Satz81"), QStringLiteral("zSNR = ?"), school) > 0) {
+        (void)run(db, QStringLiteral("Update Satz81 Set K81JGT  = 'E1' Where K81JGT = '01' AND zSNR = ?;"), school);
+        (void)run(db, QStringLiteral("Update Satz81 Set K81JGT  = 'E2' Where K81JGT = '02' AND zSNR = ?;"), school);
     }
 
     if (app.school.IsWaldorfSchool) {
         for (const auto& [grade, code] : {std::pair{"E1", "01"}, std::pair{"E2", "02"}})
             (void)run(db, u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '"
-                              + QLatin1String(code) + u"' And (Trim(U71TK) = 'A' Or Trim(U71TK) = 'S') And zSNR = "
-                              + school + u';');
-    } else if (countRows(app, db, QStringLiteral("Satz71"), u"zSNR = " + school) > 0) {
+                              + QLatin1String(code) + u"' And (Trim(U71TK) = 'A' Or Trim(U71TK) = 'S') And zSNR = ?;",
+                      school);
+    } else if (countRows(app, db, QStringLiteral("Satz71"), QStringLiteral("zSNR = ?"), school) > 0) {
         for (const auto& [grade, code] : {std::pair{"E1", "01"}, std::pair{"E2", "02"}})
             (void)run(db, u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '"
-                              + QLatin1String(code) + u"' And (Isnull(U71P) Or Trim(U71P) = '') AND zSNR = " + school
-                              + u';');
+                              + QLatin1String(code) + u"' And (Isnull(U71P) Or Trim(U71P) = '') AND zSNR = ?;",
+                      school);
         for (const auto& [grade, code] : {std::pair{"1E", "01"}, std::pair{"2E", "02"}})
             (void)run(db, u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '"
-                              + QLatin1String(code) + u"' And (not Isnull(U71P) AND Not Trim(U71P) = '') AND zSNR = "
-                              + school + u';');
+                              + QLatin1String(code) + u"' And (not Isnull(U71P) AND Not Trim(U71P) = '') AND zSNR = ?;",
+                      school);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -20,14 +19,9 @@ void reportDomainError(App& app, const char* name, const QString& description)
 
 }  // namespace
 
-QString sqlText(const QString& value)
+QVariant boundText(const QString& text)
 {
-    return platform::db::quoted(value);
-}
-
-QString schoolLiteral(const App& app)
-{
-    return sqlText(app.school.CurrentSchoolNumber);
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
 QString text(const QVariant& value)
@@ -75,10 +69,10 @@ platform::Status run(platform::db::Database& db, const QString& statement, const
     return {};
 }
 
-platform::Status executeAll(platform::db::Database& db, const QStringList& statements)
+platform::Status executeAll(platform::db::Database& db, const QStringList& statements, const QVariantList& params)
 {
     for (const QString& statement : statements)
-        if (auto r = db.execute(statement); !r.ok())
+        if (auto r = db.execute(statement, params); !r.ok())
             return r.error();
     return {};
 }

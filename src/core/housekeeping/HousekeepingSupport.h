@@ -20,10 +20,9 @@ class App;
 
 namespace housekeeping {
 
-// A text as an SQL string literal ('O''Neill').
-QString sqlText(const QString& text);
-// The school number of the login as an SQL string literal.
-QString schoolLiteral(const App& app);
+// A text as a bound value: an empty text, null or not, is the text "",
+// never Null, so that "= ?" finds the rows holding "".
+QVariant boundText(const QString& text);
 
 // The text of a value as the engine's & gives it: "" for Null.
 QString text(const QVariant& value);
@@ -46,8 +45,10 @@ int countRows(App& app, platform::db::Database& db, const QString& domain, const
 QVariant lookup(App& app, platform::db::Database& db, const QString& expression, const QString& domain,
                 const QString& criteria, const QVariantList& params = {});
 
-// Executes the statements in order; the first failure ends the list.
-platform::Status executeAll(platform::db::Database& db, const QStringList& statements);
+// Executes the statements in order, each taking the same values; the first
+// failure ends the list.
+platform::Status executeAll(platform::db::Database& db, const QStringList& statements,
+                            const QVariantList& params = {});
 
 // Moves to the next row; the failure of a move is a failure of the pass.
 platform::Status next(platform::db::Recordset& rs);

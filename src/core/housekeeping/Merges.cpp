@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
+#include "core/database/DomainFunctions.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -22,47 +23,55 @@ namespace {
 
 struct MergeKind {
     QString table;
-    QString select;
+    QString select;  // the school's marked rows; its "?" takes the school number
     QString markColumn;
     // The criteria of the unmarked partner of the current row.
-    std::function<QString(const Recordset&)> partner;
+    std::function<BoundCriteria(const Recordset&)> partner;
     QStringList counts;
 };
 
 MergeKind ageStructureMerge(const App& app)
 {
-    const QString school = schoolLiteral(app);
-    return {QStringLiteral("Satz95"),
-            u"SELECT * FROM Satz95 Where Not X95AS = 0 And zSNR = " + school + u" order by X95KLAKX",
+    const QString school = app.school.CurrentSchoolNumber;
+    return {QStringLiteral("Satz95"), QStringLiteral("SELECT * FROM Satz95 Where Not X95AS = 0 And zSNR = ? order by X95KLAKX"),
             QStringLiteral("X95AS"),
-            [school](const Recordset& rs) -> QString {
-                QString criteria = u"zSNR = " + school + u" And X95KLAKX = "
-                                   + sqlText(text(rs.value(QStringLiteral("X95KLAKX"))))
-                                   + u" And X95AS = 0 And X95Jahr = " + sqlText(text(rs.value(QStringLiteral("X95JAHR"))));
+            [school](const Recordset& rs) -> BoundCriteria {
+                BoundCriteria partner{QStringLiteral("zSNR = ? And X95KLAKX = ? And X95AS = 0 And X95Jahr = ?"),
+                                      {school, boundText(text(rs.value(QStringLiteral("X95KLAKX")))),
+                                       boundText(text(rs.value(QStringLiteral("X95JAHR"))))}};
                 const QVariant nationality = rs.value(QStringLiteral("X95NAT"));
-                if (platform::db::isNull(nationality))
-                    return criteria + u" And IsNull(X95NAT)";
-                return criteria + u" And X95NAT = " + sqlText(text(nationality));
+                if (platform::db::isNull(nationality)) {
+                    partner.criteria += u" And IsNull(X95NAT)";
+                } else {
+                    partner.criteria += u" And X95NAT = ?";
+                    partner.values << boundText(text(nationality));
+                }
+                return partner;
             },
             {QStringLiteral("X95S"), QStringLiteral("X95SW")}};
 }
 
 MergeKind leaversMerge(const App& app)
 {
-    const QString school = schoolLiteral(app);
-    return {QStringLiteral("Satz54"), u"SELECT * FROM Satz54 Where Not V54AS = 0 And zSNR = " + school,
+    const QString school = app.school.CurrentSchoolNumber;
+    return {QStringLiteral("Satz54"), QStringLiteral("SELECT * FROM Satz54 Where Not V54AS = 0 And zSNR = ?"),
             QStringLiteral("V54AS"),
-            [school](const Recordset& rs) -> QString {
+            [school](const Recordset& rs) -> BoundCriteria {
                 const QVariant parent = rs.value(QStringLiteral("V54Satz51ID"));
-                const QString criteria =
-                    u"zSNR = " + school + u" And V54Satz51ID = "
-                    + (platform::db::isNull(parent) ? QStringLiteral("Null") : QString::number(platform::db::toLong(parent)))
-                    + u" And V54AS = 0 And V54AART = " + sqlText(text(rs.value(QStringLiteral("V54AART"))))
-                    + u" And V54JAHRG = " + sqlText(text(rs.value(QStringLiteral("V54JAHRG"))));
+                BoundCriteria partner{QStringLiteral("zSNR = ? And V54Satz51ID = ? And V54AS = 0 And V54AART = ? And "
+                                                     "V54JAHRG = ?"),
+                                      {school,
+                                       platform::db::isNull(parent) ? QVariant() : QVariant(platform::db::toLong(parent)),
+                                       boundText(text(rs.value(QStringLiteral("V54AART")))),
+                                       boundText(text(rs.value(QStringLiteral("V54JAHRG"))))}};
                 const QString nationality = text(rs.value(QStringLiteral("V54NAT"))).trimmed();
-                if (nationality.isEmpty())
-                    return criteria + u" And trim(V54NAT) = ''";
-                return criteria + u" And V54NAT = " + sqlText(text(rs.value(QStringLiteral("V54NAT"))));
+                if (nationality.isEmpty()) {
+                    partner.criteria += u" And trim(V54NAT) = ''";
+                } else {
+                    partner.criteria += u" And V54NAT = ?";
+                    partner.values << boundText(text(rs.value(QStringLiteral("V54NAT"))));
+                }
+                return partner;
             },
             // A row without nationality keeps its foreign-pupil counts too:
             // they go with it to the partner instead of being lost.
@@ -72,13 +81,13 @@ MergeKind leaversMerge(const App& app)
 Status merge(App& app, const MergeKind& kind)
 {
     Database& db = *app.db.SurveyDb;
-    auto opened = db.openRecordset(kind.select);
+    auto opened = db.openRecordset(kind.select, {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
     while (!rs.eof()) {
-        const QString criteria = kind.partner(rs);
-        const int partners = countRows(app, db, kind.table, criteria);
+        const BoundCriteria partner = kind.partner(rs);
+        const int partners = countRows(app, db, kind.table, partner.criteria, partner.values);
         if (partners < 1) {
             if (Status s = rs.edit(); !s.ok())
                 return s;
@@ -90,8 +99,8 @@ Status merge(App& app, const MergeKind& kind)
             for (const QString& column : kind.counts)
                 if (Status s = run(db,
                                    u"Update " + kind.table + u" Set " + column + u" = Nz(" + column + u", 0) + ? Where "
-                                       + criteria,
-                                   {number(rs.value(column))});
+                                       + partner.criteria,
+                                   QVariantList{number(rs.value(column))} + partner.values);
                     !s.ok())
                     return s;
             if (Status s = rs.remove(); !s.ok())
@@ -113,32 +122,31 @@ Status inTransaction(Database& db, const std::function<Status()>& pass)
     return tx.commit();
 }
 
-QStringList resetStatements(const QString& table, const QStringList& columns, const QString& school)
+// The statements each take the school number bound.
+QStringList resetStatements(const QString& table, const QStringList& columns)
 {
     QStringList statements;
     for (const QString& column : columns)
-        statements << u"Update " + table + u" Set " + column + u" = 0 where zsnr = " + school + u';';
+        statements << u"Update " + table + u" Set " + column + u" = 0 where zsnr = ?;";
     return statements;
 }
 
-QStringList leaverResets(const QString& school)
+QStringList leaverResets()
 {
     return resetStatements(QStringLiteral("Satz51"),
                            {QStringLiteral("V5145"), QStringLiteral("V5145W"), QStringLiteral("V5153"),
                             QStringLiteral("V5153W"), QStringLiteral("V5192AS"), QStringLiteral("V5192ASW"),
                             QStringLiteral("V5196AS"), QStringLiteral("V5196ASW"), QStringLiteral("V5194AS"),
-                            QStringLiteral("V5194ASW")},
-                           school)
-           + resetStatements(QStringLiteral("Satz54"), {QStringLiteral("V54AS")}, school);
+                            QStringLiteral("V5194ASW")})
+           + resetStatements(QStringLiteral("Satz54"), {QStringLiteral("V54AS")});
 }
 
-QStringList classResets(const QString& school)
+QStringList classResets()
 {
-    return resetStatements(QStringLiteral("Satz81"), {QStringLiteral("K81AS"), QStringLiteral("K81ASW")}, school)
+    return resetStatements(QStringLiteral("Satz81"), {QStringLiteral("K81AS"), QStringLiteral("K81ASW")})
            + resetStatements(QStringLiteral("Satz84"),
                              {QStringLiteral("K84AS"), QStringLiteral("K84ASW"), QStringLiteral("K84X97"),
-                              QStringLiteral("K84X97W"), QStringLiteral("K84X100"), QStringLiteral("K84X100W")},
-                             school);
+                              QStringLiteral("K84X97W"), QStringLiteral("K84X100"), QStringLiteral("K84X100W")});
 }
 
 const char* const kMovedReasons =
@@ -147,10 +155,10 @@ const char* const kMovedReasons =
 Status moveRows(App& app)
 {
     Database& db = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
-    const QString where = u" Where zSNR = " + school + u" And " + QLatin1String(kMovedReasons) + u';';
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    const QString where = u" Where zSNR = ? And " + QLatin1String(kMovedReasons) + u';';
     {
-        auto opened = db.openRecordset(u"SELECT * FROM Satz67" + where);
+        auto opened = db.openRecordset(u"SELECT * FROM Satz67" + where, school);
         if (!opened.ok())
             return opened.error();
         Recordset& rs = *opened.value();
@@ -174,12 +182,13 @@ Status moveRows(App& app)
                 return s;
         }
     }
-    return run(db, u"DELETE * FROM Satz67" + where);
+    return run(db, u"DELETE * FROM Satz67" + where, school);
 }
 
 Status fillFirstNames(App& app)
 {
-    auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz61 Where zSNR = " + schoolLiteral(app) + u';');
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz61 Where zSNR = ?;"),
+                                                 {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
@@ -220,23 +229,23 @@ Status MergeAsMarkedRows(App& app, int mode)
 
 Status ResetAsCountFields(App& app, const QString& table)
 {
-    const QString school = schoolLiteral(app);
     QStringList statements;
     if (table.isEmpty()) {
-        statements = leaverResets(school) + resetStatements(QStringLiteral("Satz93"), {QStringLiteral("X93AS")}, school)
-                     + resetStatements(QStringLiteral("Satz95"), {QStringLiteral("X95AS")}, school) + classResets(school);
+        statements = leaverResets() + resetStatements(QStringLiteral("Satz93"), {QStringLiteral("X93AS")})
+                     + resetStatements(QStringLiteral("Satz95"), {QStringLiteral("X95AS")}) + classResets();
     } else if (table == u"Satz51") {
-        statements = leaverResets(school);
+        statements = leaverResets();
     } else if (table == u"Satz93") {
-        statements = resetStatements(QStringLiteral("Satz93"), {QStringLiteral("X93AS")}, school);
+        statements = resetStatements(QStringLiteral("Satz93"), {QStringLiteral("X93AS")});
     } else if (table == u"Satz95") {
-        statements = resetStatements(QStringLiteral("Satz95"), {QStringLiteral("X95AS")}, school);
+        statements = resetStatements(QStringLiteral("Satz95"), {QStringLiteral("X95AS")});
     } else if (table == u"Satz81") {
-        statements = classResets(school);
+        statements = classResets();
     } else {
         return {};
     }
-    return inTransaction(*app.db.SurveyDb, [&] { return executeAll(*app.db.SurveyDb, statements); });
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    return inTransaction(*app.db.SurveyDb, [&] { return executeAll(*app.db.SurveyDb, statements, school); });
 }
 
 Status MoveSatz67RowsToSatz65(App& app)
@@ -263,23 +272,25 @@ void SplitTeacherName(QString& name, QString& firstName)
 void DeleteOldScd012Presets(App& app)
 {
     Database& survey = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
+    const QVariantList school{app.school.CurrentSchoolNumber};
     const int surveyYear = app.SchoolYearText.left(4).toInt();
-    if (countRows(app, survey, QStringLiteral("Satz51"),
-                  u"zSNR = " + school + u" AND (V51JAHR < " + sqlText(QString::number(surveyYear - 1))
-                      + u" OR IsNull(V51JAHR))")
+    if (countRows(app, survey, QStringLiteral("Satz51"), QStringLiteral("zSNR = ? AND (V51JAHR < ? OR IsNull(V51JAHR))"),
+                  {app.school.CurrentSchoolNumber, QString::number(surveyYear - 1)})
         <= 0)
         return;
     // Both files change or neither: the default data in KVQVW.MDB and the
     // leavers rows in KVQPC.MDB go in one unit of the two files.
     const Status s = InSurveyAndAdminTransactions(app, [&]() -> Status {
-        if (Status done = executeAll(*app.db.AdminDb, {u"DELETE * FROM VorgabeSCD WHERE zSNR = " + school,
-                                                       u"UPDATE Vorgabe SET SCDDatei = NULL, SCD = False WHERE zSNR = "
-                                                           + school});
+        if (Status done = executeAll(*app.db.AdminDb,
+                                     {QStringLiteral("DELETE * FROM VorgabeSCD WHERE zSNR = ?"),
+                                      QStringLiteral("UPDATE Vorgabe SET SCDDatei = NULL, SCD = False WHERE zSNR = ?")},
+                                     school);
             !done.ok())
             return done;
         return executeAll(*app.db.SurveyDb,
-                          {u"DELETE * FROM Satz54 WHERE zSNR = " + school, u"DELETE * FROM Satz51 WHERE zSNR = " + school});
+                          {QStringLiteral("DELETE * FROM Satz54 WHERE zSNR = ?"),
+                           QStringLiteral("DELETE * FROM Satz51 WHERE zSNR = ?")},
+                          school);
     });
     if (!s.ok()) {
         app.ui.show({u"Fehler beim Löschen des SCD012-Belegs\r\nFehlercode = " + QString::number(s.error().number)

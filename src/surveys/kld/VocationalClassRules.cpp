@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
@@ -20,7 +21,6 @@ using common::ColumnStyle;
 using common::ColumnTable;
 using common::EntryListMessage;
 using common::ErrorMessage;
-using platform::db::quoted;
 using platform::ui::Message;
 
 namespace {
@@ -386,59 +386,58 @@ ClassList VocationalClassEditList(core::App& app, const QString& column, const Q
                                   const QString& subjectClass, const QString& organisationForm)
 {
     (void)organisationForm;
-    const QString sf = quoted(app.school.SchoolForm);
-    const QString school = quoted(app.school.CurrentSchoolNumber);
-    const QString sgl = quoted(section);
-    auto keys = [](const QString& statement, int width, QVector<int> columns) {
-        return ClassList{ListSource::KeyTables, statement, {}, width, std::move(columns)};
+    // Every value is bound; an empty one as the text "".
+    const QVariant sf = core::housekeeping::boundText(app.school.SchoolForm);
+    const QVariant school = core::housekeeping::boundText(app.school.CurrentSchoolNumber);
+    const QVariant sgl = core::housekeeping::boundText(section);
+    auto keys = [](const QString& statement, int width, QVector<int> columns, const QVariantList& params) {
+        return ClassList{ListSource::KeyTables, statement, {}, width, std::move(columns), params};
     };
     if (column == u"K81SGL")
-        return keys(u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = " + sf
-                        + u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp)",
-                    8500, {500, 8000});
+        return keys(QStringLiteral("Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? And "
+                                   "(Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp)"),
+                    8500, {500, 8000}, {sf});
     if (column == u"K81FK") {
         const QVariant index =
             section.isEmpty()
-                ? keyLookup(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"), u"SF = " + sf)
+                ? keyLookup(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"), QStringLiteral("SF = ?"), {sf})
                 : keyLookup(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"),
-                            u"(BKAnlage & BKTyp) = " + sgl + u" And SF = " + sf);
+                            QStringLiteral("(BKAnlage & BKTyp) = ? And SF = ?"), {sgl, sf});
         // The index is a number of the key tables; anything else lists nothing.
         bool ok = false;
         const qlonglong n = index.toString().toLongLong(&ok);
-        return keys(u"Select (FKS & AP) As FK, (IIF(Not IsNull(Status),(Beschreibung_MW & ' - ' & Status), "
-                    u"Beschreibung_MW)) From Fachklasse Where BKIndex = "
-                        + (ok ? QString::number(n) : QStringLiteral("Null"))
-                        + u" And (Flag = '1' Or Flag = '4') order by Sortierung, Fachklasse.Beschreibung_MW",
-                    8000, {600, 7000});
+        return keys(QStringLiteral("Select (FKS & AP) As FK, (IIF(Not IsNull(Status),(Beschreibung_MW & ' - ' & "
+                                   "Status), Beschreibung_MW)) From Fachklasse Where BKIndex = ? And (Flag = '1' Or "
+                                   "Flag = '4') order by Sortierung, Fachklasse.Beschreibung_MW"),
+                    8000, {600, 7000}, {ok ? QVariant(n) : QVariant()});
     }
     if (column == u"K81OF")
-        return keys(u"Select OF, Beschreibung From RA2_Fehler, Organisationsform Where SGL_Von <= " + sgl
-                        + u" And SGL_Bis >= " + sgl + u" And OF_Von <= OF And OF_Bis >= OF And SF = " + sf
-                        + u" order by OF",
-                    10000, {400, 9600});
+        return keys(QStringLiteral("Select OF, Beschreibung From RA2_Fehler, Organisationsform Where SGL_Von <= ? And "
+                                   "SGL_Bis >= ? And OF_Von <= OF And OF_Bis >= OF And SF = ? order by OF"),
+                    10000, {400, 9600}, {sgl, sgl, sf});
     if (column == u"K81ADKZ")
         return {ListSource::Survey,
-                u"Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = " + school
-                    + u" And (B02ART = '1' Or B02ART = '9') Order By B02MERKMAL",
+                QStringLiteral("Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = ? And (B02ART = '1' Or "
+                               "B02ART = '9') Order By B02MERKMAL"),
                 {},
                 5500,
-                {300, 3000, 300}};
+                {300, 3000, 300},
+                {school}};
     if (column == u"K81JGT") {
-        const QString fk = quoted(subjectClass);
-        return keys(u"Select Jahrgang, Beschreibung From RA4_Fehler, ZulJahrgänge Where RA4_Fehler.SGL_Von <= " + sgl
-                        + u" And RA4_Fehler.SGL_Bis >= " + sgl + u" And FK_Von <= " + fk + u" And FK_Bis >= " + fk
-                        + u" And JGT_Von <= Jahrgang And JGT_Bis >= Jahrgang And Schulform = " + sf
-                        + u" order by Jahrgang",
-                    5000, {300, 2700});
+        const QVariant fk = core::housekeeping::boundText(subjectClass);
+        return keys(QStringLiteral("Select Jahrgang, Beschreibung From RA4_Fehler, ZulJahrgänge Where "
+                                   "RA4_Fehler.SGL_Von <= ? And RA4_Fehler.SGL_Bis >= ? And FK_Von <= ? And FK_Bis >= ? "
+                                   "And JGT_Von <= Jahrgang And JGT_Bis >= Jahrgang And Schulform = ? order by Jahrgang"),
+                    5000, {300, 2700}, {sgl, sgl, fk, fk, sf});
     }
     if (column == u"K81FSP")
-        return keys(u"SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = " + sf
-                        + u" And Not Flag = '3' And not Flag = '4' ORDER BY FSP",
-                    5000, {300, 2700});
+        return keys(QStringLiteral("SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = ? And Not Flag = '3' And "
+                                   "not Flag = '4' ORDER BY FSP"),
+                    5000, {300, 2700}, {sf});
     if (column == u"K81FSP2")
-        return keys(u"SELECT FSP2, Beschreibung FROM Förderschwerpunkt2 Where SF = " + sf
-                        + u" And Not Flag = '3' And Not Flag = '4' ORDER BY FSP2",
-                    7000, {300, 2700});
+        return keys(QStringLiteral("SELECT FSP2, Beschreibung FROM Förderschwerpunkt2 Where SF = ? And Not Flag = '3' And "
+                                   "Not Flag = '4' ORDER BY FSP2"),
+                    7000, {300, 2700}, {sf});
     if (column == u"K81LEHK") {
         if (section == QStringView(kCooperationSection))
             return {ListSource::Items,
@@ -447,10 +446,11 @@ ClassList VocationalClassEditList(core::App& app, const QString& column, const Q
                     5600,
                     {600, 5000}};
         return {ListSource::Survey,
-                u"SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = " + school + u" ORDER BY L61LEHK",
+                QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
                 {},
                 5600,
-                {600, 5000}};
+                {600, 5000},
+                {school}};
     }
     return {};
 }

@@ -18,7 +18,6 @@
 
 namespace surveys::scd011 {
 
-using platform::db::quoted;
 
 namespace {
 
@@ -166,15 +165,14 @@ QList<SortGroup> SortGroups(SortKind kind)
     return groups;
 }
 
-// The groups one after the other, the school given as s: its number as a
-// literal, or a mark that takes it bound.
-QStringList SortStatements(const core::SchoolContext& school, const QString& s)
+// The groups one after the other, each naming the school once, bound.
+QStringList SortStatements(const core::SchoolContext& school)
 {
     QStringList statements;
     if (!school.IsGeneralSchool)
         return statements;
     for (const SortGroup& g : SortGroups(SortKindOf(school)))
-        statements << u"Update Satz42 SET S42SORT = " + QLatin1String(g.value) + u" Where zSNR = " + s + u" And "
+        statements << u"Update Satz42 SET S42SORT = " + QLatin1String(g.value) + u" Where zSNR = ? And "
                           + QLatin1String(g.rows);
     return statements;
 }
@@ -207,7 +205,7 @@ const QString& SortStatement(const core::SchoolContext& school)
 
 QStringList ReligionSortStatements(const core::SchoolContext& school)
 {
-    return SortStatements(school, quoted(school.CurrentSchoolNumber));
+    return SortStatements(school);
 }
 
 std::optional<int> ReligionSortKey(const core::SchoolContext& school, const QVariant& level)

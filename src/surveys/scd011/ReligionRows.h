@@ -28,7 +28,8 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
 
 // The statements that set S42SORT of a general school's rows: school-entry
 // grades first, at schools with an upper level its phases last. Empty for
-// other schools. The start-up's repair runs the same statements.
+// other schools. Each names the school once, as "?", for its number to be
+// bound. The start-up's repair runs the same statements.
 QStringList ReligionSortStatements(const core::SchoolContext& school);
 
 // The order group that the statements of ReligionSortStatements give a row

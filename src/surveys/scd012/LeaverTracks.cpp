@@ -53,8 +53,9 @@ QString LeaverFormName(LeaverVariant variant)
 
 // --- order groups and key copies ------------------------------------------
 
-QStringList LeaverSortStatements(const core::SchoolContext& school, const QString& s)
+QStringList LeaverSortStatements(const core::SchoolContext& school)
 {
+    const QString s = QStringLiteral("?");
     QStringList statements;
     if (school.IsVocationalCollege)
         return statements;
@@ -82,8 +83,9 @@ QStringList LeaverSortStatements(const core::SchoolContext& school, const QStrin
     return statements;
 }
 
-QStringList LeaverKeyCopyStatements(const QString& s)
+QStringList LeaverKeyCopyStatements()
 {
+    const QString s = QStringLiteral("?");
     QStringList statements;
     for (const char* pair : {"SGL", "FKNEU", "FSP", "FSP2", "SBH", "JG", "SFZ"}) {
         const QString c = QLatin1String(pair);
@@ -103,7 +105,7 @@ Status SetLeaverSortGroups(core::App& app)
     if (count.value() == 0)
         return {};
     // The statements name the school once each; bound, not pasted.
-    for (QString statement : LeaverSortStatements(app.school, QStringLiteral("?"))) {
+    for (const QString& statement : LeaverSortStatements(app.school)) {
         const auto done = db.execute(statement, {n});
         if (!done.ok())
             return done.error();

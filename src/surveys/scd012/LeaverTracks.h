@@ -31,13 +31,14 @@ inline constexpr int kLeaverCheckedFlagCode = 5;
 
 // --- order groups and key copies ------------------------------------------
 
-// The statements that set V51SORT of the school's tracks from V51JG, with
-// the school number as the text literal given (already quoted). Empty at
-// vocational colleges, which keep no order groups.
-QStringList LeaverSortStatements(const core::SchoolContext& school, const QString& quotedSchool);
+// The statements that set V51SORT of the school's tracks from V51JG; each
+// names the school once, as "?", for the school number to be bound. Empty
+// at vocational colleges, which keep no order groups.
+QStringList LeaverSortStatements(const core::SchoolContext& school);
 // The statements that copy every track's key columns into its leaver rows
-// (SGL, FKNEU, FSP, FSP2, SBH, JG, SFZ in this order).
-QStringList LeaverKeyCopyStatements(const QString& quotedSchool);
+// (SGL, FKNEU, FSP, FSP2, SBH, JG, SFZ in this order); each names the
+// school once, as "?".
+QStringList LeaverKeyCopyStatements();
 // Runs the order-group statements when the school has tracks.
 platform::Status SetLeaverSortGroups(core::App& app);
 

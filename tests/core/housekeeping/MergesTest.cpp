@@ -55,6 +55,28 @@ TEST_F(AgeStructureMergeTest, MarkedRowsJoinTheirUnmarkedPartner)
     EXPECT_EQ(ages(), expected);
 }
 
+// Keys and nationalities are taken as they are stored: quotes, dashes and
+// semicolons in them neither break the partner's look-up nor join a row to
+// a partner of another key.
+TEST_F(AgeStructureMergeTest, PartnersAreFoundWhateverTheirKeysHold)
+{
+    struct Case {
+        const char* key;
+        const char* nationality;
+    };
+    const Case cases[] = {{"0'c", "000"}, {"05a", "1'2"}, {"'", "'"}, {"x';--", "000"}, {"05\"", "0;0"}};
+    for (const Case& c : cases) {
+        age(kA, QString::fromUtf8(c.key), QString::fromUtf8(c.nationality), true, 3, 1);
+        age(kA, QString::fromUtf8(c.key), QString::fromUtf8(c.nationality), false, 10, 4);
+    }
+    // A key that differs only in a doubled quote is another class.
+    age(kA, QStringLiteral("0''c"), QStringLiteral("000"), true, 2, 2);
+
+    ASSERT_TRUE(MergeAsMarkedRows(t.app, 0).ok());
+    EXPECT_EQ(ages(), QStringLiteral("100001|'|'|0|13|5;100001|0''c|000|0|2|2;100001|0'c|000|0|13|5;"
+                                     "100001|05\"|0;0|0|13|5;100001|05a|1'2|0|13|5;100001|x';--|000|0|13|5"));
+}
+
 TEST_F(AgeStructureMergeTest, AFailingDeleteLeavesBothRowsAsTheyWere)
 {
     age(kA, QStringLiteral("05a"), QStringLiteral("000"), true, 3, 1);

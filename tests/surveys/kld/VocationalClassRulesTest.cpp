@@ -250,52 +250,57 @@ TEST_F(VocationalClassRulesTest, ListsOfTheClassCells)
         const char* section;
         ListSource source;
         QString statement;
+        const char* values;  // the bound values, joined by "|"
         int width;
     };
     const Case cases[] = {
         {"K81SGL", "", ListSource::KeyTables,
-         u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = 'BK' And (Flag = '1' Or Flag = "_s
+         u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? And (Flag = '1' Or Flag = "_s
          "'4') order by (BKAnlage & BKTyp)",
-         8500},
+         "BK", 8500},
         {"K81FK", "A03", ListSource::KeyTables,
          u"Select (FKS & AP) As FK, (IIF(Not IsNull(Status),(Beschreibung_MW & ' - ' & Status), Beschreibung_MW)) "_s
-         "From Fachklasse Where BKIndex = 12 And (Flag = '1' Or Flag = '4') order by Sortierung, "
+         "From Fachklasse Where BKIndex = ? And (Flag = '1' Or Flag = '4') order by Sortierung, "
          "Fachklasse.Beschreibung_MW",
-         8000},
+         "12", 8000},
         {"K81OF", "A01", ListSource::KeyTables,
-         u"Select OF, Beschreibung From RA2_Fehler, Organisationsform Where SGL_Von <= 'A01' And SGL_Bis >= 'A01' And "_s
-         "OF_Von <= OF And OF_Bis >= OF And SF = 'BK' order by OF",
-         10000},
+         u"Select OF, Beschreibung From RA2_Fehler, Organisationsform Where SGL_Von <= ? And SGL_Bis >= ? And "_s
+         "OF_Von <= OF And OF_Bis >= OF And SF = ? order by OF",
+         "A01|A01|BK", 10000},
         {"K81ADKZ", "", ListSource::Survey,
-         u"Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = '100005' And (B02ART = '1' Or B02ART = '9') "_s
+         u"Select B02MERKMAL, B02STR, B02HNR From Satz02 Where zSNR = ? And (B02ART = '1' Or B02ART = '9') "_s
          "Order By B02MERKMAL",
-         5500},
+         "100005", 5500},
         {"K81JGT", "A01", ListSource::KeyTables,
-         u"Select Jahrgang, Beschreibung From RA4_Fehler, ZulJahrgänge Where RA4_Fehler.SGL_Von <= 'A01' And "_s
-         "RA4_Fehler.SGL_Bis >= 'A01' And FK_Von <= '10900' And FK_Bis >= '10900' And JGT_Von <= Jahrgang And "
-         "JGT_Bis >= Jahrgang And Schulform = 'BK' order by Jahrgang",
-         5000},
+         u"Select Jahrgang, Beschreibung From RA4_Fehler, ZulJahrgänge Where RA4_Fehler.SGL_Von <= ? And "_s
+         "RA4_Fehler.SGL_Bis >= ? And FK_Von <= ? And FK_Bis >= ? And JGT_Von <= Jahrgang And "
+         "JGT_Bis >= Jahrgang And Schulform = ? order by Jahrgang",
+         "A01|A01|10900|10900|BK", 5000},
         {"K81FSP", "", ListSource::KeyTables,
-         u"SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = 'BK' And Not Flag = '3' And not Flag = '4' "_s
+         u"SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = ? And Not Flag = '3' And not Flag = '4' "_s
          "ORDER BY FSP",
-         5000},
+         "BK", 5000},
         {"K81FSP2", "", ListSource::KeyTables,
-         u"SELECT FSP2, Beschreibung FROM Förderschwerpunkt2 Where SF = 'BK' And Not Flag = '3' And Not Flag = '4' "_s
+         u"SELECT FSP2, Beschreibung FROM Förderschwerpunkt2 Where SF = ? And Not Flag = '3' And Not Flag = '4' "_s
          "ORDER BY FSP2",
-         7000},
+         "BK", 7000},
         {"K81LEHK", "A01", ListSource::Survey,
-         u"SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = '100005' ORDER BY L61LEHK"_s, 5600},
+         u"SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"_s, "100005", 5600},
     };
     for (const Case& c : cases) {
         const ClassList list = VocationalClassEditList(t.app, QString::fromLatin1(c.column), QString::fromLatin1(c.section), u"10900"_s, u"4"_s);
         EXPECT_EQ(list.source, c.source) << c.column;
         EXPECT_EQ(list.statement, c.statement) << c.column;
+        QStringList values;
+        for (const QVariant& v : list.params)
+            values << v.toString();
+        EXPECT_EQ(values.join(u'|'), QString::fromUtf8(c.values)) << c.column;
         EXPECT_EQ(list.listWidthTwips, c.width) << c.column;
     }
     // The lists run on the key tables: the organisation forms of A01 and the grades of its subject classes.
     auto firstColumn = [&](const ClassList& list) {
         QStringList values;
-        auto rs = t.app.db.KeyTablesDb->openRecordset(list.statement);
+        auto rs = t.app.db.KeyTablesDb->openRecordset(list.statement, list.params);
         EXPECT_TRUE(rs.ok()) << list.statement.toStdString();
         if (rs.ok())
             for (auto& r = *rs.value(); !r.eof(); (void)r.moveNext())
@@ -307,6 +312,26 @@ TEST_F(VocationalClassRulesTest, ListsOfTheClassCells)
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, u"20000"_s, u""_s)), QString());
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81SGL"_s, u""_s, u""_s, u""_s)),
               QStringLiteral("A01,A03,A12,D01,D02,D05,D06"));
+    // Typed values holding quotes are values, not statement text: the
+    // statement stays as it is, the value is bound as typed and the list
+    // opens; a lone quote sorts before every section and subject class.
+    const ClassList plainSection = VocationalClassEditList(t.app, u"K81OF"_s, u"A01"_s, u""_s, u""_s);
+    const ClassList plainSubject = VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, u"10900"_s, u""_s);
+    for (const QString& typed : {u"A'01"_s, u"'"_s, u"A01' Or '1' = '1"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        const ClassList bySection = VocationalClassEditList(t.app, u"K81OF"_s, typed, u""_s, u""_s);
+        EXPECT_EQ(bySection.statement, plainSection.statement);
+        EXPECT_EQ(bySection.params.value(0).toString(), typed);
+        const ClassList bySubject = VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, typed, u""_s);
+        EXPECT_EQ(bySubject.statement, plainSubject.statement);
+        EXPECT_EQ(bySubject.params.value(2).toString(), typed);
+        const QString sections = firstColumn(bySection);
+        const QString grades = firstColumn(bySubject);
+        if (typed == u"'") {
+            EXPECT_EQ(sections, QString());
+            EXPECT_EQ(grades, QString());
+        }
+    }
 
     // A cooperation class offers the single empty entry.
     const ClassList cooperation = VocationalClassEditList(t.app, u"K81LEHK"_s, u"Z01"_s, u""_s, u""_s);

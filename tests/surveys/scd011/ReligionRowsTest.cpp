@@ -136,7 +136,7 @@ TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
                 t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42SORT) VALUES (?, ?, 7)"), {school, level});
         SetSchoolKind(t.app, byStatements, QString::fromLatin1(form));
         for (const QString& statement : ReligionSortStatements(t.app.school))
-            t.survey(statement);
+            t.survey(statement, {t.app.school.CurrentSchoolNumber});
         SetSchoolKind(t.app, byOne, QString::fromLatin1(form));
         ASSERT_TRUE(SetReligionSortKeys(t.app).ok());
 
@@ -209,7 +209,7 @@ TEST(ReligionRowsTest, TheOrderGroupOfALevelIsTheOneTheSortStatementsSet)
         for (const Case& c : cases)
             t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL) VALUES ('100001', ?)"), {c.level});
         for (const QString& statement : ReligionSortStatements(t.app.school))
-            t.survey(statement);
+            t.survey(statement, {t.app.school.CurrentSchoolNumber});
         auto rs = t.app.db.SurveyDb->openRecordset(
             QStringLiteral("SELECT S42SL, S42SORT FROM Satz42 WHERE zSNR = '100001' ORDER BY S42SatzID"));
         ASSERT_TRUE(rs.ok());
