@@ -1,4 +1,4 @@
-#include "shell/DepartmentDataImport.h"
+#include "shell/DataImportMenus.h"
 
 #include "ShellFixture.h"
 

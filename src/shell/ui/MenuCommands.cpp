@@ -6,7 +6,7 @@
 #include "shell/PrintMenu.h"
 #include "shell/ExtrasOptions.h"
 #include "shell/DefaultDataSurveyImport.h"
-#include "shell/DepartmentDataImport.h"
+#include "shell/DataImportMenus.h"
 #include "shell/ImportMenuCommands.h"
 #include "shell/FileMenuCommands.h"
 #include "shell/HelpMenu.h"

@@ -1,0 +1,38 @@
+#include "shell/DataImportMenus.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "plausi/data/SurveyWindowReader.h"
+#include "shell/MenuLevels.h"
+#include "shell/MenuModel.h"
+#include "surveys/common/SurveyForm.h"
+
+namespace shell {
+
+void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+{
+    ImportDepartmentData(ctx.app, services);
+    MenueSteuerung(ctx, 1);
+    core::EndBusy(ctx.app.ui);
+}
+
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+{
+    const QString active = ctx.windows.ActiveSurveyFormName();
+    if (!ImportDepartmentDataOfSurveyWindows(ctx.app, active, services))
+        return;
+    // The addresses' own window decides whether there is a record to check.
+    if (DepartmentImportSource(active) == 22)
+        OfferRecordCheckByAddresses(ctx);
+}
+
+void OfferRecordCheckByAddresses(ShellContext& ctx)
+{
+    const surveys::common::SurveyForm* addresses =
+        surveys::common::FindSurveyForm(ctx.app.forms, QStringLiteral("frmDependancen"));
+    const plausi::data::SurveyGridReader* grid =
+        addresses ? addresses->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
+    ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
+}
+
+}  // namespace shell

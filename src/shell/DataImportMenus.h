@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/DepartmentDataImport.h"
+#include "shell/ShellContext.h"
+
+// The import items whose work lies in the import rules: what the menus add
+// to it (the menus of the survey level, "Satz prüfen", the active window).
+namespace shell {
+
+// Datei > Import > "Abteilungsdaten" of the survey level: the reading and
+// its re-derivations (ImportDepartmentData), then the menus of the survey
+// level with the master data read again.
+void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+
+// The same item of the survey windows: the reading with the kind of import
+// of the active window (ImportDepartmentDataOfSurveyWindows); after
+// addresses, "Satz prüfen" offered exactly while the address window lists
+// an address.
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+
+// "Satz prüfen" shown exactly while the address window lists an address.
+void OfferRecordCheckByAddresses(ShellContext& ctx);
+
+}  // namespace shell
