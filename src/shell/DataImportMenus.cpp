@@ -9,20 +9,20 @@
 
 namespace shell {
 
-void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+void DepartmentDataImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services)
 {
-    ImportDepartmentData(ctx.app, services);
+    imports::ImportDepartmentData(ctx.app, services);
     MenueSteuerung(ctx, 1);
     core::EndBusy(ctx.app.ui);
 }
 
-void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services)
 {
     const QString active = ctx.windows.ActiveSurveyFormName();
-    if (!ImportDepartmentDataOfSurveyWindows(ctx.app, active, services))
+    if (!imports::ImportDepartmentDataOfSurveyWindows(ctx.app, active, services))
         return;
     // The addresses' own window decides whether there is a record to check.
-    if (DepartmentImportSource(active) == 22)
+    if (imports::DepartmentImportSource(active) == 22)
         OfferRecordCheckByAddresses(ctx);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DepartmentDataImport.h"
+#include "imports/DepartmentDataImport.h"
 #include "shell/ShellContext.h"
 
 // The import items whose work lies in the import rules: what the menus add
@@ -10,13 +10,13 @@ namespace shell {
 // Datei > Import > "Abteilungsdaten" of the survey level: the reading and
 // its re-derivations (ImportDepartmentData), then the menus of the survey
 // level with the master data read again.
-void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+void DepartmentDataImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services = {});
 
 // The same item of the survey windows: the reading with the kind of import
 // of the active window (ImportDepartmentDataOfSurveyWindows); after
 // addresses, "Satz prüfen" offered exactly while the address window lists
 // an address.
-void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services = {});
 
 // "Satz prüfen" shown exactly while the address window lists an address.
 void OfferRecordCheckByAddresses(ShellContext& ctx);

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/housekeeping/Merges.h"
+#include "imports/DepartmentDataImport.h"
 #include "imports/ImportContext.h"
 #include "maintenance/Backup.h"
 #include "maintenance/DataFollowUpSteps.h"
@@ -9,7 +10,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/data/SurveyWindowReader.h"
-#include "shell/DepartmentDataImport.h"
 #include "shell/ShellContext.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyFormRefresh.h"
@@ -140,7 +140,7 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
     if (w.importSource != 0)
         import.ImportSource = w.importSource;
 
-    const transfer::reader::ReadingServices reading = ProgramReadingServices();
+    const transfer::reader::ReadingServices reading = imports::ProgramReadingServices();
     transfer::defaults::DefaultDataCommand command{app, windows, &reading, w.kinds};
     if (services.decryptAndRead)
         services.decryptAndRead(command);

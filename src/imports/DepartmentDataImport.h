@@ -12,7 +12,7 @@
 // windows: the record file another department of the school exported, read
 // into the survey tables, and then what depends on the rows read derived
 // again.
-namespace shell {
+namespace imports {
 
 // The reader's services as the program has them: master data, minute
 // model, attached school forms, teachers' weekly hours and row numbers,
@@ -68,4 +68,4 @@ struct DepartmentImportWindow {
 // The rows in the order they are taken.
 const std::vector<DepartmentImportWindow>& DepartmentImportWindows();
 
-}  // namespace shell
+}  // namespace imports

@@ -1,4 +1,4 @@
-#include "shell/DepartmentDataImport.h"
+#include "imports/DepartmentDataImport.h"
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
@@ -27,7 +27,7 @@
 
 #include <initializer_list>
 
-namespace shell {
+namespace imports {
 
 using platform::text::IsOneOf;
 using transfer::reader::ReadingServices;
@@ -342,4 +342,4 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     return true;
 }
 
-}  // namespace shell
+}  // namespace imports
