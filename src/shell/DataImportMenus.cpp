@@ -26,6 +26,11 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::Depar
         OfferRecordCheckByAddresses(ctx);
 }
 
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
+{
+    ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
+}
+
 void OfferRecordCheckByAddresses(ShellContext& ctx)
 {
     const surveys::common::SurveyForm* addresses =

@@ -10,7 +10,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/data/SurveyWindowReader.h"
-#include "shell/ShellContext.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/lid/MinuteConversion.h"
@@ -161,11 +160,6 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
     else
         return;
     window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);
-}
-
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
-{
-    ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
 }
 
 }  // namespace shell

@@ -14,8 +14,6 @@ struct DefaultDataCommand;
 
 namespace shell {
 
-struct ShellContext;
-
 // The item "Vorgabedaten" of a survey window's import menu: the part of
 // the office's default data that belongs to the active window (teachers,
 // leavers or addresses) decrypted, read and shown.
@@ -41,8 +39,5 @@ QString DefaultDataSchoolYear(const QString& schoolYearText);
 // window shown again.
 void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows, const QString& active,
                                      const DefaultDataSurveyImportServices& services);
-
-// The click on mnuDateiBImportVorgabe.
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services);
 
 }  // namespace shell

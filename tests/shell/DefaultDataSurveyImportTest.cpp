@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "imports/ImportContext.h"
+#include "shell/DataImportMenus.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 #include "transfer/defaults/DefaultDataReading.h"
