@@ -26,9 +26,9 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::Depar
         OfferRecordCheckByAddresses(ctx);
 }
 
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::DefaultDataSurveyImportServices& services)
 {
-    ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
+    imports::ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
 }
 
 void OfferRecordCheckByAddresses(ShellContext& ctx)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "imports/DefaultDataSurveyImport.h"
 #include "imports/DepartmentDataImport.h"
-#include "shell/DefaultDataSurveyImport.h"
 #include "shell/ShellContext.h"
 
 // The import items whose work lies in the import rules: what the menus add
@@ -20,8 +20,8 @@ void DepartmentDataImportCommand(ShellContext& ctx, const imports::DepartmentImp
 void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services = {});
 
 // The click on mnuDateiBImportVorgabe: the default data of the active
-// survey window (ImportDefaultDataOfSurveyWindow).
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services);
+// survey window (imports::ImportDefaultDataOfSurveyWindow).
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::DefaultDataSurveyImportServices& services);
 
 // "Satz prüfen" shown exactly while the address window lists an address.
 void OfferRecordCheckByAddresses(ShellContext& ctx);

@@ -1,4 +1,4 @@
-#include "shell/DefaultDataSurveyImport.h"
+#include "imports/DefaultDataSurveyImport.h"
 
 #include "core/App.h"
 #include "core/housekeeping/Merges.h"
@@ -18,7 +18,7 @@
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 
-namespace shell {
+namespace imports {
 
 namespace {
 
@@ -139,7 +139,7 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
     if (w.importSource != 0)
         import.ImportSource = w.importSource;
 
-    const transfer::reader::ReadingServices reading = imports::ProgramReadingServices();
+    const transfer::reader::ReadingServices reading = ProgramReadingServices();
     transfer::defaults::DefaultDataCommand command{app, windows, &reading, w.kinds};
     if (services.decryptAndRead)
         services.decryptAndRead(command);
@@ -162,4 +162,4 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
     window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);
 }
 
-}  // namespace shell
+}  // namespace imports

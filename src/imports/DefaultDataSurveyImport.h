@@ -12,7 +12,7 @@ namespace transfer::defaults {
 struct DefaultDataCommand;
 }
 
-namespace shell {
+namespace imports {
 
 // The item "Vorgabedaten" of a survey window's import menu: the part of
 // the office's default data that belongs to the active window (teachers,
@@ -40,4 +40,4 @@ QString DefaultDataSchoolYear(const QString& schoolYearText);
 void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows, const QString& active,
                                      const DefaultDataSurveyImportServices& services);
 
-}  // namespace shell
+}  // namespace imports
