@@ -2,7 +2,10 @@
 
 #include "core/App.h"
 #include "core/StatusLine.h"
+#include "imports/ImportTable.h"
+#include "imports/TeachingUnitBuilder.h"
 #include "plausi/data/SurveyWindowReader.h"
+#include "shell/ImportMenuCommands.h"
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
 #include "surveys/common/SurveyForm.h"
@@ -29,6 +32,34 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::Depar
 void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::DefaultDataSurveyImportServices& services)
 {
     imports::ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
+}
+
+ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
+{
+    ImportTakeOverServices services;
+    services.BuildUVDFromUVDFile = [&ctx](core::App& app) {
+        (void)imports::BuildUVDFromUVDFile(app, TeachingServices(ctx));
+    };
+    services.BuildUVDFromUVDFileVocational = [&ctx](core::App& app) {
+        (void)imports::BuildUVDFromUVDFileVocational(app, TeachingServices(ctx));
+    };
+    services.ShowRecordCheckByAddresses = [&ctx](core::App&) { OfferRecordCheckByAddresses(ctx); };
+    return services;
+}
+
+void TakeOverImportedRows(ShellContext& ctx)
+{
+    TakeOverImportedRows(ctx.app, ctx.windows, ProgramTakeOverServices(ctx));
+}
+
+void CloseImportTable(ShellContext& ctx)
+{
+    ctx.windows.UnloadForm(QString::fromUtf16(kImportTableForm));
+    const QString active = ctx.windows.ActiveSurveyFormName();
+    if (active == u"frmKLD323BK" && ctx.app.school.IsVocationalCollege)
+        ctx.windows.ShowForm(active);
+    else if (active == u"frmKLD323")
+        ctx.windows.ShowForm(active);
 }
 
 void OfferRecordCheckByAddresses(ShellContext& ctx)

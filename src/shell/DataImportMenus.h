@@ -2,6 +2,7 @@
 
 #include "imports/DefaultDataSurveyImport.h"
 #include "imports/DepartmentDataImport.h"
+#include "shell/ImportTakeOver.h"
 #include "shell/ShellContext.h"
 
 // The import items whose work lies in the import rules: what the menus add
@@ -22,6 +23,19 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::Depar
 // The click on mnuDateiBImportVorgabe: the default data of the active
 // survey window (imports::ImportDefaultDataOfSurveyWindow).
 void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::DefaultDataSurveyImportServices& services);
+
+// The take-over's steps as the program has them: the defaults, the teaching
+// builders with the program's windows and "Satz prüfen" by the address
+// window.
+ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx);
+
+// "Übernehmen" of the internal import table window: TakeOverImportedRows
+// with the program's steps and windows.
+void TakeOverImportedRows(ShellContext& ctx);
+
+// "Exit" of the import table window: unloaded, and the class window it was
+// opened from given the focus.
+void CloseImportTable(ShellContext& ctx);
 
 // "Satz prüfen" shown exactly while the address window lists an address.
 void OfferRecordCheckByAddresses(ShellContext& ctx);
