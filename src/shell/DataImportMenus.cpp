@@ -34,9 +34,9 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::Defa
     imports::ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
 }
 
-ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
+imports::ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
 {
-    ImportTakeOverServices services;
+    imports::ImportTakeOverServices services;
     services.BuildUVDFromUVDFile = [&ctx](core::App& app) {
         (void)imports::BuildUVDFromUVDFile(app, TeachingServices(ctx));
     };
@@ -49,7 +49,7 @@ ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
 
 void TakeOverImportedRows(ShellContext& ctx)
 {
-    TakeOverImportedRows(ctx.app, ctx.windows, ProgramTakeOverServices(ctx));
+    imports::TakeOverImportedRows(ctx.app, ctx.windows, ProgramTakeOverServices(ctx));
 }
 
 void CloseImportTable(ShellContext& ctx)

@@ -2,7 +2,7 @@
 
 #include "imports/DefaultDataSurveyImport.h"
 #include "imports/DepartmentDataImport.h"
-#include "shell/ImportTakeOver.h"
+#include "imports/ImportTakeOver.h"
 #include "shell/ShellContext.h"
 
 // The import items whose work lies in the import rules: what the menus add
@@ -27,9 +27,9 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::Defa
 // The take-over's steps as the program has them: the defaults, the teaching
 // builders with the program's windows and "Satz prüfen" by the address
 // window.
-ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx);
+imports::ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx);
 
-// "Übernehmen" of the internal import table window: TakeOverImportedRows
+// "Übernehmen" of the internal import table window: imports::TakeOverImportedRows
 // with the program's steps and windows.
 void TakeOverImportedRows(ShellContext& ctx);
 

@@ -1,4 +1,4 @@
-#include "shell/ImportTakeOver.h"
+#include "imports/ImportTakeOver.h"
 
 #include "ShellFixture.h"
 #include "core/App.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using shell::ImportTakeOverServices;
+using imports::ImportTakeOverServices;
 using shell_testing::SetSchoolForm;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
@@ -128,12 +128,12 @@ TEST_F(ImportTakeOverTest, TheDispatchRunsTheStepsOfTheTableInOrder)
         t.app.school.CurrentSchoolNumber = QString::fromLatin1(c.number);
         table(c.kind, c.source);
 
-        shell::TakeOverImportedRows(t.app, windows, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
 
         EXPECT_EQ(calls, c.steps);
         QStringList names;
-        for (shell::TakeOverStep s : shell::TakeOverSteps(c.kind, c.source, t.app.school))
-            names.append(shell::TakeOverStepName(s));
+        for (imports::TakeOverStep s : imports::TakeOverSteps(c.kind, c.source, t.app.school))
+            names.append(imports::TakeOverStepName(s));
         EXPECT_EQ(names, c.steps);
         EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
         EXPECT_FALSE(t.ui.busyCursor);
@@ -180,7 +180,7 @@ TEST_F(ImportTakeOverTest, OpenWindowsAreReadAgainInOrderAndTheTeacherWindowOnly
             open(name);
         table(9, 2);
 
-        shell::TakeOverImportedRows(t.app, windows, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
 
         EXPECT_EQ(refreshed, c.order);
         for (const auto& form : forms)
@@ -204,7 +204,7 @@ TEST_F(ImportTakeOverTest, AWindowThatFailsToRefreshIsNamedAndTheOthersStillAre)
     FakeSurveyForm& leavers = open(u"frmSCD012A"_s);
     table(9, 2);
 
-    shell::TakeOverImportedRows(t.app, windows, services);
+    imports::TakeOverImportedRows(t.app, windows, services);
 
     EXPECT_EQ(refreshed, (QStringList{u"frmKLD323"_s, u"frmSCD012A"_s}));
     EXPECT_EQ(leavers.log.join(u','), u"refresh Grid1,refresh Grid2,window refreshed,row Grid1 1"_s);
@@ -250,7 +250,7 @@ TEST_F(ImportTakeOverTest, SortKeysOfTheLeaversAndReligionRowsPerSchoolForm)
         }
         table(9, 2);
 
-        shell::TakeOverImportedRows(t.app, windows, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
 
         QList<int> leavers, religion;
         for (int i = 0; i < grades.size(); ++i) {
@@ -318,7 +318,7 @@ TEST_F(ImportTakeOverTest, TheRecordCheckIsOfferedWhileTheAddressWindowListsAnAd
             addresses.grid1().rows.append({{u"B02MERKMAL"_s, u"A"_s}});
         menu.SetVisible(u"mnuPruefungSatz"_s, rows == 0);
         table(4, 22);
-        shell::TakeOverImportedRows(t.app, windows, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
         EXPECT_EQ(menu.IsVisible(u"mnuPruefungSatz"_s), rows > 0);
     }
 }

@@ -20,7 +20,7 @@ struct SchoolContext;
 // recoded. Nothing checks the staged rows first: each builder replaces its
 // records in one transaction, so one that fails leaves the survey records as
 // they were and reports itself, and the refresh and the recode still follow.
-namespace shell {
+namespace imports {
 
 // The builders and passes a take-over may run, in the program's names.
 enum class TakeOverStep {
@@ -121,4 +121,4 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes();
 // to 170 in five record types while the code table holds 170.
 void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services);
 
-}  // namespace shell
+}  // namespace imports

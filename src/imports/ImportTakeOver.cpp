@@ -1,4 +1,4 @@
-#include "shell/ImportTakeOver.h"
+#include "imports/ImportTakeOver.h"
 
 #include "core/App.h"
 #include "core/forms/FormWindows.h"
@@ -25,7 +25,7 @@
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 
-namespace shell {
+namespace imports {
 
 using platform::ui::Icon;
 
@@ -280,4 +280,4 @@ void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const Impo
     app.ui.processEvents();
 }
 
-}  // namespace shell
+}  // namespace imports
