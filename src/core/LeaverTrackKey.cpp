@@ -2,6 +2,9 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 
 #include <QStringList>
 
@@ -35,6 +38,33 @@ QString LeaverTrackKey(const SchoolContext& school, const LeaverTrackFields& t)
     for (QString& p : parts)
         p = p.trimmed();
     return parts.join(u' ');
+}
+
+std::optional<QSet<QString>> LeaverTrackIds(App& app)
+{
+    platform::db::Database* survey = app.db.SurveyDb.get();
+    if (!survey)
+        return std::nullopt;
+    auto rs = survey->openRecordset(
+        QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SFZ, V51SBH FROM Satz51 WHERE zSNR = ?"),
+        {app.school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return std::nullopt;
+    QSet<QString> ids;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        LeaverTrackFields f;
+        f.JG = platform::db::toText(r.value(0));
+        f.SGL = platform::db::toText(r.value(1));
+        f.FKNEU = platform::db::toText(r.value(2));
+        f.FSP = platform::db::toText(r.value(3));
+        f.FSP2 = platform::db::toText(r.value(4));
+        f.SFZ = platform::db::toText(r.value(5));
+        f.SBH = platform::db::toLong(r.value(6)) != 0;
+        ids.insert(LeaverTrackKey(app.school, f));
+        if (!r.moveNext().ok())
+            return std::nullopt;
+    }
+    return ids;
 }
 
 }  // namespace core

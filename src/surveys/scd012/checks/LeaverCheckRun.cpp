@@ -241,6 +241,11 @@ QString LeaverFindingId(const core::SchoolContext& school, const LeaverTrack& tr
     return core::LeaverTrackKey(school, f);
 }
 
+plausi::report::RecordKeysOfForm LeaverFindingKeys()
+{
+    return {11, QString::fromUtf16(core::kLeaverWholeFormId), core::LeaverTrackIds};
+}
+
 QString LeaverRowInfo(int form, const LeaverDetailRow& row)
 {
     const QString kind = u"Abg.art: " + row.V54AART;
