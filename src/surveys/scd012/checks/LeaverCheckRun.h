@@ -96,7 +96,7 @@ platform::Result<QHash<QString, QVector<LeaverDetailRow>>> LoadLeaverDetailRows(
 // the texts of its leaver rows.
 void NormaliseLeaverRows(const core::SchoolContext& school, LeaverTrack& track, QVector<LeaverDetailRow>& rows);
 
-// The Id of a track's findings (core::LeaverTrackKey of its fields).
+// The Id of a track's findings (LeaverTrackKey of its fields).
 QString LeaverFindingId(const core::SchoolContext& school, const LeaverTrack& track);
 
 // The leaver tracks as the check report's clean-up finds their findings:

@@ -1,4 +1,4 @@
-#include "core/LeaverTrackKey.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-namespace core {
+namespace surveys::scd012 {
 
 bool LeaverSbhIsTrue(const QString& text)
 {
@@ -17,7 +17,7 @@ bool LeaverSbhIsTrue(const QString& text)
            || t.compare(u"True", Qt::CaseInsensitive) == 0;
 }
 
-QString LeaverTrackKey(const SchoolContext& school, const LeaverTrackFields& t)
+QString LeaverTrackKey(const core::SchoolContext& school, const LeaverTrackFields& t)
 {
     const QString sbh = t.SBH ? QStringLiteral("-1") : QStringLiteral("0");
     QStringList parts;
@@ -25,10 +25,10 @@ QString LeaverTrackKey(const SchoolContext& school, const LeaverTrackFields& t)
         parts = {t.SGL, t.FKNEU, t.JG, t.FSP, t.FSP2, sbh};
     } else if (school.IsAdultEducationCollege) {
         parts = {t.JG, t.SFZ};
-        if (LookupNumber(school.CurrentSchoolNumber) == QStringView(kCollegeWithOwnRules))
+        if (core::LookupNumber(school.CurrentSchoolNumber) == QStringView(core::kCollegeWithOwnRules))
             parts << t.FKNEU;
     } else if (school.IsWaldorfSchool) {
-        if (school.CurrentSchoolNumber == QStringView(kWaldorfSchoolWithOwnRules))
+        if (school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
             parts = {t.JG, t.SGL, t.FKNEU, t.FSP, t.FSP2, sbh};
         else
             parts = {t.JG, t.FSP, t.FSP2, sbh};
@@ -40,7 +40,7 @@ QString LeaverTrackKey(const SchoolContext& school, const LeaverTrackFields& t)
     return parts.join(u' ');
 }
 
-std::optional<QSet<QString>> LeaverTrackIds(App& app)
+std::optional<QSet<QString>> LeaverTrackIds(core::App& app)
 {
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!survey)
@@ -67,4 +67,4 @@ std::optional<QSet<QString>> LeaverTrackIds(App& app)
     return ids;
 }
 
-}  // namespace core
+}  // namespace surveys::scd012
