@@ -70,4 +70,7 @@ inline constexpr int kImportAlternateRowRed = 128;
 inline constexpr int kImportAlternateRowGreen = 255;
 inline constexpr int kImportAlternateRowBlue = 255;
 
+// The internal import table window.
+inline constexpr char16_t kImportTableForm[] = u"frmImportTabelle";
+
 }  // namespace imports

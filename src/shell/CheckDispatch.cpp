@@ -8,6 +8,7 @@
 #include "platform/db/JetTranslator.h"
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 #include "surveys/small/migration/MigrationForm.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -15,7 +16,6 @@
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
-#include "core/LeaverTrackKey.h"
 
 #include <initializer_list>
 
@@ -275,10 +275,10 @@ std::optional<bool> readFlag(const std::optional<QString>& text)
 
 // The key fields of the leavers grid's current row; a flag that cannot be
 // read counts as set.
-core::LeaverTrackFields leaverFields(SurveyForm* w)
+surveys::scd012::LeaverTrackFields leaverFields(SurveyForm* w)
 {
     auto f = [w](const char* name) { return currentField(w, kGrid1, QString::fromLatin1(name)).value_or(QString()); };
-    core::LeaverTrackFields k;
+    surveys::scd012::LeaverTrackFields k;
     k.JG = f("V51JG");
     k.SFZ = f("V51SFZ");
     k.FKNEU = f("V51FKNEU");
@@ -661,7 +661,7 @@ void checkLeaverTrack(core::App& app, core::FormWindows& windows)
     w->refreshGrid(kGrid1);
     if (currentRow(w, kGrid1) < 1)
         return;
-    showFindings(app, windows, core::LeaverTrackKey(s, leaverFields(w)), 11, w, kGrid1);
+    showFindings(app, windows, surveys::scd012::LeaverTrackKey(s, leaverFields(w)), 11, w, kGrid1);
 }
 
 void checkDeferrals(core::App& app, core::FormWindows& windows)
@@ -808,7 +808,7 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows)
         ok = currentRow(w, kGrid1) >= 1;
         // The same key as "Satz prüfen" and the check run: a college numbered
         // 8xxxxx is looked up by its 1xxxxx number.
-        id = core::LeaverTrackKey(s, leaverFields(w)), beleg = 11;
+        id = surveys::scd012::LeaverTrackKey(s, leaverFields(w)), beleg = 11;
     } else if (teachingOpen(app)) {
         id = fromGrid(core::TeachingFormName(s), {"U71UENR", "U71SATZID"}, ok), beleg = 7;
     } else if (classesOpen(app) || residenceOpen(app) || ageOpen(app)) {

@@ -13,6 +13,7 @@
 #include "school/SchoolMasterData.h"
 #include "shell/CheckDispatch.h"
 #include "surveys/kld/MigrationClassRows.h"
+#include "surveys/scd012/checks/LeaverCheckRun.h"
 #include "transfer/KeysAndDefaultData.h"
 
 #include <QCoreApplication>
@@ -122,7 +123,7 @@ void CheckReportCommand(ShellContext& ctx, bool withDescription)
 {
     core::App& app = ctx.app;
     QCoreApplication::processEvents();
-    plausi::report::PrepareCheckReport(app);
+    plausi::report::PrepareCheckReport(app, surveys::scd012::checks::LeaverFindingKeys());
     app.ui.setBusyCursor(true);
     plausi::State(app).ErrorListWithDescription = withDescription;
     app.print.PrintListCode = CheckReportListCode(ctx.windows.ActiveSurveyFormName());
@@ -133,7 +134,7 @@ void CheckReportCommand(ShellContext& ctx, bool withDescription)
 void CheckReportFromNotice(ShellContext& ctx)
 {
     core::App& app = ctx.app;
-    plausi::report::PrepareCheckReport(app);
+    plausi::report::PrepareCheckReport(app, surveys::scd012::checks::LeaverFindingKeys());
     app.ui.setBusyCursor(true);
     plausi::State(app).ErrorListWithDescription = true;
     app.print.PrintListCode = 100;

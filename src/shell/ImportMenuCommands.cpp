@@ -8,6 +8,7 @@
 #include "imports/BoardingImport.h"
 #include "imports/ClassBuilder.h"
 #include "imports/AbiturImport.h"
+#include "imports/DepartmentDataImport.h"
 #include "imports/ImportContext.h"
 #include "imports/ImportWindows.h"
 #include "imports/LeaverBuilders.h"
@@ -22,7 +23,6 @@
 #include "maintenance/DataFollowUpSteps.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
-#include "shell/DepartmentDataImport.h"
 #include "shell/MenuModel.h"
 #include "shell/SurveyWindowsMenu.h"
 #include "surveys/abitur/ExaminationTrack.h"
@@ -133,7 +133,7 @@ imports::TeachingLineImportServices TeachingLineServices(ShellContext& ctx, impo
     imports::TeachingLineImportServices services;
     services.windows = &windows;
     services.formWindows = &ctx.windows;
-    services.reading = ProgramReadingServices();
+    services.reading = imports::ProgramReadingServices();
     return services;
 }
 
@@ -361,7 +361,7 @@ ImportServices::ImportServices()
     };
     importTeacherFile = [](ShellContext& ctx) {
         ProgramImportWindows windows(ctx);
-        return LoadOutcomeOf(imports::ImportTeacherFile(ctx.app, &windows, ProgramReadingServices()));
+        return LoadOutcomeOf(imports::ImportTeacherFile(ctx.app, &windows, imports::ProgramReadingServices()));
     };
     importUVDFile = [](ShellContext& ctx) {
         ProgramImportWindows windows(ctx);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/ImportTable.h"
 #include "imports/StagingLoaders.h"
 #include "platform/base/Result.h"
 #include "shell/ShellContext.h"
@@ -74,8 +75,7 @@ struct ImportServices {
 
 // The record-count overview, unloaded around the survey level's imports.
 inline constexpr char16_t kOverviewForm[] = u"frmGesamtDaten";
-// The internal import table window.
-inline constexpr char16_t kImportTableForm[] = u"frmImportTabelle";
+using imports::kImportTableForm;
 
 // What the teaching imports get of the program: the windows and the
 // recoding of the courses of education.

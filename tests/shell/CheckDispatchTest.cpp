@@ -7,9 +7,9 @@
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
 #include "support/FakeSurveyForm.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 #include "surveys/small/migration/MigrationForm.h"
 #include "support/InstalledSchool.h"
-#include "core/LeaverTrackKey.h"
 #include "core/SpecialSchools.h"
 #include "plausi/data/SchoolDataCheckData.h"
 #include "surveys/scd011/checks/ReligionChecks.h"
@@ -538,7 +538,7 @@ TEST(RecordKeys, LeaverKeysBySchoolFormAndNumber)
         {"SB", "100001", true, "G1 AB 01 L1 L2 -1"},
         {"GY", "100001", true, "01 G1 L1 L2 -1"},
     };
-    const core::LeaverTrackFields fields{.JG = QStringLiteral(" 01 "), .SGL = QStringLiteral("G1"),
+    const surveys::scd012::LeaverTrackFields fields{.JG = QStringLiteral(" 01 "), .SGL = QStringLiteral("G1"),
                                          .FKNEU = QStringLiteral("AB "), .FSP = QStringLiteral("L1"),
                                          .FSP2 = QStringLiteral("L2"), .SFZ = QStringLiteral("3")};
     for (const Case& c : cases) {
@@ -546,9 +546,9 @@ TEST(RecordKeys, LeaverKeysBySchoolFormAndNumber)
         core::SchoolContext school;
         SetSchoolForm(school, QString::fromLatin1(c.form));
         school.CurrentSchoolNumber = QString::fromLatin1(c.number);
-        core::LeaverTrackFields f = fields;
+        surveys::scd012::LeaverTrackFields f = fields;
         f.SBH = c.flag;
-        EXPECT_EQ(core::LeaverTrackKey(school, f), QString::fromLatin1(c.key));
+        EXPECT_EQ(surveys::scd012::LeaverTrackKey(school, f), QString::fromLatin1(c.key));
     }
     EXPECT_EQ(core::LookupNumber(QStringLiteral("863910")), QStringLiteral("163910"));
     EXPECT_EQ(core::LookupNumber(QStringLiteral("164264")), QStringLiteral("164264"));

@@ -1,9 +1,10 @@
-#include "shell/DefaultDataSurveyImport.h"
+#include "imports/DefaultDataSurveyImport.h"
 
 #include "ShellFixture.h"
 
 #include "core/App.h"
 #include "imports/ImportContext.h"
+#include "shell/DataImportMenus.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 #include "transfer/defaults/DefaultDataReading.h"
@@ -30,8 +31,8 @@ QStringList Texts(const std::vector<const char*>& texts)
 
 TEST(DefaultDataSchoolYearTest, FirstAndLastFourCharacters)
 {
-    EXPECT_EQ(shell::DefaultDataSchoolYear(QStringLiteral("2023 2024")), QStringLiteral("20232024"));
-    EXPECT_EQ(shell::DefaultDataSchoolYear(QStringLiteral("2024/2025")), QStringLiteral("20242025"));
+    EXPECT_EQ(imports::DefaultDataSchoolYear(QStringLiteral("2023 2024")), QStringLiteral("20232024"));
+    EXPECT_EQ(imports::DefaultDataSchoolYear(QStringLiteral("2024/2025")), QStringLiteral("20242025"));
 }
 
 class DefaultDataSurveyImportTest : public shell_testing::InstalledShellTest {
@@ -72,7 +73,7 @@ protected:
                 {school(), QString::fromLatin1(schoolYear)});
     }
 
-    shell::DefaultDataSurveyImportServices services;
+    imports::DefaultDataSurveyImportServices services;
     QStringList calls;
     int readResult = 1;
     std::function<void()> onRead;

@@ -1,4 +1,4 @@
-#include "shell/DepartmentDataImport.h"
+#include "shell/DataImportMenus.h"
 
 #include "ShellFixture.h"
 
@@ -30,7 +30,7 @@ TEST(DepartmentImportSourceTest, TheActiveWindowDecidesTheKindOfImport)
         {"", 11},
     };
     for (const auto& [form, source] : cases)
-        EXPECT_EQ(shell::DepartmentImportSource(QString::fromUtf8(form)), source) << form;
+        EXPECT_EQ(imports::DepartmentImportSource(QString::fromUtf8(form)), source) << form;
 }
 
 class DepartmentDataImportTest : public shell_testing::InstalledShellTest {
@@ -67,7 +67,7 @@ protected:
     }
     qint64 oldReductions() { return t.surveyCount(QStringLiteral("Satz67"), school()); }
 
-    shell::DepartmentImportServices services;
+    imports::DepartmentImportServices services;
     QList<std::pair<int, QString>> reads;
 };
 
@@ -167,7 +167,7 @@ TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)
 
         EXPECT_EQ(reads.size(), c.chooseFile ? 1 : 0);
         if (c.chooseFile) {
-            EXPECT_EQ(reads.first().first, shell::DepartmentImportSource(c.open.last()));
+            EXPECT_EQ(reads.first().first, imports::DepartmentImportSource(c.open.last()));
         }
         EXPECT_EQ(value(QStringLiteral("SELECT K83NAT FROM Satz83 WHERE zSNR = ?")),
                   c.chooseFile ? QStringLiteral("170") : QStringLiteral("133"));

@@ -1,9 +1,10 @@
-#include "shell/ImportTakeOver.h"
+#include "imports/ImportTakeOver.h"
 
 #include "ShellFixture.h"
 #include "core/App.h"
 #include "imports/ImportContext.h"
 #include "platform/db/Database.h"
+#include "shell/DataImportMenus.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 #include "support/FakeSurveyForm.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using shell::ImportTakeOverServices;
+using imports::ImportTakeOverServices;
 using shell_testing::SetSchoolForm;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
@@ -61,7 +62,7 @@ protected:
             {&s.ShowRecordCheckByAddresses, "ShowRecordCheckByAddresses"},
         };
         for (const auto& [member, name] : steps)
-            *member = [this, n = QString::fromLatin1(name)](shell::ShellContext&) {
+            *member = [this, n = QString::fromLatin1(name)](core::App&) {
                 calls.append(n);
                 // The import table window is gone before the first builder starts.
                 EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s)) << n.toStdString();
@@ -127,12 +128,12 @@ TEST_F(ImportTakeOverTest, TheDispatchRunsTheStepsOfTheTableInOrder)
         t.app.school.CurrentSchoolNumber = QString::fromLatin1(c.number);
         table(c.kind, c.source);
 
-        shell::TakeOverImportedRows(ctx, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
 
         EXPECT_EQ(calls, c.steps);
         QStringList names;
-        for (shell::TakeOverStep s : shell::TakeOverSteps(c.kind, c.source, t.app.school))
-            names.append(shell::TakeOverStepName(s));
+        for (imports::TakeOverStep s : imports::TakeOverSteps(c.kind, c.source, t.app.school))
+            names.append(imports::TakeOverStepName(s));
         EXPECT_EQ(names, c.steps);
         EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
         EXPECT_FALSE(t.ui.busyCursor);
@@ -179,7 +180,7 @@ TEST_F(ImportTakeOverTest, OpenWindowsAreReadAgainInOrderAndTheTeacherWindowOnly
             open(name);
         table(9, 2);
 
-        shell::TakeOverImportedRows(ctx, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
 
         EXPECT_EQ(refreshed, c.order);
         for (const auto& form : forms)
@@ -203,7 +204,7 @@ TEST_F(ImportTakeOverTest, AWindowThatFailsToRefreshIsNamedAndTheOthersStillAre)
     FakeSurveyForm& leavers = open(u"frmSCD012A"_s);
     table(9, 2);
 
-    shell::TakeOverImportedRows(ctx, services);
+    imports::TakeOverImportedRows(t.app, windows, services);
 
     EXPECT_EQ(refreshed, (QStringList{u"frmKLD323"_s, u"frmSCD012A"_s}));
     EXPECT_EQ(leavers.log.join(u','), u"refresh Grid1,refresh Grid2,window refreshed,row Grid1 1"_s);
@@ -249,7 +250,7 @@ TEST_F(ImportTakeOverTest, SortKeysOfTheLeaversAndReligionRowsPerSchoolForm)
         }
         table(9, 2);
 
-        shell::TakeOverImportedRows(ctx, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
 
         QList<int> leavers, religion;
         for (int i = 0; i < grades.size(); ++i) {
@@ -308,8 +309,8 @@ TEST_F(ImportTakeOverTest, TheNationalityCodeIsRecodedInFiveTablesOnlyWhileTheCo
 TEST_F(ImportTakeOverTest, TheRecordCheckIsOfferedWhileTheAddressWindowListsAnAddress)
 {
     FakeSurveyForm& addresses = open(u"frmDependancen"_s);
-    ImportTakeOverServices services;
-    services.BuildAddressRecordsFromImport = [](shell::ShellContext&) {};
+    ImportTakeOverServices services = shell::ProgramTakeOverServices(ctx);
+    services.BuildAddressRecordsFromImport = [](core::App&) {};
     for (int rows : {1, 0}) {
         SCOPED_TRACE(rows);
         addresses.grid1().rows.clear();
@@ -317,7 +318,7 @@ TEST_F(ImportTakeOverTest, TheRecordCheckIsOfferedWhileTheAddressWindowListsAnAd
             addresses.grid1().rows.append({{u"B02MERKMAL"_s, u"A"_s}});
         menu.SetVisible(u"mnuPruefungSatz"_s, rows == 0);
         table(4, 22);
-        shell::TakeOverImportedRows(ctx, services);
+        imports::TakeOverImportedRows(t.app, windows, services);
         EXPECT_EQ(menu.IsVisible(u"mnuPruefungSatz"_s), rows > 0);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
-#include "core/LeaverTrackKey.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -16,42 +15,16 @@ namespace plausi::report {
 
 namespace {
 
-// The Ids of the school's leaver tracks, built as the leaver check run
-// builds them; no value when the tracks cannot be read.
-std::optional<QSet<QString>> LeaverTrackIds(core::App& app, platform::db::Database& survey)
+// The findings of the keyed form whose record the school no longer has.
+platform::Status AppendOrphanedKeyedFindings(core::App& app, platform::db::Database& survey,
+                                             const RecordKeysOfForm& form, QList<FindingRef>& found)
 {
-    auto rs = survey.openRecordset(
-        QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SFZ, V51SBH FROM Satz51 WHERE zSNR = ?"),
-        {app.school.CurrentSchoolNumber});
-    if (!rs.ok())
-        return std::nullopt;
-    QSet<QString> ids;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
-        core::LeaverTrackFields f;
-        f.JG = platform::db::toText(r.value(0));
-        f.SGL = platform::db::toText(r.value(1));
-        f.FKNEU = platform::db::toText(r.value(2));
-        f.FSP = platform::db::toText(r.value(3));
-        f.FSP2 = platform::db::toText(r.value(4));
-        f.SFZ = platform::db::toText(r.value(5));
-        f.SBH = platform::db::toLong(r.value(6)) != 0;
-        ids.insert(core::LeaverTrackKey(app.school, f));
-        if (!r.moveNext().ok())
-            return std::nullopt;
-    }
-    return ids;
-}
-
-// The leaver findings of the school whose track it no longer has.
-platform::Status AppendOrphanedLeaverFindings(core::App& app, platform::db::Database& survey,
-                                              QList<FindingRef>& found)
-{
-    const std::optional<QSet<QString>> ids = LeaverTrackIds(app, survey);
+    const std::optional<QSet<QString>> ids = form.keys ? form.keys(app) : std::nullopt;
     if (!ids)
         return {};
     auto rs = survey.openRecordset(QStringLiteral("SELECT zSNR, ID, Beleg FROM PlausiTabelle WHERE zSNR = ? AND "
-                                                  "Beleg = 11 AND ID <> ?"),
-                                   {app.school.CurrentSchoolNumber, QString::fromUtf16(core::kLeaverWholeFormId)});
+                                                  "Beleg = ? AND ID <> ?"),
+                                   {app.school.CurrentSchoolNumber, form.beleg, form.wholeFormId});
     if (!rs.ok())
         return rs.error();
     for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
@@ -80,7 +53,7 @@ QList<FindingKeySource> FindingKeySources(const core::SchoolContext& school)
     };
 }
 
-platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app)
+platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app, const RecordKeysOfForm& keyedForm)
 {
     QList<FindingRef> found;
     platform::db::Database* survey = app.db.SurveyDb.get();
@@ -105,18 +78,18 @@ platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app)
                 return moved.error();
         }
     }
-    // A leaver track's key is built by the one function every user of it
-    // shares: the check run records under it, the window looks up by it.
-    if (const platform::Status s = AppendOrphanedLeaverFindings(app, *survey, found); !s.ok())
+    // The keyed form's keys come from its own rules, the ones its check run
+    // records under and its window looks up by.
+    if (const platform::Status s = AppendOrphanedKeyedFindings(app, *survey, keyedForm, found); !s.ok())
         return s.error();
     return found;
 }
 
 namespace {
 
-platform::Status DeleteOrphanedFindings(core::App& app)
+platform::Status DeleteOrphanedFindings(core::App& app, const RecordKeysOfForm& keyedForm)
 {
-    auto orphans = OrphanedFindings(app);
+    auto orphans = OrphanedFindings(app, keyedForm);
     if (!orphans.ok())
         return orphans.error();
     platform::db::Database* survey = app.db.SurveyDb.get();
@@ -137,11 +110,11 @@ platform::Status DeleteOrphanedFindings(core::App& app)
 
 }  // namespace
 
-bool PrepareCheckReport(core::App& app)
+bool PrepareCheckReport(core::App& app, const RecordKeysOfForm& keyedForm)
 {
     core::SetStatusText(app.ui, QStringLiteral("Bereite Prüfbericht vor"), true);
     core::BeginBusy(app.ui);
-    const platform::Status deleted = DeleteOrphanedFindings(app);
+    const platform::Status deleted = DeleteOrphanedFindings(app, keyedForm);
     core::SetStatusText(app.ui, QString());
     core::EndBusy(app.ui);
     return core::ShowFailureOf(app, QStringLiteral("Fehler beim Löschen der verwaisten Prüfergebnisse"), deleted);

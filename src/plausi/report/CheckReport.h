@@ -3,7 +3,11 @@
 #include "platform/base/Result.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace core {
 class App;
@@ -29,8 +33,18 @@ struct FindingKeySource {
 // The forms whose findings can lose their record and whose record key is an
 // expression over its table, in the order they are examined (teachers,
 // teaching lines, classes), with the record keys of the school's kind. The
-// leaver tracks come last: their key is core::LeaverTrackKey.
+// leaver tracks come last, through a RecordKeysOfForm.
 QList<FindingKeySource> FindingKeySources(const core::SchoolContext& school);
+
+// A form whose record keys only its own rules can build (the leaver tracks):
+// its Beleg, the Id of its whole-form findings, and the keys of the records
+// the logged-in school has, no value when they cannot be read (then its
+// findings are left alone).
+struct RecordKeysOfForm {
+    int beleg = 0;
+    QString wholeFormId;
+    std::function<std::optional<QSet<QString>>(core::App&)> keys;
+};
 
 // A stored finding as the clean-up names it.
 struct FindingRef {
@@ -45,13 +59,14 @@ struct FindingRef {
 // findings and whose record the school no longer has. Other schools'
 // findings are never examined: the keys depend on the school's kind, which
 // is known only for the logged-in school.
-// A table that cannot be read, also half way, is a failure.
-platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app);
+// A table that cannot be read, also half way, is a failure. The findings of
+// keyedForm come last.
+platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app, const RecordKeysOfForm& keyedForm);
 
 // Deletes the orphaned findings of the logged-in school in one transaction,
 // with the status text "Bereite Prüfbericht vor" and the hourglass while it
 // works. It never stops the report: a failure (of the search or of the
 // deletion, which then deletes none) is shown, and false is returned.
-bool PrepareCheckReport(core::App& app);
+bool PrepareCheckReport(core::App& app, const RecordKeysOfForm& keyedForm);
 
 }  // namespace plausi::report

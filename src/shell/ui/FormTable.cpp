@@ -12,6 +12,7 @@
 #include "errors/ui/frmHinweise.h"
 #include "errors/ui/frmKommentar.h"
 #include "errors/ui/frmLoeschen.h"
+#include "imports/DepartmentDataImport.h"
 #include "plausi/report/ui/frmFachabteilung.h"
 #include "print/ui/KLD323Auswahl.h"
 #include "print/ui/LID123Auswahl.h"
@@ -25,6 +26,7 @@
 #include "school/ui/frmSchulVerz.h"
 #include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
+#include "shell/DataImportMenus.h"
 #include "shell/HiddenMainMenus.h"
 #include "shell/MenuModel.h"
 #include "shell/modMenue.h"
@@ -35,7 +37,6 @@
 #include "shell/ui/frmInfo.h"
 #include "shell/ui/frmKMInfo.h"
 #include "shell/CheckDispatch.h"
-#include "shell/DepartmentDataImport.h"
 #include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
@@ -63,7 +64,6 @@
 #include "maintenance/Restore.h"
 #include "imports/ClassBuilder.h"
 #include "imports/ui/frmImportTabelle.h"
-#include "shell/ImportTakeOver.h"
 #include "shell/ui/ReleasedGrids.h"
 #include "maintenance/ui/frmMSicherung.h"
 #include "school/SchoolMasterData.h"
@@ -480,7 +480,7 @@ const FormRow kForms[] = {
      }},
     {u"Lieferdatei", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
-         return new transfer::ui::Lieferdatei(app, ProgramReadingServices(), main);
+         return new transfer::ui::Lieferdatei(app, imports::ProgramReadingServices(), main);
      }},
     {u"frmVerz", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},

@@ -1,12 +1,12 @@
 #include "shell/ui/MenuCommands.h"
 
+#include "imports/DefaultDataSurveyImport.h"
 #include "shell/CheckDispatch.h"
 #include "shell/CheckMenu.h"
 #include "shell/EditMenus.h"
 #include "shell/PrintMenu.h"
 #include "shell/ExtrasOptions.h"
-#include "shell/DefaultDataSurveyImport.h"
-#include "shell/DepartmentDataImport.h"
+#include "shell/DataImportMenus.h"
 #include "shell/ImportMenuCommands.h"
 #include "shell/FileMenuCommands.h"
 #include "shell/HelpMenu.h"
@@ -176,7 +176,7 @@ void importDepartmentDataIntoSurveyWindow(frmHMenue& w)
 
 void importDefaultDataIntoSurveyWindow(frmHMenue& w)
 {
-    SurveyWindowDefaultDataImportCommand(w.context(), ProgramDefaultDataSurveyImportServices(w.context().app));
+    SurveyWindowDefaultDataImportCommand(w.context(), imports::ProgramDefaultDataSurveyImportServices(w.context().app));
 }
 
 void importTeacherFileSurveyLevel(frmHMenue& w)

@@ -163,7 +163,7 @@ Status CopyTrackKeyToLeaverRows(core::App& app, LeaverVariant variant, qint64 tr
                                 bool trackMarkChanged)
 {
     platform::db::Database& db = *app.db.SurveyDb;
-    const int sbh = core::LeaverSbhIsTrue(Cell(cells, "V51SBH")) ? -1 : 0;
+    const int sbh = LeaverSbhIsTrue(Cell(cells, "V51SBH")) ? -1 : 0;
     QString statement;
     QVariantList params;
     switch (variant) {
@@ -418,15 +418,15 @@ QString TrackCaption(const core::SchoolContext& school, LeaverVariant variant, c
 
 QString TrackKeyOfCells(const core::SchoolContext& school, const TrackCells& cells)
 {
-    core::LeaverTrackFields f;
+    LeaverTrackFields f;
     f.JG = Cell(cells, "V51JG");
     f.SGL = Cell(cells, "V51SGL");
     f.FKNEU = Cell(cells, "V51FKNEU");
     f.FSP = Cell(cells, "V51FSP");
     f.FSP2 = Cell(cells, "V51FSP2");
     f.SFZ = Cell(cells, "V51SFZ");
-    f.SBH = core::LeaverSbhIsTrue(Cell(cells, "V51SBH"));
-    return core::LeaverTrackKey(school, f);
+    f.SBH = LeaverSbhIsTrue(Cell(cells, "V51SBH"));
+    return LeaverTrackKey(school, f);
 }
 
 quint32 TrackHighlightColour(int hard, int must, int hint, bool currentDefaultData, bool redWeaknessColours)

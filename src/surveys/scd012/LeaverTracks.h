@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/LeaverTrackKey.h"
 #include "platform/base/Result.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 
 #include <QHash>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
-#include "shell/ImportTakeOver.h"
+#include "shell/DataImportMenus.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 #include "support/FakeShellWindows.h"

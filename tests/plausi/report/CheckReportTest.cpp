@@ -2,10 +2,12 @@
 
 #include "plausi/report/CheckReport.h"
 #include "support/DatabaseFaults.h"
+#include "surveys/scd012/checks/LeaverCheckRun.h"
 
 using plausi::report::FindingRef;
 using plausi::report::OrphanedFindings;
 using plausi::report::PrepareCheckReport;
+using surveys::scd012::checks::LeaverFindingKeys;
 using testing_support::ReportTest;
 using testing_support::SchoolKind;
 
@@ -39,10 +41,10 @@ TEST_F(CheckReportTest, FindingsOfDeletedTeachersAndLessonsGoWholeFormAndOtherSc
     addFinding(school, 11, QStringLiteral("SCD012-Gesamtfehler"));
     addFinding(school, 9, QStringLiteral("Zurückstellungen"));  // forms without record keys are left alone
 
-    EXPECT_EQ(OrphanedFindings(app()).value(),
+    EXPECT_EQ(OrphanedFindings(app(), LeaverFindingKeys()).value(),
               (QList<FindingRef>{{school, QStringLiteral("XY"), 6}, {school, deletedLessonKey, 7}}));
 
-    EXPECT_TRUE(PrepareCheckReport(app()));
+    EXPECT_TRUE(PrepareCheckReport(app(), LeaverFindingKeys()));
     QStringList expected = {QStringLiteral("100001/6/AB"),
                             QStringLiteral("100001/6/LID-Gesamtfehler"),
                             QStringLiteral("100002/6/XY"),
@@ -102,7 +104,7 @@ TEST_P(CheckReportKeyTest, TheKeyOfTheSchoolsKindDecides)
     for (const char* key : kLeaverKeys)
         addFinding(school, 11, QString::fromUtf8(key));
 
-    EXPECT_TRUE(PrepareCheckReport(app()));
+    EXPECT_TRUE(PrepareCheckReport(app(), LeaverFindingKeys()));
 
     QStringList expected = {school + u"/8/" + QString::fromUtf8(c.classKey),
                             school + u"/11/" + QString::fromUtf8(c.leaverKey)};
@@ -123,8 +125,8 @@ TEST_F(CheckReportTest, FindingsOfATrackWithASecondSupportFocusStay)
     addFinding(school, 11, QStringLiteral("10 R LE SQ 0"));
     addFinding(school, 11, QStringLiteral("10 R LE  0"));  // a track the school does not have
 
-    EXPECT_EQ(OrphanedFindings(app()).value(), (QList<FindingRef>{{school, QStringLiteral("10 R LE  0"), 11}}));
-    EXPECT_TRUE(PrepareCheckReport(app()));
+    EXPECT_EQ(OrphanedFindings(app(), LeaverFindingKeys()).value(), (QList<FindingRef>{{school, QStringLiteral("10 R LE  0"), 11}}));
+    EXPECT_TRUE(PrepareCheckReport(app(), LeaverFindingKeys()));
     EXPECT_EQ(storedFindings(), QStringList{QStringLiteral("100001/11/10 R LE SQ 0")});
 }
 
@@ -158,7 +160,7 @@ TEST_F(CheckReportTest, AFailedDeletionKeepsEveryOrphanedFindingAndIsShown)
     testing_support::FailWritesTo(app().paths.AdminDbPath, QStringLiteral("PlausiTabelle"), QStringLiteral("DELETE"),
                                   QStringLiteral("OLD.ID = 'YY'"));
     ui().messages.clear();
-    EXPECT_FALSE(PrepareCheckReport(app()));
+    EXPECT_FALSE(PrepareCheckReport(app(), LeaverFindingKeys()));
     testing_support::LetWritesSucceed(app().paths.AdminDbPath);
     EXPECT_EQ(storedFindings(), before);
     ASSERT_EQ(ui().messages.size(), 1);

@@ -1,9 +1,9 @@
 #include "surveys/scd012/LeaverTracks.h"
 
 #include "LeaverFixture.h"
-#include "core/LeaverTrackKey.h"
 #include "support/DatabaseFaults.h"
 #include "support/TestApp.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 #include "transfer/KeysAndDefaultData.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +181,7 @@ TEST(LeaverTracks, TheTrackKeyFollowsTheSchoolKind)
 {
     testing_support::TestApp test;
     core::App& app = test.app;
-    const core::LeaverTrackFields track{.JG = QStringLiteral("10 "),
+    const surveys::scd012::LeaverTrackFields track{.JG = QStringLiteral("10 "),
                                         .SGL = QStringLiteral("H"),
                                         .FKNEU = QStringLiteral("10900"),
                                         .FSP = QString(),
@@ -200,16 +200,16 @@ TEST(LeaverTracks, TheTrackKeyFollowsTheSchoolKind)
     };
     for (const auto& c : cases) {
         SetSchoolKind(app, QString::fromUtf16(c.number), QString::fromUtf16(c.form));
-        EXPECT_EQ(core::LeaverTrackKey(app.school, track), QString::fromUtf16(c.key)) << QString::fromUtf16(c.number).toStdString();
+        EXPECT_EQ(surveys::scd012::LeaverTrackKey(app.school, track), QString::fromUtf16(c.key)) << QString::fromUtf16(c.number).toStdString();
     }
-    core::LeaverTrackFields withSbh = track;
+    surveys::scd012::LeaverTrackFields withSbh = track;
     withSbh.SBH = true;
     SetSchoolKind(app, QStringLiteral("100001"), QStringLiteral("H "));
-    EXPECT_EQ(core::LeaverTrackKey(app.school, withSbh), QStringLiteral("10 H   -1"));
+    EXPECT_EQ(surveys::scd012::LeaverTrackKey(app.school, withSbh), QStringLiteral("10 H   -1"));
     for (const char16_t* truth : {u"-1", u"Wahr", u"true", u"1"})
-        EXPECT_TRUE(core::LeaverSbhIsTrue(QString::fromUtf16(truth)));
+        EXPECT_TRUE(surveys::scd012::LeaverSbhIsTrue(QString::fromUtf16(truth)));
     for (const char16_t* falsehood : {u"0", u"Falsch", u"False", u""})
-        EXPECT_FALSE(core::LeaverSbhIsTrue(QString::fromUtf16(falsehood)));
+        EXPECT_FALSE(surveys::scd012::LeaverSbhIsTrue(QString::fromUtf16(falsehood)));
 }
 
 TEST(LeaverTracks, DeletingTracksTakesTheirRowsAndFindingsAlong)

@@ -3,7 +3,6 @@
 #include "surveys/scd012/checks/LeaverChecks.h"
 
 #include "core/App.h"
-#include "core/LeaverTrackKey.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +12,7 @@
 #include "plausi/data/LoaderFrame.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 #include "surveys/scd012/LeaverTracks.h"
 
 namespace surveys::scd012::checks {
@@ -230,15 +230,20 @@ void NormaliseLeaverRows(const core::SchoolContext& school, LeaverTrack& track, 
 
 QString LeaverFindingId(const core::SchoolContext& school, const LeaverTrack& track)
 {
-    core::LeaverTrackFields f;
+    LeaverTrackFields f;
     f.JG = track.V51JG;
     f.SGL = track.V51SGL;
     f.FKNEU = track.V51FKNEU;
     f.FSP = track.V51FSP;
     f.FSP2 = track.V51FSP2;
     f.SFZ = track.V51SFZ;
-    f.SBH = core::LeaverSbhIsTrue(track.V51SBH);
-    return core::LeaverTrackKey(school, f);
+    f.SBH = LeaverSbhIsTrue(track.V51SBH);
+    return LeaverTrackKey(school, f);
+}
+
+plausi::report::RecordKeysOfForm LeaverFindingKeys()
+{
+    return {11, QString::fromUtf16(kLeaverWholeFormId), LeaverTrackIds};
 }
 
 QString LeaverRowInfo(int form, const LeaverDetailRow& row)
@@ -301,7 +306,7 @@ LeaverRunDefinition LeaverCheckRunDefinition(core::App& app, const plausi::data:
     const LeaverCheckVariant variant = LeaverCheckVariantOf(app.school);
     LeaverRunDefinition def;
     def.beleg = kLeaverCheckBeleg;
-    def.wholeFormId = QString::fromUtf16(core::kLeaverWholeFormId);
+    def.wholeFormId = QString::fromUtf16(kLeaverWholeFormId);
     def.checkedFlag = kLeaverCheckedFlag;
     def.loadingStatus = QStringLiteral("Lese SCD012-Daten ein");
     def.loadRuleTables = plausi::RuleTableLoading(plausi::RuleTableRun::Leavers);

@@ -3,6 +3,7 @@
 #include "plausi/CheckRun.h"
 #include "plausi/DomainQuestions.h"
 #include "plausi/data/LeaverCheckData.h"
+#include "plausi/report/CheckReport.h"
 
 #include <QHash>
 #include <QList>
@@ -95,8 +96,12 @@ platform::Result<QHash<QString, QVector<LeaverDetailRow>>> LoadLeaverDetailRows(
 // the texts of its leaver rows.
 void NormaliseLeaverRows(const core::SchoolContext& school, LeaverTrack& track, QVector<LeaverDetailRow>& rows);
 
-// The Id of a track's findings (core::LeaverTrackKey of its fields).
+// The Id of a track's findings (LeaverTrackKey of its fields).
 QString LeaverFindingId(const core::SchoolContext& school, const LeaverTrack& track);
+
+// The leaver tracks as the check report's clean-up finds their findings:
+// Beleg 11, the whole form's Id and the Ids of the school's tracks.
+plausi::report::RecordKeysOfForm LeaverFindingKeys();
 
 // The Info of a finding on a leaver row, in the four forms the checks use:
 // 1 "Abg.art: 3A  Gebj.: 2006  Staatsang.: 000", 2 "... Gebj: ...",

@@ -133,10 +133,10 @@ frmSCD012::frmSCD012(core::App& app, common::SurveyShell shell, QWidget* parent)
     refusals().SuppressEntryMessages = false;
 
     // 4. the whole-form button
-    updateWholeFormButton(QString::fromUtf16(core::kLeaverWholeFormId));
+    updateWholeFormButton(QString::fromUtf16(kLeaverWholeFormId));
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
         plausi::PlausiState& state = plausi::State(m_appRef);
-        state.CurrentCheckId = QString::fromUtf16(core::kLeaverWholeFormId);
+        state.CurrentCheckId = QString::fromUtf16(kLeaverWholeFormId);
         state.CurrentBeleg = kLeaverBeleg;
         if (this->shell().showFormModal && !m_appRef.forms.isLoaded(QStringLiteral("frmFehler")))
             this->shell().showFormModal(QStringLiteral("frmFehler"));
@@ -641,7 +641,7 @@ void frmSCD012::setUpLeaverGrid()
                 continue;
             const QVariant v = g1->cellValue(row, trackField);
             if (leaverField == u"V54SBH")
-                values.insert(leaverField, core::LeaverSbhIsTrue(TruthText(v)));
+                values.insert(leaverField, LeaverSbhIsTrue(TruthText(v)));
             else
                 values.insert(leaverField, TextOf(v));
         }

@@ -3,10 +3,10 @@
 // duplicate gate of adult-education colleges and the rule tables it keeps.
 #include "surveys/scd012/checks/LeaverCheckHarness.h"
 
-#include "core/LeaverTrackKey.h"
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "support/SampleSurveyRows.h"
+#include "surveys/scd012/LeaverTrackKey.h"
 
 #include <QMap>
 #include <QSet>
@@ -110,7 +110,7 @@ TEST(LeaverCheckRun, ModeOneWithoutTracksClearsTheFormAndSetsTheCheckedFlag)
 {
     LeaverCheckHarness h;
     AddFinding(h.t, QStringLiteral("A01 10900 01   0"));
-    AddFinding(h.t, QString::fromUtf16(core::kLeaverWholeFormId));
+    AddFinding(h.t, QString::fromUtf16(surveys::scd012::kLeaverWholeFormId));
     FakeView view;
     const LeaverRunDefinition def = LeaverCheckRunDefinition(h.t.app, h.windows);
     plausi::RunChecks(h.t.app, def, plausi::CheckRunMode::AllRecords, &view);
@@ -153,7 +153,7 @@ TEST(LeaverCheckRun, ModeZeroReplacesTheFindingsOfTheTrackUnderTheCursorOnly)
     const QString key = QStringLiteral("B07 10900 01 LE GG 0");
     AddFinding(h.t, key);  // an old finding of the track: replaced
     AddFinding(h.t, QStringLiteral("A01 10900 02   0"));
-    AddFinding(h.t, QString::fromUtf16(core::kLeaverWholeFormId));
+    AddFinding(h.t, QString::fromUtf16(surveys::scd012::kLeaverWholeFormId));
     h.windows.open(QStringLiteral("frmSCD012BK"))
         .grid(QStringLiteral("Grid1"))
         .row({{QStringLiteral("V51SatzID"), QStringLiteral("1")},

@@ -1,7 +1,8 @@
-#include "shell/DefaultDataSurveyImport.h"
+#include "imports/DefaultDataSurveyImport.h"
 
 #include "core/App.h"
 #include "core/housekeeping/Merges.h"
+#include "imports/DepartmentDataImport.h"
 #include "imports/ImportContext.h"
 #include "maintenance/Backup.h"
 #include "maintenance/DataFollowUpSteps.h"
@@ -9,8 +10,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/data/SurveyWindowReader.h"
-#include "shell/DepartmentDataImport.h"
-#include "shell/ShellContext.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/lid/MinuteConversion.h"
@@ -19,7 +18,7 @@
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 
-namespace shell {
+namespace imports {
 
 namespace {
 
@@ -163,9 +162,4 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
     window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);
 }
 
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
-{
-    ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
-}
-
-}  // namespace shell
+}  // namespace imports

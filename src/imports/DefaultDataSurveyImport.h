@@ -12,9 +12,7 @@ namespace transfer::defaults {
 struct DefaultDataCommand;
 }
 
-namespace shell {
-
-struct ShellContext;
+namespace imports {
 
 // The item "Vorgabedaten" of a survey window's import menu: the part of
 // the office's default data that belongs to the active window (teachers,
@@ -42,7 +40,4 @@ QString DefaultDataSchoolYear(const QString& schoolYearText);
 void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows, const QString& active,
                                      const DefaultDataSurveyImportServices& services);
 
-// The click on mnuDateiBImportVorgabe.
-void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services);
-
-}  // namespace shell
+}  // namespace imports

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "shell/ShellContext.h"
 #include "transfer/reader/DepartmentDataReading.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Datei > Import > "Abteilungsdaten" of the survey level and of the survey
 // windows: the record file another department of the school exported, read
 // into the survey tables, and then what depends on the rows read derived
 // again.
-namespace shell {
+namespace imports {
 
 // The reader's services as the program has them: master data, minute
 // model, attached school forms, teachers' weekly hours and row numbers,
@@ -31,18 +31,20 @@ struct DepartmentImportServices {
 // that form is: which record groups it reads.
 int DepartmentImportSource(const QString& activeForm);
 
-// The survey-level item: the file (a cancelled dialog skips only the
-// reading), then the nationality code, class codes, sort keys, residence
-// places, examination tracks, teacher, migration, class, course and leaver
-// codes, German support groups and the authority's short name, each also
-// when the one before failed; the menus of the survey level with the master
-// data read again.
-void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+// The reading of the survey-level item: the file (a cancelled dialog skips
+// only the reading), then the nationality code, class codes, sort keys,
+// residence places, examination tracks, teacher, migration, class, course and
+// leaver codes, German support groups and the authority's short name, each
+// also when the one before failed.
+void ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
 
-// The survey-window item: the file (a cancelled dialog ends the item), the
-// nationality code, and for each open survey window its own re-derivations
-// and the refresh of its rows (DepartmentImportWindows).
-void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+// The reading of the survey-window item with activeForm the open survey
+// window: the file, the nationality code, and for each open survey window
+// its own re-derivations and the refresh of its rows
+// (DepartmentImportWindows). False when the file dialog was cancelled:
+// then nothing after it was done.
+bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeForm,
+                                         const DepartmentImportServices& services);
 
 // One kind of open survey window after a department-data reading: the
 // windows of that kind (any of the names), what is derived again before it
@@ -66,4 +68,4 @@ struct DepartmentImportWindow {
 // The rows in the order they are taken.
 const std::vector<DepartmentImportWindow>& DepartmentImportWindows();
 
-}  // namespace shell
+}  // namespace imports

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/ShellContext.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,6 +8,8 @@
 #include <vector>
 
 namespace core {
+class App;
+class FormWindows;
 struct SchoolContext;
 }
 
@@ -20,7 +20,7 @@ struct SchoolContext;
 // recoded. Nothing checks the staged rows first: each builder replaces its
 // records in one transaction, so one that fails leaves the survey records as
 // they were and reports itself, and the refresh and the recode still follow.
-namespace shell {
+namespace imports {
 
 // The builders and passes a take-over may run, in the program's names.
 enum class TakeOverStep {
@@ -70,12 +70,14 @@ const std::vector<TakeOverRoute>& TakeOverRoutes();
 // tracks.
 QVector<TakeOverStep> TakeOverSteps(int importTableKind, int importSource, const core::SchoolContext& school);
 
-// What the steps call. Each member defaults to the program's own function;
-// tests put recorders in.
+// What the steps call. Each member defaults to the program's own function,
+// except the teaching builders and ShowRecordCheckByAddresses: they need the
+// windows and menus of the caller, who fills them; an empty one is passed
+// over. Tests put recorders in.
 struct ImportTakeOverServices {
     ImportTakeOverServices();
 
-    using Step = std::function<void(ShellContext&)>;
+    using Step = std::function<void(core::App&)>;
     Step BuildClassesFromPupils;
     Step BuildClassesFromPupilsVocational;
     Step GenerateRunningNumbers;
@@ -117,10 +119,6 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes();
 // dispatch, the open windows brought up to date (a window that cannot be is
 // named once, the others still are), then the nationality code 133 recoded
 // to 170 in five record types while the code table holds 170.
-void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& services = {});
+void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services);
 
-// "Exit" of the import table window: unloaded, and the class window it was
-// opened from given the focus.
-void CloseImportTable(ShellContext& ctx);
-
-}  // namespace shell
+}  // namespace imports

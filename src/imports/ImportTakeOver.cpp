@@ -1,6 +1,7 @@
-#include "shell/ImportTakeOver.h"
+#include "imports/ImportTakeOver.h"
 
 #include "core/App.h"
+#include "core/forms/FormWindows.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/ClassKeys.h"
 #include "core/SpecialSchools.h"
@@ -8,6 +9,7 @@
 #include "imports/AbiturImport.h"
 #include "imports/ClassBuilder.h"
 #include "imports/ImportContext.h"
+#include "imports/ImportTable.h"
 #include "imports/LeaverBuilders.h"
 #include "imports/ReligionImport.h"
 #include "imports/StagingLoaders.h"
@@ -16,8 +18,6 @@
 #include "maintenance/CodeRemapping.h"
 #include "maintenance/DataFollowUpSteps.h"
 #include "platform/ui/MessageService.h"
-#include "shell/ImportMenuCommands.h"
-#include "shell/MenuModel.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassNumbering.h"
@@ -25,7 +25,7 @@
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 
-namespace shell {
+namespace imports {
 
 using platform::ui::Icon;
 
@@ -135,43 +135,31 @@ QVector<TakeOverStep> TakeOverSteps(int kind, int source, const core::SchoolCont
 
 ImportTakeOverServices::ImportTakeOverServices()
 {
-    BuildClassesFromPupils = [](ShellContext& ctx) { (void)imports::BuildClassesFromPupils(ctx.app); };
-    BuildClassesFromPupilsVocational = [](ShellContext& ctx) { (void)imports::BuildClassesFromPupilsVocational(ctx.app); };
-    GenerateRunningNumbers = [](ShellContext& ctx) { (void)surveys::kld::GenerateRunningNumbers(ctx.app); };
-    ApplyVocationalClassMapping = [](ShellContext& ctx) { (void)maintenance::ApplyVocationalClassMapping(ctx.app); };
-    NormaliseClassCodes = [](ShellContext& ctx) { core::NormaliseClassCodes(ctx.app); };
-    NormaliseUpperSchoolClasses = [](ShellContext& ctx) { (void)core::NormaliseUpperSchoolClasses(ctx.app, 0); };
-    ImportSCD011FromPupils = [](ShellContext& ctx) { imports::ImportSCD011FromPupils(ctx.app); };
-    BuildSCD012FromPupils = [](ShellContext& ctx) { (void)imports::BuildSCD012FromPupils(ctx.app); };
-    BuildSCD012FromPupilsVocational = [](ShellContext& ctx) { (void)imports::BuildSCD012FromPupilsVocational(ctx.app); };
-    BuildSCD012FromPupilsAdultEducation = [](ShellContext& ctx) {
-        (void)imports::BuildSCD012FromPupilsAdultEducation(ctx.app);
+    BuildClassesFromPupils = [](core::App& app) { (void)imports::BuildClassesFromPupils(app); };
+    BuildClassesFromPupilsVocational = [](core::App& app) { (void)imports::BuildClassesFromPupilsVocational(app); };
+    GenerateRunningNumbers = [](core::App& app) { (void)surveys::kld::GenerateRunningNumbers(app); };
+    ApplyVocationalClassMapping = [](core::App& app) { (void)maintenance::ApplyVocationalClassMapping(app); };
+    NormaliseClassCodes = [](core::App& app) { core::NormaliseClassCodes(app); };
+    NormaliseUpperSchoolClasses = [](core::App& app) { (void)core::NormaliseUpperSchoolClasses(app, 0); };
+    ImportSCD011FromPupils = [](core::App& app) { imports::ImportSCD011FromPupils(app); };
+    BuildSCD012FromPupils = [](core::App& app) { (void)imports::BuildSCD012FromPupils(app); };
+    BuildSCD012FromPupilsVocational = [](core::App& app) { (void)imports::BuildSCD012FromPupilsVocational(app); };
+    BuildSCD012FromPupilsAdultEducation = [](core::App& app) {
+        (void)imports::BuildSCD012FromPupilsAdultEducation(app);
     };
-    BuildUVDFromUVDFile = [](ShellContext& ctx) { (void)imports::BuildUVDFromUVDFile(ctx.app, TeachingServices(ctx)); };
-    BuildUVDFromUVDFileVocational = [](ShellContext& ctx) {
-        (void)imports::BuildUVDFromUVDFileVocational(ctx.app, TeachingServices(ctx));
+    UpdateTeacherWeeklyHours = [](core::App& app) { surveys::lid::UpdateTeacherWeeklyHours(app); };
+    BuildAbiturRecordsFromImport = [](core::App& app) {
+        if (const auto built = imports::BuildAbiturRecordsFromImport(app); !built.ok())
+            app.ui.show({u"Die Abiturdaten konnten nicht übernommen werden.\r\n"
+                             + QString::number(built.error().number) + u" - " + built.error().description,
+                         QStringLiteral("Fehler"), Icon::Critical});
     };
-    UpdateTeacherWeeklyHours = [](ShellContext& ctx) { surveys::lid::UpdateTeacherWeeklyHours(ctx.app); };
-    BuildAbiturRecordsFromImport = [](ShellContext& ctx) {
-        if (const auto built = imports::BuildAbiturRecordsFromImport(ctx.app); !built.ok())
-            ctx.app.ui.show({u"Die Abiturdaten konnten nicht übernommen werden.\r\n"
-                                 + QString::number(built.error().number) + u" - " + built.error().description,
-                             QStringLiteral("Fehler"), Icon::Critical});
-    };
-    GY8GY9setzen = [](ShellContext& ctx) { maintenance::ExaminationTracksToG9(ctx.app); };
-    BuildAddressRecordsFromImport = [](ShellContext& ctx) {
-        if (const auto built = imports::BuildAddressRecordsFromImport(ctx.app); !built.ok())
-            ctx.app.ui.show({u"Die Adressen konnten nicht übernommen werden.\r\n"
-                                 + QString::number(built.error().number) + u" - " + built.error().description,
-                             QStringLiteral("Fehler"), Icon::Critical});
-    };
-    ShowRecordCheckByAddresses = [](ShellContext& ctx) {
-        // "Satz prüfen" is offered exactly while the address window lists an address.
-        const surveys::common::SurveyForm* addresses =
-            surveys::common::FindSurveyForm(ctx.app.forms, QStringLiteral("frmDependancen"));
-        const plausi::data::SurveyGridReader* grid =
-            addresses ? addresses->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
-        ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
+    GY8GY9setzen = [](core::App& app) { maintenance::ExaminationTracksToG9(app); };
+    BuildAddressRecordsFromImport = [](core::App& app) {
+        if (const auto built = imports::BuildAddressRecordsFromImport(app); !built.ok())
+            app.ui.show({u"Die Adressen konnten nicht übernommen werden.\r\n"
+                             + QString::number(built.error().number) + u" - " + built.error().description,
+                         QStringLiteral("Fehler"), Icon::Critical});
     };
     refresh = [](core::App& app, const QString& form, const QStringList& grids) {
         return surveys::common::RefreshOpenSurveyForm(app, form, grids);
@@ -233,11 +221,10 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
     return rows;
 }
 
-void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& services)
+void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services)
 {
-    core::App& app = ctx.app;
     core::BeginBusy(app.ui);
-    ctx.windows.UnloadForm(QString::fromUtf16(kImportTableForm));
+    windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     app.ui.processEvents();
 
     const imports::ImportContext& import = imports::ImportContextOf(app);
@@ -265,7 +252,7 @@ void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& servi
         case TakeOverStep::ShowRecordCheckByAddresses: call = &services.ShowRecordCheckByAddresses; break;
         }
         if (call && *call)
-            (*call)(ctx);
+            (*call)(app);
     }
     core::EndBusy(app.ui);
 
@@ -293,14 +280,4 @@ void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& servi
     app.ui.processEvents();
 }
 
-void CloseImportTable(ShellContext& ctx)
-{
-    ctx.windows.UnloadForm(QString::fromUtf16(kImportTableForm));
-    const QString active = ctx.windows.ActiveSurveyFormName();
-    if (active == u"frmKLD323BK" && ctx.app.school.IsVocationalCollege)
-        ctx.windows.ShowForm(active);
-    else if (active == u"frmKLD323")
-        ctx.windows.ShowForm(active);
-}
-
-}  // namespace shell
+}  // namespace imports

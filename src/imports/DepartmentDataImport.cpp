@@ -1,4 +1,4 @@
-#include "shell/DepartmentDataImport.h"
+#include "imports/DepartmentDataImport.h"
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
@@ -15,8 +15,6 @@
 #include "platform/db/JetValues.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
-#include "shell/MenuLevels.h"
-#include "shell/MenuModel.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyFormRefresh.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -29,7 +27,7 @@
 
 #include <initializer_list>
 
-namespace shell {
+namespace imports {
 
 using platform::text::IsOneOf;
 using transfer::reader::ReadingServices;
@@ -137,9 +135,8 @@ int DepartmentImportSource(const QString& form)
     return source;
 }
 
-void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+void ImportDepartmentData(core::App& app, const DepartmentImportServices& services)
 {
-    core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
     app.DepartmentDataMode = true;
     RecordFileValues values;
@@ -172,8 +169,6 @@ void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServic
     if (!school.IsWaldorfSchool)
         (void)maintenance::DeriveGermanSupportGroups(app);
     FillAuthorityShortName(app);
-    MenueSteuerung(ctx, 1);
-    core::EndBusy(app.ui);
 }
 
 const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
@@ -294,18 +289,18 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
     return rows;
 }
 
-void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeForm,
+                                         const DepartmentImportServices& services)
 {
-    core::App& app = ctx.app;
     app.DepartmentDataMode = true;
     core::EndBusy(app.ui);
     RecordFileValues values;
-    values.ImportSource = DepartmentImportSource(ctx.windows.ActiveSurveyFormName());
+    values.ImportSource = DepartmentImportSource(activeForm);
     app.import.FileKindCode = kDepartmentDataFileKind;
     core::PrepareFileDialog(app);
     const auto chosen = core::ShowOpen(app);
     if (!chosen.ok())
-        return;
+        return false;
     if (!chosen.value().isEmpty() && services.read)
         (void)services.read(app, values, chosen.value(), services.reading);
 
@@ -341,17 +336,10 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImpo
     case 7:
         maintenance::ExaminationTracksToG9(app);
         break;
-    case 22: {
-        const surveys::common::SurveyForm* addresses =
-            surveys::common::FindSurveyForm(app.forms, QStringLiteral("frmDependancen"));
-        const plausi::data::SurveyGridReader* grid =
-            addresses ? addresses->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
-        ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
-        break;
-    }
     default:
         break;
     }
+    return true;
 }
 
-}  // namespace shell
+}  // namespace imports

@@ -1,0 +1,74 @@
+#include "shell/DataImportMenus.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "imports/ImportTable.h"
+#include "imports/TeachingUnitBuilder.h"
+#include "plausi/data/SurveyWindowReader.h"
+#include "shell/ImportMenuCommands.h"
+#include "shell/MenuLevels.h"
+#include "shell/MenuModel.h"
+#include "surveys/common/SurveyForm.h"
+
+namespace shell {
+
+void DepartmentDataImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services)
+{
+    imports::ImportDepartmentData(ctx.app, services);
+    MenueSteuerung(ctx, 1);
+    core::EndBusy(ctx.app.ui);
+}
+
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services)
+{
+    const QString active = ctx.windows.ActiveSurveyFormName();
+    if (!imports::ImportDepartmentDataOfSurveyWindows(ctx.app, active, services))
+        return;
+    // The addresses' own window decides whether there is a record to check.
+    if (imports::DepartmentImportSource(active) == 22)
+        OfferRecordCheckByAddresses(ctx);
+}
+
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::DefaultDataSurveyImportServices& services)
+{
+    imports::ImportDefaultDataOfSurveyWindow(ctx.app, ctx.windows, ctx.windows.ActiveSurveyFormName(), services);
+}
+
+imports::ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
+{
+    imports::ImportTakeOverServices services;
+    services.BuildUVDFromUVDFile = [&ctx](core::App& app) {
+        (void)imports::BuildUVDFromUVDFile(app, TeachingServices(ctx));
+    };
+    services.BuildUVDFromUVDFileVocational = [&ctx](core::App& app) {
+        (void)imports::BuildUVDFromUVDFileVocational(app, TeachingServices(ctx));
+    };
+    services.ShowRecordCheckByAddresses = [&ctx](core::App&) { OfferRecordCheckByAddresses(ctx); };
+    return services;
+}
+
+void TakeOverImportedRows(ShellContext& ctx)
+{
+    imports::TakeOverImportedRows(ctx.app, ctx.windows, ProgramTakeOverServices(ctx));
+}
+
+void CloseImportTable(ShellContext& ctx)
+{
+    ctx.windows.UnloadForm(QString::fromUtf16(kImportTableForm));
+    const QString active = ctx.windows.ActiveSurveyFormName();
+    if (active == u"frmKLD323BK" && ctx.app.school.IsVocationalCollege)
+        ctx.windows.ShowForm(active);
+    else if (active == u"frmKLD323")
+        ctx.windows.ShowForm(active);
+}
+
+void OfferRecordCheckByAddresses(ShellContext& ctx)
+{
+    const surveys::common::SurveyForm* addresses =
+        surveys::common::FindSurveyForm(ctx.app.forms, QStringLiteral("frmDependancen"));
+    const plausi::data::SurveyGridReader* grid =
+        addresses ? addresses->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
+    ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
+}
+
+}  // namespace shell
