@@ -300,12 +300,6 @@ void SurveyWindow::leave()
         m_shell.closeSurveyForm();
     else
         unload();
-    // A close the window refused (an edit that could not be stored, kept by
-    // the user) leaves it in front as it was.
-    if (!objectName().isEmpty()) {
-        m_leaving = false;
-        return;
-    }
     if (m_shell.showForm)
         m_shell.showForm(QStringLiteral("frmGesamtDaten"));
 }
