@@ -219,15 +219,14 @@ void refreshKeepingRow(SurveyForm* w, const QString& grid)
 
 // The common pattern: commit the grids; unless a grid refused its row or
 // an entry is refused, run the check and bring the main grid back to its row.
-bool commitCheckRestore(core::App& app, SurveyForm* w, const QStringList& grids, bool always, SurveyCheck form,
+void commitCheckRestore(core::App& app, SurveyForm* w, const QStringList& grids, bool always, SurveyCheck form,
                         const QString& mainGrid = kGrid1)
 {
     const bool stored = commit(w, grids, always);
     if (!stored || app.forms.GridInputRejected)
-        return false;
+        return;
     runCheck(app, form, CheckRunMode::AllRecords);
     refreshKeepingRow(w, mainGrid);
-    return true;
 }
 
 QStringList teacherGrids(const core::SchoolContext& s)
@@ -346,35 +345,35 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
         if (!vocational && !isAny(s.SchoolForm, {"GY", "GE", "SG", "WB", "FW"}))
             return;
         SurveyForm* w = window(app, ExaminationFormName(s));
-        (void)commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Abitur);
+        commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Abitur);
     } else if (isOpen(app, "frmMigration")) {
         SurveyForm* w = window(app, QStringLiteral("frmMigration"));
-        (void)commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Migration);
+        commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Migration);
         colourMigrationButton(app, w);
     } else if (teachersOpen(app)) {
         SurveyForm* w = window(app, QStringLiteral("frmLID123"));
-        (void)commitCheckRestore(app, w, teacherGrids(s), false, SurveyCheck::Teacher);
+        commitCheckRestore(app, w, teacherGrids(s), false, SurveyCheck::Teacher);
     } else if (teachingOpen(app)) {
         SurveyForm* w = window(app, core::TeachingFormName(s));
-        (void)commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Teaching);
+        commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Teaching);
     } else if (isOpen(app, "frmWahlpflicht")) {
         SurveyForm* w = window(app, QStringLiteral("frmWahlpflicht"));
-        (void)commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Electives);
+        commitCheckRestore(app, w, {kGrid1}, false, SurveyCheck::Electives);
     } else if (classesOpen(app)) {
         SurveyForm* w = window(app, ClassFormName(s));
-        (void)commitCheckRestore(app, w, classGrids(s), true, SurveyCheck::Class);
+        commitCheckRestore(app, w, classGrids(s), true, SurveyCheck::Class);
         // The totals button follows the stored findings, checked or not.
         (void)surveys::kld::MarkTotalsButton(app);
     } else if (residenceOpen(app)) {
-        (void)commitCheckRestore(app, window(app, residenceFormName(s)), {kGrid1, kGrid2}, true,
+        commitCheckRestore(app, window(app, residenceFormName(s)), {kGrid1, kGrid2}, true,
                                  SurveyCheck::Residence);
     } else if (ageOpen(app)) {
-        (void)commitCheckRestore(app, window(app, ageFormName(s)), {kGrid1, kGrid2}, true, SurveyCheck::AgeStructure);
+        commitCheckRestore(app, window(app, ageFormName(s)), {kGrid1, kGrid2}, true, SurveyCheck::AgeStructure);
     } else if (isOpen(app, "frmKLD323BK_AUSB")) {
-        (void)commitCheckRestore(app, window(app, QStringLiteral("frmKLD323BK_AUSB")), {kGrid1, kGrid2, kGrid3}, true,
+        commitCheckRestore(app, window(app, QStringLiteral("frmKLD323BK_AUSB")), {kGrid1, kGrid2, kGrid3}, true,
                                  SurveyCheck::TrainingPlace);
     } else if (isOpen(app, "frmKLD323_Eingang")) {
-        (void)commitCheckRestore(app, window(app, QStringLiteral("frmKLD323_Eingang")), {kGrid1}, true,
+        commitCheckRestore(app, window(app, QStringLiteral("frmKLD323_Eingang")), {kGrid1}, true,
                                  SurveyCheck::SchoolEntryAge);
     } else if (isOpen(app, "frmSCD011_1")) {
         SurveyForm* w = window(app, QStringLiteral("frmSCD011_1"));
@@ -426,7 +425,7 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
             runCheck(app, SurveyCheck::PracticeCourse, CheckRunMode::AllRecords);
         refreshKeepingRow(w, kJahrgang);
     } else if (leaversOpen(app)) {
-        (void)commitCheckRestore(app, window(app, LeaverFormName(s)), leaverGrids(s), false, SurveyCheck::Leaver);
+        commitCheckRestore(app, window(app, LeaverFormName(s)), leaverGrids(s), false, SurveyCheck::Leaver);
     } else if (isOpen(app, "frmInternat")) {
         SurveyForm* w = window(app, QStringLiteral("frmInternat"));
         if (w && !w->commitGrids())

@@ -82,7 +82,12 @@ void DeleteDeferralsOfAnotherYear(core::App& app)
 // unless the teacher window is still open.
 void CloseAndShowOverview(ShellContext& ctx)
 {
-    modMenue::CloseSurveyForm(ctx);
+    if (!modMenue::CloseSurveyForm(ctx)) {
+        // The window kept itself open over an edit that could not be
+        // stored: its own file menu stays the one shown.
+        ctx.menu.Hide(QStringLiteral("mnoDateiAD"));
+        return;
+    }
     if (!ctx.windows.IsFormLoaded(QStringLiteral("frmLID123")))
         ctx.windows.ShowForm(QStringLiteral("frmGesamtDaten"));
 }

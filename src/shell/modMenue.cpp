@@ -261,13 +261,15 @@ void ShowSurveyWindowMenus(ShellContext& ctx, SurveyWindow window)
     }
 }
 
-void ReleaseActiveSurveyForm(ShellContext& ctx)
+bool ReleaseActiveSurveyForm(ShellContext& ctx)
 {
     ctx.windows.SelectActiveSurveyForm(ctx.windows.ActiveSurveyFormName());
     const QString active = ctx.windows.ActiveSurveyForm();
     if (active.isEmpty())
-        return;
+        return true;
     ctx.windows.UnloadForm(active);
+    if (ctx.windows.IsFormLoaded(active))
+        return false;
     ctx.windows.ClearActiveSurveyForm();
     // The error window goes with the last survey window.
     const int survey = ctx.app.SurveyNumber;
@@ -276,15 +278,17 @@ void ReleaseActiveSurveyForm(ShellContext& ctx)
         if (ctx.windows.IsFormLoaded(errors))
             ctx.windows.UnloadForm(errors);
     }
+    return true;
 }
 
-void CloseSurveyForm(ShellContext& ctx)
+bool CloseSurveyForm(ShellContext& ctx)
 {
     MenuModel::Batch batch(ctx.menu);
     const QString importTable = QStringLiteral("frmImportTabelle");
     if (ctx.windows.IsFormLoaded(importTable))
         ctx.windows.UnloadForm(importTable);
-    ReleaseActiveSurveyForm(ctx);
+    if (!ReleaseActiveSurveyForm(ctx))
+        return false;
     ctx.menu.Hide(QStringLiteral("mnoSummen"));
     ctx.menu.Hide(QStringLiteral("mnoFolgezeilen"));
     if (ctx.windows.IsFormLoaded(QStringLiteral("frmLID123"))) {
@@ -296,7 +300,7 @@ void CloseSurveyForm(ShellContext& ctx)
         ctx.menu.Show(QStringLiteral("mnoDruckenBeleg"));
         ShowCheckMenuItems(ctx, 6);
         ShowEditMenuItems(ctx, 3);
-        return;
+        return true;
     }
     ctx.menu.Show(QStringLiteral("mnoBelege"));
     ctx.menu.Show(QStringLiteral("mnoDateiGD"));
@@ -307,6 +311,7 @@ void CloseSurveyForm(ShellContext& ctx)
     ctx.menu.Hide(QStringLiteral("mnoDruckenBeleg"));
     ShowCheckMenuItems(ctx, 1);
     ShowEditMenuItems(ctx, 2);
+    return true;
 }
 
 void OpenTeachingForm(ShellContext& ctx)

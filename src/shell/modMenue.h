@@ -51,13 +51,15 @@ void ShowSurveyWindowMenus(ShellContext& ctx, SurveyWindow window);
 // The open survey window is left: the internal import table is unloaded,
 // the survey window released, and the survey-level menus come back, or the
 // teacher window's menus when the teaching window had been opened over it.
-// The caller shows the record-count overview where it wants it.
-void CloseSurveyForm(ShellContext& ctx);
+// The caller shows the record-count overview where it wants it. A window
+// that refuses to close (an edit that could not be stored, kept by the
+// user) stays with its menus: false then.
+bool CloseSurveyForm(ShellContext& ctx);
 
 // The first half of CloseSurveyForm: the open survey window is made the
 // active one, hidden and unloaded; the error window goes with the last
-// survey window.
-void ReleaseActiveSurveyForm(ShellContext& ctx);
+// survey window. False when the window refused to close.
+bool ReleaseActiveSurveyForm(ShellContext& ctx);
 
 // The teacher window opens the teaching distribution of its teacher.
 void OpenTeachingForm(ShellContext& ctx);

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 
+#include <QMainWindow>
 
 #include <gtest/gtest.h>
 

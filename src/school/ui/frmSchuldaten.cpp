@@ -4,6 +4,7 @@
 #include "core/EvaluationProgram.h"
 #include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -334,8 +335,11 @@ bool frmSchuldaten::event(QEvent* event)
 void frmSchuldaten::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
-        if (m_grid->editState() != platform::grid::GridModel::EditState::None)
-            (void)m_grid->commitPendingRow();
+        // A row that cannot be stored keeps the window open with the row.
+        if (!core::ui::CommitOrStop(m_app, m_grid)) {
+            event->ignore();
+            return;
+        }
         m_form.Close();
         m_closed = true;
     }

@@ -99,7 +99,8 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     if (!window)
         return shell;
     ShellContext* ctx = &window->context();
-    shell.closeSurveyForm = [ctx] { modMenue::CloseSurveyForm(*ctx); };
+    // The window itself tells a refused close by staying loaded.
+    shell.closeSurveyForm = [ctx] { (void)modMenue::CloseSurveyForm(*ctx); };
     shell.printActiveForm = [window] { window->RunMenuCommand(QStringLiteral("mnuHauptBelegDrucken")); };
     shell.showForm = [ctx](const QString& form) { ctx->windows.ShowForm(form); };
     shell.showFormModal = [ctx](const QString& form) { ctx->windows.ShowFormModal(form); };

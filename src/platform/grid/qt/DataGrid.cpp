@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -645,6 +646,11 @@ Status DataGrid::commitPendingRow()
     if (!s.ok())
         emit rowError(adding ? GridAction::Add : GridAction::Store, s.error());
     return s;
+}
+
+bool DataGrid::rowErrorsHandled() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowError));
 }
 
 void DataGrid::cancelCellEdit()

@@ -116,6 +116,9 @@ public:
     Status copyCurrentRowToNew();
     // Drops the new row (or the pending edit).
     void abandonNewRow();
+    // Whether the window listens to rowError, and so tells the user itself
+    // why a row could not be written.
+    bool rowErrorsHandled() const;
 
     // --- columns by name ---
     bool setColumnVisible(const QString& name, bool visible);

@@ -8,6 +8,7 @@
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
 #include "core/ui/WindowHelpers.h"
+#include "core/ui/GridCommit.h"
 #include "surveys/abitur/ExaminationEntry.h"
 #include "surveys/abitur/ExaminationResults.h"
 #include "surveys/common/ErrorColumn.h"
@@ -354,8 +355,10 @@ bool frmABIERGA::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool counts = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (counts && !g->isAncestorOf(QApplication::focusWidget())) {
-            if (g->editState() != GridModel::EditState::None)
-                (void)g->commitPendingRow();
+            // A row that cannot be stored (the grid's handler said why)
+            // takes the focus back.
+            if (!core::ui::CommitOrStop(app(), g))
+                return SurveyWindow::eventFilter(watched, event);
             if (g->selectedRows().size() <= 1)
                 setExamHighlightColour();
         }

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -220,9 +221,9 @@ void SurveyWindow::pressKey(const QString& key)
         main->abandonNewRow();
         main->moveLast();
     } else if (key == u"Sort") {
-        // A row the grid refuses (it has said why) stays pending: reading
-        // the list again would throw it away.
-        if (!main->commitPendingRow().ok())
+        // A row that cannot be stored stays pending: reading the list again
+        // would throw it away.
+        if (!core::ui::CommitOrStop(m_app, main))
             return;
         core::ShowReadFailureOf(m_app, reopenMainList());
         main->moveFirst();
@@ -305,12 +306,12 @@ void SurveyWindow::leave()
 
 bool SurveyWindow::commitGrids()
 {
-    bool stored = true;
+    // The first grid that cannot store its row stops the command that asked.
     for (const NamedGrid& g : std::as_const(m_grids)) {
-        if (g.grid->editState() != GridModel::EditState::None)
-            stored = g.grid->commitPendingRow().ok() && stored;
+        if (!core::ui::CommitOrStop(m_app, g.grid))
+            return false;
     }
-    return stored;
+    return true;
 }
 
 bool SurveyWindow::event(QEvent* event)
@@ -360,7 +361,7 @@ void SurveyWindow::closeEvent(QCloseEvent* event)
     // cannot be stored is not lost without a word: its refusal says why, and
     // the user either stays to correct it or leaves without it.
     for (const NamedGrid& g : std::as_const(m_grids)) {
-        if (g.grid->editState() == GridModel::EditState::None || g.grid->commitPendingRow().ok())
+        if (core::ui::CommitOrStop(m_app, g.grid))
             continue;
         if (m_app.ui.show(LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
             g.grid->setFocus();
@@ -416,10 +417,7 @@ void SurveyWindow::abandonNewRow(const QString& name)
 
 bool SurveyWindow::commitGrid(const QString& name)
 {
-    DataGrid* g = grid(name);
-    if (!g || g->editState() == GridModel::EditState::None)
-        return true;
-    return g->commitPendingRow().ok();
+    return core::ui::CommitOrStop(m_app, grid(name));
 }
 
 void SurveyWindow::refreshGrid(const QString& name)

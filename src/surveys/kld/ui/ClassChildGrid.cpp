@@ -89,7 +89,8 @@ void ClassChildGrid::press(const QString& key)
                 m_window.enableOtherInserts(this, true);
             return;
         }
-        (void)m_grid->commitPendingRow();
+        // beginNewRow stores the pending row first; a failure (told by the
+        // grid's handler) begins no row.
         (void)m_grid->beginNewRow();
         m_grid->setFocus();
     } else if (key == u"Löschen") {
@@ -104,8 +105,9 @@ void ClassChildGrid::install()
     m_grid->view()->installEventFilter(new FocusWatch(
         m_grid,
         [this] {
-            if (m_window.commitClassGrid)
-                m_window.commitClassGrid();
+            // A class row that cannot be stored takes the focus back.
+            if (m_window.commitClassGrid && !m_window.commitClassGrid())
+                return;
             if (m_window.refreshSums)
                 m_window.refreshSums();
         },

@@ -38,8 +38,8 @@ public:
         std::function<ClassOfChildRow()> currentClass;
         // A new class row is pending in the class grid.
         std::function<bool()> addingClassRow;
-        // The class grid's pending edit is stored.
-        std::function<void()> commitClassGrid;
+        // The class grid's pending edit is stored; false when it cannot be.
+        std::function<bool()> commitClassGrid;
         // The footer sums of this grid are written again.
         std::function<void()> refreshSums;
         // "Einfügen" of the other child toolbars.

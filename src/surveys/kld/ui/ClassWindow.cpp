@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -203,11 +204,7 @@ void ClassWindow::addChildGrids(ClassChildGrid::Window window, int lastGrid,
                                 const std::function<void(int)>& refreshSums)
 {
     const QVector<ChildGridDef> defs = ClassChildGrids(m_variant.vocational);
-    window.commitClassGrid = [this] {
-        DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
-    };
+    window.commitClassGrid = [this] { return core::ui::CommitOrStop(app(), grid(kGrid1)); };
     window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
         for (ClassChildGrid* child : std::as_const(m_children))
             if (child != except)

@@ -191,9 +191,10 @@ bool ClassGridKey(DataGrid& classGrid, platform::grid::qt::GridKey& key)
         const int row = classGrid.currentRow();
         if (row >= 1 && row == classGrid.rowCount()
             && classGrid.editState() != platform::grid::GridModel::EditState::Adding) {
-            // Leaving the row stores it, as the grid would on its way down.
-            if (isPending(&classGrid))
-                (void)classGrid.commitPendingRow();
+            // Leaving the row stores it, as the grid would on its way down;
+            // a row that cannot be stored stays (the grid's handler said why).
+            if (isPending(&classGrid) && !classGrid.commitPendingRow().ok())
+                classGrid.setFocus();
             return true;
         }
         return false;
@@ -228,9 +229,11 @@ void InstallEditStartRules(const EditStartRules& rules)
     DataGrid* g1 = rules.classGrid;
     if (g1) {
         g1->beforeEdit = [g1, commits = rules.classCommits, locked = rules.lockedColumn, takeSkip](int, int column) {
+            // A child row that cannot be stored (its grid said why) keeps
+            // the class row from being edited.
             for (DataGrid* child : commits)
-                if (isPending(child))
-                    (void)child->commitPendingRow();
+                if (isPending(child) && !child->commitPendingRow().ok())
+                    return false;
             if (!locked.isEmpty() && column >= 0 && column < g1->model().columnCount()
                 && g1->model().column(column).name.compare(locked, Qt::CaseInsensitive) == 0)
                 return false;
@@ -240,8 +243,8 @@ void InstallEditStartRules(const EditStartRules& rules)
     for (DataGrid* g : rules.childGrids) {
         g->beforeEdit = [g, children = rules.childGrids, takeSkip](int, int) {
             for (DataGrid* other : children)
-                if (other != g && isPending(other))
-                    (void)other->commitPendingRow();
+                if (other != g && isPending(other) && !other->commitPendingRow().ok())
+                    return false;
             return !takeSkip();
         };
     }

@@ -4,6 +4,7 @@
 #include "core/FailureMessage.h"
 #include "core/KeyFilters.h"
 #include "core/ui/WindowHelpers.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -367,9 +368,10 @@ bool frmKLD323_SU::eventFilter(QObject* watched, QEvent* event)
 void frmKLD323_SU::done(int result)
 {
     if (!m_closing) {
+        // A row that cannot be stored keeps the sheet open with the row.
+        if (m_grid && !m_grid->isHidden() && !core::ui::CommitOrStop(m_app, m_grid))
+            return;
         m_closing = true;
-        if (m_grid && !m_grid->isHidden() && m_grid->editState() != platform::grid::GridModel::EditState::None)
-            (void)m_grid->commitPendingRow();
         QMap<QString, QString> boxes;
         for (const QString& column : EnterOrder(m_sheet))
             if (QLineEdit* box = m_boxes.value(column))

@@ -5,6 +5,7 @@
 #include "core/housekeeping/OrphanCleanup.h"
 #include "core/housekeeping/Relinking.h"
 #include "core/ui/WindowHelpers.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
@@ -128,7 +129,8 @@ frmLID123::frmLID123(core::App& app, common::SurveyShell shell, QWidget* parent)
         connect(bar, &common::ui::SurveyToolbar::keyPressed, this, [this, table](const QString& key) {
             DataGrid* g = grid(TeacherChildTableOf(table)->grid);
             if (key == u"Einfügen") {
-                (void)g->commitPendingRow();
+                // beginNewRow stores the pending row first; a failure (told
+                // by the grid's handler) begins no row.
                 (void)g->beginNewRow();
                 g->setFocus();
             } else if (key == u"Löschen") {
@@ -671,7 +673,8 @@ void frmLID123::onTeacherCellClicked(int row, int column)
         return;
     const QString code = textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
     if (name == kUvd && !code.isEmpty()) {
-        (void)g1->commitPendingRow();
+        if (!core::ui::CommitOrStop(app(), g1))
+            return;
         const auto lines = app().db.SurveyDb->countRows(
             QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ? AND U71LEHK = ? AND Len(U71LEHK) = Len(?)"),
             {app().school.CurrentSchoolNumber, code, code});
@@ -762,8 +765,8 @@ void frmLID123::setUpChildGrid(int table)
     // The teacher row is stored before a detail row is entered for it.
     g->beforeInsert = [this] {
         DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
+        if (!core::ui::CommitOrStop(app(), g1))
+            return false;
         return AcceptNewChildRow(app(), g1->rowCount() > 0 ? currentTeacherValue(QStringLiteral("L61SatzID")) : QVariant());
     };
     g->model().beforeStore = [this, table](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {

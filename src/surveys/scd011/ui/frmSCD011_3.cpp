@@ -1,4 +1,5 @@
 #include "surveys/scd011/ui/frmSCD011_3.h"
+#include "core/FailureMessage.h"
 
 #include "core/App.h"
 #include "platform/db/JetValues.h"
@@ -122,8 +123,8 @@ void frmSCD011_3::load()
         [this](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view) {
             // "Beleg prüfen" checks the stored row: what was typed is stored
             // first. "Satz prüfen" checks what the boxes show.
-            if (mode == plausi::CheckRunMode::AllRecords)
-                (void)commitGrids();
+            if (mode == plausi::CheckRunMode::AllRecords && !commitGrids())
+                return;
             checks::RunDeferralChecks(app, mode, view);
             refreshColours();
         },
@@ -161,7 +162,7 @@ bool frmSCD011_3::commitGrids()
     const platform::Status s = StoreDeferralCounts(app(), texts);
     if (s.ok())
         m_dirty = false;
-    return s.ok();
+    return core::ShowFailureOf(app(), QStringLiteral("Fehler beim Speichern der Datenzeile"), s);
 }
 
 void frmSCD011_3::refreshColours()
@@ -227,8 +228,15 @@ bool frmSCD011_3::eventFilter(QObject* watched, QEvent* event)
 
 void frmSCD011_3::closeEvent(QCloseEvent* event)
 {
-    if (m_dirty)
-        (void)commitGrids();
+    // Counts that cannot be stored (commitGrids said why) keep the window
+    // open with them, unless the user leaves without them.
+    if (m_dirty && !commitGrids()) {
+        if (app().ui.show(common::LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+        m_dirty = false;
+    }
     SurveyWindow::closeEvent(event);
 }
 

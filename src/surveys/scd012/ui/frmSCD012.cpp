@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FailureMessage.h"
 #include "core/housekeeping/OrphanCleanup.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -409,13 +410,11 @@ void frmSCD012::wireTrackEntry()
     // While the grid is between two cells the track's new sums are written
     // but the grid re-reads them only once it has arrived.
     g->beforeCellMove = [this](int, int, int, int) {
-        DataGrid* g2 = grid(kGrid2);
-        if (g2->editState() != GridModel::EditState::None) {
-            m_inTrackMove = true;
-            (void)g2->commitPendingRow();
-            m_inTrackMove = false;
-        }
-        return true;
+        // A leaver row that cannot be stored keeps the track.
+        m_inTrackMove = true;
+        const bool stored = core::ui::CommitOrStop(m_appRef, grid(kGrid2));
+        m_inTrackMove = false;
+        return stored;
     };
     g->setColumnFilter(kErrorColumnName, platform::grid::FilterKind::Findings, {},
                        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
@@ -514,9 +513,9 @@ void frmSCD012::wireTrackStoringAndClicks()
     connect(g, &DataGrid::headerClicked, this, [this](int column, bool) {
         // A header sort leaves the standard order: the boxes take no changes
         // until "Sort" restores it. The findings column sorts nothing.
+        // The sort itself stores the pending row first, and sorts nothing
+        // when it cannot.
         DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
         m_customSort = g1->model().column(column).name != kErrorColumnName;
     });
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) { followTrack(row); });
@@ -791,8 +790,10 @@ void frmSCD012::updateHighlight(int row)
 void frmSCD012::trackGridFocus(bool gained)
 {
     DataGrid* g1 = grid(kGrid1);
-    if (!gained && g1->editState() != GridModel::EditState::None)
-        (void)g1->commitPendingRow();
+    // A track that cannot be stored (the grid's handler said why) takes the
+    // focus back.
+    if (!gained && !core::ui::CommitOrStop(m_appRef, g1))
+        return;
     if (g1->rowCount() == 0)
         return;
     const int row = std::max(1, g1->currentRow());
@@ -812,12 +813,12 @@ void frmSCD012::leaverGridFocus(bool gained)
 {
     DataGrid* g2 = grid(kGrid2);
     if (gained) {
+        // The track being typed is stored before its leaver rows are
+        // touched; one that cannot be stored takes the focus back.
+        if (!core::ui::CommitOrStop(m_appRef, grid(kGrid1)))
+            return;
         m_leaverHighlight = platform::ui::colorFromWindows(kRowHighlightColour);
         g2->setHighlightColours(m_leaverHighlight, Qt::black);
-        // The track being typed is stored before its leaver rows are touched.
-        DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
         return;
     }
     m_leaverHighlight = palette().color(QPalette::Button);
@@ -1091,8 +1092,8 @@ bool frmSCD012::eventFilter(QObject* watched, QEvent* event)
         // Clicking a box first stores the track being edited.
         const bool isBox = watched == m_remark || std::find(m_sums.begin(), m_sums.end(), watched) != m_sums.end()
                            || std::find(m_previous.begin(), m_previous.end(), watched) != m_previous.end();
-        if (isBox && g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
+        if (isBox && !core::ui::CommitOrStop(m_appRef, g1))
+            return true;
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const bool gained = event->type() == QEvent::FocusIn;
@@ -1121,8 +1122,8 @@ bool frmSCD012::windowCommand(const QString& key)
         return true;
     }
     if (key == u"Einfügen") {
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
+        // beginNewRow stores the pending row first; a failure (told by the
+        // grid's handler) begins no row.
         if (g1->beginNewRow().ok())
             startNewTrack();
         g1->setFocus();
@@ -1141,8 +1142,7 @@ void frmSCD012::leaverToolbarKey(const QString& key)
 {
     DataGrid* g2 = grid(kGrid2);
     if (key == u"Einfügen") {
-        if (g2->editState() != GridModel::EditState::None)
-            (void)g2->commitPendingRow();
+        // beginNewRow stores the pending row first.
         if (!g2->beginNewRow().ok())
             return;
         // No row is begun for a track that allows no leaving kind.

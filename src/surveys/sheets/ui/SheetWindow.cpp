@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -55,8 +56,11 @@ public:
         } else if (event->type() == QEvent::FocusOut) {
             const QPalette p = QApplication::palette();
             m_grid->setHighlightColours(p.color(QPalette::Button), p.color(QPalette::ButtonText));
-            if (m_commitOnLeave && !m_grid->isAncestorOf(QApplication::focusWidget()))
-                (void)m_grid->commitPendingRow();
+            // A row that cannot be stored (the grid's handler said why)
+            // takes the focus back.
+            if (m_commitOnLeave && !m_grid->isAncestorOf(QApplication::focusWidget())
+                && !m_grid->commitPendingRow().ok())
+                m_grid->setFocus();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -318,9 +322,10 @@ void SheetWindow::setUpSheetGrid()
     g->view()->installEventFilter(new SheetGridWatch(
         g,
         [this] {
-            DataGrid* g1 = grid(kGrid1);
-            if (g1->editState() != GridModel::EditState::None)
-                (void)g1->commitPendingRow();
+            // The class row being typed is stored before the sheet is entered;
+            // one that cannot be stored takes the focus back.
+            if (!core::ui::CommitOrStop(app(), grid(kGrid1)))
+                return;
             showFooterSums();
         },
         m_p.vocational, this));
@@ -451,8 +456,9 @@ void SheetWindow::onClassRowChanged(int row)
     DataGrid* g1 = grid(kGrid1);
     DataGrid* g2 = grid(kGrid2);
     // A half-entered sheet row is stored before the class changes.
-    if (g2->model().database() && g2->editState() != GridModel::EditState::None)
-        (void)g2->commitPendingRow();
+    // One that cannot be stored stays, and the sheet is not read anew.
+    if (g2->model().database() && !core::ui::CommitOrStop(app(), g2))
+        return;
     updateRecordStatus();
     if (row >= 1 && row <= g1->rowCount())
         m_lblKlasse->setText(ClassLabelText(currentClass(), m_p.vocational));
@@ -506,7 +512,8 @@ void SheetWindow::pressRowKey(const QString& key)
 {
     DataGrid* g2 = grid(kGrid2);
     if (key == u"Einfügen") {
-        (void)g2->commitPendingRow();
+        if (!core::ui::CommitOrStop(app(), g2))
+            return;
         (void)g2->beginNewRow();
         g2->setFocus();
     } else if (key == u"Löschen") {
@@ -587,10 +594,8 @@ bool SheetWindow::event(QEvent* e)
 
 void SheetWindow::closeEvent(QCloseEvent* e)
 {
-    // A pending row is stored first; a refused one still shows its message.
+    // The frame stores every pending row first, or keeps the window open.
     DataGrid* g2 = grid(kGrid2);
-    if (g2->editState() == GridModel::EditState::Editing)
-        (void)g2->commitPendingRow();
     SurveyWindow::closeEvent(e);
     if (!e->isAccepted() || m_closed)
         return;

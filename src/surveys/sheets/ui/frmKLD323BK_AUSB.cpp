@@ -4,6 +4,7 @@
 #include "core/FailureMessage.h"
 #include "core/housekeeping/MunicipalityCodes.h"
 #include "core/housekeeping/OrphanCleanup.h"
+#include "core/ui/GridCommit.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/BelegCheckedFlag.h"
@@ -173,7 +174,9 @@ void frmKLD323BK_AUSB::setUpCountGrid()
         }
         if (key.inEditor && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)
             && g->editState() == GridModel::EditState::Editing) {
-            (void)g->commitPendingRow();
+            // A row that cannot be stored stays in the grid, which said why.
+            if (!g->commitPendingRow().ok())
+                g->setFocus();
             return true;
         }
         return false;
@@ -197,8 +200,10 @@ void frmKLD323BK_AUSB::classShown(const QVariant& classId)
     DataGrid* g3 = grid(kGrid3);
     if (!g3 || !m_roCoolbar3)
         return;
-    if (g3->editState() != GridModel::EditState::None)
-        (void)g3->commitPendingRow();
+    // The count row of the class shown so far is stored before the grid
+    // turns to the new class; one that cannot be stored stays.
+    if (!core::ui::CommitOrStop(app(), g3))
+        return;
     core::App& a = app();
     const QString select =
         QStringLiteral("SELECT K85Satz81ID, zSNR, K85KLAKX, K85BET, K85TR, K85XYKL, K85TK FROM Satz85 WHERE ");
@@ -254,8 +259,9 @@ void frmKLD323BK_AUSB::pressCountKey(const QString& key)
     if (key == kInsert) {
         if (g3->rowCount() > 0)
             return;
+        if (!core::ui::CommitOrStop(app(), g3))
+            return;
         m_countRowInsertPending = true;
-        (void)g3->commitPendingRow();
         if (!g3->beginNewRow().ok())
             m_countRowInsertPending = false;
         g3->setFocus();
@@ -318,8 +324,8 @@ void frmKLD323BK_AUSB::closingSteps()
 {
     core::App& a = app();
     DataGrid* g3 = grid(kGrid3);
-    if (g3->editState() == GridModel::EditState::Editing)
-        (void)g3->commitPendingRow();
+    // The frame's close stored every pending row or dropped it on the
+    // user's word: nothing of the count grid is pending here.
     (void)kld::GenerateRunningNumbers(a);
     if (g3->editState() == GridModel::EditState::Adding)
         g3->abandonNewRow();

@@ -1,4 +1,5 @@
 #include "surveys/small/boarding/ui/frmInternat.h"
+#include "core/FailureMessage.h"
 
 #include "core/App.h"
 #include "platform/db/JetValues.h"
@@ -172,9 +173,9 @@ void frmInternat::activate()
     toolbar()->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable > 0 && !a.TerminalServerMode);
     // What was typed and not yet stored is kept: it is stored before the
     // boxes show the stored row again.
-    if (m_dirty)
-        (void)commitGrids();
-    readRow();
+    // Numbers that cannot be stored stay in the boxes (commitGrids said why).
+    if (!m_dirty || commitGrids())
+        readRow();
     if (a.school.IsGeneralSchool || a.school.SchoolForm == u"S ")
         m_combo->setFocus();
     m_showing = true;
@@ -238,15 +239,16 @@ bool frmInternat::commitGrids()
     std::array<QString, 6> numbers;
     for (size_t i = 0; i < m_boxes.size(); ++i)
         numbers[i] = m_boxes[i]->text();
-    const bool stored = StoreBoardingRow(app(), m_text2->text(), numbers).ok();
-    if (stored)
+    const platform::Status stored = StoreBoardingRow(app(), m_text2->text(), numbers);
+    if (stored.ok())
         m_dirty = false;
-    return stored;
+    return core::ShowFailureOf(app(), QStringLiteral("Fehler beim Speichern der Datenzeile"), stored);
 }
 
 void frmInternat::showErrors()
 {
-    (void)commitGrids();
+    if (!commitGrids())
+        return;
     checks::RunBoardingChecks(app(), plausi::CheckRunMode::AllRecords);
     if (shell().showErrorWindow) {
         shell().showErrorWindow(checks::kBoardingBeleg, checks::kBoardingId);
@@ -321,8 +323,13 @@ bool frmInternat::eventFilter(QObject* watched, QEvent* event)
 
 void frmInternat::closeEvent(QCloseEvent* event)
 {
+    // Numbers that cannot be stored (commitGrids said why) keep the window
+    // open with them, unless the user leaves without them.
+    if (!commitGrids() && app().ui.show(common::LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
-    (void)commitGrids();
     SurveyWindow::closeEvent(event);
     if (!event->isAccepted())
         m_closing = false;

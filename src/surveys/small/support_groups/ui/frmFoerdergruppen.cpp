@@ -1,4 +1,5 @@
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
+#include "core/FailureMessage.h"
 
 #include "core/App.h"
 #include "maintenance/CodeRemapping.h"
@@ -219,7 +220,8 @@ bool frmFoerdergruppen::save()
     for (int index : TypedSupportGroupBoxes(m_variant))
         typed.insert(index, m_boxes.value(index)->text());
     const bool confirmed = !m_text2->text().isEmpty() && m_text2->text() != u"0";
-    return StoreSupportGroupRow(app(), m_variant, typed, confirmed).ok();
+    return core::ShowFailureOf(app(), QStringLiteral("Fehler beim Speichern der Datenzeile"),
+                               StoreSupportGroupRow(app(), m_variant, typed, confirmed));
 }
 
 void frmFoerdergruppen::showSums()
@@ -277,8 +279,10 @@ void frmFoerdergruppen::showErrors()
 {
     // "Beleg prüfen" of the main window for this window: what was typed is
     // stored, the row is checked, its findings are shown and the window
-    // reads the row again, so it shows the new counts and colours.
-    (void)commitGrids();
+    // reads the row again, so it shows the new counts and colours. What
+    // cannot be stored stops it, with the reason.
+    if (!commitGrids())
+        return;
     checks::RunGermanSupportChecks(app(), plausi::CheckRunMode::AllRecords);
     if (shell().showErrorWindow) {
         shell().showErrorWindow(checks::kSupportGroupBeleg, checks::kSupportGroupId);

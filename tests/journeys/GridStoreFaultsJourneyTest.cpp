@@ -1,0 +1,151 @@
+// An edit that cannot be stored, in the survey windows a person types into:
+// the commands that would go on as if it were stored stop, the edit stays in
+// its grid, and the reason is shown once.
+#include "JourneySteps.h"
+
+#include "core/App.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace grid_store_faults {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using testing_support::SeenBox;
+
+// The grid's message for a row it could not store, with the engine's reason.
+const QString kReason = QStringLiteral("Fehler beim Speichern der Datenzeile");
+const QString kLeaveQuestion = QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern");
+
+struct StoreFaultCase {
+    QStringList menu;
+    QString form;
+    QString idColumn;    // the column that names the row in its table
+    QString column;      // the cell typed into, in the first row of the main grid
+    QStringList values;  // valid values; the first that differs from the stored one is typed
+    QString table;       // where the row is stored
+    bool sorts = true;   // the toolbar offers "Sortieren"
+};
+
+QString Describe(const QList<SeenBox>& boxes)
+{
+    QStringList texts;
+    for (const SeenBox& b : boxes)
+        texts.append(b.title + u": " + b.text);
+    return texts.join(QStringLiteral(" | "));
+}
+
+int CountHolding(const QList<SeenBox>& boxes, const QString& part)
+{
+    return int(std::count_if(boxes.begin(), boxes.end(), [&](const SeenBox& b) { return b.text.contains(part); }));
+}
+
+void StoreFailsThenSucceeds(Journey& j, const StoreFaultCase& c)
+{
+    SCOPED_TRACE(c.form.toStdString());
+    j.menu(c.menu);
+    QWidget* window = j.window(c.form);
+    ASSERT_TRUE(window) << "the window does not open";
+    ASSERT_FALSE(j.grids(window).isEmpty());
+    DataGrid& grid = *j.grids(window).at(0);
+    ASSERT_GE(grid.rowCount(), 1);
+    const QVariant id = grid.cellValue(1, c.idColumn);
+    const QString before = StoredValue(j, c.table, c.column, c.idColumn, id).toString().trimmed();
+    const auto typed = std::find_if(c.values.begin(), c.values.end(), [&](const QString& v) { return v != before; });
+    ASSERT_NE(typed, c.values.end());
+    const QString value = *typed;
+    j.takeBoxes();
+
+    testing_support::FailWritesTo(j.app().paths.SurveyDbPath, c.table, QStringLiteral("UPDATE"));
+    j.clickCell(grid, 1, c.column);
+    j.type(value);
+    j.key(Qt::Key_Return);
+    if (grid.isEditorOpen())
+        j.key(Qt::Key_Escape);
+    ASSERT_NE(grid.editState(), GridModel::EditState::None) << "the typed value is not pending";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+
+    QList<SeenBox> seen;
+    if (c.sorts) {
+        // "Sortieren" reads the list again: with the edit not stored it does not.
+        j.expectBox(QStringLiteral("OK"), kReason);
+        j.click(window, QStringLiteral("Sortieren"));
+        seen = j.takeBoxes();
+        EXPECT_EQ(seen.size(), 1) << "the failure is not shown exactly once: " << Describe(seen).toStdString();
+        EXPECT_EQ(CountHolding(seen, kReason), 1) << Describe(seen).toStdString();
+        EXPECT_NE(grid.editState(), GridModel::EditState::None) << "the sort threw the edit away";
+        EXPECT_EQ(grid.cellText(grid.currentRow(), c.column).trimmed(), value);
+        EXPECT_EQ(StoredValue(j, c.table, c.column, c.idColumn, id).toString().trimmed(), before);
+    }
+
+    // Closing the window: the reason, then the question whether to leave
+    // without the edit; "Nein" keeps the window with the edit.
+    j.expectBox(QStringLiteral("OK"), kReason);
+    j.expectBox(QStringLiteral("Nein"), kLeaveQuestion);
+    CloseSurveyWindow(j);
+    seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 2) << Describe(seen).toStdString();
+    EXPECT_EQ(CountHolding(seen, kReason), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    ASSERT_EQ(j.window(c.form), window) << "the window closed over the unstored edit";
+    EXPECT_NE(grid.editState(), GridModel::EditState::None) << "the close threw the edit away";
+    EXPECT_EQ(grid.cellText(grid.currentRow(), c.column).trimmed(), value);
+
+    // The fault lifted, the same commands store the edit and go on.
+    testing_support::LetWritesSucceed(j.app().paths.SurveyDbPath);
+    if (c.sorts) {
+        j.click(window, QStringLiteral("Sortieren"));
+        seen = j.takeBoxes();
+        EXPECT_TRUE(seen.isEmpty()) << Describe(seen).toStdString();
+        EXPECT_EQ(grid.editState(), GridModel::EditState::None);
+    }
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.waitFor([&] { return j.window(c.form) == nullptr; })) << "the window does not close";
+    seen = j.takeBoxes();
+    EXPECT_EQ(CountHolding(seen, kReason), 0) << Describe(seen).toStdString();
+    EXPECT_EQ(StoredValue(j, c.table, c.column, c.idColumn, id).toString().trimmed(), value);
+}
+
+// Windows whose grids report their own write failures and one whose grid
+// leaves that to the command.
+TEST(Journey, FailedStoreStopsSortAndClose)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const StoreFaultCase cases[] = {
+        {.menu = BelegePath({"LID123 - Lehrerdaten"}),
+         .form = QStringLiteral("frmLID123"),
+         .idColumn = QStringLiteral("L61SatzID"),
+         .column = QStringLiteral("L61BA"),
+         .values = {QStringLiteral("T"), QStringLiteral("V")},
+         .table = QStringLiteral("Satz61")},
+        {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
+         .form = QStringLiteral("frmUVD223"),
+         .idColumn = QStringLiteral("U71SatzID"),
+         .column = QStringLiteral("U71FACH"),
+         .values = {QStringLiteral("M"), QStringLiteral("D")},
+         .table = QStringLiteral("Satz71"),
+         .sorts = false},
+        {.menu = BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
+         .form = QStringLiteral("frmMigration"),
+         .idColumn = QStringLiteral("X98SATZ81ID"),
+         .column = QStringLiteral("X98PER"),
+         .values = {QStringLiteral("3"), QStringLiteral("2")},
+         .table = QStringLiteral("Satz98"),
+         .sorts = false},
+    };
+    for (const StoreFaultCase& c : cases) {
+        StoreFailsThenSucceeds(j, c);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    j.quit();
+}
+
+}  // namespace grid_store_faults
+}  // namespace journeys
