@@ -73,10 +73,16 @@ void DropBrokenFile(const QString& path)
         qWarning("The broken record file %s could not be removed", qUtf8Printable(path));
 }
 
-void WriteControlFile(const core::App& app, int lineCount)
+// A control file that cannot be written is shown: without it the file's
+// count is not there for whoever takes the file on.
+bool WriteControlFile(core::App& app, int lineCount)
 {
     const QString path = platform::files::joinPath(app.paths.DefaultDataDir, QStringLiteral("Satz"));
-    (void)platform::files::writeFileAtomic(path, " " + QByteArray::number(lineCount) + " \r\n");
+    const platform::Status written =
+        platform::files::writeFileAtomic(path, " " + QByteArray::number(lineCount) + " \r\n");
+    if (!written.ok())
+        ShowRecordFileFailure(app, path, written.error().number);
+    return written.ok();
 }
 
 void ShowWhereTheFileWent(core::App& app, const QString& path)
@@ -171,13 +177,21 @@ bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSeq
         core::SetStatusText(app.ui, QStringLiteral("Bereit"));
         return false;
     }
-    if (app.DepartmentDataMode || app.SchoolAuthorityExport)
-        ShowWhereTheFileWent(app, run.RecordFilePath);
-    WriteControlFile(app, run.WrittenLineCount);
-    core::SetStatusText(app.ui, QStringLiteral("Bereit"));
     // A file without the header or with a writer's lines missing is not
-    // complete.
-    return run.FailedRecordTypes.isEmpty() && run.WrittenLineCount > 0;
+    // complete. It stays for the user to look into (each writer that failed
+    // has said so), but it is neither reported as made nor given a control
+    // file: the count would vouch for a file that lacks lines.
+    if (!run.FailedRecordTypes.isEmpty() || run.WrittenLineCount <= 0) {
+        core::SetStatusText(app.ui, QStringLiteral("Bereit"));
+        return false;
+    }
+    // The count first: a file whose control file could not be written is not
+    // reported as made.
+    const bool counted = WriteControlFile(app, run.WrittenLineCount);
+    if (counted && (app.DepartmentDataMode || app.SchoolAuthorityExport))
+        ShowWhereTheFileWent(app, run.RecordFilePath);
+    core::SetStatusText(app.ui, QStringLiteral("Bereit"));
+    return counted;
 }
 
 }  // namespace transfer

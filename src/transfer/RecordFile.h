@@ -29,10 +29,12 @@ QString BuildRecord00Line(const core::App& app);
 QString DeliveryFilePath(const core::App& app);
 
 // Writes the record file of the mode. True when the file exists after
-// writing and every writer wrote all its lines; False when the Save dialog
-// was cancelled or gave no name, when the file could not be made, or when a
-// writer ended on an error (the control file then still counts the lines
-// written).
+// writing, every writer wrote all its lines and the control file holds their
+// count; False when the Save dialog was cancelled or gave no name, when the
+// file could not be made, when a writer ended on an error or when the control
+// file could not be written. Only a complete file is reported as made (for
+// the department-data and school-authority files) and gets a control file;
+// an incomplete one is kept as written, each failure shown once.
 bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSequenceServices services = {});
 
 }  // namespace transfer

@@ -5,8 +5,11 @@
 #include "transfer/ExportGate.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/RecordFile.h"
+#include "support/DatabaseFaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -295,6 +298,71 @@ TEST_F(ExportGateTest, OnlyAPrivateSchoolIsAskedBeforeItsSchoolAuthorityFile)
     t.ui.queueAnswer(platform::ui::Answer::Yes);
     transfer::ExportSchoolAuthorityData(t.app, menus);
     EXPECT_EQ(t.ui.fileDialogs.size(), 2);
+}
+
+// A file that lacks lines (a writer could not read its table) or whose count
+// could not be kept is not reported as made: its failure is shown once, there
+// is no "wurde erstellt" and no control file vouching for it by its count, and
+// the file stays as written for the user to look into.
+TEST_F(ExportGateTest, AnIncompleteFileIsNeitherReportedAsMadeNorCounted)
+{
+    enum Export { Delivery, DepartmentData, SchoolAuthority };
+    struct Case {
+        const char* name;
+        Export exported;
+        std::function<void(ExportGateTest&)> arrange;
+        QString shown;  // "title: " and the start of the one message the file's writing shows
+        bool commentsWritten;
+    };
+    const auto commentsUnreadable = [](ExportGateTest& f) {
+        FailReadsOf(f.t.app.paths.SurveyDbPath, u"Satz03"_s);
+    };
+    const auto controlFileBlocked = [](ExportGateTest& f) {
+        ASSERT_TRUE(QDir().mkpath(f.t.app.paths.DefaultDataDir + u"Satz"_s));
+    };
+    const QString comments = u"Fehler: Fehler beim Schreiben der Kommentare (Satzart 03): "_s;
+    const Case cases[] = {
+        {"department data without their comments", DepartmentData, commentsUnreadable, comments, false},
+        {"a school-authority file without its comments", SchoolAuthority, commentsUnreadable, comments, false},
+        {"a delivery without its comments", Delivery, commentsUnreadable, comments, false},
+        {"department data whose control file cannot be written", DepartmentData, controlFileBlocked,
+         u"Kritischer Fehler: Fehler beim Erstellen der Datei "_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GateScene f;
+        f.readyGymnasium();
+        f.t.app.DeliveryExport = c.exported == Delivery;
+        f.t.app.DepartmentDataMode = c.exported == DepartmentData;
+        c.arrange(f);
+        const QString target = c.exported == Delivery ? f.deliveryFile() : f.t.path(u"export.txt"_s);
+        bool written = true;
+        if (c.exported == Delivery) {
+            written = f.prepare();
+        } else if (c.exported == DepartmentData) {
+            f.t.ui.queueAnswer(platform::ui::Answer::Ok);
+            f.t.ui.queueFile(target);
+            written = transfer::ExportDepartmentData(f.t.app, f.menus);
+        } else {
+            f.t.ui.queueFile(target);
+            written = transfer::ExportSchoolAuthorityData(f.t.app, f.menus);
+        }
+
+        EXPECT_FALSE(written);
+        QStringList shown = f.shownTexts();
+        if (c.exported == DepartmentData && !shown.isEmpty())
+            shown.removeFirst();  // the confirmation asked before the file
+        EXPECT_EQ(shown.size(), 1) << shown.join(u" | "_s).toStdString();
+        EXPECT_TRUE(shown.value(0).startsWith(c.shown)) << shown.value(0).toStdString();
+        for (const QString& text : shown)
+            EXPECT_FALSE(text.contains(u"wurde erstellt"_s)) << text.toStdString();
+        EXPECT_FALSE(QFileInfo(f.t.app.paths.DefaultDataDir + u"Satz"_s).isFile()) << "a control file counts it";
+        const QByteArray kept = f.readBytes(target);
+        EXPECT_TRUE(kept.startsWith("00")) << "the file is kept as written";
+        EXPECT_TRUE(kept.contains("\r\n01")) << "the file is kept as written";
+        EXPECT_EQ(kept.contains("\r\n03"), c.commentsWritten);
+        EXPECT_EQ(f.t.ui.statusLine, u"Bereit"_s);
+    }
 }
 
 TEST_F(ExportGateTest, WithoutDefaultDataTheLeaverTracksAreNotCurrent)

@@ -29,6 +29,9 @@ Status ActivateAllRecords(App& app)
     QSet<QString> present;
     for (const QString& name : db.tableNames())
         present.insert(name.toUpper());
+    // One table that cannot be written must not leave the tables after it
+    // inactive: every table is tried, and the first failure is returned.
+    Status first;
     for (int nn = 2; nn <= 99; ++nn) {
         const QString table = u"Satz" + QString::number(nn).rightJustified(2, u'0');
         if (!present.contains(table.toUpper()) || !db.fieldExists(table, QStringLiteral("aktiv")))
@@ -37,10 +40,10 @@ Status ActivateAllRecords(App& app)
         // that change are written.
         if (auto done = db.execute(
                 u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR = ? AND (aktiv IS NULL OR aktiv <> TRUE);", school);
-            !done.ok())
-            return done.error();
+            !done.ok() && first.ok())
+            first = done.error();
     }
-    return {};
+    return first;
 }
 
 namespace {

@@ -10,8 +10,9 @@ namespace core {
 class App;
 
 // Marks the school's rows of Satz02 .. Satz99 active. A table that does not
-// exist or has no column aktiv is passed over; a failed write ends the run
-// and is returned.
+// exist or has no column aktiv is passed over. A failed write does not stop
+// the run: the other tables are still marked, and the first failure is
+// returned.
 platform::Status ActivateAllRecords(App& app);
 
 // Recomputes the counted hours U71ZSTD of the school's teaching lines: a

@@ -46,15 +46,29 @@ TEST_F(DataRepairsTest, ActivateAllRecordsMarksTheSchoolsRowsOfEveryNumberedTabl
 
 // With only the tables that have the column written, a failing write is a
 // real one: it is returned, not passed over as a table without the column.
-TEST_F(DataRepairsTest, AFailedActivationIsReturned)
+// Nor does it leave the tables after it inactive: they are still marked,
+// past a second failure too.
+TEST_F(DataRepairsTest, AFailedActivationIsReturnedAndTheOtherTablesAreStillMarked)
 {
-    insert(QStringLiteral("Satz82"), {QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("aktiv")},
-           {QStringLiteral("100001"), QStringLiteral("05a"), 0});
+    const QStringList columns02{QStringLiteral("zSNR"), QStringLiteral("B02MERKMAL"), QStringLiteral("aktiv")};
+    const QStringList columns61{QStringLiteral("zSNR"), QStringLiteral("L61LEHK"), QStringLiteral("aktiv")};
+    const QStringList columns82{QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("aktiv")};
+    insert(QStringLiteral("Satz02"), columns02, {QStringLiteral("100001"), QStringLiteral("A"), 0});
+    insert(QStringLiteral("Satz61"), columns61, {QStringLiteral("100001"), QStringLiteral("ABC"), 0});
+    insert(QStringLiteral("Satz82"), columns82, {QStringLiteral("100001"), QStringLiteral("05a"), 0});
+    insert(QStringLiteral("Satz91"), {QStringLiteral("zSNR"), QStringLiteral("aktiv")}, {QStringLiteral("100001"), 0});
+    // The first table of the run and one in the middle cannot be written.
+    failOn(QStringLiteral("Satz02"), QStringLiteral("UPDATE"));
     failOn(QStringLiteral("Satz82"), QStringLiteral("UPDATE"));
+
     const platform::Status s = ActivateAllRecords(t.app);
+
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.error().number, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz02 WHERE zSNR = '100001'")), QStringLiteral("0"));
     EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz82 WHERE zSNR = '100001'")), QStringLiteral("0"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz61 WHERE zSNR = '100001'")), QStringLiteral("-1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz91 WHERE zSNR = '100001'")), QStringLiteral("-1"));
 }
 
 class UvdHoursTest : public HousekeepingTest {
