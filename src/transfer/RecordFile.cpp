@@ -177,21 +177,18 @@ bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSeq
         core::SetStatusText(app.ui, QStringLiteral("Bereit"));
         return false;
     }
-    // A file without the header or with a writer's lines missing is not
-    // complete. It stays for the user to look into (each writer that failed
-    // has said so), but it is neither reported as made nor given a control
-    // file: the count would vouch for a file that lacks lines.
-    if (!run.FailedRecordTypes.isEmpty() || run.WrittenLineCount <= 0) {
-        core::SetStatusText(app.ui, QStringLiteral("Bereit"));
-        return false;
-    }
-    // The count first: a file whose control file could not be written is not
-    // reported as made.
+    // The control file counts the lines the file holds, also when a writer
+    // could not add its own (it has said so). The count first: a file whose
+    // control file could not be written is not reported as made.
     const bool counted = WriteControlFile(app, run.WrittenLineCount);
-    if (counted && (app.DepartmentDataMode || app.SchoolAuthorityExport))
+    // A file without the header or with a writer's lines missing is not
+    // complete: it stays for the user to look into, but is not reported as
+    // made.
+    const bool complete = run.FailedRecordTypes.isEmpty() && run.WrittenLineCount > 0;
+    if (counted && complete && (app.DepartmentDataMode || app.SchoolAuthorityExport))
         ShowWhereTheFileWent(app, run.RecordFilePath);
     core::SetStatusText(app.ui, QStringLiteral("Bereit"));
-    return counted;
+    return counted && complete;
 }
 
 }  // namespace transfer

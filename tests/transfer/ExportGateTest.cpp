@@ -302,9 +302,9 @@ TEST_F(ExportGateTest, OnlyAPrivateSchoolIsAskedBeforeItsSchoolAuthorityFile)
 
 // A file that lacks lines (a writer could not read its table) or whose count
 // could not be kept is not reported as made: its failure is shown once, there
-// is no "wurde erstellt" and no control file vouching for it by its count, and
-// the file stays as written for the user to look into.
-TEST_F(ExportGateTest, AnIncompleteFileIsNeitherReportedAsMadeNorCounted)
+// is no "wurde erstellt", and the file stays as written for the user to look
+// into; the control file counts the lines it holds.
+TEST_F(ExportGateTest, AnIncompleteFileIsNotReportedAsMade)
 {
     enum Export { Delivery, DepartmentData, SchoolAuthority };
     struct Case {
@@ -356,8 +356,10 @@ TEST_F(ExportGateTest, AnIncompleteFileIsNeitherReportedAsMadeNorCounted)
         EXPECT_TRUE(shown.value(0).startsWith(c.shown)) << shown.value(0).toStdString();
         for (const QString& text : shown)
             EXPECT_FALSE(text.contains(u"wurde erstellt"_s)) << text.toStdString();
-        EXPECT_FALSE(QFileInfo(f.t.app.paths.DefaultDataDir + u"Satz"_s).isFile()) << "a control file counts it";
         const QByteArray kept = f.readBytes(target);
+        const QString control = f.t.app.paths.DefaultDataDir + u"Satz"_s;
+        if (!c.commentsWritten)
+            EXPECT_EQ(f.readBytes(control), " " + QByteArray::number(kept.count("\r\n")) + " \r\n");
         EXPECT_TRUE(kept.startsWith("00")) << "the file is kept as written";
         EXPECT_TRUE(kept.contains("\r\n01")) << "the file is kept as written";
         EXPECT_EQ(kept.contains("\r\n03"), c.commentsWritten);

@@ -240,8 +240,7 @@ TEST_F(RecordFileTest, GoldenDeliveryFileOfAGymnasium)
 }
 
 // A listing that cannot be made ends the sequence after the header: the
-// user is told, and the file is not offered as complete nor counted by a
-// control file.
+// user is told, and the file is not offered as complete.
 TEST_F(RecordFileTest, AListingThatCannotBeMadeEndsTheSequence)
 {
     asGymnasium();
@@ -251,7 +250,7 @@ TEST_F(RecordFileTest, AListingThatCannotBeMadeEndsTheSequence)
 
     EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
     EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QStringLiteral("00"));
-    EXPECT_TRUE(controlFile().isEmpty()) << controlFile().toStdString();
+    EXPECT_EQ(controlFile(), QStringLiteral(" 1 \r\n"));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.ui.messages[0].text.startsWith(u"Fehler beim Erstellen der Datei " + deliveryFile() + u"\r\n Code: "))
         << t.ui.messages[0].text.toStdString();
@@ -422,8 +421,7 @@ TEST_F(RecordFileTest, OnlyTheHeaderStillGetsItsControlFile)
 }
 
 // A writer that ends on an error leaves the file incomplete: the file is
-// kept with the lines written, but it is not offered as complete and gets no
-// control file, whose count would vouch for it.
+// not offered as complete, and the control file counts what was written.
 struct WriterFailure {
     const char* name;
     platform::Status (*breakIt)(platform::db::Database&);
@@ -443,8 +441,7 @@ TEST_P(WriterFailureTest, TheFileIsNotOfferedAsComplete)
 
     EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
     EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QLatin1String(c.types));
-    EXPECT_EQ(platform::text::splitLines(readBytes(deliveryFile())).size(), c.lines);
-    EXPECT_TRUE(controlFile().isEmpty()) << controlFile().toStdString();
+    EXPECT_EQ(controlFile(), u' ' + QString::number(c.lines) + u" \r\n");
     ASSERT_EQ(t.ui.messages.size(), 1);
     const auto& shown = t.ui.messages[0];
     EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(c.message))) << shown.text.toStdString();
