@@ -23,22 +23,43 @@ QString TeacherCode(int t)
     return QString(QChar(char16_t(u'L' + (t - 1) / 300)) + pad((t - 1) % 300 + 1, 3));
 }
 
-// The parallel of a general school's class group: A to Z, then AA, AB ...
-QString ParallelOf(int group)
+// The parallel of a general school's class groups by its index: A to Z,
+// then AA, AB ...; 14 to a block of 80 groups.
+QString ParallelOf(int index)
 {
-    const int index = group / 6;
     if (index < 26)
         return QString(QChar(char16_t(u'A' + index)));
     return QString(QChar(char16_t(u'A' + index / 26 - 1))) + QChar(char16_t(u'A' + index % 26));
 }
 
-// A unit number of four characters: 0001 to 9999 (every 60th of three
-// digits), then A000 to Z999.
-QString UnitNumber(int unit, bool everySixtiethShort)
+// The grade and parallel of group g (0 to 79) of a block: each block has
+// the grades 05 to 10 of the first block, under parallels of its own.
+QString GradeOf(int g)
 {
-    if (unit > 9999)
-        return QString(QChar(char16_t(u'A' + (unit - 10000) / 1000)) + pad(unit % 1000, 3));
-    return everySixtiethShort && unit % 60 == 0 ? pad(unit % 1000, 3) : pad(unit, 4);
+    return pad(5 + g % 6, 2);
+}
+QString ParallelOf(int block, int g)
+{
+    return ParallelOf(block * 14 + g / 6);
+}
+
+// The units of one block: at most 2,499, so that the four blocks of a
+// school four times the college share the four-digit numbers 0001 to 9999
+// (2,500 to a block) and every number begins with four digits, as the
+// teaching checks demand of it.
+constexpr int kUnitsPerBlock = 2500;
+constexpr int kLargestScale = 4;
+
+// The number of unit u (1 to 2,499) of block b: 0001 to 2499 in the first
+// block, 2501 to 4999 in the second, and so on. With everySixtiethShort
+// every 60th unit of a block has a number of three digits of its own
+// (001 to 041 in the first block, 251 to 291 in the second ...), so that no
+// two units share a number.
+QString UnitNumber(int block, int unit, bool everySixtiethShort)
+{
+    if (everySixtiethShort && unit % 60 == 0)
+        return pad(block * 250 + unit / 60, 3);
+    return pad(block * kUnitsPerBlock + unit, 4);
 }
 
 // 200 classes in 80 groups of part classes (A, B, C of a short name at a
@@ -73,11 +94,12 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational, int sca
     for (int c = 1; c <= 200 * scale; ++c) {
         const int block = (c - 1) / 200;
         const int inBlock = (c - 1) % 200 + 1;
-        const int group = block * 80 + (inBlock - 1) % 80;
+        const int g = (inBlock - 1) % 80;
+        const int group = block * 80 + g;
         const int part = (inBlock - 1) / 80;
         const QString shortName = u"K" + pad(group + 1, 4);
-        const QString grade = pad(5 + group % 6, 2);
-        const QString letter = ParallelOf(group);
+        const QString grade = GradeOf(g);
+        const QString letter = ParallelOf(block, g);
         const QString partClass = vocational ? QString(QChar(char16_t(u'A' + part))) : pad(part + 1, 2);
         f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK, K81SGL, K81FK, K81JG, K81P, K81JGT, "
                              "K81OF, K81S, K81SW, K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 24, 11, "
@@ -141,7 +163,7 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational, int sca
 
 bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale)
 {
-    if (!app.db.SurveyDb)
+    if (!app.db.SurveyDb || scale < 1 || scale > kLargestScale)
         return false;
     platform::db::Database& db = *app.db.SurveyDb;
     platform::db::Transaction transaction(db);
@@ -195,15 +217,23 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale
     // fifth reduced hours (reason 370 among them). Every tenth teacher has
     // no surname and every 25th a first name with a digit, which the name
     // checks find.
-    for (int t = 1; t <= 300 * scale; ++t)
-        f.run(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, "
-                             "L61RV, L61BA, L61AND, L61PS, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000', ?, ?, ?, 25.5, -1)"),
-              {school, TeacherCode(t),
-               t % 10 ? QString(u"Lehrkraft " + QString::number(t)) : QString(),
-               t % 25 ? QStringLiteral("Vorname") : QStringLiteral("Vorname2"), QString::number(t % 28 + 1),
-               t % 17 ? QString::number(t % 12 + 1) : QString(), QString::number(1955 + t % 40),
-               t % 2 ? QStringLiteral("W") : QStringLiteral("M"), t % 3 ? QStringLiteral("B") : QStringLiteral("A"),
-               t % 4 ? QStringLiteral("V") : QStringLiteral("T"), t % 9 ? QStringLiteral("1") : QStringLiteral("2")});
+    // Each block's teachers are the college's again, their first names
+    // the block's own, so that no teacher of one block is the twin of one of
+    // another (the teachers without surname share their birth dates).
+    const QString firstNames[kLargestScale] = {QStringLiteral("Vorname"), QStringLiteral("Anna"),
+                                               QStringLiteral("Berta"), QStringLiteral("Clara")};
+    for (int block = 0; block < scale; ++block) {
+        for (int t = 1; t <= 300; ++t)
+            f.run(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, "
+                                 "L61NAT, L61RV, L61BA, L61AND, L61PS, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000', "
+                                 "?, ?, ?, 25.5, -1)"),
+                  {school, TeacherCode(block * 300 + t),
+                   t % 10 ? QString(u"Lehrkraft " + QString::number(block * 300 + t)) : QString(),
+                   t % 25 ? firstNames[block] : QString(firstNames[block] + u'2'), QString::number(t % 28 + 1),
+                   t % 17 ? QString::number(t % 12 + 1) : QString(), QString::number(1955 + t % 40),
+                   t % 2 ? QStringLiteral("W") : QStringLiteral("M"), t % 3 ? QStringLiteral("B") : QStringLiteral("A"),
+                   t % 4 ? QStringLiteral("V") : QStringLiteral("T"), t % 9 ? QStringLiteral("1") : QStringLiteral("2")});
+    }
     f.run(QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, '31', -1 FROM Satz61 WHERE zSNR = ?"),
           s);
@@ -228,49 +258,69 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale
 
     // 5,000 teaching lines: units of a main line, every second unit with two
     // follow lines, the rest with one, numbered as the teaching window keeps
-    // them.
-    int lines = 0;
-    for (int unit = 1; lines < 5000 * scale; ++unit) {
-        const int follow = unit % 2 ? 2 : 1;
-        for (int k = 0; k <= follow && lines < 5000 * scale; ++k, ++lines)
-            f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, U71FACH, "
-                                 "U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, 24, -1)"),
-                  {school, UnitNumber(unit, false), k == 0 ? QStringLiteral("2") : QStringLiteral("3"), pad(k + 1, 3),
-                   k == 0 ? QStringLiteral("H") : QStringLiteral("F"), QString(u"K" + pad(unit % (200 * scale) + 1, 4)),
-                   TeacherCode(unit % (300 * scale) + 1)});
+    // them; their classes the block's first 80 short names or a short name
+    // no class has (K8081 ...), their teachers the block's.
+    for (int block = 0; block < scale; ++block) {
+        int lines = 0;
+        for (int unit = 1; lines < 5000; ++unit) {
+            const int follow = unit % 2 ? 2 : 1;
+            const int klass = unit % 200 + 1;
+            const QString shortName = u"K" + pad(klass <= 80 ? block * 80 + klass : 8000 + klass, 4);
+            for (int k = 0; k <= follow && lines < 5000; ++k, ++lines)
+                f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, "
+                                     "U71FACH, U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, "
+                                     "24, -1)"),
+                      {school, UnitNumber(block, unit, false), k == 0 ? QStringLiteral("2") : QStringLiteral("3"),
+                       pad(k + 1, 3), k == 0 ? QStringLiteral("H") : QStringLiteral("F"), shortName,
+                       TeacherCode(block * 300 + unit % 300 + 1)});
+        }
     }
 
-    // 150 leaver tracks with 1,000 leaver rows between them; the tracks'
-    // sums are those of their rows.
+    // 150 leaver tracks with 1,000 leaver rows between them, block by
+    // block; the tracks' sums are those of their rows.
     const int kTracks = 150 * scale;
     // Track numbers are unique over every school of the file.
     const auto max = db.scalar(QStringLiteral("SELECT Max(V51SatzID) FROM Satz51"));
     const qint64 first = max.ok() && !max.value().isNull() ? max.value().toLongLong() : 0;
     QVector<std::array<int, 4>> sums(kTracks + 1, {0, 0, 0, 0});
-    for (int v = 1; v <= 1000 * scale; ++v) {
-        const int track = (v - 1) % kTracks + 1;
-        const int count = v % 7 + 1;
-        const int female = count / 2;
-        const bool foreign = v % 5 == 0;
-        f.run(QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54AART, V54JAHRG, V54NAT, V5462, V5462W, V54AS, "
-                             "V54SGL, V54FKNEU, V54JG, V54SBH, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, -1)"),
-              {school, first + track, QString::number(v % 3 + 1), QString::number(2000 + v % 8),
-               foreign ? QStringLiteral("121") : QString(), count, female,
-               track % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), pad(10000 + track, 5),
-               pad(track % 3 + 1, 2)});
-        sums[track][0] += count;
-        sums[track][1] += female;
-        if (foreign) {
-            sums[track][2] += count;
-            sums[track][3] += female;
+    // The class key of track k (1 to 150) of a block: 10001 to 10150 in the
+    // first block; in the others the same last two digits under another
+    // first three, which lie at or below 100 where the first block's do
+    // (tracks 1 to 99) and above it where they do: so every block has the
+    // same tracks with keys out of range.
+    const auto trackKey = [](int block, int k) {
+        const int head = (10000 + k) / 100;
+        return pad((head <= 100 ? head - block : head + block) * 100 + k % 100, 5);
+    };
+    for (int block = 0; block < scale; ++block) {
+        for (int v = 1; v <= 1000; ++v) {
+            const int k = (v - 1) % 150 + 1;
+            const int track = block * 150 + k;
+            const int count = v % 7 + 1;
+            const int female = count / 2;
+            const bool foreign = v % 5 == 0;
+            f.run(QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54AART, V54JAHRG, V54NAT, V5462, V5462W, "
+                                 "V54AS, V54SGL, V54FKNEU, V54JG, V54SBH, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, "
+                                 "?, 0, -1)"),
+                  {school, first + track, QString::number(v % 3 + 1), QString::number(2000 + v % 8),
+                   foreign ? QStringLiteral("121") : QString(), count, female,
+                   k % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), trackKey(block, k), pad(k % 3 + 1, 2)});
+            sums[track][0] += count;
+            sums[track][1] += female;
+            if (foreign) {
+                sums[track][2] += count;
+                sums[track][3] += female;
+            }
+        }
+        for (int k = 1; k <= 150; ++k) {
+            const int track = block * 150 + k;
+            f.run(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51SGL, V51FKNEU, V51JG, V51SBH, V5191, V5191W, "
+                                 "V5192, V5192W, V51BEST, V51JAHR, V51VORGABE, aktiv) "
+                                 "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '0', '2022', 0, -1)"),
+                  {first + track, school, k % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), trackKey(block, k),
+                   pad(k % 3 + 1, 2), sums[track][0], sums[track][1], sums[track][2], sums[track][3]});
         }
     }
-    for (int track = 1; track <= kTracks; ++track)
-        f.run(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51SGL, V51FKNEU, V51JG, V51SBH, V5191, V5191W, "
-                             "V5192, V5192W, V51BEST, V51JAHR, V51VORGABE, aktiv) "
-                             "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '0', '2022', 0, -1)"),
-              {first + track, school, track % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), pad(10000 + track, 5),
-               pad(track % 3 + 1, 2), sums[track][0], sums[track][1], sums[track][2], sums[track][3]});
     FillLargeCandidates(f, school, true, 300 * scale);
 
     return f.ok() && transaction.commit().ok();
@@ -294,7 +344,7 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school, int sca
 
 bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QString& school, int scale)
 {
-    if (!app.db.SurveyDb)
+    if (!app.db.SurveyDb || scale < 1 || scale > kLargestScale)
         return false;
     platform::db::Database& db = *app.db.SurveyDb;
     platform::db::Transaction transaction(db);
@@ -306,39 +356,45 @@ bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QStrin
     // The class of the classes above by its number 1 to 200 * scale.
     const auto classOf = [&](int c, QString& shortName, QString& grade, QString& parallel, QString& part) {
         const int inBlock = (c - 1) % 200 + 1;
-        const int group = (c - 1) / 200 * 80 + (inBlock - 1) % 80;
+        const int block = (c - 1) / 200;
+        const int g = (inBlock - 1) % 80;
         const int p = (inBlock - 1) / 80;
-        shortName = vocational ? QString(u"K" + pad(group + 1, 4)) : QString();
-        grade = vocational ? QStringLiteral("01") : pad(5 + group % 6, 2);
-        parallel = vocational ? QString() : ParallelOf(group);
+        shortName = vocational ? QString(u"K" + pad(block * 80 + g + 1, 4)) : QString();
+        grade = vocational ? QStringLiteral("01") : GradeOf(g);
+        parallel = vocational ? QString() : ParallelOf(block, g);
         part = vocational ? QString(QChar(char16_t(u'A' + p))) : pad(p + 1, 2);
     };
     const QString insert = QStringLiteral(
         "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71P, U71XYKL, U71TK, U71AG, U71FACH, "
         "U71LEHK, U71WST, U71S, U71SW, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)");
-    const int total = 5000 * scale;
-    int lines = 0;
-    for (int unit = 1; lines < total; ++unit) {
-        const QString number = UnitNumber(unit, true);
-        const int c = (unit - 1) % (200 * scale) + 1;
-        QString shortName, grade, parallel, part;
-        classOf(c, shortName, grade, parallel, part);
-        const QString teacher = unit % 40 == 0 ? QString() : TeacherCode(unit % (300 * scale) + 1);
-        const QString subject = subjects[unit % 4];
-        f.run(insert, {school, number, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("H"), grade, parallel,
-                       shortName, part, QString(), subject, teacher, 2, 12, 5});
-        ++lines;
-        int position = 1;
-        if (unit % 3 == 0 && lines < total) {
-            classOf(c % (200 * scale) + 1, shortName, grade, parallel, part);
-            f.run(insert, {school, number, QStringLiteral("3"), pad(++position, 3), QStringLiteral("F"), grade, parallel,
-                           shortName, part, QString(), QString(), QString(), 0, 10, 4});
+    // Block by block the same 5,000 lines on the block's classes and
+    // teachers, units numbered within the block's range.
+    for (int block = 0; block < scale; ++block) {
+        const int firstClass = block * 200;
+        const int firstTeacher = block * 300;
+        int lines = 0;
+        for (int unit = 1; lines < 5000; ++unit) {
+            const QString number = UnitNumber(block, unit, true);
+            const int c = (unit - 1) % 200 + 1;
+            QString shortName, grade, parallel, part;
+            classOf(firstClass + c, shortName, grade, parallel, part);
+            const QString teacher = unit % 40 == 0 ? QString() : TeacherCode(firstTeacher + unit % 300 + 1);
+            const QString subject = subjects[unit % 4];
+            f.run(insert, {school, number, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("H"), grade,
+                           parallel, shortName, part, QString(), subject, teacher, 2, 12, 5});
             ++lines;
+            int position = 1;
+            if (lines < 5000) {
+                classOf(firstClass + c % 200 + 1, shortName, grade, parallel, part);
+                f.run(insert, {school, number, QStringLiteral("3"), pad(++position, 3), QStringLiteral("F"), grade,
+                               parallel, shortName, part, QString(), QString(), QString(), 0, 10, 4});
+                ++lines;
+            }
+            for (int team = 0; team < (unit % 25 == 0 ? 2 : unit % 5 == 0 ? 1 : 0) && lines < 5000; ++team, ++lines)
+                f.run(insert, {school, number, QStringLiteral("6"), pad(++position, 3), QStringLiteral("T"), QString(),
+                               QString(), QString(), QString(), QString(), QString(),
+                               TeacherCode(firstTeacher + (unit + 7) % 300 + 1), 2, 0, 0});
         }
-        for (int team = 0; team < (unit % 25 == 0 ? 2 : unit % 5 == 0 ? 1 : 0) && lines < total; ++team, ++lines)
-            f.run(insert, {school, number, QStringLiteral("6"), pad(++position, 3), QStringLiteral("T"), QString(),
-                           QString(), QString(), QString(), QString(), QString(),
-                           TeacherCode((unit + 7) % (300 * scale) + 1), 2, 0, 0});
     }
     return f.ok() && transaction.commit().ok();
 }

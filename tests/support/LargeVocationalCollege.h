@@ -18,31 +18,34 @@ namespace testing_support {
 // 1,000 leaver rows, and 300 examination candidates. Earlier rows of the school are replaced. False when a
 // statement failed.
 //
-// With a scale above 1 the school is that many copies of the college, each
-// with classes, teachers, teaching lines, leavers and candidates of its own
-// keys (class groups K0081 ..., teachers M001 ..., unit numbers past 9999 as
-// A000 ...), and the school's totals grown alike; the rows of the school as
-// a whole (master row, sites, religion sheet) stay single. What the
-// benchmarks measure growth with.
+// With a scale of 2 to 4 the school is that many copies of the college,
+// each with classes, teachers, teaching lines, leavers and candidates of its
+// own keys (class groups K0081 ..., teachers M001 ..., unit numbers from
+// 2501 ..., leaver tracks of their own class keys) but otherwise the same
+// rows, so that each check finds scale times what it finds at the college;
+// the school's totals grown alike; the rows of the school as a whole
+// (master row, sites, religion sheet) stay single. What the benchmarks
+// measure growth with. A scale outside 1 to 4, for which the four-character
+// unit numbers and teacher codes have no room, fills nothing: false.
 bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"),
                                 int scale = 1);
 
 // The same classes, totals and pupils per address at a comprehensive school
 // ("GE"): 80 classes of grades 05 to 10, 40 of them with the part classes
 // "01" to "03", the others with "01" and "02"; and 300 examination
-// candidates of the general school; scaled as above (parallels past Z as
-// AA, AB ...).
+// candidates of the general school; scaled as above (each block the grades
+// 05 to 10 under 14 parallels of its own, past Z as AA, AB ...).
 bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = QStringLiteral("100003"),
                                   int scale = 1);
 
 // Replaces the school's teaching lines by 5,000 lines on its classes (the
-// 200 classes of either school above) and its teachers L001 to L300: units
-// of a main line with a class and part class, every third with a pupil line
+// 200 classes of either school above) and its teachers L001 to L300: some 2,230
+// units of a main line with a class and part class, each with a pupil line
 // of the next part class, every fifth with a team-teaching line; one unit
 // of 25 has a second team-teaching line of the same teacher, one of 40 a
 // main line without teacher, one of 60 a three-character unit number. With
-// a scale, 5,000 lines times the scale on the classes and teachers of the
-// school of that scale.
+// a scale (at most 4), the same 5,000 lines again for each block of classes
+// and teachers of the school of that scale.
 bool FillLargeTeachingDistribution(core::App& app, bool vocational,
                                    const QString& schoolNumber = QStringLiteral("100005"), int scale = 1);
 
