@@ -178,6 +178,188 @@ QString TeachingWindowFormOf(const core::SchoolContext& school)
     return TeachingFormNameOf(TeachingVariant::General);
 }
 
+namespace {
+
+// The classes the reconciliation of classes to teaching compares, each with
+// its key and part-class key, in the order read.
+QVector<ClassEntry> reconciledClasses(const core::SchoolContext& s, const QVector<Row>& classes, bool plain)
+{
+    const bool vocational = s.IsVocationalCollege;
+    const bool adult = s.IsAdultEducationCollege;
+    const bool waldorf = s.IsWaldorfSchool;
+    const EntryPhaseLookup entryPhase(classes);
+    QVector<ClassEntry> entries;
+    for (const Row& c : classes) {
+        const QString jg = c.text(u"K81JG");
+        const QString jgt = c.text(u"K81JGT");
+        // The engine compares as the filter of the class query would.
+        if (waldorf && c.text(u"K81FSP").trimmed().compare(u"GB", Qt::CaseInsensitive) == 0)
+            continue;
+        if ((s.IsGeneralSchool || s.IsSpecialNeedsSchool || waldorf) && plain && isNumeric(jgt) && jgt >= u"81"
+            && !c.isNull(u"K81JG") && !oneOf(jg, {u"EF", u"Q1", u"Q2"}))
+            continue;
+        if (waldorf && c.text(u"K81SGL") == u"612")
+            continue;
+        if (vocational && oneOf(c.text(u"K81OF"), {u"P", u"F", u"E"}))
+            continue;
+        ClassEntry e;
+        if (vocational) {
+            e.shortName = c.text(u"K81XYKL");
+            e.key = e.shortName + c.text(u"K81TK");
+            e.partKey = e.key;
+        } else {
+            const QString p = c.text(u"K81P");
+            const QString tk = c.text(u"K81TK");
+            // The upper school's courses and grades 11 to 13 are no part classes.
+            const QString mark =
+                oneOf(jg, {u"EF", u"Q1", u"Q2"}) || (jg > QStringView(u"10") && jg < QStringView(u"14")) ? QString() : tk;
+            e.key = jg + p + mark;
+            const bool entry = oneOf(jg, {u"1E", u"2E", u"3E"}) || (jg == u"JU" && entryPhase.split(jg, p));
+            if (entry)
+                e.partKey = jgt.isEmpty() ? QString() : QString(jgt + p + mark);
+            else if (!tk.isEmpty() && !adult)
+                e.partKey = jgt;
+        }
+        entries.append(e);
+    }
+    return entries;
+}
+
+// Whether a teaching line names the class.
+bool taughtInClass(const QVector<TeachingEntry>& taught, const ClassEntry& e)
+{
+    for (const TeachingEntry& t : taught)
+        if (prefixMatch(t.key, e.key))
+            return true;
+    return false;
+}
+
+// Whether a teaching line names the grade the key begins with.
+bool taughtInGrade(const QVector<TeachingEntry>& taught, const QString& of)
+{
+    for (const TeachingEntry& t : taught)
+        if (t.key.left(2) == of.left(2))
+            return true;
+    return false;
+}
+
+// The list's text of a class: with the grade of its part class beside it.
+QString classTextOf(const ClassEntry& e, bool adult)
+{
+    return !adult && e.partKey.size() >= 5 ? QString(e.key + u" / " + e.partKey.left(2)) : e.key;
+}
+
+// Without an error code: the class listed where no line names it (or no
+// line names its grade); false where the class is listed as untaught.
+bool reconcilePlainClass(const core::SchoolContext& s, const ClassEntry& e, const QVector<TeachingEntry>& taught,
+                         QStringList& rows)
+{
+    const bool vocational = s.IsVocationalCollege;
+    const bool adult = s.IsAdultEducationCollege;
+    const QString& k = e.key;
+    const QString& p = e.partKey;
+    bool clean = true;
+    if (vocational) {
+        bool matched = false;
+        for (const TeachingEntry& t : taught)
+            if (vocationalMatch(p, e.shortName, t)) {
+                matched = true;
+                break;
+            }
+        if (!matched && !oneOf(k, {u"11", u"12", u"13", u"14", u"EF", u"Q1", u"Q2"})) {
+            rows << k;
+            clean = false;
+        }
+        return clean;
+    }
+    const QString classText = classTextOf(e, adult);
+    if (!s.IsWaldorfSchool && !oneOf(k, {u"11", u"12", u"13", u"14", u"EF", u"Q1", u"Q2"})
+        && !taughtInClass(taught, e)) {
+        rows << classText + kTab + (adult ? QStringLiteral("Semester") : QStringLiteral("Klasse"));
+        clean = false;
+    }
+    // With no teaching entry at all the grade test fails, even for a
+    // class without part-class key.
+    bool gradeOk = false;
+    for (const TeachingEntry& t : taught)
+        if (p.trimmed().isEmpty() || t.key.left(2) == p.left(2)) {
+            gradeOk = true;
+            break;
+        }
+    if (!gradeOk) {
+        clean = false;
+        if (!adult)
+            rows << classText + kTab
+                        + (startsWithOneOf(k, {u"1E", u"2E", u"3E"}) ? QStringLiteral("Jahrg. der TK")
+                                                                   : QStringLiteral("Jahrg."));
+    }
+    return clean;
+}
+
+// With an error code: the classes the code concerns, each searched for one
+// matching line; a class outside them is never matched. False where the
+// class is not matched (listed where the code concerns it).
+bool reconcileClassForCode(const core::SchoolContext& s, const QString& errorCode, const ClassEntry& e,
+                           const QVector<TeachingEntry>& taught, QStringList& rows)
+{
+    const bool vocational = s.IsVocationalCollege;
+    const bool adult = s.IsAdultEducationCollege;
+    const bool waldorf = s.IsWaldorfSchool;
+    const QString& k = e.key;
+    const QString& p = e.partKey;
+    bool considered = false;
+    bool matched = false;
+    QString missing;
+    if (vocational) {
+        considered = true;
+        for (const TeachingEntry& t : taught)
+            if (vocationalMatch(p, e.shortName, t))
+                matched = true;
+        missing = QStringLiteral("Klasse");
+    } else if (errorCode == u"UKD1") {
+        considered = !startsWithOneOf(k, {u"1E", u"2E"}) && !oneOf(k, {u"EF", u"Q1", u"Q2"});
+        matched = considered && !startsWithOneOf(k, {u"EF", u"Q1", u"Q2"}) && taughtInClass(taught, e);
+        missing = adult ? QStringLiteral("Semester") : QStringLiteral("Klasse");
+    } else if (errorCode == u"UKD2") {
+        considered = (s.IsGeneralSchool || s.IsSpecialNeedsSchool || waldorf) && !startsWithOneOf(p, {u"E1", u"E2", u"E3"});
+        matched = considered && taughtInGrade(taught, p);
+        missing = QStringLiteral("Jahrg.");
+    } else if (errorCode == u"UKD3") {
+        if (s.SchoolForm == u"S ")
+            considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E", u"3E"});
+        else if (waldorf)
+            considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E"});
+        else
+            considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E", u"85", u"86"});
+        matched = considered && taughtInGrade(taught, k);
+        missing = QStringLiteral("Jg.d.Klasse");
+    } else if (errorCode == u"UKD4") {
+        considered = startsWithOneOf(k, {u"1E", u"2E", u"3E"});
+        if (considered) {
+            const QString phase = k.left(2);  // "1E", "2E", "3E"
+            const QString part = QStringLiteral("E") + phase.left(1);
+            for (const TeachingEntry& t : taught) {
+                if (waldorf ? phase != u"3E" && t.key.startsWith(part) : t.key.startsWith(phase) || t.key.startsWith(part))
+                    matched = true;
+            }
+        }
+        missing = QStringLiteral("Jg.Eing.phase");
+    }
+    if (matched)
+        return true;
+    if (!considered)
+        return false;
+    if (errorCode == u"UKD2" && !vocational && p.size() < 5) {
+        if (p.size() == 2)
+            rows << k + u' ' + p + kTab + missing;
+        return false;
+    }
+    rows << classTextOf(e, adult) + kTab + missing;
+    return false;
+}
+
+}  // namespace
+
 ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& errorCode,
                                               const std::function<void()>& saveOpenWindow)
 {
@@ -216,151 +398,13 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
         list.failure = !classes.ok() ? classes.error() : lines.error();
         return list;
     }
-    const EntryPhaseLookup entryPhase(classes.value());
-
-    QVector<ClassEntry> entries;
-    for (const Row& c : classes.value()) {
-        const QString jg = c.text(u"K81JG");
-        const QString jgt = c.text(u"K81JGT");
-        // The engine compares as the filter of the class query would.
-        if (waldorf && c.text(u"K81FSP").trimmed().compare(u"GB", Qt::CaseInsensitive) == 0)
-            continue;
-        if ((s.IsGeneralSchool || s.IsSpecialNeedsSchool || waldorf) && plain && isNumeric(jgt) && jgt >= u"81"
-            && !c.isNull(u"K81JG") && !oneOf(jg, {u"EF", u"Q1", u"Q2"}))
-            continue;
-        if (waldorf && c.text(u"K81SGL") == u"612")
-            continue;
-        if (vocational && oneOf(c.text(u"K81OF"), {u"P", u"F", u"E"}))
-            continue;
-        ClassEntry e;
-        if (vocational) {
-            e.shortName = c.text(u"K81XYKL");
-            e.key = e.shortName + c.text(u"K81TK");
-            e.partKey = e.key;
-        } else {
-            const QString p = c.text(u"K81P");
-            const QString tk = c.text(u"K81TK");
-            // The upper school's courses and grades 11 to 13 are no part classes.
-            const QString mark =
-                oneOf(jg, {u"EF", u"Q1", u"Q2"}) || (jg > QStringView(u"10") && jg < QStringView(u"14")) ? QString() : tk;
-            e.key = jg + p + mark;
-            const bool entry = oneOf(jg, {u"1E", u"2E", u"3E"}) || (jg == u"JU" && entryPhase.split(jg, p));
-            if (entry)
-                e.partKey = jgt.isEmpty() ? QString() : QString(jgt + p + mark);
-            else if (!tk.isEmpty() && !adult)
-                e.partKey = jgt;
-        }
-        entries.append(e);
-    }
     const QVector<TeachingEntry> taught = teachingEntries(s, lines.value(), false);
 
-    const auto classTest = [&](const ClassEntry& e) {
-        for (const TeachingEntry& t : taught)
-            if (prefixMatch(t.key, e.key))
-                return true;
-        return false;
-    };
-    const auto sameGrade = [&](const QString& of) {
-        for (const TeachingEntry& t : taught)
-            if (t.key.left(2) == of.left(2))
-                return true;
-        return false;
-    };
-
     bool clean = true;
-    for (const ClassEntry& e : entries) {
-        const QString& k = e.key;
-        const QString& p = e.partKey;
-        const QString classText = !adult && p.size() >= 5 ? QString(k + u" / " + p.left(2)) : k;
-        if (plain) {
-            if (vocational) {
-                bool matched = false;
-                for (const TeachingEntry& t : taught)
-                    if (vocationalMatch(p, e.shortName, t)) {
-                        matched = true;
-                        break;
-                    }
-                if (!matched && !oneOf(k, {u"11", u"12", u"13", u"14", u"EF", u"Q1", u"Q2"})) {
-                    list.rows << k;
-                    clean = false;
-                }
-                continue;
-            }
-            if (!waldorf && !oneOf(k, {u"11", u"12", u"13", u"14", u"EF", u"Q1", u"Q2"}) && !classTest(e)) {
-                list.rows << classText + kTab + (adult ? QStringLiteral("Semester") : QStringLiteral("Klasse"));
-                clean = false;
-            }
-            // With no teaching entry at all the grade test fails, even for a
-            // class without part-class key.
-            bool gradeOk = false;
-            for (const TeachingEntry& t : taught)
-                if (p.trimmed().isEmpty() || t.key.left(2) == p.left(2)) {
-                    gradeOk = true;
-                    break;
-                }
-            if (!gradeOk) {
-                clean = false;
-                if (!adult)
-                    list.rows << classText + kTab
-                                     + (startsWithOneOf(k, {u"1E", u"2E", u"3E"}) ? QStringLiteral("Jahrg. der TK")
-                                                                                : QStringLiteral("Jahrg."));
-            }
-            continue;
-        }
-
-        // Error-code mode: the classes the code concerns, each searched for
-        // one matching line. A class outside them is never matched.
-        bool considered = false;
-        bool matched = false;
-        QString missing;
-        if (vocational) {
-            considered = true;
-            for (const TeachingEntry& t : taught)
-                if (vocationalMatch(p, e.shortName, t))
-                    matched = true;
-            missing = QStringLiteral("Klasse");
-        } else if (errorCode == u"UKD1") {
-            considered = !startsWithOneOf(k, {u"1E", u"2E"}) && !oneOf(k, {u"EF", u"Q1", u"Q2"});
-            matched = considered && !startsWithOneOf(k, {u"EF", u"Q1", u"Q2"}) && classTest(e);
-            missing = adult ? QStringLiteral("Semester") : QStringLiteral("Klasse");
-        } else if (errorCode == u"UKD2") {
-            considered = (s.IsGeneralSchool || s.IsSpecialNeedsSchool || waldorf)
-                         && !startsWithOneOf(p, {u"E1", u"E2", u"E3"});
-            matched = considered && sameGrade(p);
-            missing = QStringLiteral("Jahrg.");
-        } else if (errorCode == u"UKD3") {
-            if (s.SchoolForm == u"S ")
-                considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E", u"3E"});
-            else if (waldorf)
-                considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E"});
-            else
-                considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E", u"85", u"86"});
-            matched = considered && sameGrade(k);
-            missing = QStringLiteral("Jg.d.Klasse");
-        } else if (errorCode == u"UKD4") {
-            considered = startsWithOneOf(k, {u"1E", u"2E", u"3E"});
-            if (considered) {
-                const QString phase = k.left(2);  // "1E", "2E", "3E"
-                const QString part = QStringLiteral("E") + phase.left(1);
-                for (const TeachingEntry& t : taught) {
-                    if (waldorf ? phase != u"3E" && t.key.startsWith(part)
-                                : t.key.startsWith(phase) || t.key.startsWith(part))
-                        matched = true;
-                }
-            }
-            missing = QStringLiteral("Jg.Eing.phase");
-        }
-        if (matched)
-            continue;
-        clean = false;
-        if (!considered)
-            continue;
-        if (errorCode == u"UKD2" && !vocational && p.size() < 5) {
-            if (p.size() == 2)
-                list.rows << k + u' ' + p + kTab + missing;
-            continue;
-        }
-        list.rows << classText + kTab + missing;
+    for (const ClassEntry& e : reconciledClasses(s, classes.value(), plain)) {
+        const bool matched = plain ? reconcilePlainClass(s, e, taught, list.rows)
+                                   : reconcileClassForCode(s, errorCode, e, taught, list.rows);
+        clean = clean && matched;
     }
 
     if (vocational)
