@@ -26,9 +26,6 @@ namespace {
 
 const QString kOwnWaldorf = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
 const QString kOwnCollege = QString::fromUtf16(core::kCollegeWithOwnRules);
-// The two schools as SQL text, for criteria that take no bound values.
-const QString kOwnCollegeSql = platform::db::quoted(kOwnCollege);
-const QString kOwnWaldorfSql = platform::db::quoted(kOwnWaldorf);
 
 // Questions to the key tables and the survey file; the criteria's "?" take
 // `params` in order: typed values and school numbers are bound, never
@@ -167,9 +164,10 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
                          grades.criteria + u" And Jahrgang = " + v, grades.values + typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Jahrgang."), lb));
     } else if (column == u"K81P" && wb) {
-        const QString criteria = number == kOwnCollege ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + v)
-                                                          : QString(u"IsNull(SNR) And Kennzeichen = " + v);
-        if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria, typed))
+        const bool own = number == kOwnCollege;
+        const QString criteria = own ? QString(u"SNR = ? And Kennzeichen = " + v) : QString(u"IsNull(SNR) And Kennzeichen = " + v);
+        if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria,
+                         own ? QVariantList{kOwnCollege, value} : typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Bildungsgang."), lb));
     } else if (column == u"K81P") {
         value = value.trimmed();
@@ -393,7 +391,7 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
                 run(QStringLiteral("UPDATE Satz81 SET K81FK = '' WHERE K81SatzID = ?"), {classId});
             } else {
                 const QString fk = keyTableValue(app, QStringLiteral("Fachklasse"), QStringLiteral("SF_Kennzeichen"),
-                                                 u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = ?", {parallel});
+                                                 QStringLiteral("SNR = ? And Kennzeichen = ?"), {kOwnCollege, parallel});
                 if (fk.isEmpty()) {
                     Message m;
                     m.text = QStringLiteral("Fachklasse konnte nicht ermittelt werden");
@@ -408,11 +406,11 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
         if (column == u"K81P" && s.IsAdultEducationCollege) {
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
-            const QString criteria = s.CurrentSchoolNumber == kOwnCollege
-                                         ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = ?")
+            const bool own = s.CurrentSchoolNumber == kOwnCollege;
+            const QString criteria = own ? QStringLiteral("SNR = ? And Kennzeichen = ?")
                                          : QStringLiteral("Isnull(SNR) And Kennzeichen = ?");
-            const QString section =
-                keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria, {parallel});
+            const QString section = keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria,
+                                                  own ? QVariantList{kOwnCollege, parallel} : QVariantList{parallel});
             if (!section.isEmpty())
                 run(QStringLiteral("UPDATE Satz81 SET K81SGL = ? WHERE K81SatzID = ?"), {section, classId});
         }

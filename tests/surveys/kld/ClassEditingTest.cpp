@@ -367,6 +367,13 @@ TEST_F(ClassEditingTest, TheSpecialistClassOfTheCollegeWithItsOwnTracksFollowsTh
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fachklasse konnte nicht ermittelt werden"));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81FK FROM Satz81 WHERE K81SatzID = 3")).toString(),
               QStringLiteral("FK1"));
+    // A typed marker is held against the college's own markers only.
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('D02', 'N')"));
+    for (const auto& [marker, admitted] : {std::pair{"K", true}, std::pair{"N", false}, std::pair{"Q", false}}) {
+        SCOPED_TRACE(marker);
+        QString value = QString::fromLatin1(marker);
+        EXPECT_EQ(typed(QStringLiteral("K81P"), value), admitted);
+    }
 }
 
 }  // namespace
