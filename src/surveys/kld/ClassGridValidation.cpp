@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassGridValidation.h"
 
 #include "core/App.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
@@ -25,9 +26,6 @@ namespace {
 
 const QString kOwnWaldorf = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
 const QString kOwnCollege = QString::fromUtf16(core::kCollegeWithOwnRules);
-// The two schools as SQL text, for criteria that take no bound values.
-const QString kOwnCollegeSql = platform::db::quoted(kOwnCollege);
-const QString kOwnWaldorfSql = platform::db::quoted(kOwnWaldorf);
 
 // Questions to the key tables and the survey file; the criteria's "?" take
 // `params` in order: typed values and school numbers are bound, never
@@ -89,33 +87,36 @@ bool isKeyColumn(const QString& column)
 
 }  // namespace
 
-QString GradeCriterion(core::App& app, bool partClass)
+core::BoundCriteria GradeCriterion(core::App& app, bool partClass)
 {
     const core::SchoolContext& s = app.school;
-    const QString sf = quoted(s.SchoolForm);
+    const QVariant sf = core::housekeeping::boundText(s.SchoolForm);
     const QString number = s.CurrentSchoolNumber;
     if (s.SchoolForm == u"S ")
-        return QStringLiteral("Schulform = 'S '");
+        return {QStringLiteral("Schulform = 'S '"), {}};
     if (s.IsWaldorfSchool) {
         if (number == kOwnWaldorf)
-            return partClass ? QString(u"Schulform = " + sf + u" And SNR = " + kOwnWaldorfSql)
-                             : QString(u"Schulform = " + sf + u" And IsNull(FSP) And SNR =" + kOwnWaldorfSql);
+            return {partClass ? QStringLiteral("Schulform = ? And SNR = ?")
+                              : QStringLiteral("Schulform = ? And IsNull(FSP) And SNR = ?"),
+                    {sf, kOwnWaldorf}};
         if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1)
-            return u"Schulform = " + sf + u" And IsNull(SNR) And "
-                   + plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"));
-        return u"Schulform = " + sf + u" And IsNull(SNR) And IsNull(FSP)";
+            return {u"Schulform = ? And IsNull(SNR) And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP")),
+                    {sf}};
+        return {QStringLiteral("Schulform = ? And IsNull(SNR) And IsNull(FSP)"), {sf}};
     }
     if (s.IsAdultEducationCollege && !partClass) {
         if (number == kOwnCollege)
-            return u"Schulform = " + sf + u" And SNR = " + kOwnCollegeSql;
-        return u"Schulform = " + sf + u" And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
+            return {QStringLiteral("Schulform = ? And SNR = ?"), {sf, kOwnCollege}};
+        return {u"Schulform = ? And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ")), {sf}};
     }
     const QString& g8 = s.G8ListSchoolForm;
     if (!g8.isEmpty())
-        return partClass ? QString(u"Schulform = " + sf + u"  And SNR = " + quoted(g8) + u"  and Flag = '1'")
-                         : QString(u"Schulform = " + sf + u" And SNR = " + quoted(g8));
-    return partClass ? QString(u"Schulform = " + sf + u" And IsNull(SNR) and Flag = '1'")
-                     : QString(u"Schulform = " + sf + u" And isnull(SNR)");
+        return {partClass ? QStringLiteral("Schulform = ? And SNR = ? and Flag = '1'")
+                          : QStringLiteral("Schulform = ? And SNR = ?"),
+                {sf, g8}};
+    return {partClass ? QStringLiteral("Schulform = ? And IsNull(SNR) and Flag = '1'")
+                      : QStringLiteral("Schulform = ? And isnull(SNR)"),
+            {sf}};
 }
 
 bool ClassKeyUsed(core::App& app, const QString& key, const QVariant& ownId)
@@ -158,13 +159,15 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     const QString number = s.CurrentSchoolNumber;
 
     if (column == u"K81JG") {
+        const core::BoundCriteria grades = GradeCriterion(app, false);
         if (!inKeyTables(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge_Kurzbez"),
-                         GradeCriterion(app, false) + u" And Jahrgang = " + v, typed))
+                         grades.criteria + u" And Jahrgang = " + v, grades.values + typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Jahrgang."), lb));
     } else if (column == u"K81P" && wb) {
-        const QString criteria = number == kOwnCollege ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + v)
-                                                          : QString(u"IsNull(SNR) And Kennzeichen = " + v);
-        if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria, typed))
+        const bool own = number == kOwnCollege;
+        const QString criteria = own ? QString(u"SNR = ? And Kennzeichen = " + v) : QString(u"IsNull(SNR) And Kennzeichen = " + v);
+        if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria,
+                         own ? QVariantList{kOwnCollege, value} : typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Bildungsgang."), lb));
     } else if (column == u"K81P") {
         value = value.trimmed();
@@ -240,9 +243,10 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
                                                 + u"der Auswahlbox oder geben Sie im Beleg 'Adressen' Ihre" + lb
                                                 + u"Teilstandorte ein!"));
     } else if (column == u"K81JGT") {
+        const core::BoundCriteria grades = GradeCriterion(app, true);
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge"),
-                            GradeCriterion(app, true) + u" And Jahrgang = " + v, typed))
+                            grades.criteria + u" And Jahrgang = " + v, grades.values + typed))
             return refusals.refuse(
                 sForm ? SchoolSpecificMessage(QStringLiteral("Falscher Jahrgang der Teilklasse."), false, lb)
                       : EntryListMessage(QStringLiteral("Falscher Jahrgang der Teilklasse."), lb));
@@ -387,7 +391,7 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
                 run(QStringLiteral("UPDATE Satz81 SET K81FK = '' WHERE K81SatzID = ?"), {classId});
             } else {
                 const QString fk = keyTableValue(app, QStringLiteral("Fachklasse"), QStringLiteral("SF_Kennzeichen"),
-                                                 u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = ?", {parallel});
+                                                 QStringLiteral("SNR = ? And Kennzeichen = ?"), {kOwnCollege, parallel});
                 if (fk.isEmpty()) {
                     Message m;
                     m.text = QStringLiteral("Fachklasse konnte nicht ermittelt werden");
@@ -402,11 +406,11 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
         if (column == u"K81P" && s.IsAdultEducationCollege) {
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
-            const QString criteria = s.CurrentSchoolNumber == kOwnCollege
-                                         ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = ?")
+            const bool own = s.CurrentSchoolNumber == kOwnCollege;
+            const QString criteria = own ? QStringLiteral("SNR = ? And Kennzeichen = ?")
                                          : QStringLiteral("Isnull(SNR) And Kennzeichen = ?");
-            const QString section =
-                keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria, {parallel});
+            const QString section = keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria,
+                                                  own ? QVariantList{kOwnCollege, parallel} : QVariantList{parallel});
             if (!section.isEmpty())
                 run(QStringLiteral("UPDATE Satz81 SET K81SGL = ? WHERE K81SatzID = ?"), {section, classId});
         }

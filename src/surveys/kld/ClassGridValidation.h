@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
 #include "platform/base/Result.h"
 #include "platform/ui/MessageService.h"
 
@@ -21,8 +22,9 @@ class EntryRefusals;
 namespace surveys::kld {
 
 // The criterion of the admissible grades of the school's kind: for K81JG
-// (ZulJahrgänge_Kurzbez) or, with partClass, for K81JGT (ZulJahrgänge).
-QString GradeCriterion(core::App& app, bool partClass);
+// (ZulJahrgänge_Kurzbez) or, with partClass, for K81JGT (ZulJahrgänge); its
+// "?" take the values carried with it.
+core::BoundCriteria GradeCriterion(core::App& app, bool partClass);
 
 // The class row being edited, as the rules need it.
 struct ClassRowState {

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -26,8 +27,6 @@ namespace surveys::kld {
 namespace {
 
 using platform::Status;
-using platform::db::quoted;
-
 // The child tables that copy the class key, with their key and marker
 // columns.
 struct KeyCopy {
@@ -49,15 +48,15 @@ QString text(const char* s)
 
 // The admissible grades of the school's kind; a WB college is held to the
 // rows of the other schools, as its semesters are not renamed here.
-QString gradeCriterion(core::App& app)
+core::BoundCriteria gradeCriterion(core::App& app)
 {
     const core::SchoolContext& s = app.school;
     if (!s.IsAdultEducationCollege)
         return GradeCriterion(app, false);
-    const QString sf = quoted(s.SchoolForm);
+    const QVariant sf = core::housekeeping::boundText(s.SchoolForm);
     if (!s.G8ListSchoolForm.isEmpty())
-        return u"Schulform = " + sf + u" And SNR = " + quoted(s.G8ListSchoolForm);
-    return u"Schulform = " + sf + u" And isnull(SNR)";
+        return {QStringLiteral("Schulform = ? And SNR = ?"), {sf, s.G8ListSchoolForm}};
+    return {QStringLiteral("Schulform = ? And isnull(SNR)"), {sf}};
 }
 
 platform::ui::Message renameRefusal(const QString& message)
@@ -82,8 +81,10 @@ std::optional<QString> askNewKey(core::App& app)
         }
         if (!wb)
             key = CompleteClassKey(key, false, ClassKeySteps::ThroughC);
+        const core::BoundCriteria grades = gradeCriterion(app);
         if (core::DCount(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge_Kurzbez"),
-                         QString(gradeCriterion(app) + u" And Jahrgang = " + quoted(key.left(2))),
+                         grades.criteria + u" And Jahrgang = ?",
+                         grades.values + QVariantList{core::housekeeping::boundText(key.left(2))},
                          app.paths.KeyTablesDbPath)
             <= 0) {
             app.ui.show(renameRefusal(QStringLiteral("Kein gültiger Jahrgang/Parallelität! Umbenennen abgebrochen!")));
@@ -141,7 +142,8 @@ int gradeSortNumber(core::App& app, const QString& grade)
 {
     const QVariant n =
         core::DLookup(app, QStringLiteral("Sortierung"), QStringLiteral("ZulJahrgänge_Kurzbez"),
-                      QString(u"Jahrgang = " + quoted(grade) + u" And Schulform = " + quoted(app.school.SchoolForm)),
+                      QStringLiteral("Jahrgang = ? And Schulform = ?"),
+                      {core::housekeeping::boundText(grade), core::housekeeping::boundText(app.school.SchoolForm)},
                       app.paths.KeyTablesDbPath);
     bool ok = false;
     const int value = platform::db::isNull(n) ? 0 : n.toString().trimmed().toInt(&ok);

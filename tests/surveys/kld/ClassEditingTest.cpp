@@ -183,29 +183,65 @@ TEST_F(ClassEditingTest, TheGradeCriterionFollowsTheSchoolKind)
         const char* g8;
         const char16_t* grade;
         const char16_t* partClass;
+        QVariantList values;           // carried with the grade criterion
+        QVariantList partClassValues;  // carried with the part class criterion
     };
+    const QString fw = QStringLiteral("FW");
     const Case cases[] = {
-        {"100001", "G ", "", u"Schulform = 'G ' And isnull(SNR)", u"Schulform = 'G ' And IsNull(SNR) and Flag = '1'"},
-        {"100002", "GY", "G8", u"Schulform = 'GY' And SNR = 'G8'",
-         u"Schulform = 'GY'  And SNR = 'G8'  and Flag = '1'"},
-        {"100004", "S ", "", u"Schulform = 'S '", u"Schulform = 'S '"},
-        {"100007", "FW", "", u"Schulform = 'FW' And IsNull(SNR) And IsNull(FSP)",
-         u"Schulform = 'FW' And IsNull(SNR) And IsNull(FSP)"},
-        {"164264", "FW", "", u"Schulform = 'FW' And IsNull(FSP) And SNR ='164264'",
-         u"Schulform = 'FW' And SNR = '164264'"},
-        {"163910", "WB", "", u"Schulform = 'WB' And SNR = '163910'",
-         u"Schulform = 'WB' And IsNull(SNR) and Flag = '1'"},
+        {"100001", "G ", "", u"Schulform = ? And isnull(SNR)", u"Schulform = ? And IsNull(SNR) and Flag = '1'",
+         {QStringLiteral("G ")}, {QStringLiteral("G ")}},
+        {"100002", "GY", "G8", u"Schulform = ? And SNR = ?", u"Schulform = ? And SNR = ? and Flag = '1'",
+         {QStringLiteral("GY"), QStringLiteral("G8")}, {QStringLiteral("GY"), QStringLiteral("G8")}},
+        {"100004", "S ", "", u"Schulform = 'S '", u"Schulform = 'S '", {}, {}},
+        {"100007", "FW", "", u"Schulform = ? And IsNull(SNR) And IsNull(FSP)",
+         u"Schulform = ? And IsNull(SNR) And IsNull(FSP)", {fw}, {fw}},
+        {"164264", "FW", "", u"Schulform = ? And IsNull(FSP) And SNR = ?", u"Schulform = ? And SNR = ?",
+         {fw, QStringLiteral("164264")}, {fw, QStringLiteral("164264")}},
+        {"163910", "WB", "", u"Schulform = ? And SNR = ?", u"Schulform = ? And IsNull(SNR) and Flag = '1'",
+         {QStringLiteral("WB"), QStringLiteral("163910")}, {QStringLiteral("WB")}},
+        // A school form with an apostrophe is carried as a value, never written into the text.
+        {"100001", "G'", "", u"Schulform = ? And isnull(SNR)", u"Schulform = ? And IsNull(SNR) and Flag = '1'",
+         {QStringLiteral("G'")}, {QStringLiteral("G'")}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.form);
         SetSchoolKind(t.app, QString::fromLatin1(c.number), QString::fromLatin1(c.form));
         t.app.school.G8ListSchoolForm = QString::fromLatin1(c.g8);
-        EXPECT_EQ(GradeCriterion(t.app, false), QString::fromUtf16(c.grade)) << c.number;
-        EXPECT_EQ(GradeCriterion(t.app, true), QString::fromUtf16(c.partClass)) << c.number;
+        const core::BoundCriteria grade = GradeCriterion(t.app, false);
+        const core::BoundCriteria partClass = GradeCriterion(t.app, true);
+        EXPECT_EQ(grade.criteria, QString::fromUtf16(c.grade));
+        EXPECT_EQ(grade.values, c.values);
+        EXPECT_EQ(partClass.criteria, QString::fromUtf16(c.partClass));
+        EXPECT_EQ(partClass.values, c.partClassValues);
     }
     // Other WB colleges: the grades of their attached school forms.
     SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
-    EXPECT_TRUE(GradeCriterion(t.app, false).startsWith(u"Schulform = 'WB' And ")) << GradeCriterion(t.app, false).toStdString();
-    EXPECT_TRUE(GradeCriterion(t.app, false).contains(u"BKZ"));
+    const core::BoundCriteria college = GradeCriterion(t.app, false);
+    EXPECT_TRUE(college.criteria.startsWith(u"Schulform = ? And ")) << college.criteria.toStdString();
+    EXPECT_TRUE(college.criteria.contains(u"BKZ"));
+    EXPECT_EQ(college.values, QVariantList{QStringLiteral("WB")});
+}
+
+// A typed grade is held against the grades of the school form, the form
+// bound with the criterion: a form with an apostrophe finds its own rows.
+TEST_F(ClassEditingTest, TypedGradesAreHeldAgainstTheSchoolFormsBoundGrades)
+{
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Beschreibung) VALUES (?, '07', 'x')"),
+                {QStringLiteral("G'")});
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge (Schulform, Jahrgang, Beschreibung, Flag) VALUES (?, '07', 'x', '1')"),
+                {QStringLiteral("G'")});
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G'"));
+    struct Case {
+        const char* column;
+        const char* grade;
+        bool admitted;
+    };
+    for (const Case& c : {Case{"K81JG", "07", true}, Case{"K81JG", "08", false}, Case{"K81JGT", "07", true},
+                          Case{"K81JGT", "08", false}}) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.grade);
+        QString value = QString::fromLatin1(c.grade);
+        EXPECT_EQ(typed(QString::fromLatin1(c.column), value), c.admitted);
+    }
 }
 
 TEST_F(ClassEditingTest, AnOriginSchoolMustBeOpenInTheSurveyYear)
@@ -331,6 +367,13 @@ TEST_F(ClassEditingTest, TheSpecialistClassOfTheCollegeWithItsOwnTracksFollowsTh
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fachklasse konnte nicht ermittelt werden"));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81FK FROM Satz81 WHERE K81SatzID = 3")).toString(),
               QStringLiteral("FK1"));
+    // A typed marker is held against the college's own markers only.
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('D02', 'N')"));
+    for (const auto& [marker, admitted] : {std::pair{"K", true}, std::pair{"N", false}, std::pair{"Q", false}}) {
+        SCOPED_TRACE(marker);
+        QString value = QString::fromLatin1(marker);
+        EXPECT_EQ(typed(QStringLiteral("K81P"), value), admitted);
+    }
 }
 
 }  // namespace

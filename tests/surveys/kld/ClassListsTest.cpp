@@ -1,7 +1,9 @@
 #include "surveys/kld/ClassLists.h"
 
 #include "ClassFixture.h"
+#include "core/SpecialSchools.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,61 @@ TEST(ClassLists, TheGradesOfAPrimarySchoolAndTheFixedFilterItems)
     EXPECT_EQ(codes(t, ClassEditList(t.app, QStringLiteral("K81ADKZ"), {}, {})),
               (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(codes(t, ClassFilterList(t.app, QStringLiteral("K81ADKZ"), {}, {})), QStringList{QStringLiteral("A")});
+}
+
+// Values from the school and the edited row reach the list statements as
+// bound values: the statement's text never holds them, and a value with an
+// apostrophe still finds its rows.
+TEST(ClassLists, TheRowsAndTheSchoolFormAreBoundValues)
+{
+    InstalledSchool t;
+    const QString college = QString::fromUtf16(core::kCollegeWithOwnRules);
+    const QString waldorf = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Fachklasse, SNR, Bemerkung) "
+                               "VALUES ('D01', ?, 'F7', ?, 'x')"),
+                {QStringLiteral("A'1"), college});
+    t.keyTables(QStringLiteral("INSERT INTO Gliederung (SF, BKAnlage, BKTyp, BKIndex, Flag) "
+                               "VALUES ('FW', ?, '1', 777, '9')"),
+                {QStringLiteral("X'")});
+    t.keyTables(QStringLiteral("INSERT INTO Fachklasse (FKS, AP, BKIndex, Flag, Beschreibung, Sortierung) "
+                               "VALUES ('12', '3', 777, '1', 'Holz', 1)"));
+    t.keyTables(QStringLiteral("INSERT INTO ZulMKTyp (Schulform, MKTyp, Bezeichnung) VALUES (?, 'Q', 'x')"),
+                {QStringLiteral("G'")});
+    t.keyTables(QStringLiteral("INSERT INTO Reformpädagogik (SF, RPG, Beschreibung) VALUES (?, 'R', 'x')"),
+                {QStringLiteral("G'")});
+
+    enum Which { Edit, Filter };
+    struct Case {
+        const char* name;
+        QString school, form;
+        Which list;
+        QString column, parallel, section;
+        QString value;  // the value that must be bound, not written into the text
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"subject classes of the college by its marker", college, QStringLiteral("WB"), Edit, QStringLiteral("K81FK"),
+         QStringLiteral("A'1"), {}, QStringLiteral("A'1"), {QStringLiteral("F7")}},
+        {"subject classes of the Waldorf school by its section", waldorf, QStringLiteral("FW"), Edit,
+         QStringLiteral("K81FK"), {}, QStringLiteral("X'1"), QStringLiteral("X'1"), {QStringLiteral("123")}},
+        {"the same in the filter row", waldorf, QStringLiteral("FW"), Filter, QStringLiteral("K81FK"), {},
+         QStringLiteral("X'1"), QStringLiteral("X'1"), {QStringLiteral("123")}},
+        {"class kinds of the filter by school form", QStringLiteral("100001"), QStringLiteral("G'"), Filter,
+         QStringLiteral("K81MK"), {}, {}, QStringLiteral("G'"), {QStringLiteral("Q")}},
+        {"reform pedagogy by school form", QStringLiteral("100001"), QStringLiteral("G'"), Edit,
+         QStringLiteral("K81RPG"), {}, {}, QStringLiteral("G'"), {QStringLiteral("R")}},
+        {"grades by school form", QStringLiteral("100001"), QStringLiteral("G'"), Filter, QStringLiteral("K81JG"), {},
+         {}, QStringLiteral("G'"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSchoolKind(t.app, c.school, c.form);
+        const ClassList list = c.list == Edit ? ClassEditList(t.app, c.column, c.parallel, c.section)
+                                              : ClassFilterList(t.app, c.column, c.parallel, c.section);
+        ASSERT_FALSE(list.statement.isEmpty());
+        EXPECT_FALSE(list.statement.contains(platform::db::quoted(c.value))) << list.statement.toStdString();
+        EXPECT_EQ(codes(t, list), c.codes);
+    }
 }
 
 }  // namespace
