@@ -13,6 +13,14 @@ platform::ui::Message FailureMessage(const App& app, const QString& action, cons
             .icon = platform::ui::Icon::Critical};
 }
 
+platform::ui::Message GridRowFailureMessage(const QString& action, const platform::Error& error,
+                                            const QString& lineBreak)
+{
+    return {.text = action + lineBreak + QString::number(error.number) + u' ' + error.description,
+            .title = QStringLiteral("Fehler!"),
+            .icon = platform::ui::Icon::Critical};
+}
+
 void ShowFailure(App& app, const QString& action, const platform::Error& error, const QString& title)
 {
     app.ui.show(FailureMessage(app, action, error, title));

@@ -17,6 +17,12 @@ class App;
 platform::ui::Message FailureMessage(const App& app, const QString& action, const platform::Error& error,
                                      const QString& title = QStringLiteral("Fehler"));
 
+// A grid row that could not be added, stored or deleted: the action, then on
+// the next line the error's number and description; error icon, title
+// "Fehler!". Every grid window words this failure the same way.
+platform::ui::Message GridRowFailureMessage(const QString& action, const platform::Error& error,
+                                            const QString& lineBreak);
+
 // Shows that message.
 void ShowFailure(App& app, const QString& action, const platform::Error& error,
                  const QString& title = QStringLiteral("Fehler"));

@@ -1,6 +1,7 @@
 #include "core/ui/GridCommit.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/grid/qt/DataGrid.h"
 
 namespace core::ui {
@@ -14,10 +15,7 @@ bool CommitOrStop(App& app, platform::grid::qt::DataGrid& grid)
         return true;
     const platform::Error& error = stored.error();
     if (error.number != 0 && !grid.rowErrorsHandled())
-        app.ui.show({.text = QStringLiteral("Fehler beim Speichern der Datenzeile") + app.LineBreak
-                             + QString::number(error.number) + u' ' + error.description,
-                     .title = QStringLiteral("Fehler!"),
-                     .icon = platform::ui::Icon::Critical});
+        app.ui.show(GridRowFailureMessage(QStringLiteral("Fehler beim Speichern der Datenzeile"), error, app.LineBreak));
     grid.setFocus();
     return false;
 }

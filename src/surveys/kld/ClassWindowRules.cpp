@@ -2,6 +2,7 @@
 #include "surveys/kld/OriginGridRules.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/housekeeping/OrphanCleanup.h"
@@ -451,32 +452,19 @@ platform::Status DeleteClassFindings(platform::db::Database& admin, const QStrin
     return {};
 }
 
-namespace {
-
-Message gridError(const QString& first, const platform::Error& error, const QString& lb)
-{
-    Message m;
-    m.text = first + lb + QString::number(error.number) + u' ' + error.description;
-    m.title = QStringLiteral("Fehler!");
-    m.icon = Icon::Critical;
-    return m;
-}
-
-}  // namespace
-
 Message DeleteFailedMessage(const platform::Error& error, const QString& lb)
 {
-    return gridError(QStringLiteral("Fehler beim Löschen der Datenzeile"), error, lb);
+    return core::GridRowFailureMessage(QStringLiteral("Fehler beim Löschen der Datenzeile"), error, lb);
 }
 
 Message AddFailedMessage(const platform::Error& error, const QString& lb)
 {
-    return gridError(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), error, lb);
+    return core::GridRowFailureMessage(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), error, lb);
 }
 
 Message StoreFailedMessage(const platform::Error& error, const QString& lb)
 {
-    return gridError(QStringLiteral("Fehler beim Speichern der Datenzeile"), error, lb);
+    return core::GridRowFailureMessage(QStringLiteral("Fehler beim Speichern der Datenzeile"), error, lb);
 }
 
 // --- the origin-school list --------------------------------------------

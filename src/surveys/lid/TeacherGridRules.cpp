@@ -411,12 +411,6 @@ Message DeleteChildRowsQuestion(const core::App& app, int table, int count)
     return m;
 }
 
-Message GridErrorMessage(const core::App& app, const QString& what, const platform::Error& error)
-{
-    return ErrorMessage(what + app.LineBreak + QString::number(error.number) + u' ' + error.description,
-                        QStringLiteral("Fehler!"));
-}
-
 Message RowCopyFailedMessage(const core::App& app, int row, const platform::Error& error)
 {
     Message m;

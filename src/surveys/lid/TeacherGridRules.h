@@ -81,7 +81,6 @@ bool AcceptNewChildRow(core::App& app, const QVariant& teacherId);
 platform::ui::Message DeleteChildRowsQuestion(const core::App& app, int table, int count);
 
 // The grids' own error reports.
-platform::ui::Message GridErrorMessage(const core::App& app, const QString& what, const platform::Error& error);
 // A row the grid could not copy (row from 1): OK only, no icon, no title.
 platform::ui::Message RowCopyFailedMessage(const core::App& app, int row, const platform::Error& error);
 // A typed text the grid cannot read as a date (data error 1060): OK and

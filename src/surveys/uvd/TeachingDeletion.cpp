@@ -1,6 +1,7 @@
 #include "surveys/uvd/TeachingDeletion.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
@@ -186,9 +187,7 @@ Message NothingToCopyMessage()
 
 Message DeleteFailedMessage(const core::App& app, const platform::Error& error)
 {
-    return common::ErrorMessage(QStringLiteral("Fehler beim Löschen der Datenzeile") + app.LineBreak
-                                    + QString::number(error.number) + u' ' + error.description,
-                                QStringLiteral("Fehler!"));
+    return core::GridRowFailureMessage(QStringLiteral("Fehler beim Löschen der Datenzeile"), error, app.LineBreak);
 }
 
 }  // namespace surveys::uvd

@@ -639,7 +639,7 @@ void frmLID123::connectGridReports(DataGrid* g)
         const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
                              : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
                                                             : QStringLiteral("Fehler beim Speichern der Datenzeile");
-        app().ui.show(GridErrorMessage(app(), what, error));
+        app().ui.show(core::GridRowFailureMessage(what, error, app().LineBreak));
     });
     // A text the grid cannot read as a date: Cancel drops what was typed.
     connect(g, &DataGrid::dataError, this, [this, g](int, int, const platform::Error& error) {
@@ -993,7 +993,7 @@ void frmLID123::copyTeacher()
                 source.values.insert(c.name, g1->cellValue(row, c.name));
     const auto copied = CopyTeacher(app(), source, g1->rowCount() == 0);
     if (!copied.ok()) {
-        app().ui.show(GridErrorMessage(app(), QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error()));
+        app().ui.show(core::GridRowFailureMessage(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error(), app().LineBreak));
         return;
     }
     if (!copied.value())

@@ -418,7 +418,7 @@ void frmUVD223::wireGrid1Storing()
         const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
                              : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
                                                             : QStringLiteral("Fehler beim Speichern der Datenzeile");
-        app().ui.show(lid::GridErrorMessage(app(), what, error));
+        app().ui.show(core::GridRowFailureMessage(what, error, app().LineBreak));
     });
 }
 
@@ -634,7 +634,7 @@ void frmUVD223::copyCurrentLine()
     const qint64 id = g->cellValue(row, QStringLiteral("U71SatzID")).toLongLong();
     const auto copied = CopyTeachingLine(a, id, m_lastLessonNumber);
     if (!copied.ok()) {
-        a.ui.show(lid::GridErrorMessage(a, QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error()));
+        a.ui.show(core::GridRowFailureMessage(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error(), a.LineBreak));
         return;
     }
     MarkTeachingEdited(a);
