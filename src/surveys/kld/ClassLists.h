@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/PickList.h"
+#include "surveys/common/ListSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,7 @@ class App;
 // the value taken into the cell.
 namespace surveys::kld {
 
-// Where a list's statement runs: the key tables, the survey database, the
-// administration database (where the school directory is linked), or no
-// database at all (fixed entries).
-enum class ListSource { KeyTables, Survey, Items, Admin };
+using common::ListSource;
 
 struct ClassList : platform::grid::PickList {
     ListSource source = ListSource::KeyTables;

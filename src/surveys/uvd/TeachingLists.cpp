@@ -11,10 +11,10 @@ namespace surveys::uvd {
 
 namespace {
 
-TeachingList list(ListDatabase db, QString statement, QVariantList params, int width, QVector<int> widths)
+TeachingList list(ListSource source, QString statement, QVariantList params, int width, QVector<int> widths)
 {
     TeachingList l;
-    l.db = db;
+    l.source = source;
     l.statement = std::move(statement);
     l.params = std::move(params);
     l.listWidthTwips = width;
@@ -24,7 +24,7 @@ TeachingList list(ListDatabase db, QString statement, QVariantList params, int w
 
 TeachingList kindList(bool onlyMainLines)
 {
-    return list(ListDatabase::Admin,
+    return list(ListSource::Admin,
                 onlyMainLines ? QStringLiteral("Select Art, Art2, Beschreibung From UVDZeilenart where Art = 'H'")
                               : QStringLiteral("Select Art, Art2, Beschreibung From UVDZeilenart"),
                 {}, 3000, {300, 0, 1500});
@@ -34,14 +34,14 @@ TeachingList kindList(bool onlyMainLines)
 // length); T3: the same without the length.
 TeachingList allTeachers(const QString& school)
 {
-    return list(ListDatabase::Survey,
+    return list(ListSource::Survey,
                 QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {school},
                 5000, {600, 2700});
 }
 
 TeachingList oneTeacher(const QString& school, const QString& code, bool equalLength)
 {
-    return list(ListDatabase::Survey,
+    return list(ListSource::Survey,
                 equalLength ? QStringLiteral("Select L61LEHK, L61LNAM, L61VNAM From Satz61 Where zSNR = ? AND L61LEHK = ? "
                                              "AND Len(L61LEHK) = Len(?) order by L61LEHK")
                             : QStringLiteral("Select L61LEHK, L61LNAM, L61VNAM From Satz61 Where zSNR = ? AND L61LEHK = ? "
@@ -51,18 +51,18 @@ TeachingList oneTeacher(const QString& school, const QString& code, bool equalLe
 
 TeachingList bilingualList(const QString& S)
 {
-    return list(ListDatabase::KeyTables, QStringLiteral("Select Fach, Beschreibung From Bilingual Where SF = ? order by Fach"),
+    return list(ListSource::KeyTables, QStringLiteral("Select Fach, Beschreibung From Bilingual Where SF = ? order by Fach"),
                 {S}, 3500, {450, 3000});
 }
 
 TeachingList groupList(QString statement, QVariantList params)
 {
-    return list(ListDatabase::KeyTables, std::move(statement), std::move(params), 10350, {450, 700, 9200});
+    return list(ListSource::KeyTables, std::move(statement), std::move(params), 10350, {450, 700, 9200});
 }
 
 TeachingList subjectList(QString statement, QVariantList params)
 {
-    return list(ListDatabase::KeyTables, std::move(statement), std::move(params), 8350, {350, 8000});
+    return list(ListSource::KeyTables, std::move(statement), std::move(params), 8350, {350, 8000});
 }
 
 // The course-of-education condition: the school form and the flags of a
@@ -88,7 +88,7 @@ TeachingList courseList(const core::App& app, const QString& S, bool withRows)
     const auto [condition, params] = courseCondition(app, S, withRows);
     QVariantList all{S};
     all << params;
-    return list(ListDatabase::KeyTables,
+    return list(ListSource::KeyTables,
                 u"Select (BKAnlage & BKTyp) As Bildungsgang, Beschreibung From Gliederung Where SF = ?" + condition
                     + u" order by (BKAnlage & BKTyp)",
                 all, 5500, {450, 5000});
@@ -98,7 +98,7 @@ TeachingList courseList(const core::App& app, const QString& S, bool withRows)
 // the further codes of ANDERE.
 TeachingList classCodeList(const QString& school)
 {
-    return list(ListDatabase::Admin,
+    return list(ListSource::Admin,
                 QStringLiteral("Select K81XYKL, K81TK From Satz81 Where Satz81.zSNR = ?"
                                " UNION Select K81XYKL, '' as K81TK From Satz81 Where Satz81.zSNR = ?"
                                " UNION Select K81XYKL, K81TK From ANDERE Order By K81XYKL, K81TK"),
@@ -117,11 +117,11 @@ TeachingList waldorfGrades(const core::App& app, const QString& S)
 {
     const QString& school = app.school.CurrentSchoolNumber;
     if (school == QStringView(core::kWaldorfSchoolWithOwnRules))
-        return list(ListDatabase::KeyTables,
+        return list(ListSource::KeyTables,
                     QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_UVD Where Schulform = ? And "
                                    "SNR = ? Order By Jahrgang"),
                     {S, school}, 5500, {350, 5150});
-    return list(ListDatabase::KeyTables,
+    return list(ListSource::KeyTables,
                 QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_UVD Where Schulform = ? And "
                                "IsNull(SNR) Order By Jahrgang"),
                 {S}, 5500, {350, 5150});
@@ -174,12 +174,12 @@ TeachingList generalCellList(core::App& app, const TeachingListContext& c, const
         const int width = rows ? 9800 : 5500;
         const QString head = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_UVD where Schulform = ?");
         if (core::IsSchoolWithLbTeachingRules(school))
-            return list(ListDatabase::KeyTables, head + u" And SNR = ? And Flag = ? Order by Jahrgang", {S, school, flag},
+            return list(ListSource::KeyTables, head + u" And SNR = ? And Flag = ? Order by Jahrgang", {S, school, flag},
                         width, widths);
         if (S == u"S ")
-            return list(ListDatabase::KeyTables, head + u" And IsNull(FSP) And Flag = ? Order by Jahrgang", {S, flag},
+            return list(ListSource::KeyTables, head + u" And IsNull(FSP) And Flag = ? Order by Jahrgang", {S, flag},
                         width, widths);
-        return list(ListDatabase::KeyTables, head + u" And IsNull(SNR) And Flag = ? Order by Jahrgang", {S, flag}, width,
+        return list(ListSource::KeyTables, head + u" And IsNull(SNR) And Flag = ? Order by Jahrgang", {S, flag}, width,
                     widths);
     }
     if (column == u"U71BG") {
@@ -273,7 +273,7 @@ TeachingList adultEducationCellList(core::App& app, const TeachingListContext& c
     if (column == u"U71JG") {
         if (rows && !kindIs(c.kind, {u"H", u"F"}))
             return {};
-        return list(ListDatabase::KeyTables,
+        return list(ListSource::KeyTables,
                     QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge_UVD where Schulform = ? And Flag = ? "
                                    "Order by Jahrgang"),
                     {S, flag}, 5500, {350, 5150});
@@ -356,13 +356,13 @@ TeachingList TeachingFilterList(core::App& app, const TeachingListContext& c, co
             const QString head =
                 QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_UVD where Schulform = ?");
             if (core::IsSchoolWithLbTeachingRules(school))
-                return list(ListDatabase::KeyTables, head + u" And SNR = ? Order by Jahrgang", {S, school}, 9500, {350, 5150});
+                return list(ListSource::KeyTables, head + u" And SNR = ? Order by Jahrgang", {S, school}, 9500, {350, 5150});
             if (S == u"S ")
-                return list(ListDatabase::KeyTables, head + u" And IsNull(FSP) Order by Jahrgang", {S}, 9500, {350, 5150});
-            return list(ListDatabase::KeyTables, head + u" And IsNull(SNR) Order by Jahrgang", {S}, 9500, {350, 5150});
+                return list(ListSource::KeyTables, head + u" And IsNull(FSP) Order by Jahrgang", {S}, 9500, {350, 5150});
+            return list(ListSource::KeyTables, head + u" And IsNull(SNR) Order by Jahrgang", {S}, 9500, {350, 5150});
         }
         if (wb)
-            return list(ListDatabase::KeyTables,
+            return list(ListSource::KeyTables,
                         QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_UVD where Schulform = ? "
                                        "Order by Jahrgang"),
                         {S}, 5500, {350, 5150});

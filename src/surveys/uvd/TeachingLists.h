@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/PickList.h"
+#include "surveys/common/ListSource.h"
 #include "surveys/uvd/TeachingVariants.h"
 
 #include <QString>
@@ -20,10 +21,10 @@ class App;
 // row's kind gives no list gets none.
 namespace surveys::uvd {
 
-enum class ListDatabase { Survey, Admin, KeyTables };
+using common::ListSource;
 
 struct TeachingList : platform::grid::PickList {
-    ListDatabase db = ListDatabase::KeyTables;
+    ListSource source = ListSource::KeyTables;
 };
 
 // What a list depends on besides the column.

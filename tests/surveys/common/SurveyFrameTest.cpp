@@ -1,4 +1,5 @@
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ListSource.h"
 #include "surveys/common/SurveyColumns.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyTexts.h"
@@ -156,6 +157,30 @@ TEST(StoreCurrentRecordCounters, AKeyThatAnotherSchoolAlsoUsesChangesOnlyTheLogg
                     .ok());
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT HFehler FROM Satz02 WHERE zSNR = '100001'")).toInt(), 4);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT HFehler FROM Satz02 WHERE zSNR = '100002'")).toInt(), 0);
+}
+
+// A drop-down list reads the database of its source; a list of fixed
+// entries is handed the key tables.
+TEST(ListSourceTest, EachSourceReadsItsDatabase)
+{
+    InstalledSchool t;
+    struct Case {
+        ListSource source;
+        platform::db::Database* database;
+    };
+    const Case cases[] = {
+        {ListSource::Survey, t.app.db.SurveyDb.get()},
+        {ListSource::Admin, t.app.db.AdminDb.get()},
+        {ListSource::KeyTables, t.app.db.KeyTablesDb.get()},
+        {ListSource::Items, t.app.db.KeyTablesDb.get()},
+    };
+    ASSERT_NE(t.app.db.SurveyDb.get(), t.app.db.AdminDb.get());
+    ASSERT_NE(t.app.db.SurveyDb.get(), t.app.db.KeyTablesDb.get());
+    ASSERT_NE(t.app.db.AdminDb.get(), t.app.db.KeyTablesDb.get());
+    for (const Case& c : cases) {
+        ASSERT_NE(c.database, nullptr);
+        EXPECT_EQ(DatabaseOf(t.app, c.source), c.database) << static_cast<int>(c.source);
+    }
 }
 
 }  // namespace

@@ -13,16 +13,6 @@ class TeachingListsTest : public ::testing::Test {
 protected:
     TeachingListsTest() { testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz61")}); }
 
-    platform::db::Database* db(ListDatabase which)
-    {
-        switch (which) {
-        case ListDatabase::Survey: return t.app.db.SurveyDb.get();
-        case ListDatabase::Admin: return t.app.db.AdminDb.get();
-        case ListDatabase::KeyTables: return t.app.db.KeyTablesDb.get();
-        }
-        return nullptr;
-    }
-
     // The values the list offers (its first column), or "-" for no list.
     QString offered(const TeachingList& list)
     {
@@ -30,7 +20,7 @@ protected:
             return QStringLiteral("-");
         if (list.statement.isEmpty())
             return list.items.join(u',');
-        auto values = db(list.db)->firstColumn(list.statement, list.params);
+        auto values = surveys::common::DatabaseOf(t.app, list.source)->firstColumn(list.statement, list.params);
         EXPECT_TRUE(values.ok()) << list.statement.toStdString();
         QStringList texts;
         if (values.ok())

@@ -19,20 +19,7 @@ using platform::grid::qt::DataGrid;
 
 void FillClassList(core::App& app, const ClassList& from, platform::grid::qt::DropDownList& list)
 {
-    platform::db::Database* db = nullptr;
-    switch (from.source) {
-    case ListSource::Survey:
-        db = app.db.SurveyDb.get();
-        break;
-    case ListSource::Admin:
-        db = app.db.AdminDb.get();
-        break;
-    case ListSource::KeyTables:
-    case ListSource::Items:
-        db = app.db.KeyTablesDb.get();
-        break;
-    }
-    list.take(from, db);
+    list.take(from, common::DatabaseOf(app, from.source));
 }
 
 void InstallFindingsRowColours(core::App& app, DataGrid& classGrid)

@@ -55,19 +55,9 @@ constexpr quint32 kFollowLineUnitColour = 16777088;
 
 using platform::db::textOf;
 
-platform::db::Database* databaseOf(core::App& app, ListDatabase db)
-{
-    switch (db) {
-    case ListDatabase::Survey: return app.db.SurveyDb.get();
-    case ListDatabase::Admin: return app.db.AdminDb.get();
-    case ListDatabase::KeyTables: return app.db.KeyTablesDb.get();
-    }
-    return nullptr;
-}
-
 void fillList(core::App& app, const TeachingList& from, platform::grid::qt::DropDownList& list)
 {
-    list.take(from, databaseOf(app, from.db));
+    list.take(from, common::DatabaseOf(app, from.source));
 }
 
 // The picture of a toolbar button, from the desktop's style.
