@@ -133,6 +133,8 @@ QVector<TakeOverStep> TakeOverSteps(int kind, int source, const core::SchoolCont
     return steps;
 }
 
+// The members carry the names of the builders they call: inside the class
+// the plain name is the member, so the builders are named with imports::.
 ImportTakeOverServices::ImportTakeOverServices()
 {
     BuildClassesFromPupils = [](core::App& app) { (void)imports::BuildClassesFromPupils(app); };
@@ -227,7 +229,7 @@ void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const Impo
     windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     app.ui.processEvents();
 
-    const imports::ImportContext& import = imports::ImportContextOf(app);
+    const ImportContext& import = ImportContextOf(app);
     for (const TakeOverStep step : TakeOverSteps(import.ImportTableKind, import.ImportSource, app.school)) {
         const ImportTakeOverServices::Step* call = nullptr;
         switch (step) {
