@@ -140,6 +140,21 @@ QString CurrentTimeHHNN(const core::App& app)
     return CurrentImportStamp(app).time;
 }
 
+void LogImportingSoftware(core::App& app, const QString& form, const QString& software, const QString& version,
+                          const ImportStamp& stamp)
+{
+    db::Database& survey = *app.db.SurveyDb;
+    const QString& school = app.school.CurrentSchoolNumber;
+    const auto known = survey.countRows(
+        QStringLiteral("SELECT zSNR FROM Satz20 WHERE zSNR = ? AND I20BELEG = ? AND I20SVS = ? AND I20SVSVR = ?"),
+        {school, form, software, version});
+    if (!known.ok() || known.value() > 0)
+        return;
+    (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                                        "VALUES (?, ?, ?, ?, ?, ?)"),
+                         {school, form, software, version, stamp.date, stamp.time});
+}
+
 QString FormNameForRecordPrefix(const QString& code)
 {
     static const QHash<QString, QString> names{

@@ -46,6 +46,13 @@ ImportStamp CurrentImportStamp(const core::App& app);
 QString CurrentDateDDMMYY(const core::App& app);
 QString CurrentTimeHHNN(const core::App& app);
 
+// Adds the software and version a form's lines came from to the school's
+// import log (Satz20), unless the log already names them for that form.
+// The log is information only: a row that cannot be read or added is
+// passed over, and the reading goes on.
+void LogImportingSoftware(core::App& app, const QString& form, const QString& software, const QString& version,
+                          const ImportStamp& stamp);
+
 // The form name of a comment's form code ("S49" gives "SCD011"); "" for a
 // code of no form.
 QString FormNameForRecordPrefix(const QString& code);

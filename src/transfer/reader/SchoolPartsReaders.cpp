@@ -146,16 +146,8 @@ void ReadSatz20(ReaderCall& call, const QString& formCode)
                 continue;
             const QString software = CutField(line, layout.at(15));
             const QString version = CutField(line, layout.at(35));
-            const auto known = survey->countRows(
-                QStringLiteral("SELECT zSNR FROM Satz20 WHERE zSNR = ? AND I20BELEG = ? AND I20SVS = ? AND I20SVSVR = ?"),
-                {school, form, software, version});
-            if (!known.ok() || known.value() > 0)
-                continue;
-            // A row that cannot be added is passed over, as every step of the log.
-            (void)survey->execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?)"),
-                                  {school, form, software, version, CutField(line, layout.at(55)),
-                                   CutField(line, layout.at(61))});
+            LogImportingSoftware(app, form, software, version,
+                                 {CutField(line, layout.at(55)), CutField(line, layout.at(61))});
         }
     }
     // The log rows of earlier years, and of the default-data year before May.

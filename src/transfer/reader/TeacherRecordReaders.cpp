@@ -137,17 +137,7 @@ void LogTeacherSoftware(core::App& app, const RecordFileValues& file, QString so
         version = QString::number(app.version.Major) + u'.' + QString::number(app.version.Minor) + u'.'
                   + QString::number(app.version.Revision);
     }
-    db::Database& survey = *app.db.SurveyDb;
-    const QString school = app.school.CurrentSchoolNumber;
-    const auto known = survey.countRows(
-        QStringLiteral("SELECT zSNR FROM Satz20 WHERE I20BELEG = 'LID' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
-        {software, version, school});
-    // The log is information only: a row that cannot be added is passed
-    // over, as every step of the log, and the reading goes on.
-    if (known.ok() && known.value() < 1)
-        (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
-                                            "VALUES (?, 'LID', ?, ?, ?, ?)"),
-                             {school, software, version, CurrentDateDDMMYY(app), CurrentTimeHHNN(app)});
+    LogImportingSoftware(app, QStringLiteral("LID"), software, version, CurrentImportStamp(app));
 }
 
 TableTarget TeacherTarget(bool deleteFirst)

@@ -70,20 +70,13 @@ std::optional<bool> AskDeleteFirst(core::App& app, db::Database& survey, RecordF
 }
 
 // The sending software in the import log, once.
-void LogSendingSoftware(core::App& app, db::Database& survey, const QString& school, QString software,
-                        QString softwareVersion)
+void LogSendingSoftware(core::App& app, QString software, QString softwareVersion)
 {
     if (software.trimmed().isEmpty()) {
         software = QStringLiteral("Unbekannte Software");
         softwareVersion.clear();
     }
-    const auto known = survey.countRows(
-        QStringLiteral("SELECT zSNR FROM Satz20 WHERE I20BELEG = 'UVD' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
-        {software, softwareVersion, school});
-    if (known.ok() && known.value() < 1)
-        (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
-                                            "VALUES (?, 'UVD', ?, ?, ?, ?)"),
-                             {school, software, softwareVersion, CurrentDateDDMMYY(app), CurrentTimeHHNN(app)});
+    LogImportingSoftware(app, QStringLiteral("UVD"), software, softwareVersion, CurrentImportStamp(app));
 }
 
 }  // namespace
@@ -238,7 +231,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     // Not in a department reading.
     if (lines == 0 || active)
         return;
-    LogSendingSoftware(app, survey, school, software, softwareVersion);
+    LogSendingSoftware(app, software, softwareVersion);
 }
 
 }  // namespace transfer::reader
