@@ -140,10 +140,10 @@ struct Env {
     // " And " + the school-form filter of a column, when the school has one.
     Piece filter(const char16_t* column) const
     {
-        const QString condition = plausi::BuildSchoolFormFilter(app, QString::fromUtf16(column));
-        if (condition.isEmpty())
+        const core::BoundCriteria condition = plausi::BuildSchoolFormFilter(app, QString::fromUtf16(column));
+        if (condition.criteria.isEmpty())
             return {};
-        return Piece(u" And " + condition);
+        return Piece(u" And " + condition.criteria, condition.values);
     }
     // " And IsNull(SGL)" or " And SGL = <K81SGL>".
     Piece classStructure() const

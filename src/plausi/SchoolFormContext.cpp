@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/SpecialSchools.h"
 #include "core/TextHelpers.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
@@ -148,14 +149,29 @@ bool IsHospitalSchool(core::App& app)
     }
 }
 
-QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
+namespace {
+
+// The school-form condition, its codes either bound (each "?" with its value
+// in order) or, for the rule-table selections, quoted into the text.
+core::BoundCriteria SchoolFormFilter(core::App& app, const QString& column, const QString& variant, bool codesInText)
 {
     const QString isNull = u"IsNull(" + column + u')';
     if (LookupSchoolNumber(app) == QStringView(core::kCollegeWithOwnRules))
-        return isNull;
+        return {isNull, {}};
 
     const core::SchoolContext& school = app.school;
     const QString& form = school.SchoolForm;
+    QVariantList values;
+    // "<column> = <code> Or ": an empty code is the text "", never Null, so
+    // that the rows holding "" are found as the quoted '' finds them.
+    auto addCode = [&](QString& list, const QString& code) {
+        if (codesInText) {
+            list += column + u" = " + quoted(code) + u" Or ";
+        } else {
+            list += column + u" = ? Or ";
+            values.append(core::housekeeping::boundText(code));
+        }
+    };
     auto cutLastOr = [](QString& list) {
         if (!list.isEmpty())
             list.chop(4);  // the trailing " Or "
@@ -167,12 +183,10 @@ QString BuildSchoolFormFilter(core::App& app, const QString& column, const QStri
         QString list;
         for (int i = 0; i < school.AttachedSchoolFormCount; ++i) {
             const core::AttachedSchoolForm& attached = school.AttachedSchoolForms.at(i);
-            if (byMarker) {
-                const QString marker = plausi::SchoolFormMarkerForTrack(app, attached.SGL, QString());
-                list += column + u" = " + quoted(marker) + u" Or ";
-            } else if (!attached.FSP.isEmpty()) {
-                list += column + u" = " + quoted(attached.FSP) + u" Or ";
-            }
+            if (byMarker)
+                addCode(list, plausi::SchoolFormMarkerForTrack(app, attached.SGL, QString()));
+            else if (!attached.FSP.isEmpty())
+                addCode(list, attached.FSP);
         }
         cutLastOr(list);
 
@@ -186,7 +200,9 @@ QString BuildSchoolFormFilter(core::App& app, const QString& column, const QStri
             && (kind == u"A" || kind == u"AS" || school.SchoolKindCode == u"ABS")) {
             list = list.isEmpty() ? isNull : list + u" Or " + isNull;
         }
-        return list.isEmpty() ? isNull : u'(' + list + u')';
+        if (list.isEmpty())
+            return {isNull, {}};
+        return {u'(' + list + u')', values};
     }
 
     if (form == u"H " || form == u"R " || form == u"GE" || form == u"GY") {
@@ -195,12 +211,24 @@ QString BuildSchoolFormFilter(core::App& app, const QString& column, const QStri
         for (int i = 0; i < school.AttachedSchoolFormCount; ++i) {
             const QString& sgl = school.AttachedSchoolForms.at(i).SGL;
             if (!sgl.isEmpty())
-                list += column + u" = " + quoted(sgl) + u" Or ";
+                addCode(list, sgl);
         }
         cutLastOr(list);
-        return u'(' + list + u')';
+        return {u'(' + list + u')', values};
     }
     return {};
+}
+
+}  // namespace
+
+core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
+{
+    return SchoolFormFilter(app, column, variant, false);
+}
+
+QString SchoolFormFilterText(core::App& app, const QString& column, const QString& variant)
+{
+    return SchoolFormFilter(app, column, variant, true).criteria;
 }
 
 }  // namespace plausi

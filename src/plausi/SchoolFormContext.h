@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
 #include "core/setup/IniSettings.h"
 
 #include <QString>
@@ -44,10 +45,17 @@ void LoadAttachedSchoolForms(core::App& app);
 bool IsHospitalSchool(core::App& app);
 
 // The condition on a rule-table column (or column expression) that selects
-// the rows of the school's forms, to be joined with "And" into a rule-table
-// statement; empty for school forms that need none. variant: "", "FSP" or
-// "ZulMKTyp". The codes from the school directory go in quoted.
-QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant = {});
+// the rows of the school's forms, to be joined with "And" into a statement;
+// an empty criteria for school forms that need none. variant: "", "FSP" or
+// "ZulMKTyp". The codes from the school directory and the key tables are
+// bound: each "?" of the criteria takes its value in order, so a caller puts
+// the values where the criteria stands among its own.
+core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant = {});
+
+// The same condition with the codes quoted into its text, for the rule-table
+// selections only: the rule frame reads a selection as one plain statement
+// and has no values to bind.
+QString SchoolFormFilterText(core::App& app, const QString& column, const QString& variant = {});
 
 // A value of PRQPL32.INI; the settings loader reads it too, so it lives
 // with the settings.

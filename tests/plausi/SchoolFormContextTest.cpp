@@ -145,6 +145,8 @@ TEST(SchoolFormContextTest, HospitalSchoolOfTheDirectoryAfterTheMasterDataLoad)
     EXPECT_FALSE(IsHospitalSchool(t.app));
 }
 
+// Each case gives the bound criteria with its values in order, and the text
+// form of the rule-table selections with the same codes quoted in.
 TEST(SchoolFormContextTest, SchoolFormFilters)
 {
     struct Row {
@@ -158,36 +160,49 @@ TEST(SchoolFormContextTest, SchoolFormFilters)
         const char* kindCode;  // SchoolKindCode after the load; null: as loaded
         const char* column;
         const char* variant;
-        const char* filter;
+        const char* criteria;
+        QStringList values;
+        const char* text;
     };
+    const auto L = [](const char* s) { return QString::fromUtf8(s); };
     const Case cases[] = {
         {"Waldorf school with two foci", "100007", {{"", "LE"}, {"", "ES"}}, nullptr, "FSP", "",
-         "(FSP = 'LE' Or FSP = 'ES')"},
+         "(FSP = ? Or FSP = ?)", {L("LE"), L("ES")}, "(FSP = 'LE' Or FSP = 'ES')"},
         {"Waldorf school of kind AS, variant FSP", "100007", {{"", "LE"}, {"", "ES"}}, "AS", "FSP", "FSP",
-         "(FSP = 'LE' Or FSP = 'ES' Or IsNull(FSP))"},
-        {"Waldorf school of kind ABS without foci, variant FSP", "100007", {}, "ABS", "FSP", "FSP", "(IsNull(FSP))"},
-        {"Waldorf school without foci", "100007", {}, nullptr, "FSP", "", "IsNull(FSP)"},
-        {"Waldorf school of kind B, variant FSP", "100007", {{"", "LE"}}, "B", "FSP", "FSP", "(FSP = 'LE')"},
+         "(FSP = ? Or FSP = ? Or IsNull(FSP))", {L("LE"), L("ES")}, "(FSP = 'LE' Or FSP = 'ES' Or IsNull(FSP))"},
+        {"Waldorf school of kind ABS without foci, variant FSP", "100007", {}, "ABS", "FSP", "FSP", "(IsNull(FSP))", {},
+         "(IsNull(FSP))"},
+        {"Waldorf school without foci", "100007", {}, nullptr, "FSP", "", "IsNull(FSP)", {}, "IsNull(FSP)"},
+        {"Waldorf school of kind B, variant FSP", "100007", {{"", "LE"}}, "B", "FSP", "FSP", "(FSP = ?)", {L("LE")},
+         "(FSP = 'LE')"},
         {"Waldorf school, variant ZulMKTyp", "100007", {{"", "LE"}, {"", "ES"}}, nullptr, "FSP", "ZulMKTyp",
+         "(FSP = ? Or FSP = ? Or MKTyp = 'I' Or MKTyp = 'X')", {L("LE"), L("ES")},
          "(FSP = 'LE' Or FSP = 'ES' Or MKTyp = 'I' Or MKTyp = 'X')"},
         {"Waldorf school with one focus, variant ZulMKTyp", "100007", {{"", "LE"}}, nullptr, "FSP", "ZulMKTyp",
-         "(FSP = 'LE')"},
-        {"special-needs school passes rows without focus", "100004", {{"", "LE"}, {"A", ""}, {"B", "GG"}}, nullptr, "FSP", "",
-         "(FSP = 'LE' Or FSP = 'GG')"},
-        {"special-needs school without foci", "100001", {}, nullptr, "FSP", "", "IsNull(FSP)"},
+         "(FSP = ?)", {L("LE")}, "(FSP = 'LE')"},
+        {"special-needs school passes rows without focus", "100004", {{"", "LE"}, {"A", ""}, {"B", "GG"}}, nullptr,
+         "FSP", "", "(FSP = ? Or FSP = ?)", {L("LE"), L("GG")}, "(FSP = 'LE' Or FSP = 'GG')"},
+        {"special-needs school with two foci, variant ZulMKTyp", "100004", {{"", "L'"}, {"", "GG"}}, nullptr, "FSP",
+         "ZulMKTyp", "(FSP = ? Or FSP = ? Or MKTyp = 'I' Or MKTyp = 'X')", {L("L'"), L("GG")},
+         "(FSP = 'L''' Or FSP = 'GG' Or MKTyp = 'I' Or MKTyp = 'X')"},
+        {"special-needs school without foci", "100001", {}, nullptr, "FSP", "", "IsNull(FSP)", {}, "IsNull(FSP)"},
         {"adult-education college by its markers", "100006", {{"X1", ""}, {"X2", ""}}, nullptr, "Kennzeichen", "",
-         "(Kennzeichen = 'K7' Or Kennzeichen = '')"},
-        {"Gymnasium without attached forms", "100002", {}, nullptr, "SF", "", "(IsNull(SF))"},
+         "(Kennzeichen = ? Or Kennzeichen = ?)", {L("K7"), L("")}, "(Kennzeichen = 'K7' Or Kennzeichen = '')"},
+        {"adult-education college, a marker with a quote", "100006", {{"X3", ""}}, nullptr, "BKZ", "", "(BKZ = ?)",
+         {L("K'9")}, "(BKZ = 'K''9')"},
+        {"Gymnasium without attached forms", "100002", {}, nullptr, "SF", "", "(IsNull(SF))", {}, "(IsNull(SF))"},
         {"comprehensive school with a structure", "100003", {{"A05", ""}, {"B02", ""}}, nullptr, "(BKAnlage & BKTyp)", "",
+         "(IsNull((BKAnlage & BKTyp)) Or (BKAnlage & BKTyp) = ? Or (BKAnlage & BKTyp) = ?)", {L("A05"), L("B02")},
          "(IsNull((BKAnlage & BKTyp)) Or (BKAnlage & BKTyp) = 'A05' Or (BKAnlage & BKTyp) = 'B02')"},
         {"a quote in a directory code stays a value", "100002", {{"A'B", ""}}, nullptr, "SGL", "",
-         "(IsNull(SGL) Or SGL = 'A''B')"},
-        {"vocational college needs none", "100005", {{"A", "LE"}}, nullptr, "FSP", "", ""},
-        {"primary school needs none", "100001", {{"H", ""}}, nullptr, "SGL", "", ""},
+         "(IsNull(SGL) Or SGL = ?)", {L("A'B")}, "(IsNull(SGL) Or SGL = 'A''B')"},
+        {"vocational college needs none", "100005", {{"A", "LE"}}, nullptr, "FSP", "", "", {}, ""},
+        {"primary school needs none", "100001", {{"H", ""}}, nullptr, "SGL", "", "", {}, ""},
     };
     InstalledSchool t;
     t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('X1', 'K7')"));
     t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, SNR) VALUES ('X2', 'K8', '100006')"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('X3', ?)"), {QStringLiteral("K'9")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.logIn(QLatin1String(c.number));
@@ -199,24 +214,85 @@ TEST(SchoolFormContextTest, SchoolFormFilters)
         }
         for (const Row& r : c.attached) {
             t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"),
-                        {QLatin1String(c.number), *r.sgl ? QVariant(QLatin1String(r.sgl)) : QVariant(),
-                         *r.fsp ? QVariant(QLatin1String(r.fsp)) : QVariant()});
+                        {QLatin1String(c.number), *r.sgl ? QVariant(QString::fromUtf8(r.sgl)) : QVariant(),
+                         *r.fsp ? QVariant(QString::fromUtf8(r.fsp)) : QVariant()});
         }
         t.ui.messages.clear();
         ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
         if (c.kindCode)
             t.app.school.SchoolKindCode = QLatin1String(c.kindCode);
-        EXPECT_EQ(BuildSchoolFormFilter(t.app, QLatin1String(c.column), QLatin1String(c.variant)),
-                  QLatin1String(c.filter));
+        const core::BoundCriteria filter = BuildSchoolFormFilter(t.app, QLatin1String(c.column), QLatin1String(c.variant));
+        EXPECT_EQ(filter.criteria, QString::fromUtf8(c.criteria));
+        QStringList values;
+        for (const QVariant& v : filter.values) {
+            // Every code is a text, an empty one too: "= ?" with Null finds nothing.
+            EXPECT_EQ(v.typeId(), QMetaType::QString);
+            EXPECT_FALSE(v.isNull());
+            values.append(v.toString());
+        }
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(SchoolFormFilterText(t.app, QLatin1String(c.column), QLatin1String(c.variant)),
+                  QString::fromUtf8(c.text));
         EXPECT_TRUE(t.ui.messages.isEmpty());
     }
 }
 
-TEST(SchoolFormContextTest, TheOneSchoolWithItsOwnRulesGetsNoFormFilter)
+// The bound filter and its text form select the same rows: a code with an
+// apostrophe finds its own rows (any case, as every text comparison), an
+// empty marker the rows holding "", and nothing else passes.
+TEST(SchoolFormContextTest, TheFilterSelectsTheRowsOfTheSchoolsCodes)
 {
-    InstalledSchool t(QStringLiteral("863910"));
-    t.app.school.SchoolForm = QStringLiteral("GY");
-    EXPECT_EQ(BuildSchoolFormFilter(t.app, QStringLiteral("SGL"), QString()), QStringLiteral("IsNull(SGL)"));
+    struct Case {
+        const char* name;
+        const char* number;
+        const char* form;
+        QList<QStringList> attached;  // SGL, FSP of each WeitereSF row
+        QList<int> rows;
+    };
+    // Rows 1 to 7 hold Null, "A'B", "a'b", "C", "", "K'9" and "L'".
+    const Case cases[] = {
+        {"Gymnasium with a structure holding a quote", "100002", "GY", {{QStringLiteral("A'B"), {}}}, {1, 2, 3}},
+        {"adult-education college, a marker with a quote and an empty one", "100006", "WB",
+         {{QStringLiteral("X3"), {}}, {QStringLiteral("X4"), {}}}, {5, 6}},
+        {"special-needs school with a focus holding a quote", "100004", "S ", {{{}, QStringLiteral("L'")}}, {7}},
+    };
+    InstalledSchool t;
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('X3', ?)"), {QStringLiteral("K'9")});
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('X4', '')"));
+    t.keyTables(QStringLiteral("CREATE TABLE FormCodes (Nr INTEGER, Code TEXT)"));
+    const QVariantList codes{QVariant(), QStringLiteral("A'B"), QStringLiteral("a'b"), QStringLiteral("C"),
+                             QStringLiteral(""), QStringLiteral("K'9"), QStringLiteral("L'")};
+    for (int i = 0; i < codes.size(); ++i)
+        t.keyTables(QStringLiteral("INSERT INTO FormCodes (Nr, Code) VALUES (?, ?)"), {i + 1, codes.at(i)});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.app.school = core::SchoolContext();
+        t.app.school.CurrentSchoolNumber = QLatin1String(c.number);
+        t.app.school.SchoolForm = QLatin1String(c.form);
+        t.app.school.IsAdultEducationCollege = QLatin1String(c.form) == QLatin1String("WB");
+        t.app.school.IsSpecialNeedsSchool = QLatin1String(c.form) == QLatin1String("S ");
+        t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = ?"), {QLatin1String(c.number)});
+        for (const QStringList& r : c.attached)
+            t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"),
+                        {QLatin1String(c.number), r.at(0).isNull() ? QVariant() : QVariant(r.at(0)),
+                         r.at(1).isNull() ? QVariant() : QVariant(r.at(1))});
+
+        const auto selected = [&](const QString& criteria, const QVariantList& values) {
+            const auto column = t.app.db.KeyTablesDb->firstColumn(
+                u"SELECT Nr FROM FormCodes WHERE " + criteria + u" ORDER BY Nr", values);
+            EXPECT_TRUE(column.ok()) << criteria.toStdString();
+            QList<int> nrs;
+            if (column.ok())
+                for (const QVariant& v : column.value())
+                    nrs.append(v.toInt());
+            return nrs;
+        };
+        const core::BoundCriteria bound = BuildSchoolFormFilter(t.app, QStringLiteral("Code"));
+        EXPECT_FALSE(bound.criteria.contains(u'\'')) << bound.criteria.toStdString();
+        EXPECT_EQ(selected(bound.criteria, bound.values), c.rows);
+        EXPECT_EQ(selected(SchoolFormFilterText(t.app, QStringLiteral("Code")), {}), c.rows);
+    }
 }
 
 TEST(SchoolFormContextTest, CheckIniIsReadFromTheProgramOrTheDataFolder)

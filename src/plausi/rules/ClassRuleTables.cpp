@@ -49,7 +49,7 @@ QString CA1_FehlerSelection(core::App& app)
         return head + u" And " + G8ListCriterion(app) + u';';
     if (IsWaldorfSchoolWithOwnRules(app))
         return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
-    return head + u" And " + BuildSchoolFormFilter(app, QStringLiteral("FSP"), QStringLiteral("FSP"))
+    return head + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"), QStringLiteral("FSP"))
            + u" And IsNull(SNR)";
 }
 
@@ -82,7 +82,7 @@ QString SF_KennzeichenSelection(core::App& app)
         return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where SNR = " + quoted(lookup) + u';';
     // A school form that needs no filter (only adult-education colleges load
     // the table) has nothing to read, rather than a statement without condition.
-    const QString filter = BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
+    const QString filter = SchoolFormFilterText(app, QStringLiteral("Kennzeichen"));
     if (filter.isEmpty())
         return {};
     return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where " + filter;
@@ -93,7 +93,7 @@ QString CA1_Fehler_WBSelection(core::App& app)
     const QString lookup = LookupSchoolNumber(app);
     if (lookup == core::kCollegeWithOwnRules)
         return u"SELECT * From CA1_Fehler_WB Where SNR = " + quoted(lookup) + u';';
-    const QString filter = BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
+    const QString filter = SchoolFormFilterText(app, QStringLiteral("BKZ"));
     if (filter.isEmpty())
         return {};
     return u"SELECT * From CA1_Fehler_WB Where IsNull(SNR) And " + filter;
@@ -117,7 +117,7 @@ QString ZulJahrgaengeKurzbezSelection(core::App& app)
         const QString sql = u"Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = " + form
                             + u" And IsNull(SNR)";
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
-            return sql + u" And " + BuildSchoolFormFilter(app, QStringLiteral("FSP"));
+            return sql + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"));
         return sql + u" And IsNull(FSP)";
     }
     return u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form + u" And "

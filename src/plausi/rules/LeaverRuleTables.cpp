@@ -39,7 +39,7 @@ QString ZulJahrgaengeSelection(core::App& app)
                    + quoted(QString::fromUtf16(core::kWaldorfSchoolWithOwnRules));
         const QString head = u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And IsNull(SNR)";
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
-            return head + u" And " + BuildSchoolFormFilter(app, QStringLiteral("FSP"));
+            return head + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"));
         return head + u" And IsNull(FSP)";
     }
     return u"SELECT Jahrgang From ZulJahrgänge Where Schulform = " + form + u" And " + G8ListCriterion(app) + u';';

@@ -172,15 +172,16 @@ bool ValidateExamCell(core::App& app, common::EntryRefusals& refusals, const QSt
     const QString track = QStringLiteral("Falscher Bildungsgang.");
     if (c == u"X93BKZ") {
         bool found = false;
-        if (IsCollegeWithOwnMarks(app))
+        if (IsCollegeWithOwnMarks(app)) {
             found = Finds(app, QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE SNR = ? AND Kennzeichen = ?"),
                           {s.CurrentSchoolNumber, text});
-        else
+        } else {
+            const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
             found = Finds(app,
-                          u"SELECT Kennzeichen FROM SF_Kennzeichen WHERE IsNull(SNR) And "
-                              + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"))
+                          u"SELECT Kennzeichen FROM SF_Kennzeichen WHERE IsNull(SNR) And " + forms.criteria
                               + u" And Kennzeichen = ?",
-                          {text});
+                          forms.values + QVariantList{text});
+        }
         return found || refusals.refuse(ListMessage(track));
     }
     if (c == u"X93SGL") {

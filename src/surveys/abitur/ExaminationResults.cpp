@@ -398,9 +398,10 @@ PickList ExaminationPickList(core::App& app, const QString& column, ExamListUse 
             l.params = {s.CurrentSchoolNumber};
         } else if (s.SchoolForm == u"WB") {
             // The school-form condition is built from the directory's codes.
-            l.statement = u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And "
-                          + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"))
+            const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
+            l.statement = u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And " + forms.criteria
                           + u" And Kennzeichen <> 'R' order by Kennzeichen";
+            l.params = forms.values;
         } else {
             l.statement = QStringLiteral("Select Kennzeichen, bemerkung From SF_Kennzeichen where kennzeichen = 'G' or "
                                          "kennzeichen = 'K' order by kennzeichen");

@@ -5,7 +5,6 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetTranslator.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
 #include "plausi/SchoolFormContext.h"
@@ -19,7 +18,6 @@ namespace surveys::kld {
 
 using common::EntryListMessage;
 using common::EntryMessage;
-using platform::db::quoted;
 using platform::ui::Message;
 
 namespace {
@@ -99,15 +97,17 @@ core::BoundCriteria GradeCriterion(core::App& app, bool partClass)
             return {partClass ? QStringLiteral("Schulform = ? And SNR = ?")
                               : QStringLiteral("Schulform = ? And IsNull(FSP) And SNR = ?"),
                     {sf, kOwnWaldorf}};
-        if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1)
-            return {u"Schulform = ? And IsNull(SNR) And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP")),
-                    {sf}};
+        if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1) {
+            const core::BoundCriteria foci = plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"));
+            return {u"Schulform = ? And IsNull(SNR) And " + foci.criteria, QVariantList{sf} + foci.values};
+        }
         return {QStringLiteral("Schulform = ? And IsNull(SNR) And IsNull(FSP)"), {sf}};
     }
     if (s.IsAdultEducationCollege && !partClass) {
         if (number == kOwnCollege)
             return {QStringLiteral("Schulform = ? And SNR = ?"), {sf, kOwnCollege}};
-        return {u"Schulform = ? And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ")), {sf}};
+        const core::BoundCriteria marks = plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
+        return {u"Schulform = ? And " + marks.criteria, QVariantList{sf} + marks.values};
     }
     const QString& g8 = s.G8ListSchoolForm;
     if (!g8.isEmpty())
@@ -150,10 +150,12 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     refusals.begin();
     const core::SchoolContext& s = app.school;
     const QString lb = app.LineBreak;
-    const QString sf = quoted(s.SchoolForm);
-    // The typed value, bound to the "?" that stands for it in the criteria.
+    // The school form and the typed value, bound to the "?" that stand for
+    // them in the criteria: the form first where a criteria names both.
+    const QVariant sf = core::housekeeping::boundText(s.SchoolForm);
     const QString v = QStringLiteral("?");
     const QVariantList typed{value};
+    const QVariantList formAndTyped{sf, value};
     const bool wb = s.IsAdultEducationCollege;
     const bool sForm = s.SchoolForm == u"S ";
     const QString number = s.CurrentSchoolNumber;
@@ -198,7 +200,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
             else if (number == kOwnWaldorf)
                 flags = QStringLiteral("(Flag = '9')");
             if (!inKeyTables(app, QStringLiteral("BKAnlage & BKTyp"), QStringLiteral("Gliederung"),
-                             u"SF = " + sf + u" And " + flags + u" And (BKAnlage & BKTyp) = " + v, typed))
+                             u"SF = ? And " + flags + u" And (BKAnlage & BKTyp) = " + v, formAndTyped))
                 return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Schulgliederung."), lb));
         }
     } else if (column == u"K81FK") {
@@ -206,7 +208,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
             const QString section = row.section.isEmpty() ? row.sectionAtEditStart : row.section;
             if (!section.isEmpty()) {
                 const QString index = keyTableValue(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"),
-                                                    u"(BKAnlage & BKTyp) = ? And SF = " + sf, {section});
+                                                    QStringLiteral("(BKAnlage & BKTyp) = ? And SF = ?"), {section, sf});
                 bool ok = false;
                 const qint64 n = index.toLongLong(&ok);
                 QString criteria = u"BKIndex = " + QString::number(ok ? n : -1) + u" And (Flag = '1' Or Flag = '4')";
@@ -222,15 +224,15 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
         }
     } else if (column == u"K81KART") {
         const QString criteria =
-            (s.IsWaldorfSchool ? QString(u"Schulform = " + sf + u" And IsNull(FSP)") : QString(u"Schulform = " + sf))
+            (s.IsWaldorfSchool ? QStringLiteral("Schulform = ? And IsNull(FSP)") : QStringLiteral("Schulform = ?"))
             + u" And KlArt = " + v;
-        if (!inKeyTables(app, QStringLiteral("KlArt"), QStringLiteral("ZulKlArt"), criteria, typed))
+        if (!inKeyTables(app, QStringLiteral("KlArt"), QStringLiteral("ZulKlArt"), criteria, formAndTyped))
             return refusals.refuse(sForm ? SchoolSpecificMessage(QStringLiteral("Falsche Klassenart."), true, lb)
                                          : EntryListMessage(QStringLiteral("Falsche Klassenart."), lb));
     } else if (column == u"K81OF") {
         if (!value.trimmed().isEmpty()
             && !inKeyTables(app, QStringLiteral("OF"), QStringLiteral("Organisationsform"),
-                            u"SF = " + sf + u" and OF = " + v, typed))
+                            u"SF = ? and OF = " + v, formAndTyped))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Organisationsform."), lb));
     } else if (column == u"K81ADKZ") {
         if (!value.isEmpty()
@@ -252,24 +254,24 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
                       : EntryListMessage(QStringLiteral("Falscher Jahrgang der Teilklasse."), lb));
     } else if (column == u"K81FSP") {
         if (!value.isEmpty()) {
-            QString criteria = u"SF = " + sf + u" And FSP = " + v;
+            QString criteria = u"SF = ? And FSP = " + v;
             if (sForm || s.IsWaldorfSchool) {
                 if (s.IsWaldorfSchool)
                     plausi::LoadAttachedSchoolForms(app);
                 criteria += QStringLiteral(" And (Flag = '2' Or Flag = '1')");
             }
-            if (!inKeyTables(app, QStringLiteral("FSP"), QStringLiteral("Förderschwerpunkt"), criteria, typed))
+            if (!inKeyTables(app, QStringLiteral("FSP"), QStringLiteral("Förderschwerpunkt"), criteria, formAndTyped))
                 return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Förderschwerpunkt."), lb));
         }
     } else if (column == u"K81FSP2") {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("FSP2"), QStringLiteral("Förderschwerpunkt2"),
-                            u"SF = " + sf + u" And FSP2 = " + v, typed))
+                            u"SF = ? And FSP2 = " + v, formAndTyped))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Förderschwerpunkt 2."), lb));
     } else if (column == u"K81RPG") {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("RPG"), QStringLiteral("Reformpädagogik"),
-                            u"SF = " + sf + u" and RPG = " + v, typed))
+                            u"SF = ? and RPG = " + v, formAndTyped))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Reformpädagogik."), lb));
     } else if (column == u"K81LEHK") {
         if (surveyCount(app, QStringLiteral("Satz61"), QStringLiteral("zSNR = ?"), {number}) > 0
@@ -309,10 +311,11 @@ bool ValidateOriginCell(core::App& app, common::EntryRefusals& refusals, const Q
 {
     refusals.begin();
     const QString lb = app.LineBreak;
-    const QString sf = quoted(app.school.SchoolForm);
-    // The typed value, bound to the "?" that stands for it in the criteria.
+    // The school form and the typed value, bound in this order to the "?"
+    // that stand for them in the criteria.
     const QString v = QStringLiteral("?");
     const QVariantList typed{value};
+    const QVariantList formAndTyped{core::housekeeping::boundText(app.school.SchoolForm), value};
     auto refuse = [&](const Message& m) {
         childEntryRejected = true;
         return refusals.refuse(m);
@@ -331,25 +334,25 @@ bool ValidateOriginCell(core::App& app, common::EntryRefusals& refusals, const Q
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsschulnummer."), lb));
     } else if (column.compare(u"K82SF", Qt::CaseInsensitive) == 0) {
         if (!inKeyTables(app, QStringLiteral("HSF"), QStringLiteral("Herkunftsschulform"),
-                         u"SF = " + sf + u" And HSF = " + v, typed))
+                         u"SF = ? And HSF = " + v, formAndTyped))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsschulform."), lb));
     } else if (column.compare(u"K82KART", Qt::CaseInsensitive) == 0) {
-        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = " + sf + u" And Art = " + v,
-                         typed))
+        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = ? And Art = " + v,
+                         formAndTyped))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsart."), lb));
     } else if (column.compare(u"K82GSEM", Qt::CaseInsensitive) == 0) {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("HGSEM"), QStringLiteral("Grundschulempfehlung"),
-                            u"SF = " + sf + u" And HGSEM = " + v, typed))
+                            u"SF = ? And HGSEM = " + v, formAndTyped))
             return refuse(EntryListMessage(QStringLiteral("Falsche Grundschulempfehlung."), lb));
     } else if (column.compare(u"k82kart1", Qt::CaseInsensitive) == 0) {
-        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = " + sf + u"  And Art = " + v,
-                         typed))
+        if (!inKeyTables(app, QStringLiteral("Art"), QStringLiteral("Herkunftsart"), u"SF = ?  And Art = " + v,
+                         formAndTyped))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsart."), lb));
     } else if (column.compare(u"k82kart2", Qt::CaseInsensitive) == 0) {
         if (!value.isEmpty()
             && !inKeyTables(app, QStringLiteral("Art2"), QStringLiteral("Herkunftsart2"),
-                            u"SF = " + sf + u"  And Art2 = " + v, typed))
+                            u"SF = ?  And Art2 = " + v, formAndTyped))
             return refuse(EntryListMessage(QStringLiteral("Falsche Herkunftsart."), lb));
     }
     return true;

@@ -23,13 +23,16 @@ const QString kCollegeOwn = QString::fromUtf16(core::kCollegeWithOwnRules);
 
 using core::housekeeping::boundText;
 
-// The Waldorf schools' condition on the support focus of the grades.
-QString waldorfGradeFilter(core::App& app)
+// The Waldorf schools' condition on the support focus of the grades, its
+// "?" taking the values in order.
+core::BoundCriteria waldorfGradeFilter(core::App& app)
 {
     const core::SchoolContext& s = app.school;
-    if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1)
-        return u" And IsNull(SNR) And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"));
-    return QStringLiteral(" And IsNull(SNR) And IsNull(FSP)");
+    if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1) {
+        const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"));
+        return {u" And IsNull(SNR) And " + forms.criteria, forms.values};
+    }
+    return {QStringLiteral(" And IsNull(SNR) And IsNull(FSP)"), {}};
 }
 
 QString sectionFlags(const QString& number)
@@ -70,10 +73,12 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? "
                                "And SNR = ? order by Jahrgang");
             values.append(kCollegeOwn);
-        } else if (s.IsAdultEducationCollege)
+        } else if (s.IsAdultEducationCollege) {
+            const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? And "
-                + plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ")) + u" order by Jahrgang";
-        else if (sForm) {
+                + forms.criteria + u" order by Jahrgang";
+            values += forms.values;
+        } else if (sForm) {
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = 'S ' "
                                "order by Jahrgang");
             values.clear();
@@ -81,9 +86,12 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
             q = QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? "
                                "And IsNull(FSP) And SNR = ? order by Jahrgang");
             values.append(kWaldorfOwn);
-        } else
-            q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ?"
-                + waldorfGradeFilter(app) + u" order by Jahrgang";
+        } else {
+            const core::BoundCriteria grades = waldorfGradeFilter(app);
+            q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ?" + grades.criteria
+                + u" order by Jahrgang";
+            values += grades.values;
+        }
         return keyList(q, 6300, {300, 6000}, values);
     }
     if (column == u"K81P" && s.IsAdultEducationCollege) {
@@ -91,9 +99,10 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
             return keyList(QStringLiteral("Select Kennzeichen, SGL, Fachklasse, Bemerkung From SF_Kennzeichen Where SNR = ? "
                                           "order by Kennzeichen"),
                            5000, {300, 600, 600, 2700}, {kCollegeOwn});
-        return keyList(u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And "
-                           + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen")) + u" order by Kennzeichen",
-                       5000, {300, 2700});
+        const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
+        return keyList(u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And " + forms.criteria
+                           + u" order by Kennzeichen",
+                       5000, {300, 2700}, forms.values);
     }
     if (column == u"K81SGL")
         return keyList(u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? And "
@@ -162,10 +171,12 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
             q = QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ? And SNR = ? "
                                "order by Jahrgang");
             values.append(kWaldorfOwn);
-        } else if (s.IsWaldorfSchool)
-            q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ?" + waldorfGradeFilter(app)
+        } else if (s.IsWaldorfSchool) {
+            const core::BoundCriteria grades = waldorfGradeFilter(app);
+            q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ?" + grades.criteria
                 + u" order by Jahrgang";
-        else
+            values += grades.values;
+        } else
             q = QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ? And IsNull(SNR) "
                                "and Flag = '1' order by Jahrgang");
         return keyList(q, 5500, {300, 2700}, values);
@@ -217,11 +228,13 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
         return l;
     }
     if (column == u"K81MK") {
-        if (sForm)
+        if (sForm) {
+            const core::BoundCriteria forms =
+                plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"), QStringLiteral("ZulMKTyp"));
             return keyList(u"Select Distinct MKTyp, Bezeichnung From ZulMKTyp where Schulform = 'S ' And "
-                               + plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"), QStringLiteral("ZulMKTyp"))
-                               + u" order by MKTyp",
-                           5000, {300, 2700});
+                               + forms.criteria + u" order by MKTyp",
+                           5000, {300, 2700}, forms.values);
+        }
         return keyList(QStringLiteral("Select MKTyp, Bezeichnung From ZulMKTyp where Schulform = ? order by MKTyp"), 5000,
                        {300, 2700}, {sf});
     }

@@ -148,10 +148,10 @@ TeachingList adultEducationKeys(core::App& app)
         return groupList(QStringLiteral("Select Kennzeichen, SGL, Bemerkung From SF_Kennzeichen Where SNR = ? order by "
                                         "Kennzeichen"),
                          {school});
-    const QString forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"), QString());
+    const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"), QString());
     return groupList(u"Select Kennzeichen, SGL, Bemerkung From SF_Kennzeichen Where IsNull(SNR)"
-                         + (forms.isEmpty() ? QString() : u" And " + forms) + u" order by Kennzeichen",
-                     {});
+                         + (forms.criteria.isEmpty() ? QString() : u" And " + forms.criteria) + u" order by Kennzeichen",
+                     forms.values);
 }
 
 bool kindIs(const QString& kind, std::initializer_list<const char16_t*> kinds)

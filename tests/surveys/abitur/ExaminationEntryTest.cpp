@@ -1,9 +1,12 @@
 #include "surveys/abitur/ExaminationEntry.h"
 
 #include "ExaminationFixture.h"
+#include "platform/db/Database.h"
 #include "surveys/common/SurveyTexts.h"
 
 #include <QDate>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,33 @@ TEST_F(ExaminationEntryTest, CellListsFollowTheSchool)
     EXPECT_EQ(own.params, QVariantList{QStringLiteral("163910")});
     logIn(QStringLiteral("184871"));
     EXPECT_TRUE(FillExamValueList(t.app, QStringLiteral("X93F1")).statement.contains(u"Abiturfächer184871"));
+}
+
+// An adult-education college's track marks are those of its attached school
+// forms, bound as values: a mark with an apostrophe is offered and accepted,
+// and a mark of a form the college lacks is refused.
+TEST_F(ExaminationEntryTest, TheCollegesTrackMarksComeFromItsAttachedFormsAsBoundValues)
+{
+    logIn(QStringLiteral("100006"));
+    t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = '100006'"));
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL) VALUES ('100006', ?)"), {QStringLiteral("X'3")});
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Bemerkung) VALUES (?, ?, 'x')"),
+                {QStringLiteral("X'3"), QStringLiteral("B'Z")});
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Bemerkung) VALUES ('X4', 'BY', 'y')"));
+
+    for (const ExamListUse use : {ExamListUse::Cell, ExamListUse::Filter}) {
+        const PickList marks = ExaminationPickList(t.app, QStringLiteral("X93BKZ"), use);
+        EXPECT_FALSE(marks.statement.contains(u"'B''Z'")) << marks.statement.toStdString();
+        const auto codes = t.app.db.KeyTablesDb->firstColumn(marks.statement, marks.params);
+        ASSERT_TRUE(codes.ok()) << codes.error().description.toStdString();
+        EXPECT_EQ(codes.value(), QVariantList{QStringLiteral("B'Z")});
+    }
+    for (const auto& [typed, accepted] : {std::pair{"B'Z", true}, std::pair{"BY", false}, std::pair{"B", false}}) {
+        SCOPED_TRACE(typed);
+        QString text = QString::fromUtf8(typed);
+        EXPECT_EQ(ValidateExamCell(t.app, refusals, QStringLiteral("X93BKZ"), text, {}, {}), accepted);
+        EXPECT_EQ(shownTexts().size(), accepted ? 0 : 1);
+    }
 }
 
 TEST_F(ExaminationEntryTest, AStoredChangeCarriesSubjectDataSchoolDateAndActiveMark)

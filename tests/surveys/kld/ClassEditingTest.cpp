@@ -3,7 +3,11 @@
 #include "ClassFixture.h"
 #include "platform/db/Database.h"
 #include "plausi/PlausiState.h"
+#include "plausi/SchoolFormContext.h"
 #include "surveys/common/SurveyTexts.h"
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,33 +218,73 @@ TEST_F(ClassEditingTest, TheGradeCriterionFollowsTheSchoolKind)
         EXPECT_EQ(partClass.criteria, QString::fromUtf16(c.partClass));
         EXPECT_EQ(partClass.values, c.partClassValues);
     }
-    // Other WB colleges: the grades of their attached school forms.
+    // Other WB colleges: the grades of their attached school forms, the
+    // form's value before the marks' values.
     SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
     const core::BoundCriteria college = GradeCriterion(t.app, false);
-    EXPECT_TRUE(college.criteria.startsWith(u"Schulform = ? And ")) << college.criteria.toStdString();
-    EXPECT_TRUE(college.criteria.contains(u"BKZ"));
-    EXPECT_EQ(college.values, QVariantList{QStringLiteral("WB")});
+    const core::BoundCriteria marks = plausi::BuildSchoolFormFilter(t.app, QStringLiteral("BKZ"));
+    ASSERT_FALSE(marks.values.isEmpty());
+    EXPECT_EQ(college.criteria, u"Schulform = ? And " + marks.criteria);
+    EXPECT_EQ(college.values, QVariantList{QStringLiteral("WB")} + marks.values);
 }
 
-// A typed grade is held against the grades of the school form, the form
-// bound with the criterion: a form with an apostrophe finds its own rows.
-TEST_F(ClassEditingTest, TypedGradesAreHeldAgainstTheSchoolFormsBoundGrades)
+// A typed code is held against the rows of the school's own form, the form
+// bound with the criterion: a form with an apostrophe finds its own rows and
+// no row of another form.
+TEST_F(ClassEditingTest, TypedCodesAreHeldAgainstTheRowsOfTheSchoolFormsBoundValue)
 {
-    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Beschreibung) VALUES (?, '07', 'x')"),
-                {QStringLiteral("G'")});
-    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge (Schulform, Jahrgang, Beschreibung, Flag) VALUES (?, '07', 'x', '1')"),
-                {QStringLiteral("G'")});
-    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G'"));
+    struct Table {
+        const char* table;
+        const char* formColumn;
+        const char* codeColumn;
+        const char* extraColumns;  // further columns with their fixed values
+        const char* extraValues;
+    };
     struct Case {
         const char* column;
-        const char* grade;
-        bool admitted;
+        bool origin;  // a cell of the origin grid
+        Table table;
     };
-    for (const Case& c : {Case{"K81JG", "07", true}, Case{"K81JG", "08", false}, Case{"K81JGT", "07", true},
-                          Case{"K81JGT", "08", false}}) {
-        SCOPED_TRACE(std::string(c.column) + " " + c.grade);
-        QString value = QString::fromLatin1(c.grade);
-        EXPECT_EQ(typed(QString::fromLatin1(c.column), value), c.admitted);
+    const Case cases[] = {
+        {"K81JG", false, {"ZulJahrgänge_Kurzbez", "Schulform", "Jahrgang", "", ""}},
+        {"K81JGT", false, {"ZulJahrgänge", "Schulform", "Jahrgang", ", Flag", ", '1'"}},
+        {"K81KART", false, {"ZulKlArt", "Schulform", "KlArt", "", ""}},
+        {"K81OF", false, {"Organisationsform", "SF", "OF", "", ""}},
+        {"K81FSP", false, {"Förderschwerpunkt", "SF", "FSP", "", ""}},
+        {"K81FSP2", false, {"Förderschwerpunkt2", "SF", "FSP2", "", ""}},
+        {"K81RPG", false, {"Reformpädagogik", "SF", "RPG", "", ""}},
+        {"K82SF", true, {"Herkunftsschulform", "SF", "HSF", "", ""}},
+        {"K82KART", true, {"Herkunftsart", "SF", "Art", "", ""}},
+        {"k82kart1", true, {"Herkunftsart", "SF", "Art", "", ""}},
+        {"K82GSEM", true, {"Grundschulempfehlung", "SF", "HGSEM", "", ""}},
+        {"k82kart2", true, {"Herkunftsart2", "SF", "Art2", "", ""}},
+    };
+    // The own form's row holds "Q7", another form's "Q8".
+    for (const Case& c : cases) {
+        const Table& k = c.table;
+        const QString insert = u"INSERT INTO " + QString::fromUtf8(k.table) + u" (" + QString::fromUtf8(k.formColumn)
+                               + u", " + QString::fromUtf8(k.codeColumn) + QString::fromUtf8(k.extraColumns)
+                               + u") VALUES (?, ?" + QString::fromUtf8(k.extraValues) + u')';
+        t.keyTables(insert, {QStringLiteral("G'"), QStringLiteral("Q7")});
+        t.keyTables(insert, {QStringLiteral("GX"), QStringLiteral("Q8")});
+    }
+    t.keyTables(QStringLiteral("INSERT INTO Gliederung (SF, BKAnlage, BKTyp, Flag) VALUES (?, 'Q', '7', '1')"),
+                {QStringLiteral("G'")});
+    t.keyTables(QStringLiteral("INSERT INTO Gliederung (SF, BKAnlage, BKTyp, Flag) VALUES ('GX', 'Q', '8', '1')"));
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G'"));
+
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"K81SGL", false, {}});
+    for (const Case& c : all) {
+        for (const auto& [code, admitted] : {std::pair{"Q7", true}, std::pair{"Q8", false}}) {
+            SCOPED_TRACE(std::string(c.column) + " " + code);
+            QString value = QString::fromLatin1(code);
+            bool rejected = false;
+            const bool accepted = c.origin
+                                      ? ValidateOriginCell(t.app, refusals, QString::fromLatin1(c.column), value, {}, rejected)
+                                      : typed(QString::fromLatin1(c.column), value);
+            EXPECT_EQ(accepted, admitted);
+        }
     }
 }
 

@@ -131,4 +131,70 @@ TEST(ClassLists, TheRowsAndTheSchoolFormAreBoundValues)
     }
 }
 
+// The codes of the school's attached forms (its support foci, the markers of
+// its structures) reach the lists as bound values: a code with an apostrophe
+// finds its rows, and rows of other codes stay out.
+TEST(ClassLists, TheCodesOfTheAttachedFormsAreBoundValues)
+{
+    InstalledSchool t;
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Bemerkung) VALUES (?, ?, 'x')"),
+                {QStringLiteral("X'3"), QStringLiteral("B'Z")});
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Bemerkung) VALUES ('X4', 'BY', 'y')"));
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Beschreibung, BKZ) "
+                               "VALUES ('WB', 'S9', 'x', ?)"),
+                {QStringLiteral("B'Z")});
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Beschreibung, BKZ) "
+                               "VALUES ('WB', 'S8', 'y', 'BY')"));
+    t.keyTables(QStringLiteral("INSERT INTO ZulMKTyp (Schulform, MKTyp, Bezeichnung, FSP) VALUES ('S ', 'Q', 'x', ?)"),
+                {QStringLiteral("L'")});
+    t.keyTables(QStringLiteral("INSERT INTO ZulMKTyp (Schulform, MKTyp, Bezeichnung, FSP) VALUES ('S ', 'P', 'y', 'GG')"));
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Beschreibung, FSP) "
+                               "VALUES ('FW', 'W9', 'x', ?)"),
+                {QStringLiteral("L'")});
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge (Schulform, Jahrgang, Beschreibung, FSP, Flag) "
+                               "VALUES ('FW', 'W9', 'x', ?, '1')"),
+                {QStringLiteral("L'")});
+
+    enum Which { Edit, Filter };
+    struct Case {
+        const char* name;
+        const char* school;
+        const char* form;
+        const char* kindCode;
+        QStringList attached;  // the SGL (colleges) or FSP (others) of each WeitereSF row
+        Which list;
+        const char* column;
+        QStringList codes;
+    };
+    const QString marker = QStringLiteral("B'Z");
+    const QString focus = QStringLiteral("L'");
+    const Case cases[] = {
+        {"marks of the college", "100098", "WB", "A", {QStringLiteral("X'3")}, Edit, "K81P", {marker}},
+        {"grades of the college by its marks", "100098", "WB", "A", {QStringLiteral("X'3")}, Edit, "K81JG",
+         {QStringLiteral("S9")}},
+        {"class kinds of a special-needs school by its focus", "100099", "S ", "S", {focus}, Filter, "K81MK",
+         {QStringLiteral("Q")}},
+        {"grades of a Waldorf school of kind S by its focus", "100097", "FW", "S", {focus}, Edit, "K81JG",
+         {QStringLiteral("W9")}},
+        {"part-class grades of the same school", "100097", "FW", "S", {focus}, Edit, "K81JGT", {QStringLiteral("W9")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QString::fromLatin1(c.school);
+        SetSchoolKind(t.app, number, QString::fromLatin1(c.form));
+        t.app.school.SchoolKindCode = QString::fromLatin1(c.kindCode);
+        t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = ?"), {number});
+        const bool bySgl = t.app.school.IsAdultEducationCollege;
+        for (const QString& code : c.attached)
+            t.directory(bySgl ? QStringLiteral("INSERT INTO WeitereSF (SNR, SGL) VALUES (?, ?)")
+                              : QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, ?)"),
+                        {number, code});
+        const QString column = QString::fromLatin1(c.column);
+        const ClassList list = c.list == Edit ? ClassEditList(t.app, column, {}, {}) : ClassFilterList(t.app, column, {}, {});
+        ASSERT_FALSE(list.statement.isEmpty());
+        EXPECT_FALSE(list.statement.contains(u"''")) << list.statement.toStdString();
+        EXPECT_EQ(codes(t, list), c.codes);
+    }
+}
+
 }  // namespace
