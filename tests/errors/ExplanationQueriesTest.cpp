@@ -197,6 +197,53 @@ TEST_F(ExplanationQueriesTest, SchoolsWithRuleRowsOfTheirOwnAlsoUnderTheirNumber
     EXPECT_EQ(rowsOf(ExplanationContext::Leavers, u"CH61A"_s), (QStringList{u"01|13|W01||A"_s, u"01|13|W02||B"_s}));
 }
 
+// The codes of the school's attached forms are bound before the class's own
+// values: a marker or focus with an apostrophe selects its rule rows, and
+// the rows of the other codes stay out.
+TEST_F(ExplanationQueriesTest, TheSchoolFormCodesAreBoundBeforeTheClassValues)
+{
+    struct FormCase {
+        const char* name;
+        SchoolKindFlag kind;
+        QString form, number;
+        QString sgl, fsp;  // the attached form's row
+        std::function<void(ExplanationQueriesTest&)> setUp;
+        QString code;
+        QStringList rows;
+    };
+    t.keyTables(u"INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES (?, ?)"_s, {u"X'3"_s, u"B'Z"_s});
+    const FormCase cases[] = {
+        {"CA1 of an adult-education college by its mark", SchoolKindFlag::AdultEducation, u"WB"_s, u"100006"_s,
+         u"X'3"_s, {},
+         [](ExplanationQueriesTest& f) {
+             f.rules(u"CA1_Fehler_WB"_s, u"SNR, Sem_Von, Sem_Bis, BKZ, OF"_s,
+                     {{null, u"01"_s, u"04"_s, u"B'Z"_s, u"1"_s}, {null, u"01"_s, u"04"_s, u"BY"_s, u"2"_s}});
+             f.grid(u"frmKLD323"_s, {{u"K81JG"_s, u"02"_s}, {u"K81P"_s, u"B'Z"_s}});
+         },
+         u"CA1"_s, {u"01|04|B'Z|1"_s}},
+        {"FF of a Waldorf school by its focus", SchoolKindFlag::Waldorf, u"FW"_s, u"100007"_s, {}, u"L'"_s,
+         [](ExplanationQueriesTest& f) {
+             f.rules(u"FF_Fehler"_s, u"SF, FSP, Jg_Kurzbez_Von, Jg_Kurzbez_Bis, HSF, HART, SGL"_s,
+                     {{u"FW"_s, u"L'"_s, u"01"_s, u"04"_s, u"A"_s, u"X"_s, null},
+                      {u"FW"_s, u"GG"_s, u"01"_s, u"04"_s, u"B"_s, u"Y"_s, null}});
+             f.grid(u"frmKLD323"_s, {{u"K81JG"_s, u"02"_s}, {u"K81SGL"_s, u""_s}});
+         },
+         u"FF"_s, {u"A|X"_s}},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        school(c.kind, c.form, c.number);
+        t.directory(u"DELETE * FROM WeitereSF WHERE SNR = ?"_s, {c.number});
+        t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"_s,
+                    {c.number, c.sgl.isEmpty() ? QVariant() : QVariant(c.sgl),
+                     c.fsp.isEmpty() ? QVariant() : QVariant(c.fsp)});
+        c.setUp(*this);
+        EXPECT_EQ(rowsOf(ExplanationContext::Class, c.code), c.rows);
+        const ExplanationQuery q = ExplanationQueryFor(t.app, *windows, {ExplanationContext::Class, c.code, {}});
+        EXPECT_FALSE(q.statement.contains(u"''"_s)) << q.statement.toStdString();
+    }
+}
+
 TEST_F(ExplanationQueriesTest, AttachedSchoolFormsWithoutAClass)
 {
     school(SchoolKindFlag::General, u"GE"_s, u"100003"_s);
