@@ -226,6 +226,16 @@ TEST_F(ClassEditingTest, TheGradeCriterionFollowsTheSchoolKind)
     ASSERT_FALSE(marks.values.isEmpty());
     EXPECT_EQ(college.criteria, u"Schulform = ? And " + marks.criteria);
     EXPECT_EQ(college.values, QVariantList{QStringLiteral("WB")} + marks.values);
+
+    // A Waldorf school of kind S with one support focus: the grades of that
+    // focus, bound after the form.
+    SetSchoolKind(t.app, QStringLiteral("100097"), QStringLiteral("FW"));
+    t.app.school.SchoolKindCode = QStringLiteral("S");
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('100097', ?)"), {QStringLiteral("L'")});
+    plausi::LoadAttachedSchoolForms(t.app);
+    const core::BoundCriteria focus = GradeCriterion(t.app, false);
+    EXPECT_EQ(focus.criteria, QStringLiteral("Schulform = ? And IsNull(SNR) And (FSP = ?)"));
+    EXPECT_EQ(focus.values, (QVariantList{fw, QStringLiteral("L'")}));
 }
 
 // A typed code is held against the rows of the school's own form, the form
