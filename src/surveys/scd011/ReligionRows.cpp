@@ -107,12 +107,11 @@ const QString& RecalculationStatement()
         columns << QStringLiteral("S42SORT");
         Q_ASSERT(columns.size() == at::kId);
         columns << QStringLiteral("S42SatzID");
-        // The rows are read as a snapshot and written by their id: an
-        // updatable set first reads every row's key and then the rows in
-        // batches, which for the few rows of a school cost more than the
-        // recalculation. The id makes every row distinct, so DISTINCT keeps
-        // every row and only makes the set a plain read.
-        return u"Select DISTINCT " + columns.join(u", ") + u" from Satz42 WHERE zSNR = ?";
+        // The rows are read once as they go by and written by their id
+        // afterwards: an updatable set first reads every row's key and then
+        // the rows in batches, which for the few rows of a school cost more
+        // than the recalculation.
+        return u"Select " + columns.join(u", ") + u" from Satz42 WHERE zSNR = ?";
     }();
     return statement;
 }
@@ -315,7 +314,7 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
         if (!sums.contains(s.key))
             sums.insert(s.key, {s.pupils, s.girls});
 
-    auto rs = db->openRecordset(RecalculationStatement(), {school.CurrentSchoolNumber});
+    auto rs = db->openForwardSnapshot(RecalculationStatement(), {school.CurrentSchoolNumber});
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();

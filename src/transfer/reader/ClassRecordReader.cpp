@@ -331,19 +331,18 @@ platform::Status ClassIndex::load(core::App& app)
 {
     m_ids.clear();
     m_designations.clear();
-    // The school's classes in the order of their ids, read in one pass: a
-    // distinct selection (the id tells every class apart, so none is lost)
-    // is never written through and needs no row keys; the class of a key met
-    // first is the one with the lowest id. The index is read inside a
+    // The school's classes in the order of their ids, read once as they go
+    // by: never written through, they need no row keys; the class of a key
+    // met first is the one with the lowest id. The index is read inside a
     // reader's transaction, which holds the rows. The designations only a
     // vocational college's lines take are read for a vocational college
     // alone.
     m_withDesignations = app.school.IsVocationalCollege;
-    static const QString withDesignations = QStringLiteral(
-        "SELECT DISTINCT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
+    static const QString withDesignations =
+        QStringLiteral("SELECT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
     static const QString withoutDesignations =
-        QStringLiteral("SELECT DISTINCT K81SatzID, K81KLAK, K81TK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
-    auto rs = app.db.SurveyDb->openRecordset(m_withDesignations ? withDesignations : withoutDesignations,
+        QStringLiteral("SELECT K81SatzID, K81KLAK, K81TK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
+    auto rs = app.db.SurveyDb->openForwardSnapshot(m_withDesignations ? withDesignations : withoutDesignations,
                                              {app.school.CurrentSchoolNumber});
     if (!rs.ok())
         return rs.error();

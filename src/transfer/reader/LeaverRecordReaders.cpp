@@ -372,12 +372,11 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
         if (!deleteFirst)
             if (platform::Status s = rows.readStored(); !s.ok())
                 return s;
-        // Read once, never written through: a distinct selection (the id
-        // tells every row apart, so no row is lost) is read in one pass,
-        // without the row keys and row reads of an updatable recordset. In
-        // the order of the ids, as the school's rows stand in the table.
-        auto rs = survey.openRecordset(
-            QStringLiteral("SELECT DISTINCT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 "
+        // Read once as they go by, never written through: without the row
+        // keys and row reads of an updatable recordset. In the order of the
+        // ids, as the school's rows stand in the table.
+        auto rs = survey.openForwardSnapshot(
+            QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 "
                            "WHERE zSNR = ? ORDER BY V51SatzID"),
             {school.CurrentSchoolNumber});
         if (!rs.ok())
