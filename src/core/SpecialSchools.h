@@ -16,6 +16,10 @@ inline QString LookupNumber(const QString& number)
     return number.startsWith(u'8') ? u'1' + number.right(5) : number;
 }
 
+// The numbers themselves. Outside this header a school is asked about with
+// the predicates below, named for the rule that treats it apart.
+namespace detail {
+
 // An adult-education college with rule rows of its own (selected by its
 // number, not by school form) and without examination-result checks.
 inline constexpr const char16_t* kCollegeWithOwnRules = u"163910";
@@ -40,7 +44,9 @@ inline constexpr const char16_t* kSchoolWithStructuresOfFlag8 = u"190354";
 inline constexpr const char16_t* kSchoolWithStructuresOfFlag7 = u"164197";
 
 // A school whose examination results carry the Gymnasium's tracks "G8" and
-// "G9" (column X93SGL and the two fill items), whatever its school form.
+// "G9" (column X93SGL and the two fill items), whatever its school form;
+// its leaver track "Y8" marks G8, and its candidates are grouped and matched
+// by track in the reconciliation with the leavers.
 inline constexpr const char16_t* kSchoolWithExaminationTracks = u"164197";
 
 // A special-needs school whose approved support foci are shown beside its
@@ -93,20 +99,150 @@ inline constexpr const char16_t* kSpecialCollegeWithTrackE02 = u"186788";
 // "SB" (class check TK).
 inline constexpr const char16_t* kSpecialCollegeWithFocusSB = u"177672";
 
+}  // namespace detail
+
+// Each predicate takes the number its caller compares: the school number
+// itself or the lookup number (LookupNumber). Only those ending in
+// "ByEitherNumber" look the number up themselves.
+
+inline bool IsCollegeWithOwnRules(QStringView number)
+{
+    return number == QStringView(detail::kCollegeWithOwnRules);
+}
+inline bool IsWaldorfSchoolWithOwnRules(QStringView number)
+{
+    return number == QStringView(detail::kWaldorfSchoolWithOwnRules);
+}
+
 // The college with rules of its own or the Waldorf school with rules of its
 // own, by either of its numbers (the second begins with "8").
 inline bool IsCollegeWithOwnRulesByEitherNumber(const QString& number)
 {
-    return LookupNumber(number) == QStringView(kCollegeWithOwnRules);
+    return IsCollegeWithOwnRules(LookupNumber(number));
 }
 inline bool IsWaldorfSchoolWithOwnRulesByEitherNumber(const QString& number)
 {
-    return LookupNumber(number) == QStringView(kWaldorfSchoolWithOwnRules);
+    return IsWaldorfSchoolWithOwnRules(LookupNumber(number));
 }
 
+// The two numbers as values, for statements that select the school's own
+// rows by a bound number.
+inline QString CollegeWithOwnRulesNumber()
+{
+    return QString::fromUtf16(detail::kCollegeWithOwnRules);
+}
+inline QString WaldorfSchoolWithOwnRulesNumber()
+{
+    return QString::fromUtf16(detail::kWaldorfSchoolWithOwnRules);
+}
+
+inline bool IsCollegeWithoutFocusOfSpecialClasses(QStringView number)
+{
+    return number == QStringView(detail::kCollegeWithoutFocusOfSpecialClasses);
+}
+
+inline bool IsSchoolWithStructuresOfFlag8(QStringView number)
+{
+    return number == QStringView(detail::kSchoolWithStructuresOfFlag8);
+}
+inline bool IsSchoolWithStructuresOfFlag7(QStringView number)
+{
+    return number == QStringView(detail::kSchoolWithStructuresOfFlag7);
+}
+
+inline bool IsSchoolWithExaminationTracks(QStringView number)
+{
+    return number == QStringView(detail::kSchoolWithExaminationTracks);
+}
+
+inline bool IsSpecialNeedsSchoolWithTracks(QStringView number)
+{
+    return number == QStringView(detail::kSpecialNeedsSchoolWithTracks);
+}
+
+// Either school with the "LB" teaching rules; the first and the second apart
+// where their admissible grades differ.
+inline bool IsFirstSchoolWithLbTeachingRules(QStringView number)
+{
+    return number == QStringView(detail::kSchoolWithLbTeachingRules);
+}
+inline bool IsSecondSchoolWithLbTeachingRules(QStringView number)
+{
+    return number == QStringView(detail::kSecondSchoolWithLbTeachingRules);
+}
 inline bool IsSchoolWithLbTeachingRules(QStringView number)
 {
-    return number == QStringView(kSchoolWithLbTeachingRules) || number == QStringView(kSecondSchoolWithLbTeachingRules);
+    return IsFirstSchoolWithLbTeachingRules(number) || IsSecondSchoolWithLbTeachingRules(number);
+}
+
+inline bool IsSchoolTeachingAsCompound(QStringView number)
+{
+    return number == QStringView(detail::kSchoolTeachingAsCompoundA)
+           || number == QStringView(detail::kSchoolTeachingAsCompoundB);
+}
+
+inline bool IsSchoolWithOwnExaminationSubjects(QStringView number)
+{
+    return number == QStringView(detail::kSchoolWithOwnExaminationSubjects);
+}
+
+inline bool IsGrammarSchoolWithoutGrade10(QStringView number)
+{
+    return number == QStringView(detail::kGrammarSchoolWithoutGrade10A)
+           || number == QStringView(detail::kGrammarSchoolWithoutGrade10B)
+           || number == QStringView(detail::kGrammarSchoolWithoutGrade10C);
+}
+
+// A grammar school that may keep classes of track "GY8" in the grades 5 to
+// 9 and "EF" without the further structure "GY8", and whose "EF" classes of
+// a "G8A" school need no track "GY9" (class checks BZ726, BZBG3): the first
+// of the grammar schools without grade 10.
+inline bool IsGrammarSchoolKeepingG8Classes(QStringView number)
+{
+    return number == QStringView(detail::kGrammarSchoolWithoutGrade10A);
+}
+
+// The school authority's number as the school directory gives it.
+inline bool IsMennoniteSchoolAuthority(QStringView authority)
+{
+    return authority == QStringView(detail::kMennoniteSchoolAuthority);
+}
+inline bool IsSecondDenominationalSchoolAuthority(QStringView authority)
+{
+    return authority == QStringView(detail::kSecondDenominationalSchoolAuthority);
+}
+
+inline bool IsSpecialNeedsSchoolAtRealschuleLevel(QStringView number)
+{
+    return number == QStringView(detail::kSpecialNeedsSchoolAtRealschuleLevel);
+}
+inline bool IsSpecialNeedsSchoolAtGymnasiumLevel(QStringView number)
+{
+    return number == QStringView(detail::kSpecialNeedsSchoolAtGymnasiumLevel);
+}
+
+// The two special-needs schools taught at the level of a Realschule or of a
+// Gymnasium, whose lessons need no class of the special-needs branch or
+// focus (teaching checks UKI3, UKJ5).
+inline bool IsSpecialNeedsSchoolWithoutBranchClasses(QStringView number)
+{
+    return IsSpecialNeedsSchoolAtRealschuleLevel(number) || IsSpecialNeedsSchoolAtGymnasiumLevel(number);
+}
+
+inline bool IsG8GrammarSchoolWithEntryPhase(QStringView number)
+{
+    return number == QStringView(detail::kG8GrammarSchoolWithEntryPhaseA)
+           || number == QStringView(detail::kG8GrammarSchoolWithEntryPhaseB);
+}
+
+inline bool IsSpecialCollegeWithTrackE02(QStringView number)
+{
+    return number == QStringView(detail::kSpecialCollegeWithTrackE02);
+}
+
+inline bool IsSpecialCollegeWithFocusSB(QStringView number)
+{
+    return number == QStringView(detail::kSpecialCollegeWithFocusSB);
 }
 
 }  // namespace core

@@ -77,19 +77,14 @@ std::function<MemberQuery(core::App&)> waldorfOrOther(const char16_t* waldorf, c
     };
 }
 
-bool isSchool(const core::App& app, const char16_t* number)
-{
-    return app.school.CurrentSchoolNumber == QStringView(number);
-}
-
 MemberQuery schoolStructures(core::App& app)
 {
     const char16_t* flag = nullptr;
-    if (isSchool(app, core::kSchoolWithStructuresOfFlag7))
+    if (core::IsSchoolWithStructuresOfFlag7(app.school.CurrentSchoolNumber))
         flag = u"' And (Flag = '7')";
-    else if (isSchool(app, core::kSchoolWithStructuresOfFlag8))
+    else if (core::IsSchoolWithStructuresOfFlag8(app.school.CurrentSchoolNumber))
         flag = u"' And (Flag = '8')";
-    else if (isSchool(app, core::kWaldorfSchoolWithOwnRules))
+    else if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
         flag = u"' And (Flag = '9')";
     if (flag)
         return {u"Select (BKAnlage & BKTyp) As SGL, Beschreibung From Gliederung Where SF = ?"
@@ -121,7 +116,7 @@ MemberQuery admissibleGrades(core::App& app)
     if (s.IsWaldorfSchool && s.AttachedSchoolFormCount == 1 && s.SchoolKindCode == u"S")
         return firstFsp();
     if (s.IsWaldorfSchool) {
-        if (isSchool(app, core::kWaldorfSchoolWithOwnRules))
+        if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
             return {k + u" And IsNull(FSP) And SNR = ?", {s.SchoolForm, s.CurrentSchoolNumber}, {}};
         return {k + u" And IsNull(FSP) And IsNull(SNR)", {s.SchoolForm}, {}};
     }
@@ -161,7 +156,7 @@ MemberQuery examinationSubjects(core::App& app)
                                    QStringLiteral("WB"), QStringLiteral("BK"), QStringLiteral("SB")};
     if (!forms.contains(app.print.PrintSchoolForm))
         return {{}, {}, QStringLiteral("Für diese Schulform werden keine Abiturfächer eingetragen!")};
-    if (isSchool(app, core::kSchoolWithOwnExaminationSubjects))
+    if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
         return {QStringLiteral("SELECT DISTINCT Fach, Bezeichnung FROM Abiturfächer184871"), {}, {}};
     return {QStringLiteral("SELECT DISTINCT Fach, Bezeichnung FROM Abiturfächer  WHERE SF = ?"),
             {app.print.PrintSchoolForm}, {}};
@@ -277,8 +272,9 @@ const std::vector<Member>& members()
          {}, {{u"Schlüssel"}, {u"Klartext"}}, u"ZuvielZuwenigUnterricht", kNoDataForSchoolForm, Rows::TwoSections},
         {11,
          [](core::App& app) {
-             const bool listed = app.school.IsVocationalCollege || isSchool(app, core::kWaldorfSchoolWithOwnRules)
-                                 || isSchool(app, core::kCollegeWithOwnRules);
+             const bool listed = app.school.IsVocationalCollege
+                                 || core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber)
+                                 || core::IsCollegeWithOwnRules(app.school.CurrentSchoolNumber);
              if (!listed)
                  return MemberQuery{{}, {}, QStringLiteral("Keine Daten für diese Schule vorhanden!")};
              return MemberQuery{

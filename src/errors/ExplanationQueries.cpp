@@ -78,11 +78,11 @@ struct Env {
     // numbers beginning with "8".
     bool collegeWithOwnRules() const
     {
-        return s.IsAdultEducationCollege && plausi::LookupSchoolNumber(app) == QStringView(core::kCollegeWithOwnRules);
+        return s.IsAdultEducationCollege && core::IsCollegeWithOwnRules(plausi::LookupSchoolNumber(app));
     }
     bool waldorfWithOwnRules() const
     {
-        return s.IsWaldorfSchool && plausi::LookupSchoolNumber(app) == QStringView(core::kWaldorfSchoolWithOwnRules);
+        return s.IsWaldorfSchool && core::IsWaldorfSchoolWithOwnRules(plausi::LookupSchoolNumber(app));
     }
 
     // The cell of a column in the current row of Grid1 of a window; empty
@@ -878,7 +878,7 @@ const QList<CodeRow>& leaverRows()
         {{u"CH61A"},
          [](const Env& e) {
              // Only the school's own number, not its number beginning with "8".
-             if (e.snr() == QStringView(core::kWaldorfSchoolWithOwnRules))
+             if (core::IsWaldorfSchoolWithOwnRules(e.snr()))
                  return query(Piece(QStringLiteral("Select Jg_Von, Jg_Bis, SGL, FSP, AART FROM CH61A_Fehler Where SNR "
                                                    "= ? ORDER BY Jg_Von, Jg_Bis, SGL, FSP, AART;"),
                                     {e.snr()}));

@@ -23,10 +23,7 @@ bool isTeacherHoursCode(const QString& code)
 // beginning with "8".
 bool isWaldorfWithOwnRules(const core::SchoolContext& school)
 {
-    const QString& number = school.CurrentSchoolNumber;
-    return school.IsWaldorfSchool && number.size() == 6
-           && (number.front() == u'1' || number.front() == u'8')
-           && number.mid(1) == QStringView(core::kWaldorfSchoolWithOwnRules).mid(1);
+    return school.IsWaldorfSchool && core::IsWaldorfSchoolWithOwnRulesByEitherNumber(school.CurrentSchoolNumber);
 }
 
 QString withoutRowEnd(const QString& row)

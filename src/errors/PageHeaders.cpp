@@ -324,8 +324,8 @@ void headerBlock(PrintContext& c, const QString& shortName, const QString& heade
 bool ruleHolds(SchoolRule rule, const core::App& app)
 {
     const QString number = plausi::LookupSchoolNumber(app);  // "8..." counts as "1..."
-    const bool ownCollege = number == QStringView(core::kCollegeWithOwnRules);
-    const bool ownWaldorf = number == QStringView(core::kWaldorfSchoolWithOwnRules);
+    const bool ownCollege = core::IsCollegeWithOwnRules(number);
+    const bool ownWaldorf = core::IsWaldorfSchoolWithOwnRules(number);
     switch (rule) {
     case SchoolRule::Any: return true;
     case SchoolRule::Prison: return app.school.IsPrisonSchool;
@@ -410,8 +410,8 @@ LeaversPart leaversPart(const PrintContext& c, const QString& form)
 {
     LeaversPart part;
     const PrintWindowState& w = c.window;
-    const bool ownCollege = plausi::LookupSchoolNumber(c.app) == QStringView(core::kCollegeWithOwnRules);
-    const bool ownWaldorf = plausi::LookupSchoolNumber(c.app) == QStringView(core::kWaldorfSchoolWithOwnRules);
+    const bool ownCollege = core::IsCollegeWithOwnRules(plausi::LookupSchoolNumber(c.app));
+    const bool ownWaldorf = core::IsWaldorfSchoolWithOwnRules(plausi::LookupSchoolNumber(c.app));
     if (holds(u"AR AG KL WB", form)) {
         if (w.LeaversPrintSection == 4)
             return part;

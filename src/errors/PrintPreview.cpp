@@ -209,7 +209,7 @@ platform::Status PrintPreview::printAllForms()
                 return s;
             m_window.BlankLinesAfterHeader = false;
         }
-        const bool wide = plausi::LookupSchoolNumber(m_app) == core::kWaldorfSchoolWithOwnRules
+        const bool wide = core::IsWaldorfSchoolWithOwnRules(plausi::LookupSchoolNumber(m_app))
                           || school.SchoolForm.trimmed() == u"G";
         m_doc.Orientation(wide ? 1 : 0);
         if (!hasRows(QStringLiteral("Satz51")) || !enabled(u"mnuBelegSCD012"))

@@ -175,7 +175,7 @@ bool RecordCountQueries::examinationRowShown(const QString& schoolForm, const QS
     const QString form = schoolForm.trimmed();
     if (s.IsAdultEducationCollege)
         return directory(QStringLiteral("Schulart")) != u"R"
-               && s.CurrentSchoolNumber != QStringView(core::kCollegeWithOwnRules);
+               && !core::IsCollegeWithOwnRules(s.CurrentSchoolNumber);
     if (s.IsWaldorfSchool)
         return directory(QStringLiteral("Schulart")) != u"S";
     return form == u"GE" || form == u"GY" || form == u"BK" || form == u"GM" || directoryForm == u"87"

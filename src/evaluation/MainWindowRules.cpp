@@ -91,11 +91,11 @@ QString SchoolFormText(const QString& schoolForm, const QString& schoolNumber)
     for (const auto& [code, name] : texts)
         if (key == QStringView(code))
             result = QString::fromUtf16(name);
-    if (schoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(schoolNumber))
         result = QStringLiteral("Morvania");
-    if (schoolNumber == QStringView(core::kSpecialNeedsSchoolAtRealschuleLevel))
+    if (core::IsSpecialNeedsSchoolAtRealschuleLevel(schoolNumber))
         result = QStringLiteral("Förderschule im Bereich Realschule");
-    if (schoolNumber == QStringView(core::kSpecialNeedsSchoolAtGymnasiumLevel))
+    if (core::IsSpecialNeedsSchoolAtGymnasiumLevel(schoolNumber))
         result = QStringLiteral("Förderschule im Bereich Gymnasium");
     return result;
 }

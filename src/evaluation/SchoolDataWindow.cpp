@@ -20,8 +20,8 @@ using platform::text::IsOneOf;
 
 bool isSchoolWithStructuresAndFoci(const QString& number)
 {
-    return number == QStringView(core::kSpecialNeedsSchoolWithTracks)
-           || number == QStringView(core::kWaldorfSchoolWithOwnRules);
+    return core::IsSpecialNeedsSchoolWithTracks(number)
+           || core::IsWaldorfSchoolWithOwnRules(number);
 }
 
 QString lookUp(core::App& app, const QString& path, const QString& expression, const QString& domain,
@@ -133,7 +133,7 @@ FurtherFormsGrid LayOutFurtherForms(const core::SchoolContext& s, const QString&
         if (code == u"G ")
             g.caption = QStringLiteral("Schulgliederung");
         if (IsOneOf(code, {u"SG", u"SR"}) || s.IsSpecialNeedsSchool
-            || (s.IsWaldorfSchool && s.CurrentSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules)))
+            || (s.IsWaldorfSchool && !core::IsWaldorfSchoolWithOwnRules(s.CurrentSchoolNumber)))
             g.caption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
         if (special)
             g.caption = QStringLiteral("Schulgliederung und für diese Schule genehmigte Förderschwerpunkte");

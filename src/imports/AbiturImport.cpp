@@ -51,7 +51,7 @@ QDate DateOfText(const QString& text)
 // Subject field and type of a subject code, each code looked up once.
 class SubjectLookup {
 public:
-    explicit SubjectLookup(core::App& app) : m_app(app), m_ownTable(app.school.CurrentSchoolNumber == QStringView(kOwnAbiturSubjectsSchool)) {}
+    explicit SubjectLookup(core::App& app) : m_app(app), m_ownTable(core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber)) {}
 
     struct Entry {
         QString field;

@@ -17,10 +17,6 @@ namespace imports {
 
 class ImportWindows;
 
-// The one school whose examination subjects have a table of their own
-// (Abiturfächer184871, subject fields only, no subject types).
-inline constexpr const char16_t* kOwnAbiturSubjectsSchool = core::kSchoolWithOwnExaminationSubjects;
-
 // --- pure parts -------------------------------------------------------------
 
 // A subject code as the candidates store it: upper-cased and trimmed; a code

@@ -124,7 +124,7 @@ QVector<TakeOverStep> TakeOverSteps(int kind, int source, const core::SchoolCont
             if (!s.forms.isEmpty() && !s.forms.contains(school.SchoolForm))
                 continue;
             if (s.step == TakeOverStep::GY8GY9setzen
-                && school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks))
+                && core::IsSchoolWithExaminationTracks(school.CurrentSchoolNumber))
                 continue;
             steps.append(s.step);
         }

@@ -144,7 +144,7 @@ QStringList TrackCompletion(const core::App& app, const TrackYear& year, const G
     QStringList statements;
     if (app.school.SchoolForm == u"SG")
         statements << QStringLiteral("UPDATE SIM SET %1 = Null WHERE Trim(%1) <> ''").arg(t);
-    if (app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag8))
+    if (core::IsSchoolWithStructuresOfFlag8(app.school.CurrentSchoolNumber))
         statements << QStringLiteral("UPDATE SIM SET %1 = 'GY9' WHERE %1 = 'GY' AND %2").arg(t, nineYear);
     if (app.school.SchoolForm == u"GY") {
         if (sections.fullScheme()) {

@@ -123,7 +123,7 @@ std::optional<PupilKeys> WaldorfKeys(const core::App& app, const platform::db::R
 {
     PupilKeys keys;
     // The Waldorf school with rules of its own records no marker.
-    if (app.school.CurrentSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (!core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
         keys.secondKey = toText(row.value(QStringLiteral("Foerderschwerp"))).trimmed().isEmpty() ? QStringLiteral("A")
                                                                                                   : QStringLiteral("S");
     keys.matchText = keys.secondKey;

@@ -143,7 +143,7 @@ TrackTable trackTableOf(core::App& app, TrackTarget target)
 bool touchesTracks(const core::SchoolContext& school)
 {
     return school.SchoolForm == u"SG" || school.SchoolForm == u"GY"
-           || school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag8);
+           || core::IsSchoolWithStructuresOfFlag8(school.CurrentSchoolNumber);
 }
 
 // The sections, read only where the rule needs them (gymnasia).
@@ -397,7 +397,7 @@ std::optional<QVariant> CompletedGymnasiumTrack(const core::SchoolContext& schoo
         return leavers ? QString() : QStringLiteral("   ");
     }
     const bool gymnasium = school.SchoolForm == u"GY";
-    const bool ownStructures = school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag8);
+    const bool ownStructures = core::IsSchoolWithStructuresOfFlag8(school.CurrentSchoolNumber);
     const bool storedGY = !isNull(track) && sameCode(toText(track), QStringLiteral("GY"));
 
     if (leavers) {

@@ -48,7 +48,7 @@ enum class TrackTarget { Uvd, ExternDat, Satz71, Satz81, Satz51 };
 // even where the value equals the stored one.
 //   - school form SG: a non-empty track is emptied (three blanks in the
 //     teaching tables, Null in Satz81, "" in Satz51);
-//   - the school with its own course structures (core::kSchoolWithStructuresOfFlag8): "GY" becomes
+//   - the school with its own course structures (core::IsSchoolWithStructuresOfFlag8): "GY" becomes
 //     "GY9" in grades 05 to 10 (Satz51: 06 to 09, every "GY" row selected);
 //   - a gymnasium with the full scheme: an empty track becomes "GY9" in
 //     grades 05 to 10, "GY8" in Q1 and Q2, in EF "GY9" when IsBuenGy

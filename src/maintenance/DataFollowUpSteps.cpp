@@ -61,7 +61,7 @@ qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion
 
 bool ExaminationTracksAreG9(const core::SchoolContext& school)
 {
-    return school.SchoolForm == u"GE" && school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks);
+    return school.SchoolForm == u"GE" && !core::IsSchoolWithExaminationTracks(school.CurrentSchoolNumber);
 }
 
 void ExaminationTracksToG9(core::App& app)

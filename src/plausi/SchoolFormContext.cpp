@@ -156,7 +156,7 @@ namespace {
 core::BoundCriteria SchoolFormFilter(core::App& app, const QString& column, const QString& variant, bool codesInText)
 {
     const QString isNull = u"IsNull(" + column + u')';
-    if (LookupSchoolNumber(app) == QStringView(core::kCollegeWithOwnRules))
+    if (core::IsCollegeWithOwnRules(LookupSchoolNumber(app)))
         return {isNull, {}};
 
     const core::SchoolContext& school = app.school;

@@ -19,7 +19,7 @@ QString SchoolFormMarkerForTrack(core::App& app, const QString& sgl, const QStri
     QString statement;
     QVariantList params{sgl};
     // The college with rule rows of its own, under either of its numbers.
-    if (plausi::LookupSchoolNumber(app) == QStringView(core::kCollegeWithOwnRules)) {
+    if (core::IsCollegeWithOwnRules(plausi::LookupSchoolNumber(app))) {
         if (subjectClass.isEmpty()) {
             statement = QStringLiteral("Select * From SF_Kennzeichen Where SGL = ? And IsNull(Fachklasse) And SNR = ?");
         } else {

@@ -99,7 +99,7 @@ bool HasExaminationResults(core::App& app)
             core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
                           QString(u"Schulnr = " + quoted(s.CurrentSchoolNumber)), app.paths.SchoolDirectoryDbPath));
         if (s.IsAdultEducationCollege)
-            return schoolKind != u"R" && s.CurrentSchoolNumber != core::kCollegeWithOwnRules;
+            return schoolKind != u"R" && !core::IsCollegeWithOwnRules(s.CurrentSchoolNumber);
         return schoolKind != u"S";
     }
     static const QStringList kForms = {QStringLiteral("GE"), QStringLiteral("GY"), QStringLiteral("BK"),

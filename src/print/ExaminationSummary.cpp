@@ -18,7 +18,6 @@ namespace {
 using platform::report::Document;
 
 // The school whose final grade is semester 06 of its track K02.
-const QString kSemesterSchool = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
 
 qint64 whole(double value)
 {
@@ -208,7 +207,7 @@ qint64 MaleFigure(qint64 total, qint64 female)
 QString ExaminationFinalGrade(const QString& schoolForm, const QString& schoolFormNumber,
                               const QString& schoolNumber)
 {
-    if (schoolForm.trimmed() == u"WB" || schoolNumber == kSemesterSchool)
+    if (schoolForm.trimmed() == u"WB" || core::IsWaldorfSchoolWithOwnRules(schoolNumber))
         return QStringLiteral("06");
     bool isNumber = false;
     const int number = schoolFormNumber.trimmed().toInt(&isNumber);
@@ -222,7 +221,7 @@ void HauptAbiSumme(errors::PrintContext& c)
     Document& d = c.doc;
     const core::SchoolContext& school = c.app.school;
     const QString form = school.SchoolForm.trimmed();
-    const bool semesterSchool = school.CurrentSchoolNumber == kSemesterSchool;
+    const bool semesterSchool = core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber);
     const QString grade = ExaminationFinalGrade(form, school.SchoolFormNumber, school.CurrentSchoolNumber);
     Figures q(c.app);
 

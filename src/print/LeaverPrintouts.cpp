@@ -370,7 +370,7 @@ QString LeaverTracksOrder(LeaversGroup group, const QString& schoolNumber)
     }
     // Only under its first number does this school sort without section and
     // specialised class.
-    if (schoolNumber == core::kWaldorfSchoolWithOwnRules)
+    if (core::IsWaldorfSchoolWithOwnRules(schoolNumber))
         return u"V51SORT, V51JG, V51FSP, V51SBH DESC;"_s;
     return u"V51SORT, V51JG, V51SGL, V51FKNEU, V51FSP, V51SBH DESC;"_s;
 }

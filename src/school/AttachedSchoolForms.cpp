@@ -19,16 +19,11 @@ using platform::db::quoted;
 
 namespace {
 
-bool isSchool(const SchoolContext& school, const char16_t* number)
-{
-    return school.CurrentSchoolNumber == QStringView(number);
-}
-
 // An adult-education college whose course marks come from SF_Kennzeichen
 // without a school number (the college with its own marks excepted).
 bool hasCourseMarks(const SchoolContext& school)
 {
-    return school.IsAdultEducationCollege && !isSchool(school, core::kCollegeWithOwnRules);
+    return school.IsAdultEducationCollege && !core::IsCollegeWithOwnRules(school.CurrentSchoolNumber);
 }
 
 bool isGeneralForm(const QString& key)
@@ -44,11 +39,11 @@ QString structureFlagClause(const SchoolContext& school)
 {
     if (school.IsVocationalCollege)
         return QStringLiteral("And (Flag = '1' Or Flag = '4')");
-    if (isSchool(school, core::kSchoolWithStructuresOfFlag8))
+    if (core::IsSchoolWithStructuresOfFlag8(school.CurrentSchoolNumber))
         return QStringLiteral("And (Flag = '8')");
-    if (isSchool(school, core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber))
         return QStringLiteral("And (Flag = '9')");
-    if (isSchool(school, core::kSchoolWithStructuresOfFlag7))
+    if (core::IsSchoolWithStructuresOfFlag7(school.CurrentSchoolNumber))
         return QStringLiteral("And (Flag = '7')");
     return QStringLiteral("And (Flag = '5')");
 }
@@ -95,11 +90,11 @@ AttachedFormsGridSetup AttachedFormsGrid(const SchoolContext& school, const QStr
 {
     AttachedFormsGridSetup setup;
     const QString key = formKey.trimmed();
-    if (isSchool(school, core::kCollegeWithOwnRules)) {
+    if (core::IsCollegeWithOwnRules(school.CurrentSchoolNumber)) {
         setup.source = AttachedFormsSource::KeyTables;
         setup.statement = QStringLiteral(
             "Select SNR, Kennzeichen as SGL, Fachklasse FROM SF_Kennzeichen WHERE SNR = ? ORDER BY Kennzeichen");
-        setup.params = {QString::fromUtf16(core::kCollegeWithOwnRules)};
+        setup.params = {core::CollegeWithOwnRulesNumber()};
         setup.fachklasseBound = true;
     } else {
         setup.statement = QStringLiteral("Select SNR, SGL, FSP FROM WeitereSF WHERE SNR = ? ORDER BY SGL, FSP");
@@ -119,8 +114,8 @@ AttachedFormsGridSetup AttachedFormsGrid(const SchoolContext& school, const QStr
 
     setup.sglDescriptionCaption = QStringLiteral("Schulgliederung");
     const bool ownFociOnly =
-        ((key == u"S" && !isSchool(school, core::kSpecialNeedsSchoolWithTracks)) || key == u"SG" || key == u"SR"
-         || key == u"SB" || (key == u"FW" && !isSchool(school, core::kWaldorfSchoolWithOwnRules)));
+        ((key == u"S" && !core::IsSpecialNeedsSchoolWithTracks(school.CurrentSchoolNumber)) || key == u"SG" || key == u"SR"
+         || key == u"SB" || (key == u"FW" && !core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber)));
     if (key == u"WB") {
         setup.gridCaption = QStringLiteral("Bildungsgänge");
         setup.sglDescriptionCaption = QStringLiteral("Bildungsgänge");
@@ -179,22 +174,22 @@ std::optional<AttachedFormsList> SglList(const SchoolContext& school, const QStr
     list.listWidthTwips = 7000;
     list.columnWidthsTwips = {600, 6400};
     if (school.IsAdultEducationCollege) {
-        const bool own = isSchool(school, core::kCollegeWithOwnRules);
+        const bool own = core::IsCollegeWithOwnRules(school.CurrentSchoolNumber);
         list.statement = QStringLiteral("Select Kennzeichen, Bemerkung as Beschreibung From SF_Kennzeichen Where ")
                          + (own ? QStringLiteral("SNR = ?") : QStringLiteral("isnull(SNR)"));
         if (own)
-            list.params = {QString::fromUtf16(core::kCollegeWithOwnRules)};
+            list.params = {core::CollegeWithOwnRulesNumber()};
         return list;
     }
     if (school.IsVocationalCollege)
         return std::nullopt;
     QString flag = QStringLiteral("And Flag = '5'");
     QString notEmpty;
-    if (isSchool(school, core::kSchoolWithStructuresOfFlag7)) {
+    if (core::IsSchoolWithStructuresOfFlag7(school.CurrentSchoolNumber)) {
         flag = QStringLiteral("And (Flag = '7')");
-    } else if (isSchool(school, core::kSchoolWithStructuresOfFlag8)) {
+    } else if (core::IsSchoolWithStructuresOfFlag8(school.CurrentSchoolNumber)) {
         flag = QStringLiteral("And (Flag = '8')");
-    } else if (isSchool(school, core::kWaldorfSchoolWithOwnRules)) {
+    } else if (core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber)) {
         flag = QStringLiteral("And (Flag = '9')");
         notEmpty = QStringLiteral(" And Not IsNull(BKAnlage & BKTyp)");
     }
@@ -208,7 +203,7 @@ AttachedFormsList FspList(const SchoolContext& school, const QString& formKey)
 {
     AttachedFormsList list;
     list.statement = QStringLiteral("Select FSP, Beschreibung From Förderschwerpunkt where SF = ?");
-    if (!isGeneralForm(school.SchoolForm) && !isSchool(school, core::kWaldorfSchoolWithOwnRules))
+    if (!isGeneralForm(school.SchoolForm) && !core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber))
         list.statement += QStringLiteral(" And not IsNull(FSP)");
     list.statement += QStringLiteral(" And (Flag = '1' or Flag = '2') order by FSP");
     list.params = {formKey.trimmed()};
@@ -228,10 +223,11 @@ std::optional<CellRefusal> ValidateSgl(App& app, const QString& formKey, const A
     const QString key = formKey.trimmed();
     bool exists = false;
     if (school.IsAdultEducationCollege) {
-        const QString owner = isSchool(school, core::kCollegeWithOwnRules)
-                                  ? u"SNR = " + quoted(QString::fromUtf16(core::kCollegeWithOwnRules))
-                                  : QStringLiteral("isnull(SNR)");
-        exists = keyTableCount(app, QStringLiteral("SF_Kennzeichen"), owner + u" And Kennzeichen = ?", {value}) > 0;
+        exists = core::IsCollegeWithOwnRules(school.CurrentSchoolNumber)
+                     ? keyTableCount(app, QStringLiteral("SF_Kennzeichen"), QStringLiteral("SNR = ? And Kennzeichen = ?"),
+                                     {core::CollegeWithOwnRulesNumber(), value}) > 0
+                     : keyTableCount(app, QStringLiteral("SF_Kennzeichen"),
+                                     QStringLiteral("isnull(SNR) And Kennzeichen = ?"), {value}) > 0;
     } else {
         value = value.toUpper();
         QString criteria = u"SF = ? " + structureFlagClause(school) + u" and BKAnlage = ?";
@@ -248,7 +244,7 @@ std::optional<CellRefusal> ValidateSgl(App& app, const QString& formKey, const A
         // Only these school forms must pick a structure of the table; the
         // others may enter one the table does not know yet.
         const bool mustExist = key == u"PS" || key == u"SK" || key == u"GM" || key == u"GY" || key == u"WB"
-                               || isSchool(school, core::kWaldorfSchoolWithOwnRules);
+                               || core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber);
         if (mustExist)
             return refusal(school.IsAdultEducationCollege ? u"Falsches Bildungsgangkennzeichen." : u"Falsche Schulgliederung.",
                            u"Bitte wählen Sie den korrekten Schlüssel aus ", u"der Auswahlbox.");
@@ -269,7 +265,7 @@ std::optional<CellRefusal> ValidateFsp(App& app, const QString& formKey, const A
     const SchoolContext& school = app.school;
     const QString sgl = row.adding ? row.typedSgl : row.storedSgl;
     if (value.trimmed().isEmpty()
-        && (isGeneralForm(school.SchoolForm) || isSchool(school, core::kWaldorfSchoolWithOwnRules))) {
+        && (isGeneralForm(school.SchoolForm) || core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber))) {
         if (sgl.trimmed().isEmpty())
             return refusal(u"Leerer Datensatz.", u"Bitte wählen Sie einen Schlüssel aus ",
                            u"der Auswahlbox oder mit 'Einfügen abbrechen' beenden.");

@@ -146,7 +146,7 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
                          });
         break;
     case SchoolDataSection::WB:
-        if (n == QString::fromUtf16(core::kCollegeWithOwnRules)) {
+        if (core::IsCollegeWithOwnRules(n)) {
             s = {QStringLiteral("Bildungsgänge"), {u"Bildg.kennz."_s, u"Fachklasse"_s, u"Bemerkung"_s},
                  {u"<1400"_s, u"<1400"_s, u"<3000"_s}, {}};
             s.rows = rowsOf(admin,
@@ -174,7 +174,7 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
         s = {QStringLiteral("SGL/Förderschwerpunkt"), {u"SGL"_s, u"Bemerkung"_s, u"FSP"_s, u"Bemerkung"_s},
              {u"<700"_s, u"<4000"_s, u"<700"_s, u"<4000"_s}, {}};
         const bool blankTrackLooked =
-            !oneOf(form, {u"G ", u"PS", u"SK", u"GM", u"GY", u"WB"}) && n != QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+            !oneOf(form, {u"G ", u"PS", u"SK", u"GM", u"GY", u"WB"}) && !core::IsWaldorfSchoolWithOwnRules(n);
         const bool blankFocusLooked = oneOf(form, {u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"});
         s.rows = rowsOf(admin, QStringLiteral("Select SNR, SGL, FSP From WeitereSF Where SNR = ? Order By SGL, FSP"),
                         {n}, [&](platform::db::Recordset& r) {
@@ -373,7 +373,7 @@ QString SectionLookupNumber(const QString& number)
 
 SchoolDataSection SectionOf(const QString& f, const QString& number)
 {
-    const bool waldorfWithTracks = SectionLookupNumber(number) == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+    const bool waldorfWithTracks = core::IsWaldorfSchoolWithOwnRules(SectionLookupNumber(number));
     if (f == u"S ")
         return SchoolDataSection::S;
     if (f == u"SR" || f == u"SG" || (f == u"FW" && !waldorfWithTracks))

@@ -93,7 +93,7 @@ void setSurveyFormItems(ShellContext& ctx)
     bool examinationCodes = false;
     if (school.IsAdultEducationCollege) {
         examination = directoryValue(ctx, QStringLiteral("Schulart")) != u"R" &&
-                      school.CurrentSchoolNumber != core::kCollegeWithOwnRules;
+                      !core::IsCollegeWithOwnRules(school.CurrentSchoolNumber);
         examinationCodes = examination;
         menu.Hide(QStringLiteral("mnuBelegWeitereFördergruppe"));
     } else if (school.IsWaldorfSchool) {

@@ -380,9 +380,9 @@ Status teachingLineHours(Repairs& r)
 // B22, B23
 Status schoolsOfAnotherForm(Repairs& r)
 {
-    if (r.n == core::kSpecialNeedsSchoolAtGymnasiumLevel)
+    if (core::IsSpecialNeedsSchoolAtGymnasiumLevel(r.n))
         return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SG' WHERE zSNR = ?;"), {r.n});
-    if (r.n == core::kSpecialNeedsSchoolAtRealschuleLevel)
+    if (core::IsSpecialNeedsSchoolAtRealschuleLevel(r.n))
         return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SR' WHERE zSNR = ?;"), {r.n});
     return {};
 }
@@ -677,7 +677,7 @@ Status RunRepairsA1(core::App& app)
 {
     // The office's rules leave this one comprehensive school as it is.
     if (app.school.SchoolForm != u"GE"
-        || app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag7))
+        || core::IsSchoolWithStructuresOfFlag7(app.school.CurrentSchoolNumber))
         return {};
     return surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
 }

@@ -197,7 +197,7 @@ TEST_F(AbiturImportTest, VocationalAdultEducationAndTheSchoolWithItsOwnSubjects)
 
     // The school with its own subject table: its field, no type; the code
     // is bound, so a quote in it is only a code no table knows.
-    t.logIn(QString::fromUtf16(imports::kOwnAbiturSubjectsSchool));
+    t.logIn(QStringLiteral("184871"));
     t.app.school.SchoolFormNumber = QStringLiteral("20");
     stage(QStringLiteral("IDNR, LK1, LK2"), {QStringLiteral("1"), QStringLiteral("IB"), QStringLiteral("O'")});
     ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());

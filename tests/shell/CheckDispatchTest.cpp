@@ -552,11 +552,34 @@ TEST(RecordKeys, LeaverKeysBySchoolFormAndNumber)
     }
     EXPECT_EQ(core::LookupNumber(QStringLiteral("863910")), QStringLiteral("163910"));
     EXPECT_EQ(core::LookupNumber(QStringLiteral("164264")), QStringLiteral("164264"));
-    EXPECT_TRUE(core::IsCollegeWithOwnRulesByEitherNumber(QStringLiteral("863910")));
-    EXPECT_TRUE(core::IsCollegeWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
-    EXPECT_FALSE(core::IsCollegeWithOwnRulesByEitherNumber(QStringLiteral("963910")));
-    EXPECT_TRUE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QStringLiteral("864264")));
-    EXPECT_FALSE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
+}
+
+// The college and the Waldorf school with rules of their own are known by
+// either of their numbers only where the predicate says so; the plain
+// predicates take the number they are given (the caller chooses the school
+// number or the lookup number), so the second number does not match there.
+TEST(SpecialSchools, OnlyTheEitherNumberPredicatesLookTheSecondNumberUp)
+{
+    struct Case {
+        const char* number;
+        bool collegeEither, waldorfEither, college, waldorf;
+    };
+    const Case cases[] = {
+        {"163910", true, false, true, false},   {"863910", true, false, false, false},
+        {"963910", false, false, false, false}, {"164264", false, true, false, true},
+        {"864264", false, true, false, false},  {"264264", false, false, false, false},
+        {"16391", false, false, false, false},  {"", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString number = QString::fromLatin1(c.number);
+        EXPECT_EQ(core::IsCollegeWithOwnRulesByEitherNumber(number), c.collegeEither);
+        EXPECT_EQ(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(number), c.waldorfEither);
+        EXPECT_EQ(core::IsCollegeWithOwnRules(number), c.college);
+        EXPECT_EQ(core::IsWaldorfSchoolWithOwnRules(number), c.waldorf);
+    }
+    EXPECT_EQ(core::CollegeWithOwnRulesNumber(), QStringLiteral("163910"));
+    EXPECT_EQ(core::WaldorfSchoolWithOwnRulesNumber(), QStringLiteral("164264"));
 }
 
 // "Satz prüfen" looks the row's findings up under the key the check run

@@ -202,7 +202,7 @@ bool isEntryPhaseSelection(const App& app, const ClassRow& c)
     const QString klak = text(c.klak);
     if (!klak.startsWith(u"01") && !klak.startsWith(u"02"))
         return false;
-    if (app.school.CurrentSchoolNumber == core::kWaldorfSchoolWithOwnRules)
+    if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
         return !c.sglIsNull && c.sgl.isEmpty();
     return true;
 }

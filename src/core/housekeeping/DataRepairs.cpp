@@ -135,7 +135,7 @@ Status RepairUvdHourFields(App& app, int mode)
 
 void RepairAbiturSubjects(App& app)
 {
-    if (app.school.CurrentSchoolNumber == core::kSchoolWithOwnExaminationSubjects)
+    if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
         return;
     auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ?"),
                                                  {app.school.CurrentSchoolNumber});

@@ -27,7 +27,7 @@ platform::Status RepairUvdHourFields(App& app, int mode);
 // Completes candidate numbers of four characters with a leading "0",
 // upper-cases the four examination subjects and fills their task field and
 // subject type from Abiturfächer. The school with its own examination subjects
-// (core::kSchoolWithOwnExaminationSubjects) keeps its rows (it has a
+// (core::IsSchoolWithOwnExaminationSubjects) keeps its rows (it has a
 // subject table of its own). A value that cannot be stored leaves the field
 // as it was; nothing is reported.
 void RepairAbiturSubjects(App& app);

@@ -16,23 +16,23 @@ namespace {
 
 bool IsWaldorfSchoolWithOwnRules(const core::App& app)
 {
-    return LookupSchoolNumber(app) == core::kWaldorfSchoolWithOwnRules;
+    return core::IsWaldorfSchoolWithOwnRules(LookupSchoolNumber(app));
 }
 
 QString GliederungFlag14Selection(core::App& app)
 {
     const QString& number = app.school.CurrentSchoolNumber;
     const QString head = u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = " + FormLiteral(app);
-    if (number == core::kSchoolWithStructuresOfFlag8)
+    if (core::IsSchoolWithStructuresOfFlag8(number))
         return head + u" And (Flag = '8') order by (BKAnlage & BKTyp)";
-    if (number == core::kWaldorfSchoolWithOwnRules)
+    if (core::IsWaldorfSchoolWithOwnRules(number))
         return head + u" And (Flag = '9') order by (BKAnlage & BKTyp)";
     return head + u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp);";
 }
 
 QString GliederungFachklasseSelection(core::App& app)
 {
-    const QString structures = app.school.CurrentSchoolNumber == core::kWaldorfSchoolWithOwnRules
+    const QString structures = core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber)
                                    ? QStringLiteral(" And (Gliederung.Flag = '9')")
                                    : QStringLiteral(" And (Gliederung.Flag = '1' Or Gliederung.Flag = '4')");
     return u"Select (FKS & AP) As FK From Gliederung, Fachklasse Where SF =  " + FormLiteral(app)
@@ -78,7 +78,7 @@ QString CE_FehlerSelection(core::App& app)
 QString SF_KennzeichenSelection(core::App& app)
 {
     const QString lookup = LookupSchoolNumber(app);
-    if (lookup == core::kCollegeWithOwnRules)
+    if (core::IsCollegeWithOwnRules(lookup))
         return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where SNR = " + quoted(lookup) + u';';
     // A school form that needs no filter (only adult-education colleges load
     // the table) has nothing to read, rather than a statement without condition.
@@ -91,7 +91,7 @@ QString SF_KennzeichenSelection(core::App& app)
 QString CA1_Fehler_WBSelection(core::App& app)
 {
     const QString lookup = LookupSchoolNumber(app);
-    if (lookup == core::kCollegeWithOwnRules)
+    if (core::IsCollegeWithOwnRules(lookup))
         return u"SELECT * From CA1_Fehler_WB Where SNR = " + quoted(lookup) + u';';
     const QString filter = SchoolFormFilterText(app, QStringLiteral("BKZ"));
     if (filter.isEmpty())

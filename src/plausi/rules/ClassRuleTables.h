@@ -19,7 +19,7 @@ void LoadRuleTableGrundschulempfehlung(core::App& app);  // HGSEM
 
 // General, special-needs, Waldorf and adult-education schools (Organisationsform
 // also vocational colleges). The structure selections compare the school
-// number itself (core::kSchoolWithStructuresOfFlag8: flag 8, the Waldorf
+// number itself (core::IsSchoolWithStructuresOfFlag8: flag 8, the Waldorf
 // school with rules of its own: flag 9); the rule rows of individual schools
 // the lookup number.
 void LoadRuleTableGliederungFlag14(core::App& app);       // SGL, ordered

@@ -12,7 +12,7 @@ namespace {
 
 QString AbiturfaecherSelection(core::App& app)
 {
-    if (app.school.CurrentSchoolNumber == core::kSchoolWithOwnExaminationSubjects)
+    if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
         return QStringLiteral("SELECT Fach From Abiturfächer184871;");
     return u"SELECT Fach From Abiturfächer Where SF = " + FormLiteral(app) + u';';
 }

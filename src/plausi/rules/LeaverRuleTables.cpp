@@ -20,9 +20,9 @@ QString GliederungFlag12Selection(core::App& app)
 {
     const QString& number = app.school.CurrentSchoolNumber;
     const QString head = u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = " + FormLiteral(app);
-    if (number == core::kSchoolWithStructuresOfFlag8)
+    if (core::IsSchoolWithStructuresOfFlag8(number))
         return head + u" And (Flag = '8') order by (BKAnlage & BKTyp)";
-    if (number == core::kWaldorfSchoolWithOwnRules)
+    if (core::IsWaldorfSchoolWithOwnRules(number))
         return head + u" And (Flag = '9') order by (BKAnlage & BKTyp)";
     return head + u" And (Flag = '1' or Flag = '2')  order by (BKAnlage & BKTyp);";
 }
@@ -34,9 +34,9 @@ QString ZulJahrgaengeSelection(core::App& app)
     if (IsFormS(app))
         return u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" order by Jahrgang";
     if (s.IsWaldorfSchool) {
-        if (LookupSchoolNumber(app) == core::kWaldorfSchoolWithOwnRules)
+        if (core::IsWaldorfSchoolWithOwnRules(LookupSchoolNumber(app)))
             return u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And SNR = "
-                   + quoted(QString::fromUtf16(core::kWaldorfSchoolWithOwnRules));
+                   + quoted(core::WaldorfSchoolWithOwnRulesNumber());
         const QString head = u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And IsNull(SNR)";
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
             return head + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"));

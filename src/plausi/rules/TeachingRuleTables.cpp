@@ -25,7 +25,7 @@ QString ZulJahrgaengeUvdSelection(core::App& app)
     if (s.IsAdultEducationCollege)
         return u"SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = " + form;
     if (s.IsWaldorfSchool) {
-        if (lookup == core::kWaldorfSchoolWithOwnRules)
+        if (core::IsWaldorfSchoolWithOwnRules(lookup))
             return u"Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = " + form
                    + u" And IsNull(FSP) And SNR =" + quoted(lookup);
         return u"Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = " + form
@@ -58,7 +58,7 @@ QString UC_FehlerSelection(core::App& app)
         sql += u" And IsNull(FSP)";
     if (core::IsSchoolWithLbTeachingRules(number))
         return sql + u" And SF2 = 'LB';";
-    if (number == core::kSchoolWithOwnExaminationSubjects)
+    if (core::IsSchoolWithOwnExaminationSubjects(number))
         return sql + u" And SF2 = 'OB';";
     return sql + u';';
 }
@@ -93,7 +93,7 @@ QString UF_Fehler_NeuSelection(core::App& app)
 QString GliederungBildungsgangSelection(core::App& app)
 {
     const bool ownStructures =
-        app.school.CurrentSchoolNumber == core::kSchoolWithStructuresOfFlag8 && app.school.SchoolForm != u"G ";
+        core::IsSchoolWithStructuresOfFlag8(app.school.CurrentSchoolNumber) && app.school.SchoolForm != u"G ";
     return u"Select (BKAnlage & BKTyp) As Bildungsgang From Gliederung Where SF = " + FormLiteral(app)
            + (ownStructures ? QStringLiteral(" And Flag = '8'") : QStringLiteral(" And Flag = '6'"))
            + u" order by (BKAnlage & BKTyp)";

@@ -218,7 +218,7 @@ struct Fill {
     QString leaverTrack(const QVariant& track) const
     {
         const QString t = toText(track).trimmed();
-        const bool g8 = school() == QStringView(kTrackSchool) ? t == u"Y8" : t == u"GY8";
+        const bool g8 = core::IsSchoolWithExaminationTracks(school()) ? t == u"Y8" : t == u"GY8";
         return g8 ? QStringLiteral("G8") : QStringLiteral("G9");
     }
 
@@ -506,13 +506,13 @@ bool ReconciliationTrackGrouping(const core::App& app)
 {
     const QString number = app.school.SchoolFormNumber.trimmed();
     return number == QStringView(kComprehensiveSchoolNumber) || number == QStringView(kGrammarSchoolNumber)
-           || app.school.CurrentSchoolNumber == QStringView(kTrackSchool);
+           || core::IsSchoolWithExaminationTracks(app.school.CurrentSchoolNumber);
 }
 
 bool ReconciliationTrackMatching(const core::App& app)
 {
     return app.school.SchoolFormNumber.trimmed() == QStringView(kGrammarSchoolNumber)
-           || app.school.CurrentSchoolNumber == QStringView(kTrackSchool);
+           || core::IsSchoolWithExaminationTracks(app.school.CurrentSchoolNumber);
 }
 
 Status FillAbiReconciliationGermans(core::App& app)

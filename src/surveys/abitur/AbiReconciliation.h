@@ -22,9 +22,6 @@ namespace surveys::abitur {
 
 inline constexpr char16_t kReconciliationTable[] = u"AbiPLZwischenTabelle";
 
-// The school whose leaver track "Y8" marks G8 and whose candidates are
-// grouped and matched by track whatever its school form.
-inline constexpr const char16_t* kTrackSchool = core::kSchoolWithExaminationTracks;
 // School-form numbers of the school directory.
 inline constexpr char16_t kComprehensiveSchoolNumber[] = u"15";
 inline constexpr char16_t kGrammarSchoolNumber[] = u"20";

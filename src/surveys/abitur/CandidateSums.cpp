@@ -14,7 +14,6 @@ namespace surveys::abitur {
 namespace {
 
 // The school whose final grade is semester 06 of its track K02.
-const QString kSchoolOfTrackK02 = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
 
 class Sums {
 public:
@@ -95,7 +94,7 @@ CandidateSums GeneralCandidateSums(core::App& app)
     CandidateSums s;
     Sums q(app);
     const core::SchoolContext& school = app.school;
-    const bool k02 = school.CurrentSchoolNumber == kSchoolOfTrackK02;
+    const bool k02 = core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber);
     const bool upperGrades = school.SchoolForm == u"GY" || school.SchoolForm == u"GE" || school.SchoolForm == u"SG";
 
     // 1. The final grade.

@@ -21,12 +21,12 @@ namespace {
 
 bool HasOwnSubjects(const core::App& app)
 {
-    return app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects);
+    return core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber);
 }
 
 bool IsCollegeWithOwnMarks(const core::App& app)
 {
-    return app.school.CurrentSchoolNumber == QStringView(core::kCollegeWithOwnRules);
+    return core::IsCollegeWithOwnRules(app.school.CurrentSchoolNumber);
 }
 
 // Three message lines joined by CR LF, error icon, title "Eingabefehler".

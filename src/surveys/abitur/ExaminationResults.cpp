@@ -23,7 +23,7 @@ using common::ColumnTable;
 
 bool IsSchoolWithTracks(const core::SchoolContext& school)
 {
-    return school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks);
+    return core::IsSchoolWithExaminationTracks(school.CurrentSchoolNumber);
 }
 
 namespace {
@@ -392,7 +392,7 @@ PickList ExaminationPickList(core::App& app, const QString& column, ExamListUse 
         l.visibleRows = filter ? 2 : 6;
         l.columnWidthsTwips = filter ? QVector<int>{300, 1700} : QVector<int>{300, 3700};
     } else if (c == u"X93BKZ") {
-        if (s.CurrentSchoolNumber == QStringView(core::kCollegeWithOwnRules)) {
+        if (core::IsCollegeWithOwnRules(s.CurrentSchoolNumber)) {
             l.statement =
                 QStringLiteral("Select Kennzeichen, Bemerkung From SF_Kennzeichen Where SNR = ? order by Kennzeichen");
             l.params = {s.CurrentSchoolNumber};
@@ -427,7 +427,7 @@ PickList ExaminationPickList(core::App& app, const QString& column, ExamListUse 
         }
         l.listWidthTwips = 5500;
     } else if (c == u"X93F1" || c == u"X93F2" || c == u"X93F3" || c == u"X93F4") {
-        if (s.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects)) {
+        if (core::IsSchoolWithOwnExaminationSubjects(s.CurrentSchoolNumber)) {
             l.statement = QStringLiteral("SELECT Fach, Aufgabenfeld, Bezeichnung  FROM Abiturfächer184871  GROUP BY "
                                          "Fach, Aufgabenfeld, Bezeichnung;");
         } else {

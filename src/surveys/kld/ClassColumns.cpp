@@ -78,12 +78,12 @@ ColumnTable ClassColumnTable(const core::SchoolContext& school)
 
     if (wb) {
         hide(columnTable, {u"K81SGL", u"K81KART", u"K81JGT", u"K81FSP", u"K81FSP2", u"K81SBH", u"K81RPG", u"K81LEHK"});
-        if (number != QString::fromUtf16(core::kCollegeWithOwnRules))
+        if (!core::IsCollegeWithOwnRules(number))
             hide(columnTable, {u"K81FK"});
         else
             columnTable.column(QStringLiteral("K81FK"))->greyReadOnly = true;
     } else if (school.IsWaldorfSchool) {
-        if (number != QString::fromUtf16(core::kWaldorfSchoolWithOwnRules))
+        if (!core::IsWaldorfSchoolWithOwnRules(number))
             hide(columnTable, {u"K81FK"});
         hide(columnTable, {u"K81RPG", u"K81LEHK"});
     } else {

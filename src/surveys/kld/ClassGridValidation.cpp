@@ -22,8 +22,6 @@ using platform::ui::Message;
 
 namespace {
 
-const QString kOwnWaldorf = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
-const QString kOwnCollege = QString::fromUtf16(core::kCollegeWithOwnRules);
 
 // Questions to the key tables and the survey file; the criteria's "?" take
 // `params` in order: typed values and school numbers are bound, never
@@ -93,10 +91,10 @@ core::BoundCriteria GradeCriterion(core::App& app, bool partClass)
     if (s.SchoolForm == u"S ")
         return {QStringLiteral("Schulform = 'S '"), {}};
     if (s.IsWaldorfSchool) {
-        if (number == kOwnWaldorf)
+        if (core::IsWaldorfSchoolWithOwnRules(number))
             return {partClass ? QStringLiteral("Schulform = ? And SNR = ?")
                               : QStringLiteral("Schulform = ? And IsNull(FSP) And SNR = ?"),
-                    {sf, kOwnWaldorf}};
+                    {sf, core::WaldorfSchoolWithOwnRulesNumber()}};
         if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1) {
             const core::BoundCriteria foci = plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"));
             return {u"Schulform = ? And IsNull(SNR) And " + foci.criteria, QVariantList{sf} + foci.values};
@@ -104,8 +102,8 @@ core::BoundCriteria GradeCriterion(core::App& app, bool partClass)
         return {QStringLiteral("Schulform = ? And IsNull(SNR) And IsNull(FSP)"), {sf}};
     }
     if (s.IsAdultEducationCollege && !partClass) {
-        if (number == kOwnCollege)
-            return {QStringLiteral("Schulform = ? And SNR = ?"), {sf, kOwnCollege}};
+        if (core::IsCollegeWithOwnRules(number))
+            return {QStringLiteral("Schulform = ? And SNR = ?"), {sf, core::CollegeWithOwnRulesNumber()}};
         const core::BoundCriteria marks = plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
         return {u"Schulform = ? And " + marks.criteria, QVariantList{sf} + marks.values};
     }
@@ -166,10 +164,10 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
                          grades.criteria + u" And Jahrgang = " + v, grades.values + typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Jahrgang."), lb));
     } else if (column == u"K81P" && wb) {
-        const bool own = number == kOwnCollege;
+        const bool own = core::IsCollegeWithOwnRules(number);
         const QString criteria = own ? QString(u"SNR = ? And Kennzeichen = " + v) : QString(u"IsNull(SNR) And Kennzeichen = " + v);
         if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria,
-                         own ? QVariantList{kOwnCollege, value} : typed))
+                         own ? QVariantList{core::CollegeWithOwnRulesNumber(), value} : typed))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Bildungsgang."), lb));
     } else if (column == u"K81P") {
         value = value.trimmed();
@@ -195,16 +193,16 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     } else if (column == u"K81SGL") {
         if (!wb && !value.isEmpty()) {
             QString flags = QStringLiteral("(Flag = '1' Or Flag = '4')");
-            if (number == QStringView(core::kSchoolWithStructuresOfFlag8))
+            if (core::IsSchoolWithStructuresOfFlag8(number))
                 flags = QStringLiteral("(Flag = '8')");
-            else if (number == kOwnWaldorf)
+            else if (core::IsWaldorfSchoolWithOwnRules(number))
                 flags = QStringLiteral("(Flag = '9')");
             if (!inKeyTables(app, QStringLiteral("BKAnlage & BKTyp"), QStringLiteral("Gliederung"),
                              u"SF = ? And " + flags + u" And (BKAnlage & BKTyp) = " + v, formAndTyped))
                 return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Schulgliederung."), lb));
         }
     } else if (column == u"K81FK") {
-        if (number == kOwnWaldorf) {
+        if (core::IsWaldorfSchoolWithOwnRules(number)) {
             const QString section = row.section.isEmpty() ? row.sectionAtEditStart : row.section;
             if (!section.isEmpty()) {
                 const QString index = keyTableValue(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"),
@@ -387,14 +385,14 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
 
     if (isKeyColumn(column)) {
         const core::SchoolContext& s = app.school;
-        if (s.CurrentSchoolNumber == kOwnCollege) {
+        if (core::IsCollegeWithOwnRules(s.CurrentSchoolNumber)) {
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
             if (parallel == u"R") {
                 run(QStringLiteral("UPDATE Satz81 SET K81FK = '' WHERE K81SatzID = ?"), {classId});
             } else {
                 const QString fk = keyTableValue(app, QStringLiteral("Fachklasse"), QStringLiteral("SF_Kennzeichen"),
-                                                 QStringLiteral("SNR = ? And Kennzeichen = ?"), {kOwnCollege, parallel});
+                                                 QStringLiteral("SNR = ? And Kennzeichen = ?"), {core::CollegeWithOwnRulesNumber(), parallel});
                 if (fk.isEmpty()) {
                     Message m;
                     m.text = QStringLiteral("Fachklasse konnte nicht ermittelt werden");
@@ -409,11 +407,11 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
         if (column == u"K81P" && s.IsAdultEducationCollege) {
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
-            const bool own = s.CurrentSchoolNumber == kOwnCollege;
+            const bool own = core::IsCollegeWithOwnRules(s.CurrentSchoolNumber);
             const QString criteria = own ? QStringLiteral("SNR = ? And Kennzeichen = ?")
                                          : QStringLiteral("Isnull(SNR) And Kennzeichen = ?");
             const QString section = keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria,
-                                                  own ? QVariantList{kOwnCollege, parallel} : QVariantList{parallel});
+                                                  own ? QVariantList{core::CollegeWithOwnRulesNumber(), parallel} : QVariantList{parallel});
             if (!section.isEmpty())
                 run(QStringLiteral("UPDATE Satz81 SET K81SGL = ? WHERE K81SatzID = ?"), {section, classId});
         }

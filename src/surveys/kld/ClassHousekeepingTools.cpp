@@ -55,7 +55,7 @@ std::optional<QVariant> classCategory(const core::App& app, const Recordset& rs)
     if (school.IsWaldorfSchool) {
         if (IsBlank(focus) && IsBlank(track))
             return QStringLiteral("A");
-        if (school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules) && !IsBlank(track))
+        if (core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber) && !IsBlank(track))
             return trimmedText(track) == u"K02" ? QStringLiteral("K") : QStringLiteral("B");
         if (!IsBlank(focus))
             return QStringLiteral("S");

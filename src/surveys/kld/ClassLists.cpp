@@ -18,8 +18,6 @@ ClassList keyList(const QString& statement, int width, QVector<int> columns, con
     return {ListSource::KeyTables, statement, {}, width, std::move(columns), params};
 }
 
-const QString kWaldorfOwn = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
-const QString kCollegeOwn = QString::fromUtf16(core::kCollegeWithOwnRules);
 
 using core::housekeeping::boundText;
 
@@ -37,9 +35,9 @@ core::BoundCriteria waldorfGradeFilter(core::App& app)
 
 QString sectionFlags(const QString& number)
 {
-    if (number == QStringView(core::kSchoolWithStructuresOfFlag8))
+    if (core::IsSchoolWithStructuresOfFlag8(number))
         return QStringLiteral("(Flag = '8')");
-    if (number == kWaldorfOwn)
+    if (core::IsWaldorfSchoolWithOwnRules(number))
         return QStringLiteral("(Flag = '9')");
     return QStringLiteral("(Flag = '1' Or Flag = '4')");
 }
@@ -69,10 +67,10 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
         if (other)
             q = QStringLiteral("Select distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? "
                                "And IsNull(ZulJahrgänge_Kurzbez.SNR) order by Jahrgang");
-        else if (s.IsAdultEducationCollege && s.CurrentSchoolNumber == kCollegeOwn) {
+        else if (s.IsAdultEducationCollege && core::IsCollegeWithOwnRules(s.CurrentSchoolNumber)) {
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? "
                                "And SNR = ? order by Jahrgang");
-            values.append(kCollegeOwn);
+            values.append(core::CollegeWithOwnRulesNumber());
         } else if (s.IsAdultEducationCollege) {
             const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? And "
@@ -82,10 +80,10 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = 'S ' "
                                "order by Jahrgang");
             values.clear();
-        } else if (s.CurrentSchoolNumber == kWaldorfOwn) {
+        } else if (core::IsWaldorfSchoolWithOwnRules(s.CurrentSchoolNumber)) {
             q = QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ? "
                                "And IsNull(FSP) And SNR = ? order by Jahrgang");
-            values.append(kWaldorfOwn);
+            values.append(core::WaldorfSchoolWithOwnRulesNumber());
         } else {
             const core::BoundCriteria grades = waldorfGradeFilter(app);
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ?" + grades.criteria
@@ -95,10 +93,10 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
         return keyList(q, 6300, {300, 6000}, values);
     }
     if (column == u"K81P" && s.IsAdultEducationCollege) {
-        if (s.CurrentSchoolNumber == kCollegeOwn)
+        if (core::IsCollegeWithOwnRules(s.CurrentSchoolNumber))
             return keyList(QStringLiteral("Select Kennzeichen, SGL, Fachklasse, Bemerkung From SF_Kennzeichen Where SNR = ? "
                                           "order by Kennzeichen"),
-                           5000, {300, 600, 600, 2700}, {kCollegeOwn});
+                           5000, {300, 600, 600, 2700}, {core::CollegeWithOwnRulesNumber()});
         const core::BoundCriteria forms = plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
         return keyList(u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And " + forms.criteria
                            + u" order by Kennzeichen",
@@ -109,11 +107,11 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
                            + sectionFlags(s.CurrentSchoolNumber) + u" order by (BKAnlage & BKTyp)",
                        6500, {500, 6000}, {sf});
     if (column == u"K81FK") {
-        if (s.CurrentSchoolNumber == kCollegeOwn)
+        if (core::IsCollegeWithOwnRules(s.CurrentSchoolNumber))
             return keyList(QStringLiteral("Select Fachklasse, Bemerkung From SF_Kennzeichen Where SNR = ? And Not "
                                           "IsNull(Fachklasse) And Kennzeichen = ?"),
-                           5500, {700, 3000}, {kCollegeOwn, boundText(parallel)});
-        if (s.CurrentSchoolNumber == kWaldorfOwn) {
+                           5500, {700, 3000}, {core::CollegeWithOwnRulesNumber(), boundText(parallel)});
+        if (core::IsWaldorfSchoolWithOwnRules(s.CurrentSchoolNumber)) {
             QString index = QStringLiteral("990");
             if (!section.isEmpty()) {
                 bool ok = false;
@@ -167,10 +165,10 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = 'S ' order "
                                "by Jahrgang");
             values.clear();
-        } else if (s.IsWaldorfSchool && s.CurrentSchoolNumber == kWaldorfOwn) {
+        } else if (s.IsWaldorfSchool && core::IsWaldorfSchoolWithOwnRules(s.CurrentSchoolNumber)) {
             q = QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ? And SNR = ? "
                                "order by Jahrgang");
-            values.append(kWaldorfOwn);
+            values.append(core::WaldorfSchoolWithOwnRulesNumber());
         } else if (s.IsWaldorfSchool) {
             const core::BoundCriteria grades = waldorfGradeFilter(app);
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ?" + grades.criteria
@@ -211,7 +209,7 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
     const QVariant sf = boundText(s.SchoolForm);
     const bool sForm = s.SchoolForm == u"S ";
     if (column == u"K81JG") {
-        if (!s.IsAdultEducationCollege && !sForm && !s.IsWaldorfSchool && s.CurrentSchoolNumber != kWaldorfOwn)
+        if (!s.IsAdultEducationCollege && !sForm && !s.IsWaldorfSchool && !core::IsWaldorfSchoolWithOwnRules(s.CurrentSchoolNumber))
             return keyList(QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez "
                                           "where Schulform = ? order by Jahrgang"),
                            5000, {300, 2700}, {sf});
@@ -239,14 +237,14 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
                        {300, 2700}, {sf});
     }
     if (column == u"K81SGL") {
-        const QString flags = s.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag7) ? QStringLiteral("(Flag = '7')")
+        const QString flags = core::IsSchoolWithStructuresOfFlag7(s.CurrentSchoolNumber) ? QStringLiteral("(Flag = '7')")
                                                                   : sectionFlags(s.CurrentSchoolNumber);
         return keyList(u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? And " + flags
                            + u" order by (BKAnlage & BKTyp)",
                        6000, {500, 5500}, {sf});
     }
     if (column == u"K81FK") {
-        if (s.CurrentSchoolNumber == kWaldorfOwn) {
+        if (core::IsWaldorfSchoolWithOwnRules(s.CurrentSchoolNumber)) {
             if (section.isEmpty())
                 return {};
             bool ok = false;

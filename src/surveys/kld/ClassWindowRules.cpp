@@ -226,7 +226,7 @@ NewClassRow NewClassRowKeys(core::App& app, const QString& grade, const QString&
     // The course mark names the section; the college with rules of its own
     // keeps its marks in rows of its own number, which also give the
     // subject class. Other colleges use the marks of every college.
-    const bool ownRules = app.school.CurrentSchoolNumber == QString::fromUtf16(core::kCollegeWithOwnRules);
+    const bool ownRules = core::IsCollegeWithOwnRules(app.school.CurrentSchoolNumber);
     const QString criterion = ownRules ? QStringLiteral("SNR = ? And Kennzeichen = ?")
                                        : QStringLiteral("SNR Is Null And Kennzeichen = ?");
     const QString section =

@@ -74,7 +74,7 @@ TrackPickList LeavingKindList(const core::App& app, LeaverVariant variant, const
                       + table + u".SF = ? And Abgangsart.SF = ?";
         l.params << sf << sf;
         if (waldorf) {
-            if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+            if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber)) {
                 l.statement += QStringLiteral(" And CH61A_Fehler.SNR = ?");
                 l.params << app.school.CurrentSchoolNumber;
             } else {
@@ -166,7 +166,7 @@ CellVerdict CheckLeaverCell(core::App& app, LeaverVariant variant, const TrackCe
             }
             s += QStringLiteral(" And SF = ? And AArt = ?");
             params << sf << entry;
-            if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+            if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber)) {
                 s += QStringLiteral(" And SNR = ?");
                 params << app.school.CurrentSchoolNumber;
             } else {

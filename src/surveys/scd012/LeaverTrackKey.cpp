@@ -25,10 +25,10 @@ QString LeaverTrackKey(const core::SchoolContext& school, const LeaverTrackField
         parts = {t.SGL, t.FKNEU, t.JG, t.FSP, t.FSP2, sbh};
     } else if (school.IsAdultEducationCollege) {
         parts = {t.JG, t.SFZ};
-        if (core::LookupNumber(school.CurrentSchoolNumber) == QStringView(core::kCollegeWithOwnRules))
+        if (core::IsCollegeWithOwnRules(core::LookupNumber(school.CurrentSchoolNumber)))
             parts << t.FKNEU;
     } else if (school.IsWaldorfSchool) {
-        if (school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+        if (core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber))
             parts = {t.JG, t.SGL, t.FKNEU, t.FSP, t.FSP2, sbh};
         else
             parts = {t.JG, t.FSP, t.FSP2, sbh};

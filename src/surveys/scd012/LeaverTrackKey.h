@@ -35,7 +35,7 @@ bool LeaverSbhIsTrue(const QString& text);
 // The fields of the school's kind, each trimmed, joined by single blanks (an
 // empty field keeps its blanks), SBH as "-1" or "0":
 //   BK, SB: SGL FKNEU JG FSP FSP2 SBH
-//   WB: JG SFZ; the college with rules of its own (kCollegeWithOwnRules): JG SFZ FKNEU
+//   WB: JG SFZ; the college with rules of its own (core::IsCollegeWithOwnRules): JG SFZ FKNEU
 //   FW: JG FSP FSP2 SBH; the Waldorf school with rules of its own: JG SGL FKNEU FSP FSP2 SBH
 //   every other school form: JG SGL FSP FSP2 SBH
 QString LeaverTrackKey(const core::SchoolContext& school, const LeaverTrackFields& track);

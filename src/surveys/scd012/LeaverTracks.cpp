@@ -169,7 +169,7 @@ Status CopyTrackKeyToLeaverRows(core::App& app, LeaverVariant variant, qint64 tr
     switch (variant) {
     case LeaverVariant::A: {
         const bool waldorf = app.school.SchoolForm == u"FW";
-        const bool ownRules = app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+        const bool ownRules = core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber);
         if (!waldorf) {
             statement = QStringLiteral("Update Satz54 Set V54SGL = ?, V54JG = ?, V54FSP = ?, V54FSP2 = ?, V54SBH = ? "
                                        "Where V54Satz51ID = ?;");
@@ -408,7 +408,7 @@ QString TrackCaption(const core::SchoolContext& school, LeaverVariant variant, c
     case LeaverVariant::A:
         break;
     }
-    if (school.IsWaldorfSchool && school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (school.IsWaldorfSchool && core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber))
         return QString(114, u' ') + u"Bildungsgang: " + join({"V51JG", "V51SGL", "V51FKNEU", "V51FSP", "V51FSP2"})
                + u' ' + sbh;
     if (school.IsWaldorfSchool)

@@ -87,7 +87,7 @@ LeaverWindowLayout LeaverWindowLayoutOf(const core::SchoolContext& school)
         const QString keys = QStringLiteral("V54SGL, V54JG, V54FKNEU, V54FSP, V54FSP2, V54SBH");
         l.leaverRowsStatement = rowsHead + keys + u" From Satz54 WHERE zSNR = ? AND V54Satz51ID = ?" + keyTail;
         l.leaverRowsWithoutTrack = rowsHead + keys + u" From Satz54 WHERE zSNR = ?";
-        const bool ownRules = school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+        const bool ownRules = core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber);
         ColumnDef fk = Col("V51FKNEU", {QStringLiteral("Fach-"), QStringLiteral("klasse"), QStringLiteral("42")}, 1000,
                            ColumnStyle::DropDown);
         fk.hidden = !(school.IsWaldorfSchool && ownRules);

@@ -36,11 +36,11 @@ using platform::text::IsBlank;
 // The section flags of the A window's checks and lists, by school.
 QString SectionFlagsA(const QString& school)
 {
-    if (school == QStringView(core::kSchoolWithStructuresOfFlag7))
+    if (core::IsSchoolWithStructuresOfFlag7(school))
         return QStringLiteral(" And (Flag = '1' Or Flag = '2' Or Flag = '7')");
-    if (school == QStringView(core::kSchoolWithStructuresOfFlag8))
+    if (core::IsSchoolWithStructuresOfFlag8(school))
         return QStringLiteral(" And (Flag = '8')");
-    if (school == QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(school))
         return QStringLiteral(" And (Flag = '9')");
     return QStringLiteral(" And (Flag = '1' Or Flag = '2')");
 }
@@ -49,7 +49,7 @@ QString SectionFlagsA(const QString& school)
 // school with flag-7 structures; its check accepts flags 1, 2 and 7.
 QString SectionListFlagsA(const QString& school)
 {
-    if (school == QStringView(core::kSchoolWithStructuresOfFlag7))
+    if (core::IsSchoolWithStructuresOfFlag7(school))
         return QStringLiteral(" And (Flag = '1' Or Flag = '2' Or Flag = '7')");
     return SectionFlagsA(school);
 }
@@ -77,7 +77,7 @@ CellVerdict CheckA(core::App& app, TrackEntryState& state, const QString& column
         return {};
     }
     if (column == u"V51FKNEU") {
-        if (school != QStringView(core::kWaldorfSchoolWithOwnRules))
+        if (!core::IsWaldorfSchoolWithOwnRules(school))
             return {};
         if (!adding)
             state.SGL = row.value(QStringLiteral("V51SGL"));
@@ -294,7 +294,7 @@ TrackPickList TrackCellList(core::App& app, LeaverVariant variant, TrackEntrySta
                         + SectionListFlagsA(school);
             QVariantList p{sf};
             if (restricted) {
-                s += school == QStringView(core::kSchoolWithStructuresOfFlag7)
+                s += core::IsSchoolWithStructuresOfFlag7(school)
                          ? QStringLiteral(" And (Isnull(BKAnlage & BKTyp) Or (BKAnlage & BKTyp) = ?)")
                          : QStringLiteral(" And (BKAnlage & BKTyp) = ?");
                 p << cell;
@@ -302,7 +302,7 @@ TrackPickList TrackCellList(core::App& app, LeaverVariant variant, TrackEntrySta
             return List(s, p, 5000, {500, 4500});
         }
         if (column == u"V51FKNEU") {
-            if (school != QStringView(core::kWaldorfSchoolWithOwnRules))
+            if (!core::IsWaldorfSchoolWithOwnRules(school))
                 return {};
             if (!adding)
                 state.SGL = rowCells.value(QStringLiteral("V51SGL"));
@@ -434,13 +434,13 @@ TrackPickList TrackFilterList(const core::App& app, LeaverVariant variant, const
         if (column == u"V51SGL") {
             const QString base =
                 QStringLiteral("Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ?");
-            if (school == QStringView(core::kSchoolWithStructuresOfFlag7))
+            if (core::IsSchoolWithStructuresOfFlag7(school))
                 return List(base + QStringLiteral(" And (Flag = '7') And (Isnull(BKAnlage & BKTyp) Or (BKAnlage & "
                                                   "BKTyp) = 'Y8 ')"),
                             {sf}, 4500, {500, 3500});
             return List(base + SectionFlagsA(school), {sf}, 4500, {500, 3500});
         }
-        if (column == u"V51FKNEU" && school == QStringView(core::kWaldorfSchoolWithOwnRules))
+        if (column == u"V51FKNEU" && core::IsWaldorfSchoolWithOwnRules(school))
             return List(fachklasse, {}, 8500, {1000, 7000});
         if (column == u"V51FSP")
             return List(QStringLiteral("Select FSP, Beschreibung From Förderschwerpunkt where SF = ? and (flag = '2' "

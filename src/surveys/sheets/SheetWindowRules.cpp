@@ -229,7 +229,8 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
             t.columns.append(col("K81AL", {"Aus-", "länd.", "zus.", "870"}, 600));
             t.columns.append(col("K81ALW", {"Aus-", "länd.", "weibl.", "870W"}, 600));
         }
-        const bool ownSubjectClasses = school.CurrentSchoolNumber == core::kWaldorfSchoolWithOwnRules || school.CurrentSchoolNumber == core::kCollegeWithOwnRules;
+        const bool ownSubjectClasses = core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber)
+                                       || core::IsCollegeWithOwnRules(school.CurrentSchoolNumber);
         for (ColumnDef& c : t.columns) {
             if (p.kind == SheetKind::AgeStructure) {
                 const bool notForAdults = c.field == u"K81SGL" || c.field == u"K81KART" || c.field == u"K81JGT"

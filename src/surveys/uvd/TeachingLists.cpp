@@ -74,11 +74,11 @@ std::pair<QString, QVariantList> courseCondition(const core::App& app, const QSt
         return {withRows ? QStringLiteral(" And Flag = '6' And IsNull(BKAnlage) And IsNull(BKTyp)")
                          : QStringLiteral(" And Flag = '1' And IsNull(BKAnlage) And IsNull(BKTyp)"),
                 {}};
-    if (school == QStringView(core::kSchoolWithStructuresOfFlag7))
+    if (core::IsSchoolWithStructuresOfFlag7(school))
         return {QStringLiteral(" And (Flag = '7')"), {}};
-    if (school == QStringView(core::kSchoolWithStructuresOfFlag8))
+    if (core::IsSchoolWithStructuresOfFlag8(school))
         return {QStringLiteral(" And (Flag = '8')"), {}};
-    if (school == QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(school))
         return {QStringLiteral(" And (Flag = '9')"), {}};
     return {withRows ? QStringLiteral(" And Flag = '6'") : QStringLiteral(" And (Flag = '1' Or Flag = '4')"), {}};
 }
@@ -116,7 +116,7 @@ TeachingList findingsList()
 TeachingList waldorfGrades(const core::App& app, const QString& S)
 {
     const QString& school = app.school.CurrentSchoolNumber;
-    if (school == QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(school))
         return list(ListSource::KeyTables,
                     QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_UVD Where Schulform = ? And "
                                    "SNR = ? Order By Jahrgang"),
@@ -144,7 +144,7 @@ TeachingList waldorfAreas(const core::App& app)
 TeachingList adultEducationKeys(core::App& app)
 {
     const QString& school = app.school.CurrentSchoolNumber;
-    if (school == QStringView(core::kCollegeWithOwnRules))
+    if (core::IsCollegeWithOwnRules(school))
         return groupList(QStringLiteral("Select Kennzeichen, SGL, Bemerkung From SF_Kennzeichen Where SNR = ? order by "
                                         "Kennzeichen"),
                          {school});

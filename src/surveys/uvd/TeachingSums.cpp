@@ -294,7 +294,7 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
                 female};
     } else if (s.IsAdultEducationCollege) {
         const Col form{u"Schul-" + CrLf + u"form-" + CrLf + u"kennz.", QStringLiteral("K81P")};
-        if (school == core::kCollegeWithOwnRules) {
+        if (core::IsCollegeWithOwnRules(school)) {
             out.gridWidthTwips = 5430;
             cols = {grade, form, mark, {u"Fach-" + CrLf + u"klas-" + CrLf + u"se", QStringLiteral("K81FK")}, pupils,
                     female};
@@ -303,7 +303,7 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
             cols = {grade, form, mark, pupils, female};
         }
     } else if (s.IsWaldorfSchool) {
-        if (school == core::kWaldorfSchoolWithOwnRules) {
+        if (core::IsWaldorfSchoolWithOwnRules(school)) {
             out.gridWidthTwips = 7030;
             cols = {grade, parallel, mark, branch, special, kindOf, pupils, female};
         } else {

@@ -29,11 +29,6 @@ bool keyFound(core::App& app, const QString& statement, const QVariantList& para
     return rowsFound(app.db.KeyTablesDb.get(), statement, params);
 }
 
-bool isSchool(const core::App& app, const char16_t* number)
-{
-    return app.school.CurrentSchoolNumber == QStringView(number);
-}
-
 bool isCapital(QChar c)
 {
     return c >= u'A' && c <= u'Z';
@@ -59,8 +54,7 @@ QString firstAttachedForm(core::App& app)
 
 bool takesAttachedForm(const core::App& app)
 {
-    return app.school.IsCompoundSchool || isSchool(app, core::kSchoolTeachingAsCompoundA)
-           || isSchool(app, core::kSchoolTeachingAsCompoundB);
+    return app.school.IsCompoundSchool || core::IsSchoolTeachingAsCompound(app.school.CurrentSchoolNumber);
 }
 
 class Rules {
@@ -143,7 +137,7 @@ public:
                    || refuseStandard(QStringLiteral("Falsche Semesternummerr."));
         case TeachingVariant::Waldorf: {
             const bool found =
-                isSchool(app, core::kWaldorfSchoolWithOwnRules)
+                core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber)
                     ? keyFound(app,
                                QStringLiteral("SELECT Jahrgang FROM ZulJahrgänge_UVD WHERE Schulform = ? And "
                                               "Jahrgang = ? And SNR = ?"),
@@ -163,7 +157,7 @@ public:
     {
         if (variant == TeachingVariant::AdultEducation) {
             const bool found =
-                isSchool(app, core::kCollegeWithOwnRules)
+                core::IsCollegeWithOwnRules(app.school.CurrentSchoolNumber)
                     ? keyFound(app,
                                QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE SNR = ? And Kennzeichen = ?"),
                                {school, text})
@@ -195,11 +189,11 @@ public:
         if (variant != TeachingVariant::General || text.isEmpty())
             return true;
         QString flagPart = QStringLiteral(" And Flag = '6'");
-        if (isSchool(app, core::kSchoolWithStructuresOfFlag7))
+        if (core::IsSchoolWithStructuresOfFlag7(app.school.CurrentSchoolNumber))
             flagPart = QStringLiteral(" And (Flag = '7')");
-        else if (isSchool(app, core::kSchoolWithStructuresOfFlag8))
+        else if (core::IsSchoolWithStructuresOfFlag8(app.school.CurrentSchoolNumber))
             flagPart = QStringLiteral(" And (Flag = '8')");
-        else if (isSchool(app, core::kWaldorfSchoolWithOwnRules))
+        else if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
             flagPart = QStringLiteral(" And (Flag = '9')");
         return keyFound(app,
                         u"SELECT (BKAnlage & BKTyp) FROM Gliederung WHERE SF = ?" + flagPart

@@ -73,7 +73,7 @@ struct ClassRules {
           before670(file.olderThan(u"V670")),
           before640(file.olderThan(u"V640")),
           after660(file.newerThan(u"V660")),
-          waldorf(app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+          waldorf(core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
     {
     }
 };
@@ -187,7 +187,7 @@ Key StoredClassKey(const core::App& app, const std::function<QVariant(const QStr
 {
     const QVariant klak = valueOf(QStringLiteral("K81KLAK"));
     const QVariant tk = valueOf(QStringLiteral("K81TK"));
-    if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber))
         return {KeyPart(klak), EmptyWhenNull(tk), EmptyWhenNull(valueOf(QStringLiteral("K81SGL")))};
     if (app.school.IsVocationalCollege && app.startup.ShowDiagnosticErrors)
         return {KeyPart(klak), KeyPart(tk)};

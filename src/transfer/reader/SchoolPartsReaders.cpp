@@ -29,7 +29,7 @@ bool IsTrackSchool(const core::App& app)
                                    QStringLiteral("R "), QStringLiteral("PS"), QStringLiteral("SK"),
                                    QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("GY")};
     return forms.contains(app.school.SchoolForm)
-           || app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+           || core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ bool FillRecord81(RecordRow& row)
     const core::SchoolContext& school = app.school;
     RecordBuffer& b = row.buffer;
     const QString& number = school.CurrentSchoolNumber;
-    if (school.IsVocationalCollege || number == QStringView(core::kCollegeWithOwnRules)
-        || number == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+    if (school.IsVocationalCollege || core::IsCollegeWithOwnRules(number)
+        || core::IsWaldorfSchoolWithOwnRules(number)) {
         const QVariant subjectClass = row.value(QStringLiteral("K81FK"));
         if (!platform::db::isNull(subjectClass))
             b.Set(24, FieldText(subjectClass));

@@ -82,8 +82,8 @@ TEST(ClassLists, TheGradesOfAPrimarySchoolAndTheFixedFilterItems)
 TEST(ClassLists, TheRowsAndTheSchoolFormAreBoundValues)
 {
     InstalledSchool t;
-    const QString college = QString::fromUtf16(core::kCollegeWithOwnRules);
-    const QString waldorf = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+    const QString college = core::CollegeWithOwnRulesNumber();
+    const QString waldorf = core::WaldorfSchoolWithOwnRulesNumber();
     t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Fachklasse, SNR, Bemerkung) "
                                "VALUES ('D01', ?, 'F7', ?, 'x')"),
                 {QStringLiteral("A'1"), college});

@@ -331,7 +331,7 @@ bool C05(AbiturRun& run, const Candidate& c)
 bool C054(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C054", false);
-    if (SchoolNumber(run) != core::kSchoolWithExaminationTracks && c.X93SGL.trimmed() == u"G8")
+    if (!core::IsSchoolWithExaminationTracks(SchoolNumber(run)) && c.X93SGL.trimmed() == u"G8")
         rules.broke();
     return rules.done();
 }
@@ -578,7 +578,7 @@ bool NeitherVocationalNorWaldorf(const core::App& a)
 // The school with examination subjects of its own is left out.
 bool NeitherVocationalNorWaldorfNorOwnSubjects(const core::App& a)
 {
-    return NeitherVocationalNorWaldorf(a) && a.school.CurrentSchoolNumber != core::kSchoolWithOwnExaminationSubjects;
+    return NeitherVocationalNorWaldorf(a) && !core::IsSchoolWithOwnExaminationSubjects(a.school.CurrentSchoolNumber);
 }
 
 bool ComprehensiveOnly(const core::App& a)

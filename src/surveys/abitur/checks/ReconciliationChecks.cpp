@@ -32,7 +32,7 @@ QString describe(const core::App& app, const platform::db::Recordset& r)
         parts << toText(r.value(QStringLiteral("X93SGL"))) << toText(r.value(QStringLiteral("X93FKS")))
               << toText(r.value(QStringLiteral("X93AARTB")));
     else if (schoolFormNumber == QStringView(kComprehensiveSchoolNumber)
-             || app.school.CurrentSchoolNumber == QStringView(kTrackSchool))
+             || core::IsSchoolWithExaminationTracks(app.school.CurrentSchoolNumber))
         parts << toText(r.value(QStringLiteral("X93SGL")));
     parts << toText(r.value(QStringLiteral("GebJg")));
     return parts.join(u' ');

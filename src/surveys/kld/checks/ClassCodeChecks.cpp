@@ -105,7 +105,7 @@ bool BA420(ClassRun& run, const ClassCheckRow& c)
 
 bool BA430(ClassRun& run, const ClassCheckRow& c)
 {
-    if (run.app.school.CurrentSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (!core::IsWaldorfSchoolWithOwnRules(run.app.school.CurrentSchoolNumber))
         return true;
     return MembershipFails(run, u"GliederungFachklasse", c.K81FK, "BA430");
 }

@@ -120,7 +120,7 @@ bool CC(ClassRun& run, const ClassCheckRow& c)
 {
     if (!run.app.school.IsSpecialNeedsSchool)
         return true;
-    return c.K81SGL == u"R00" && run.extra().lookupSchoolNumber != core::kSpecialNeedsSchoolWithTracks ? Fail(run, "CC") : true;
+    return c.K81SGL == u"R00" && !core::IsSpecialNeedsSchoolWithTracks(run.extra().lookupSchoolNumber) ? Fail(run, "CC") : true;
 }
 
 bool CD(ClassRun& run, const ClassCheckRow& c)

@@ -50,14 +50,14 @@ bool UpperSchoolStructureAllowed(const QString& form, const QString& sgl)
 bool WaldorfOfKind(const ClassRun& run, const char16_t* kind)
 {
     const core::SchoolContext& s = run.app.school;
-    return s.IsWaldorfSchool && run.extra().lookupSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules)
+    return s.IsWaldorfSchool && !core::IsWaldorfSchoolWithOwnRules(run.extra().lookupSchoolNumber)
            && s.SchoolKindCode == QStringView(kind);
 }
 
 bool OwnRulesWaldorf(const ClassRun& run)
 {
     return run.app.school.IsWaldorfSchool
-           && run.extra().lookupSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+           && core::IsWaldorfSchoolWithOwnRules(run.extra().lookupSchoolNumber);
 }
 
 // Rule AA1-S: main rows of special-needs schools, step by step.
@@ -256,7 +256,7 @@ bool AA11(ClassRun& run, const ClassCheckRow& c)
             return Fail(run, "AA11");
         return true;
     }
-    if (s.IsAdultEducationCollege && run.extra().lookupSchoolNumber != QStringView(core::kCollegeWithOwnRules)
+    if (s.IsAdultEducationCollege && !core::IsCollegeWithOwnRules(run.extra().lookupSchoolNumber)
         && MainRow(c) && c.K81JG >= u"01") {
         if (c.K81JG.isEmpty() || c.K81P.isEmpty() || c.K81OF.isEmpty() || c.K81S == 0)
             return Fail(run, "AA11");

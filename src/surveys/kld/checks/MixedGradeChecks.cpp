@@ -254,7 +254,7 @@ bool AL(ClassRun& run, const ClassCheckRow& c)
 {
     if (UpperSchoolGrade(c.K81JG) || c.K81TK.isEmpty())
         return true;
-    const bool withSubjectClass = run.app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+    const bool withSubjectClass = core::IsWaldorfSchoolWithOwnRules(run.app.school.CurrentSchoolNumber);
     for (const ClassCheckRow* other : OtherPartClasses(run, c)) {
         if (other->K81SGL == c.K81SGL && other->K81KART == c.K81KART && other->K81OF == c.K81OF
             && other->K81JGT == c.K81JGT && other->K81FSP == c.K81FSP && other->K81FSP2 == c.K81FSP2

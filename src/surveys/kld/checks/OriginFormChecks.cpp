@@ -69,7 +69,7 @@ bool SchoolFormNumberFits(ClassRun& run, const OriginCheckRow& o)
     if (sf == u"GM")
         return a == u"16";
     if (sf == u"GY")
-        return a == u"20" || o.K82SNR == core::kSpecialNeedsSchoolAtGymnasiumLevel;
+        return a == u"20" || core::IsSpecialNeedsSchoolAtGymnasiumLevel(o.K82SNR);
     if (sf == u"H")
         return In(a, {u"04", u"06"});
     if (sf == u"PS")

@@ -6,7 +6,7 @@
 #include "surveys/kld/checks/ClassChecks.h"
 
 #include "core/App.h"
-#include "plausi/SpecialSchools.h"
+#include "core/SpecialSchools.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
 
 #include <array>
@@ -91,11 +91,6 @@ bool GrammarSchoolOfG8A(const ClassRun& run)
     return Attached(run, u"G8A") && !Attached(run, u"G01");
 }
 
-bool OneOfSchools(const ClassRun& run, std::initializer_list<const char16_t*> numbers)
-{
-    return In(School(run), numbers);
-}
-
 }  // namespace
 
 bool TrackDateTableHolds(const QString& date, TrackDateColumn column, const QString& grade)
@@ -123,7 +118,7 @@ bool BZ65(ClassRun& run, const ClassCheckRow& c)
 
 bool BZ726(ClassRun& run, const ClassCheckRow& c)
 {
-    if (run.app.school.SchoolForm != u"GY" || OneOfSchools(run, {plausi::kGrammarSchoolKeepingG8Classes})
+    if (run.app.school.SchoolForm != u"GY" || core::IsGrammarSchoolKeepingG8Classes(School(run))
         || Attached(run, u"GY8"))
         return true;
     return c.K81SGL == u"GY8" && GradeIs(c, {u"05", u"06", u"07", u"08", u"09", u"EF"}) ? Fail(run, "BZ726") : true;
@@ -132,7 +127,7 @@ bool BZ726(ClassRun& run, const ClassCheckRow& c)
 bool BZBG2(ClassRun& run, const ClassCheckRow& c)
 {
     if (run.app.school.SchoolForm != u"GY" || run.app.school.IsBuenGy
-        || OneOfSchools(run, {plausi::kG8GrammarSchoolWithEntryPhaseA, plausi::kG8GrammarSchoolWithEntryPhaseB})
+        || core::IsG8GrammarSchoolWithEntryPhase(School(run))
         || !GrammarSchoolOfG8A(run))
         return true;
     return c.K81JG == u"EF" ? Fail(run, "BZBG2") : true;
@@ -140,7 +135,7 @@ bool BZBG2(ClassRun& run, const ClassCheckRow& c)
 
 bool BZBG3(ClassRun& run, const ClassCheckRow& c)
 {
-    if (run.app.school.SchoolForm != u"GY" || OneOfSchools(run, {plausi::kGrammarSchoolKeepingG8Classes})
+    if (run.app.school.SchoolForm != u"GY" || core::IsGrammarSchoolKeepingG8Classes(School(run))
         || !GrammarSchoolOfG8A(run))
         return true;
     return c.K81JG == u"EF" && c.K81SGL != u"GY9" ? Fail(run, "BZBG3") : true;
@@ -149,7 +144,7 @@ bool BZBG3(ClassRun& run, const ClassCheckRow& c)
 bool BZBG4(ClassRun& run, const ClassCheckRow& c)
 {
     if (run.app.school.SchoolForm != u"GY" || !run.app.school.IsBuenGy
-        || OneOfSchools(run, {plausi::kG8GrammarSchoolWithEntryPhaseA, plausi::kG8GrammarSchoolWithEntryPhaseB})
+        || core::IsG8GrammarSchoolWithEntryPhase(School(run))
         || !GrammarSchoolOfG8A(run) || c.K81JG != u"EF")
         return true;
     const QString key = c.K81JG + c.K81P + c.K81TK;

@@ -4,7 +4,7 @@
 #include "surveys/kld/checks/ClassChecks.h"
 
 #include "core/App.h"
-#include "plausi/SpecialSchools.h"
+#include "core/SpecialSchools.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
 #include "surveys/kld/checks/VocationalCheckHelpers.h"
 
@@ -146,7 +146,7 @@ bool TD8(ClassRun& run, const ClassCheckRow& c)
 
 bool TE1(ClassRun& run, const ClassCheckRow& c)
 {
-    if (run.app.school.CurrentSchoolNumber == QStringView(plausi::kCollegeWithoutOccupationFocus))
+    if (core::IsCollegeWithoutFocusOfSpecialClasses(run.app.school.CurrentSchoolNumber))
         return true;
     return OnceIf(run, "TE1",
                   Within(c.K81FK.left(3), QStringLiteral("801"), QStringLiteral("900")) && c.K81FSP.isEmpty());
@@ -163,7 +163,7 @@ bool TG(ClassRun& run, const ClassCheckRow& c)
         return true;
     return OnceIf(run, "TG",
                   c.K81SGL == u"E02"
-                      && run.extra().lookupSchoolNumber != QStringView(plausi::kSpecialCollegeWithTrackE02));
+                      && !core::IsSpecialCollegeWithTrackE02(run.extra().lookupSchoolNumber));
 }
 
 bool TH(ClassRun& run, const ClassCheckRow& c)
@@ -193,7 +193,7 @@ bool TJ(ClassRun& run, const ClassCheckRow& c)
 
 bool TK(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!IsForm(run, u"SB") || run.app.school.CurrentSchoolNumber == QStringView(plausi::kSpecialCollegeWithFocusSB))
+    if (!IsForm(run, u"SB") || core::IsSpecialCollegeWithFocusSB(run.app.school.CurrentSchoolNumber))
         return true;
     return OnceIf(run, "TK", c.K81FSP == u"SB");
 }

@@ -63,7 +63,7 @@ void frmKLD323::load()
     common::ui::SurveyToolbar* bar = toolbar();
     if (shell().setMenuItemVisible)
         shell().setMenuItemVisible(QStringLiteral("mnuJGKlasse"), !wb);
-    if (number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules))
+    if (core::IsWaldorfSchoolWithOwnRules(number))
         bar->setKeyEnabled(QStringLiteral("Kopieren"), false);
 
     // 3. help contexts of the grids
@@ -146,7 +146,7 @@ void frmKLD323::load()
     InstallEditStartRules({grid(kGrid1),
                            {grid(kGrid2), grid(kGrid3)},
                            {grid(kGrid2), grid(kGrid3), grid(kGrid4)},
-                           number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules) ? QString()
+                           core::IsWaldorfSchoolWithOwnRules(number) ? QString()
                                                                                            : QStringLiteral("K81FK"),
                            &m_skipNextCellEdit});
     setUpOriginGrid();

@@ -403,9 +403,7 @@ bool DJ42(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     const QString& n = s.CurrentSchoolNumber;
-    const bool listed = n == QStringView(core::kGrammarSchoolWithoutGrade10A)
-                        || n == QStringView(core::kGrammarSchoolWithoutGrade10B)
-                        || n == QStringView(core::kGrammarSchoolWithoutGrade10C);
+    const bool listed = core::IsGrammarSchoolWithoutGrade10(n);
     if (s.SchoolForm != u"GY" || !listed || L(r) != u"10")
         return true;
     run.record(QStringLiteral("DJ42"));

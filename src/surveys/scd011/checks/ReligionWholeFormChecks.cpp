@@ -15,17 +15,18 @@ bool Applies(Run& run)
     return !run.app.school.IsVocationalCollege;
 }
 
-bool AuthorityIs(const std::optional<QString>& authority, const char16_t* number)
+// The school directory's authority number, trimmed, by the rule's predicate.
+bool AuthorityIs(const std::optional<QString>& authority, bool (*rule)(QStringView))
 {
-    return authority && authority->trimmed() == QStringView(number);
+    return authority && rule(authority->trimmed());
 }
 
 bool DF1Total(Run& run)
 {
     const ReligionExtra& x = run.extra();
     if (!Applies(run) || run.app.school.SchoolKindCode == u"JUB" || !x.schoolAuthority
-        || AuthorityIs(x.schoolAuthority, core::kMennoniteSchoolAuthority)
-        || AuthorityIs(x.schoolAuthority, core::kSecondDenominationalSchoolAuthority))
+        || AuthorityIs(x.schoolAuthority, core::IsMennoniteSchoolAuthority)
+        || AuthorityIs(x.schoolAuthority, core::IsSecondDenominationalSchoolAuthority))
         return true;
     if (x.sums.S4222 + x.sums.S4223 != 0)
         return true;
@@ -56,7 +57,7 @@ bool DF4(Run& run)
 bool DL42(Run& run)
 {
     const ReligionExtra& x = run.extra();
-    if (!Applies(run) || !x.hasRows || !x.schoolAuthority || AuthorityIs(x.schoolAuthority, core::kMennoniteSchoolAuthority))
+    if (!Applies(run) || !x.hasRows || !x.schoolAuthority || AuthorityIs(x.schoolAuthority, core::IsMennoniteSchoolAuthority))
         return true;
     if (x.sums.S4250 <= 3 || x.sums.S4250 <= x.sums.S4231 / 10.0)
         return true;
@@ -68,7 +69,7 @@ bool DM42(Run& run)
 {
     const ReligionExtra& x = run.extra();
     const QString& form = run.app.school.SchoolForm;
-    if (!Applies(run) || (form != u"G " && form != u"R ") || !AuthorityIs(x.schoolAuthority, core::kMennoniteSchoolAuthority))
+    if (!Applies(run) || (form != u"G " && form != u"R ") || !AuthorityIs(x.schoolAuthority, core::IsMennoniteSchoolAuthority))
         return true;
     if (x.sums.S4250 != 0)
         return true;

@@ -22,9 +22,7 @@ bool KeepsBothGrammarCourses(const LeaverRun& run)
     const QString& number = run.app.school.CurrentSchoolNumber;
     return RuleHolds(Rules(run, u"SchulnummernG8_G9"), QStringLiteral("Schulnummer"), number)
            || RuleHolds(Rules(run, u"SchulnummernG9"), QStringLiteral("Schulnummer"), number)
-           || number == QStringView(core::kGrammarSchoolWithoutGrade10A)
-           || number == QStringView(core::kGrammarSchoolWithoutGrade10B)
-           || number == QStringView(core::kGrammarSchoolWithoutGrade10C);
+           || core::IsGrammarSchoolWithoutGrade10(number);
 }
 
 bool CA41(LeaverRun& run, const LeaverTrack& t)

@@ -32,12 +32,12 @@ QString RowKey(const LeaverRun& run, const LeaverDetailRow& r)
     QString key;
     if (s.IsWaldorfSchool) {
         key = r.V54JG;
-        if (lookup == QStringView(core::kWaldorfSchoolWithOwnRules))
+        if (core::IsWaldorfSchoolWithOwnRules(lookup))
             key += r.V54SGL + r.V54FKNEU;
         key += r.V54FSP + r.V54SBH;
     } else if (s.IsAdultEducationCollege) {
         key = r.V54JG + r.V54SFZ;
-        if (lookup == QStringView(core::kCollegeWithOwnRules))
+        if (core::IsCollegeWithOwnRules(lookup))
             key += r.V54FKNEU;
     } else {
         key = r.V54JG + r.V54SGL + r.V54FSP + r.V54SBH;

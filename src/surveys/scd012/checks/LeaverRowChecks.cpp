@@ -141,7 +141,7 @@ bool BF61A(LeaverRun& run, const LeaverTrack&)
     const int aart = kinds.fieldIndex(QStringLiteral("AART"));
     const QString& lookup = run.extra().lookupSchoolNumber;
     // The Waldorf school with rules of its own has kinds of its own.
-    const bool ownKinds = run.app.school.SchoolForm == u"FW" && lookup == QStringView(core::kWaldorfSchoolWithOwnRules);
+    const bool ownKinds = run.app.school.SchoolForm == u"FW" && core::IsWaldorfSchoolWithOwnRules(lookup);
     const QString school = ownKinds ? lookup : QString();
     return EachRow(run, "BF61A", 1, [&](const LeaverDetailRow& r) {
         for (int i = 0; i < kinds.count(); ++i)

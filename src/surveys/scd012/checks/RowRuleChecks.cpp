@@ -96,7 +96,7 @@ bool CH61A(LeaverRun& run, const LeaverTrack&)
     const int fsp = rows.fieldIndex(QStringLiteral("FSP"));
     const int aart = rows.fieldIndex(QStringLiteral("AART"));
     // The Waldorf school with rules of its own has entries of its own.
-    const bool own = run.extra().lookupSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+    const bool own = core::IsWaldorfSchoolWithOwnRules(run.extra().lookupSchoolNumber);
     const QString school = own ? run.extra().lookupSchoolNumber : QString();
     return EachRow(run, "CH61A", own ? 1 : 2, [&](const LeaverDetailRow& r) {
         return CoveredButNotAllowed(

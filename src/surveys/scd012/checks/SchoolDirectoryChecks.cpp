@@ -109,14 +109,14 @@ bool BB41B(LeaverRun& run, const LeaverTrack& t)
 
 bool BC42(LeaverRun& run, const LeaverTrack& t)
 {
-    if (run.extra().lookupSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules) || t.V51FKNEU.isEmpty())
+    if (!core::IsWaldorfSchoolWithOwnRules(run.extra().lookupSchoolNumber) || t.V51FKNEU.isEmpty())
         return true;
     return IsOneOf(t.V51FKNEU, {u"13400", u"17703", u"50900", u"53200", u"45400", u"99800"}) || Fail(run, "BC42");
 }
 
 bool CB42(LeaverRun& run, const LeaverTrack& t)
 {
-    if (run.extra().lookupSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules))
+    if (!core::IsWaldorfSchoolWithOwnRules(run.extra().lookupSchoolNumber))
         return true;
     const plausi::RuleRows& pairs = Rules(run, u"CB42_Fehler");
     const int sgl = pairs.fieldIndex(QStringLiteral("SGL"));

@@ -18,13 +18,13 @@ QStringList KeyFieldsOf(const LeaverRun& run, const LeaverTrack& t, bool withSec
     QStringList fields;
     if (s.IsAdultEducationCollege) {
         fields = {t.V51JG, t.V51SFZ};
-        if (lookup == QStringView(core::kCollegeWithOwnRules))
+        if (core::IsCollegeWithOwnRules(lookup))
             fields << t.V51FKNEU;
         return fields;
     }
     if (s.IsWaldorfSchool) {
         fields = {t.V51JG};
-        if (lookup == QStringView(core::kWaldorfSchoolWithOwnRules))
+        if (core::IsWaldorfSchoolWithOwnRules(lookup))
             fields << t.V51SGL << t.V51FKNEU;
         fields << t.V51FSP;
     } else {

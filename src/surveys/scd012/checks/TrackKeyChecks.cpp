@@ -127,7 +127,7 @@ bool AN(LeaverRun& run, const LeaverTrack& t)
 
 bool AO(LeaverRun& run, const LeaverTrack& t)
 {
-    if (run.app.school.CurrentSchoolNumber == QStringView(core::kCollegeWithoutFocusOfSpecialClasses))
+    if (core::IsCollegeWithoutFocusOfSpecialClasses(run.app.school.CurrentSchoolNumber))
         return true;
     // A subject class that is no number is no finding.
     const std::optional<double> fks = NumberOfText(run.extra().fachklasseFks);
@@ -166,12 +166,12 @@ bool AG51(LeaverRun& run, const LeaverTrack& t)
     bool withSbh = true;
     if (s.IsAdultEducationCollege) {
         key = {{"V51JG", t.V51JG}, {"V51SFZ", t.V51SFZ}};
-        if (lookup == QStringView(core::kCollegeWithOwnRules))
+        if (core::IsCollegeWithOwnRules(lookup))
             key.append({"V51FKNEU", t.V51FKNEU});
         withSbh = false;
     } else if (s.IsWaldorfSchool) {
         key = {{"V51JG", t.V51JG}};
-        if (lookup == QStringView(core::kWaldorfSchoolWithOwnRules))
+        if (core::IsWaldorfSchoolWithOwnRules(lookup))
             key += QList<KeyClause>{{"V51SGL", t.V51SGL}, {"V51FKNEU", t.V51FKNEU}};
         key += QList<KeyClause>{{"V51FSP", t.V51FSP}, {"V51FSP2", t.V51FSP2}};
     } else {

@@ -6,7 +6,7 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
-#include "plausi/SpecialSchools.h"
+#include "core/SpecialSchools.h"
 
 namespace surveys::uvd::checks {
 
@@ -19,15 +19,9 @@ bool FromOtherSchools(const LessonCheckRow& l)
     return l.U71FREMD != 0;
 }
 
-bool SchoolIs(const TeachingRun& run, const char16_t* number)
-{
-    return run.app.school.CurrentSchoolNumber == QStringView(number);
-}
-
 bool BranchSchoolException(const TeachingRun& run)
 {
-    return SchoolIs(run, plausi::kSpecialNeedsSchoolWithoutBranchClassesA)
-           || SchoolIs(run, plausi::kSpecialNeedsSchoolWithoutBranchClassesB);
+    return core::IsSpecialNeedsSchoolWithoutBranchClasses(run.app.school.CurrentSchoolNumber);
 }
 
 bool IsBlindOrVisuallyImpaired(const QString& focus)
@@ -51,9 +45,9 @@ bool UKA(TeachingRun& run, const LessonCheckRow& l)
     if (!IsMain(l) || FromOtherSchools(l) || l.U71JG.isEmpty() || l.U71JG == u"  " || l.U71P.isEmpty()
         || l.U71P == u" ")
         return true;
-    if (SchoolIs(run, core::kSecondSchoolWithLbTeachingRules) && IsAny(l.U71JG, {"03", "04"}))
+    if (core::IsSecondSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber) && IsAny(l.U71JG, {"03", "04"}))
         return true;
-    if (SchoolIs(run, core::kSchoolWithLbTeachingRules) && l.U71JG == u"05")
+    if (core::IsFirstSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber) && l.U71JG == u"05")
         return true;
     return NeedsClassOfGradeAndParallel(run, "UKA", l.U71JG, l.U71P);
 }
@@ -71,9 +65,9 @@ bool UKB(TeachingRun& run, const LessonCheckRow& l)
     if (!l.U71P.isEmpty())
         return true;
     bool exempt = false;
-    if (SchoolIs(run, core::kSecondSchoolWithLbTeachingRules))
+    if (core::IsSecondSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber))
         exempt = IsAny(l.U71JG, {"98", "03", "04"});
-    else if (SchoolIs(run, core::kSchoolWithLbTeachingRules))
+    else if (core::IsFirstSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber))
         exempt = IsAny(l.U71JG, {"98", "E1", "E2", "E3", "1E", "2E", "05", "JU"});
     else
         exempt = IsAny(l.U71JG, {"98", "E1", "E2", "E3", "1E", "2E", "JU"});

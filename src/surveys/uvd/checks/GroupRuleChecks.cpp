@@ -250,8 +250,6 @@ bool UAEAL(TeachingRun& run, const LessonCheckRow& l)
 
 // --- the grades of a school -----------------------------------------------------
 
-const QString kSchool184883 = QString::fromUtf16(core::kSecondSchoolWithLbTeachingRules);
-const QString kSchool190860 = QString::fromUtf16(core::kSchoolWithLbTeachingRules);
 
 // UAH: the grade of a main or pupil line is one the school form teaches.
 bool UAH(TeachingRun& run, const LessonCheckRow& l)
@@ -263,14 +261,14 @@ bool UAH(TeachingRun& run, const LessonCheckRow& l)
     const QString& g = l.U71JG;
     bool allowed = true;
     if (s.SchoolForm == u"GE") {
-        allowed = s.CurrentSchoolNumber == kSchool184883
+        allowed = core::IsSecondSchoolWithLbTeachingRules(s.CurrentSchoolNumber)
                       ? IsAny(g, {"03", "04", "05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"})
                       : IsAny(g, {"05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"});
     } else if (s.SchoolForm == u"GY") {
         allowed = IsAny(g, {"98", "JU"})
                   || TableHolds(run, main ? kMainGrades : kPupilGrades, g);
     } else if (s.SchoolForm == u"G ") {
-        allowed = s.CurrentSchoolNumber == kSchool190860
+        allowed = core::IsFirstSchoolWithLbTeachingRules(s.CurrentSchoolNumber)
                       ? IsAny(g, {"03", "04", "05", "98", "E1", "E2", "E3", "1E", "2E", "JU"})
                       : IsAny(g, {"03", "04", "98", "E1", "E2", "E3", "1E", "2E", "JU"});
     }
@@ -282,9 +280,9 @@ bool UAH(TeachingRun& run, const LessonCheckRow& l)
 bool UAH1(TeachingRun& run, const LessonCheckRow& l)
 {
     const QString& number = run.app.school.CurrentSchoolNumber;
-    if (!IsMain(l) || (number != kSchool190860 && number != kSchool184883))
+    if (!IsMain(l) || !core::IsSchoolWithLbTeachingRules(number))
         return true;
-    const bool ownGrade = number == kSchool190860 ? l.U71JG == u"05" : IsAny(l.U71JG, {"03", "04"});
+    const bool ownGrade = core::IsFirstSchoolWithLbTeachingRules(number) ? l.U71JG == u"05" : IsAny(l.U71JG, {"03", "04"});
     if (!ownGrade || UnitHasStudentLine(run, l.U71UENR))
         return true;
     return Fails(run, "UAH1");

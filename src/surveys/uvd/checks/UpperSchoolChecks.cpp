@@ -73,7 +73,7 @@ bool UKU3(TeachingRun& run, const LessonCheckRow& l)
 bool UKR(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"WB" || l.U71FACH != u"GO"
-        || run.app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects))
+        || core::IsSchoolWithOwnExaminationSubjects(run.app.school.CurrentSchoolNumber))
         return true;
     return Fails(run, "UKR");
 }
