@@ -6,6 +6,7 @@
 
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
+#include "core/SpecialSchools.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/DatabaseFaults.h"
@@ -713,6 +714,32 @@ TEST_F(SchoolDataTest, EachRefusalOfTheGridHasAValueThatFailsAndOneThatPasses)
     AttachedFormRow stored{false, {}, u"LE"_s, {}};
     QString same = u"LE"_s;
     EXPECT_FALSE(ValidateFsp(t.app, t.app.school.SchoolForm, stored, same).has_value());
+}
+
+// The college with rules of its own checks a course mark against its own
+// rows of SF_Kennzeichen (by its number, bound), every other college against
+// the rows without a school number.
+TEST_F(SchoolDataTest, TheCollegeWithOwnRulesChecksCourseMarksAgainstItsOwnRows)
+{
+    t.keyTables(u"INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Fachklasse, SNR, Bemerkung) "
+                u"VALUES ('D01', 'OWN', 'F7', ?, 'x')"_s,
+                {core::CollegeWithOwnRulesNumber()});
+    const struct {
+        const char* number;
+        const char* mark;
+        bool accepted;
+    } cases[] = {
+        {"163910", "OWN", true}, {"163910", "B", false}, {"100006", "OWN", false}, {"100006", "B", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.mark);
+        open(u"100006"_s);
+        t.app.school.CurrentSchoolNumber = QString::fromLatin1(c.number);
+        ASSERT_TRUE(t.app.school.IsAdultEducationCollege);
+        QString mark = QString::fromLatin1(c.mark);
+        const auto refused = ValidateSgl(t.app, t.app.school.SchoolForm, {}, mark);
+        EXPECT_EQ(!refused.has_value(), c.accepted);
+    }
 }
 
 TEST_F(SchoolDataTest, GridLayoutAndListsFollowTheSchool)
