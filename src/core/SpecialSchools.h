@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringView>
 
-// Individual schools the office's rules treat by their school number. Each
-// user of a number says what it changes there, and whether it compares the
-// school number itself or the lookup number (LookupSchoolNumber: a number
-// beginning with "8" is looked up as "1" followed by its last five digits).
+// Individual schools the office's rules treat by their school number, each
+// asked about by a predicate named for its rule. Each caller passes the
+// number it means: the school number itself or the lookup number
+// (LookupSchoolNumber: a number beginning with "8" is looked up as "1"
+// followed by its last five digits).
 namespace core {
 
 // The number under which a school is looked up: a number beginning with "8"
