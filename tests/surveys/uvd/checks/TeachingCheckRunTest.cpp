@@ -27,6 +27,7 @@ struct StandIns {
     QStringList calls;
     QSet<QString> failing;   // "<name>" or "<name>@<unit>"
     QSet<QString> throwing;  // the same
+    QString cancelledAt;     // the unit whose line presses the abort button
     bool fails(const QString& name, const QString& unit) const
     {
         return failing.contains(name) || failing.contains(name + u'@' + unit);
@@ -43,6 +44,8 @@ bool LineStandIn(TeachingRun& run, const LessonCheckRow& line)
 {
     const QString& name = g_standIns->names.at(N);
     g_standIns->calls.append(line.U71UENR + u'/' + line.U71ZM + u':' + name);
+    if (!g_standIns->cancelledAt.isEmpty() && line.U71UENR == g_standIns->cancelledAt)
+        run.app.UserCancelled = true;
     if (g_standIns->throws(name, line.U71UENR))
         throw std::runtime_error("stand-in");
     if (!g_standIns->fails(name, line.U71UENR))
@@ -253,6 +256,36 @@ TEST_F(TeachingCheckRunTest, ACancelledRunKeepsWhatItDidNotReach)
     auto flag = f.t.app.db.AdminDb->scalar(QStringLiteral("SELECT UVD223 FROM PLTabelle"));
     ASSERT_TRUE(flag.ok());
     EXPECT_FALSE(flag.value().toBool());
+}
+
+// A run cancelled on its way writes the counts and check date of the lines
+// it checked, with findings or without; the lines it did not reach keep
+// what they had.
+TEST_F(TeachingCheckRunTest, ARunCancelledOnItsWayWritesTheCountsOfTheLinesItChecked)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    // The stand-in checks are classed by this test alone, not by the sample catalogue.
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
+    f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
+                                 "('TA001', 'H', 7, 'G ', 1)"));
+    QList<int> ids;
+    for (const char* unit : {"0001", "0002", "0003", "0004"})
+        ids.append(f.line(QString::fromLatin1(unit), QStringLiteral("H")));
+    f.t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 7, MFehler = 8, Hinweis = 9, geprüft = ?"),
+               {QDate(2020, 1, 1)});
+    standIns.failing = {QStringLiteral("TA001@0001")};
+    standIns.cancelledAt = QStringLiteral("0003");
+    f.run(CheckRunMode::AllRecords, functions);
+    QStringList stored;
+    for (const int id : std::as_const(ids))
+        stored.append(f.t
+                          .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                                                      "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
+                                                      "FROM Satz71 WHERE U71SatzID = ?"),
+                                       {id})
+                          .toString());
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("1,0,0,02.05.2023"), QStringLiteral("0,0,0,02.05.2023"),
+                                   QStringLiteral("0,0,0,02.05.2023"), QStringLiteral("7,8,9,01.01.2020")}));
 }
 
 // A check that fails in itself is reported and the run goes on; a guard
