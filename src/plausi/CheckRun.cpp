@@ -130,14 +130,14 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
             !r.ok())
             return r.error();
         replacedForm = true;
-    } else {
-        for (const QString& key : std::as_const(m_checkedKeys)) {
-            if (auto r = admin->execute(
-                    QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?"),
-                    {school, key, beleg});
-                !r.ok())
-                return r.error();
-        }
+    } else if (!m_checkedKeys.isEmpty()) {
+        // The findings of each record checked, by one statement read once.
+        const QStringList keys(m_checkedKeys.cbegin(), m_checkedKeys.cend());
+        if (auto r = admin->executeMany(
+                QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?"), keys.size(),
+                [&](qsizetype row, QVariantList& values) { values = {school, keys.at(row), beleg}; });
+            !r.ok())
+            return r.error();
     }
     // The findings go in through one statement, read and prepared once. The
     // texts are cut to their columns' widths, so one overlong detail cannot

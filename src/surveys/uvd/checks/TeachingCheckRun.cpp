@@ -15,6 +15,10 @@
 #include "surveys/lid/TeacherColumns.h"
 #include "surveys/uvd/TeachingVariants.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 namespace surveys::uvd::checks {
 
 namespace {
@@ -144,49 +148,46 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
     return *units;
 }
 
-// The counts of a line (and its check date, unless every line of the
-// school got the date already), the line found by its record id, the
-// table's key; the values bound.
-const QString& LineCounterStatement(bool withDate)
-{
-    static const QString statements[2] = {
-        QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ? WHERE zSNR = ? AND U71SatzID = ?;"),
-        QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
-                       "WHERE zSNR = ? AND U71SatzID = ?;"),
-    };
-    return statements[withDate ? 1 : 0];
-}
-
-// The values of LineCounterStatement; no date: the statement without one.
-QVariantList LineCounterValues(core::App& app, const std::optional<QDate>& today, const LessonCheckRow& line,
-                               const plausi::RecordCounters& n)
-{
-    QVariantList values{n.hard, n.must, n.hints};
-    if (today)
-        values.append(*today);
-    values.append(app.school.CurrentSchoolNumber);
-    values.append(line.U71SatzID.toLongLong());
-    return values;
-}
-
+// The counts of a line and its check date, the line found by its record
+// id, the table's key; the values bound.
 platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, const plausi::RecordCounters& n)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const auto done = db->execute(LineCounterStatement(true), LineCounterValues(app, app.today(), line, n));
+    const auto done = db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
+                                                 "WHERE zSNR = ? AND U71SatzID = ?;"),
+                                  {n.hard, n.must, n.hints, app.today(), app.school.CurrentSchoolNumber,
+                                   line.U71SatzID.toLongLong()});
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
-bool HasFindings(const plausi::RecordCounters& n)
+// Lines with the same counts get them and the check date together, found
+// by their record ids in the school, this many lines to a statement; the
+// places a shorter list leaves are Null, which finds no line. The school is
+// compared as a text made of the field, not as the field itself: the engine
+// then goes to each line by its id, where it otherwise searched the index of
+// the school's rows for each.
+constexpr int kLinesPerStatement = 64;
+
+const QString& LineCountersStatement()
 {
-    return n.hard != 0 || n.must != 0 || n.hints != 0;
+    static const QString statement = [] {
+        QString ids = QStringLiteral("?");
+        for (int i = 1; i < kLinesPerStatement; ++i)
+            ids += QStringLiteral(", ?");
+        return QString(u"UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
+                       u"WHERE U71SatzID IN (" + ids + u") AND zSNR & '' = ?;");
+    }();
+    return statement;
 }
 
-// Every line checked (a run that was not cancelled): one statement gives
-// every line of the school its check date and no findings, then the lines
-// with findings get their counts, by one statement prepared once, the date
-// not written twice. Otherwise every line gets its counts and date.
+// Every line the run checked gets its counts and the check date (a run that
+// was not cancelled checked every line of the school): the lines of the same
+// counts together, by one statement prepared once, a group of lines at a
+// time. A statement per line cost several times what writing the line
+// itself costs, and writing every line twice (first no findings, then the
+// findings) as much again.
 platform::Status StoreAllLineCounters(TeachingRun& run,
                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
@@ -194,21 +195,40 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const QDate today = app.today();
-    bool each = counters.size() != run.records().size();
-    if (!each) {
-        each = !db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = ? "
-                                           "WHERE zSNR = ?;"),
-                            {today, app.school.CurrentSchoolNumber})
-                    .ok();
+    std::map<std::tuple<int, int, int>, QVector<qlonglong>> linesByCounts;
+    for (const auto& [index, n] : counters)
+        linesByCounts[{n.hard, n.must, n.hints}].append(run.records().at(index).U71SatzID.toLongLong());
+    const QVariant today(app.today());
+    const QVariant school(app.school.CurrentSchoolNumber);
+    // Where two thirds of the lines or more share their counts (mostly none),
+    // one statement over the school's lines gives them all those counts,
+    // cheaper per line than lines found by their ids, and only the lines
+    // with other counts are written again by their ids.
+    if (counters.size() == run.records().size()) {
+        const auto most = std::max_element(linesByCounts.cbegin(), linesByCounts.cend(),
+                                           [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+        if (most != linesByCounts.cend() && most->second.size() * 3 >= counters.size() * 2) {
+            const auto& [hard, must, hints] = most->first;
+            if (auto done = db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, "
+                                                       "geprüft = ? WHERE zSNR = ?;"),
+                                        {hard, must, hints, today, school});
+                !done.ok())
+                return done.error();
+            linesByCounts.erase(most);
+        }
     }
-    const std::optional<QDate> date = each ? std::optional<QDate>(today) : std::nullopt;
-    QList<QVariantList> values;
-    for (const auto& [index, n] : counters) {
-        if (each || HasFindings(n))
-            values.append(LineCounterValues(app, date, run.records().at(index), n));
+    QList<QVariantList> groups;
+    for (const auto& [n, ids] : linesByCounts) {
+        for (qsizetype first = 0; first < ids.size(); first += kLinesPerStatement) {
+            QVariantList values{std::get<0>(n), std::get<1>(n), std::get<2>(n), today};
+            values.reserve(values.size() + kLinesPerStatement + 1);
+            for (qsizetype i = first; i < first + kLinesPerStatement; ++i)
+                values.append(i < ids.size() ? QVariant(ids.at(i)) : QVariant());
+            values.append(school);
+            groups.append(values);
+        }
     }
-    if (auto done = db->executeMany(LineCounterStatement(each), values); !done.ok())
+    if (auto done = db->executeMany(LineCountersStatement(), groups); !done.ok())
         return done.error();
     return {};
 }

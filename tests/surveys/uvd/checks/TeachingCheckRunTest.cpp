@@ -27,6 +27,7 @@ struct StandIns {
     QStringList calls;
     QSet<QString> failing;   // "<name>" or "<name>@<unit>"
     QSet<QString> throwing;  // the same
+    QString cancelledAt;     // the unit whose line presses the abort button
     bool fails(const QString& name, const QString& unit) const
     {
         return failing.contains(name) || failing.contains(name + u'@' + unit);
@@ -43,6 +44,8 @@ bool LineStandIn(TeachingRun& run, const LessonCheckRow& line)
 {
     const QString& name = g_standIns->names.at(N);
     g_standIns->calls.append(line.U71UENR + u'/' + line.U71ZM + u':' + name);
+    if (!g_standIns->cancelledAt.isEmpty() && line.U71UENR == g_standIns->cancelledAt)
+        run.app.UserCancelled = true;
     if (g_standIns->throws(name, line.U71UENR))
         throw std::runtime_error("stand-in");
     if (!g_standIns->fails(name, line.U71UENR))
@@ -255,6 +258,36 @@ TEST_F(TeachingCheckRunTest, ACancelledRunKeepsWhatItDidNotReach)
     EXPECT_FALSE(flag.value().toBool());
 }
 
+// A run cancelled on its way writes the counts and check date of the lines
+// it checked, with findings or without; the lines it did not reach keep
+// what they had.
+TEST_F(TeachingCheckRunTest, ARunCancelledOnItsWayWritesTheCountsOfTheLinesItChecked)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    // The stand-in checks are classed by this test alone, not by the sample catalogue.
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
+    f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
+                                 "('TA001', 'H', 7, 'G ', 1)"));
+    QList<int> ids;
+    for (const char* unit : {"0001", "0002", "0003", "0004"})
+        ids.append(f.line(QString::fromLatin1(unit), QStringLiteral("H")));
+    f.t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 7, MFehler = 8, Hinweis = 9, geprüft = ?"),
+               {QDate(2020, 1, 1)});
+    standIns.failing = {QStringLiteral("TA001@0001")};
+    standIns.cancelledAt = QStringLiteral("0003");
+    f.run(CheckRunMode::AllRecords, functions);
+    QStringList stored;
+    for (const int id : std::as_const(ids))
+        stored.append(f.t
+                          .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                                                      "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
+                                                      "FROM Satz71 WHERE U71SatzID = ?"),
+                                       {id})
+                          .toString());
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("1,0,0,02.05.2023"), QStringLiteral("0,0,0,02.05.2023"),
+                                   QStringLiteral("0,0,0,02.05.2023"), QStringLiteral("7,8,9,01.01.2020")}));
+}
+
 // A check that fails in itself is reported and the run goes on; a guard
 // that fails so has found nothing and does not stop the line.
 TEST_F(TeachingCheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
@@ -331,14 +364,19 @@ TEST_F(TeachingCheckRunTest, ModeOneReplacesTheCountsOfEveryLineWhateverShareHas
          {QStringLiteral("TA001@0001"), QStringLiteral("TA001@0003"), QStringLiteral("TA001@0004"),
           QStringLiteral("TA001@")},
          {hard(), clean(), hard(), hard(), hard()}},
+        {"no counts shared by most lines",
+         {QStringLiteral("TA001@0001"), QStringLiteral("TA001@0002"), QStringLiteral("TA002@0002"),
+          QStringLiteral("TA002@0003")},
+         {hard(), u"1,1,0," + today, u"0,1,0," + today, clean(), clean()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TeachingRunFixture f(QStringLiteral("G "));
         // The stand-in checks are classed by this test alone, not by the sample catalogue.
         f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
-        f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
-                                     "('TA001', 'H', 7, 'G ', 1)"));
+        for (const char* row : {"('TA001', 'H', 7, 'G ', 1)", "('TA002', 'M', 7, 'G ', 1)"})
+            f.t.keyTables(u"INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
+                          + QLatin1String(row));
         QList<int> ids;
         for (const char* unit : {"0001", "0002", "0003", "0004"})
             ids.append(f.line(QString::fromLatin1(unit), QStringLiteral("H")));
@@ -360,6 +398,43 @@ TEST_F(TeachingCheckRunTest, ModeOneReplacesTheCountsOfEveryLineWhateverShareHas
                               .toString());
         EXPECT_EQ(stored, c.expected + QStringList{QStringLiteral("7,8,9,01.01.2020")});
     }
+}
+
+// Many lines, none of their counts shared by most of them, each get their
+// own counts and the check date however many lines share them (more than
+// are written together, fewer, one).
+TEST_F(TeachingCheckRunTest, ModeOneWritesTheCountsOfManyLinesEachAsItsOwn)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    // The stand-in checks are classed by this test alone, not by the sample catalogue.
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
+    for (const char* row : {"('TA001', 'H', 7, 'G ', 1)", "('TA002', 'M', 7, 'G ', 1)", "('TA003', 'K', 7, 'G ', 1)"})
+        f.t.keyTables(u"INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES " + QLatin1String(row));
+    // Lines 0 to 99 hard, 100 to 189 none, 190 to 198 a must, 199 a hint.
+    constexpr int kLines = 200;
+    QList<int> ids;
+    QStringList expected;
+    for (int i = 0; i < kLines; ++i) {
+        const QString unit = QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        ids.append(f.line(unit, QStringLiteral("H")));
+        const char* code = i < 100 ? "TA001" : i < 190 ? nullptr : i < 199 ? "TA002" : "TA003";
+        if (code)
+            standIns.failing.insert(QLatin1String(code) + u'@' + unit);
+        expected.append(QLatin1String(i < 100 ? "1,0,0" : i < 190 ? "0,0,0" : i < 199 ? "0,1,0" : "0,0,1")
+                        + QStringLiteral(",02.05.2023"));
+    }
+    f.t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 7, MFehler = 8, Hinweis = 9, geprüft = ?"),
+               {QDate(2020, 1, 1)});
+    f.run(CheckRunMode::AllRecords, functions);
+    QStringList stored;
+    for (const int id : std::as_const(ids))
+        stored.append(f.t
+                          .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                                                      "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
+                                                      "FROM Satz71 WHERE U71SatzID = ?"),
+                                       {id})
+                          .toString());
+    EXPECT_EQ(stored, expected);
 }
 
 // The run reads the school's teachers, qualifications and classes afresh;
