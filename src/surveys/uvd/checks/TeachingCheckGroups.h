@@ -23,11 +23,24 @@ inline bool Fails(TeachingRun& run, const char* code)
     return false;
 }
 
+// Whether the text is the Latin-1 value, exactly (case and blanks count):
+// compared unit by unit in place, since the checks ask this of every line
+// many times over and the values are a few characters long.
+inline bool EqualsLatin1(const QString& text, const char* value)
+{
+    const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (value[i] == '\0' || units[i] != static_cast<unsigned char>(value[i]))
+            return false;
+    return value[n] == '\0';
+}
+
 // Whether the text is one of the values, exactly.
 inline bool IsAny(const QString& text, std::initializer_list<const char*> values)
 {
     for (const char* v : values)
-        if (text == QLatin1String(v))
+        if (EqualsLatin1(text, v))
             return true;
     return false;
 }
