@@ -48,23 +48,23 @@ inline bool IsAny(const QString& text, std::initializer_list<const char*> values
 // Whether the line is the main line of its unit.
 inline bool IsMain(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"H";
+    return EqualsLatin1(l.U71ZM, "H");
 }
 
 // The other kinds of line: a pupils' line ("F"), a team line ("T").
 inline bool IsPupilLine(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"F";
+    return EqualsLatin1(l.U71ZM, "F");
 }
 
 inline bool IsTeamLine(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"T";
+    return EqualsLatin1(l.U71ZM, "T");
 }
 
 inline bool MainOrPupilLine(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"H" || l.U71ZM == u"F";
+    return IsMain(l) || IsPupilLine(l);
 }
 
 inline bool UpperSchoolGrade(const QString& grade)
