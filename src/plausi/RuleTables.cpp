@@ -76,11 +76,28 @@ double RuleRows::number(int row, int field) const
     return m_rows.at(row).at(field).toDouble();
 }
 
+QVector<int> RuleRows::rowsWith(int field, const QString& value) const
+{
+    if (m_rows.isEmpty())
+        return {};
+    if (field < 0 || field >= m_columns.size())
+        field = -1;
+    auto byText = m_rowsByText.constFind(field);
+    if (byText == m_rowsByText.cend()) {
+        QHash<QString, QVector<int>> rows;
+        for (int i = 0; i < count(); ++i)
+            rows[text(i, field)].append(i);
+        byText = m_rowsByText.insert(field, std::move(rows));
+    }
+    return byText->value(value);
+}
+
 void RuleTables::load(core::App& app, const RuleTableDef& def)
 {
     RuleRows& target = m_tables[def.name];
     target.m_rows.clear();
     target.m_columns.clear();
+    target.m_rowsByText.clear();
     for (const RuleField& f : def.fields)
         target.m_columns.append(f.column);
 

@@ -50,10 +50,18 @@ public:
     QString text(int row, const QString& column) const { return text(row, fieldIndex(column)); }
     int integer(int row, const QString& column) const { return integer(row, fieldIndex(column)); }
 
+    // The rows whose text in the field (as text() gives it) is the value
+    // exactly, in the table's order; with a field not taken, every row's
+    // text is "". The rows of a field are hashed by their text at the
+    // first question and kept until the table is read again, so a check
+    // that asks for every line finds its rows without a walk.
+    QVector<int> rowsWith(int field, const QString& value) const;
+
 private:
     friend class RuleTables;
     QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
+    mutable QHash<int, QHash<QString, QVector<int>>> m_rowsByText;
 };
 
 class RuleTables {

@@ -51,7 +51,10 @@ inline bool IsBlank(const QString& text)
 // break counts as content, as TrimBlanks keeps it.
 inline bool HoldsOnlyBlanks(const QString& text)
 {
-    return TrimBlanks(text).isEmpty();
+    for (const QChar c : text)
+        if (c != u' ')
+            return false;
+    return true;
 }
 
 }  // namespace platform::text

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace platform::db {
 
@@ -156,12 +157,34 @@ QDateTime nowOf(sqlite3_context* ctx)
 
 // --- text ---------------------------------------------------------------------
 
+// The bytes of a stored text that is plain ASCII, where one byte is one
+// character: the text functions then work on the bytes as they are, with
+// the same result as through QString and without the round trip, for
+// statements that call them for every row they read. Other texts and
+// numbers take the general way.
+bool asciiText(sqlite3_value* v, const char** bytes, int* size)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    *bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    *size = sqlite3_value_bytes(v);
+    for (int i = 0; i < *size; ++i)
+        if (static_cast<unsigned char>((*bytes)[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 void fnLeft(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const auto n = asNumber(argv[1]);
     if (!n || *n < 0) return typeMismatch(ctx);
-    resultText(ctx, asText(argv[0]).left(static_cast<qsizetype>(*n)));
+    const auto length = static_cast<qsizetype>(*n);
+    const char* bytes = nullptr;
+    int size = 0;
+    if (asciiText(argv[0], &bytes, &size))
+        return sqlite3_result_text(ctx, bytes, static_cast<int>(std::min<qsizetype>(length, size)), SQLITE_TRANSIENT);
+    resultText(ctx, asText(argv[0]).left(length));
 }
 
 void fnRight(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -207,13 +230,10 @@ QString trimmedSpaces(const QString& s, bool left, bool right)
 // row of a table. Other texts and numbers take the general way.
 bool trimAsciiText(sqlite3_context* ctx, sqlite3_value* v)
 {
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
+    const char* bytes = nullptr;
+    int n = 0;
+    if (!asciiText(v, &bytes, &n))
         return false;
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
     int a = 0, b = n;
     while (a < b && bytes[a] == ' ') ++a;
     while (b > a && bytes[b - 1] == ' ') --b;
@@ -244,6 +264,15 @@ void fnRTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
 void fnUCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const char* bytes = nullptr;
+    int size = 0;
+    if (asciiText(argv[0], &bytes, &size)) {
+        std::string upper(bytes, static_cast<std::size_t>(size));
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return sqlite3_result_text(ctx, upper.data(), size, SQLITE_TRANSIENT);
+    }
     QString s = asText(argv[0]);
     for (QChar& c : s) c = c.toUpper();
     resultText(ctx, s);

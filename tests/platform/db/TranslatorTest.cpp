@@ -183,6 +183,14 @@ TEST(TranslatorTest, VbaFunctions)
         {"SELECT '[' & Trim(' a b ') & '|' & Trim('  ä b  ') & '|' & Len(Trim('   ')) & '|' & Trim('') & ']'",
          "[a b|ä b|0|]"},
         {"SELECT UCase('köln straße'), LCase('KÖLN')", "KÖLN STRAßE|köln"},
+        // Plain ASCII texts and others, empty texts, numbers and a length
+        // with a fraction give the same as ever.
+        {"SELECT Left('abc', 0) & '|' & Left('abc', 1.9) & '|' & Left('äbc', 2) & '|' & Left('', 3) & '|' & Left(123, 2)",
+         "|a|äb||12"},
+        {"SELECT UCase('ab1-z~') & '|' & UCase('') & '|' & UCase('aß') & '|' & UCase(5) & '|' & UCase('é{')",
+         "AB1-Z~||Aß|5|É{"},
+        {"SELECT UCase(Left(K81KLAK, 3)) & UCase(K81P) FROM Satz81 ORDER BY K81SatzID", "05AA;06BB;1ECC;05AA"},
+        {"SELECT UCase(Left(Name, 2)) FROM Orte WHERE UCase(Left(Name, 1)) = 'K' ORDER BY Name", "KO;KÖ;KÖ"},
         {"SELECT InStr('abcabc', 'C'), InStr(4, 'abcabc', 'c'), InStr('abc', 'x')", "3|6|0"},
         {"SELECT CInt('2.5'), CInt(3.5), CLng('70000'), CDbl('2,5'), CStr(5)", "2|4|70000|2.5|5"},
         {"SELECT CDate('02.05.2023'), DateValue('02.05.2023 14:30')", "2023-05-02|2023-05-02"},

@@ -97,6 +97,7 @@ TEST(TextTest, BlankTextsAndOneOfAList)
     };
     const Case cases[] = {
         {u"", true, true}, {u"   ", true, true}, {u" a ", false, false}, {u"\t", true, false}, {u" \r\n", true, false},
+        {u" \u00a0 ", true, false},
     };
     for (const Case& c : cases) {
         const QString input = QString::fromUtf16(c.input);

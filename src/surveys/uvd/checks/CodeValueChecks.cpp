@@ -45,11 +45,13 @@ bool NoGroupKind(const QString& kind)
 }
 
 // Whether the weekly hours lie in one of the office's ranges.
+const RuleFields kHourRangeFields{u"ErteilteWoStd", {u"ErtWoStd_Von", u"ErtWoStd_Bis"}};
+
 bool HoursInRange(TeachingRun& run, int weeklyHours)
 {
     const plausi::RuleRows& ranges = RuleTable(run, QStringLiteral("ErteilteWoStd"));
-    const int from = ranges.fieldIndex(QStringLiteral("ErtWoStd_Von"));
-    const int to = ranges.fieldIndex(QStringLiteral("ErtWoStd_Bis"));
+    const RuleFieldPlaces f = FieldsOf(run, kHourRangeFields);
+    const int from = f[0], to = f[1];
     const int minutesPerUnit = run.app.school.MinutesPerUnit;
     for (int i = 0; i < ranges.count(); ++i)
         if (InHourRange(weeklyHours, ranges.integer(i, from), ranges.integer(i, to), minutesPerUnit))

@@ -19,10 +19,13 @@ using plausi::data::LessonCheckRow;
 
 const QString kUcTable = QStringLiteral("UC_Fehler");
 const QString kUdTable = QStringLiteral("UD_Fehler");
-const QString kGroupColumn = QStringLiteral("ArtderGruppe");
-const QString kParallelFrom = QStringLiteral("Parall_Von");
-const QString kParallelTo = QStringLiteral("Parall_Bis");
-const QString kTrack = QStringLiteral("BG");
+
+// The columns each check compares, the one it looks rows up by first.
+const RuleFields kUcFields{u"UC_Fehler",
+                           {u"ArtderGruppe", u"JG_Von", u"JG_Bis", u"Parall_Von", u"Parall_Bis", u"BG", u"zähler"}};
+const RuleFields kUdFields{u"UD_Fehler", {u"ID_Zähler", u"ErtWoStd_Von", u"ErtWoStd_Bis"}};
+const RuleFields kUenGroupFields{u"UE_Fehler1_Neu", {u"Gruppe", u"BG", u"KZ_Fach"}};
+const RuleFields kUenSubjectFields{u"UE_Fehler2_Neu", {u"Fach", u"ID_Fach"}};
 
 // The subjects of a course whose number is its last digit "0".
 bool IsZeroDigitSubject(const QString& subject)
@@ -65,14 +68,10 @@ bool UC(TeachingRun& run, const LessonCheckRow& l)
     }
 
     const plausi::RuleRows& rules = RuleTable(run, kUcTable);
-    const int fGroup = rules.fieldIndex(kGroupColumn);
-    const int fFrom = rules.fieldIndex(kGradeFrom);
-    const int fTo = rules.fieldIndex(kGradeTo);
-    const int fPFrom = rules.fieldIndex(kParallelFrom);
-    const int fPTo = rules.fieldIndex(kParallelTo);
-    const int fTrack = rules.fieldIndex(kTrack);
-    for (int i = 0; i < rules.count(); ++i) {
-        if (rules.text(i, fGroup) == group && InTextRange(l.U71JG, rules.text(i, fFrom), rules.text(i, fTo))
+    const RuleFieldPlaces f = FieldsOf(run, kUcFields);
+    const int fFrom = f[1], fTo = f[2], fPFrom = f[3], fPTo = f[4], fTrack = f[5];
+    for (const int i : rules.rowsWith(f[0], group)) {
+        if (InTextRange(l.U71JG, rules.text(i, fFrom), rules.text(i, fTo))
             && InTextRange(parallel, rules.text(i, fPFrom), rules.text(i, fPTo))
             && (!comparesTrack || rules.text(i, fTrack) == l.U71BG))
             return true;
@@ -97,27 +96,22 @@ bool UD(TeachingRun& run, const LessonCheckRow& l)
         return true;
 
     const plausi::RuleRows& groups = RuleTable(run, kUcTable);
-    const int fGroup = groups.fieldIndex(kGroupColumn);
-    const int fTrack = groups.fieldIndex(kTrack);
-    const int fFrom = groups.fieldIndex(kGradeFrom);
-    const int fTo = groups.fieldIndex(kGradeTo);
-    const int fCounter = groups.fieldIndex(QStringLiteral("zähler"));
+    const RuleFieldPlaces g = FieldsOf(run, kUcFields);
+    const int fFrom = g[1], fTo = g[2], fTrack = g[5], fCounter = g[6];
     const plausi::RuleRows& hours = RuleTable(run, kUdTable);
-    const int fId = hours.fieldIndex(QStringLiteral("ID_Zähler"));
-    const int fHFrom = hours.fieldIndex(QStringLiteral("ErtWoStd_Von"));
-    const int fHTo = hours.fieldIndex(QStringLiteral("ErtWoStd_Bis"));
+    const RuleFieldPlaces h = FieldsOf(run, kUdFields);
+    const int fHFrom = h[1], fHTo = h[2];
     const int minutesPerUnit = run.app.school.MinutesPerUnit;
 
     bool matched = false;
-    for (int i = 0; i < groups.count(); ++i) {
-        if (groups.text(i, fGroup) != kind || groups.text(i, fTrack) != l.U71BG
-            || !InTextRange(l.U71JG, groups.text(i, fFrom), groups.text(i, fTo)))
+    for (const int i : groups.rowsWith(g[0], kind)) {
+        if (groups.text(i, fTrack) != l.U71BG || !InTextRange(l.U71JG, groups.text(i, fFrom), groups.text(i, fTo)))
             continue;
         matched = true;
+        // ID_Zähler is read as a whole number, so its text is the number's.
         const int counter = groups.integer(i, fCounter);
-        for (int h = 0; h < hours.count(); ++h)
-            if (hours.integer(h, fId) == counter
-                && InHourRange(l.U71WST, hours.integer(h, fHFrom), hours.integer(h, fHTo), minutesPerUnit))
+        for (const int r : hours.rowsWith(h[0], QString::number(counter)))
+            if (InHourRange(l.U71WST, hours.integer(r, fHFrom), hours.integer(r, fHTo), minutesPerUnit))
                 return true;
     }
     return matched ? Fails(run, "UD") : true;
@@ -145,25 +139,22 @@ bool UEN(TeachingRun& run, const LessonCheckRow& l)
     }
 
     const plausi::RuleRows& groups = RuleTable(run, QStringLiteral("UE_Fehler1_Neu"));
-    const int fGroup = groups.fieldIndex(QStringLiteral("Gruppe"));
-    const int fTrack = groups.fieldIndex(kTrack);
-    const int fSubjects = groups.fieldIndex(QStringLiteral("KZ_Fach"));
+    const RuleFieldPlaces g = FieldsOf(run, kUenGroupFields);
+    const int fTrack = g[1], fSubjects = g[2];
+    const QVector<int> groupRows = groups.rowsWith(g[0], group);
     const bool comparesTrack = IsAny(s.SchoolForm, {"H ", "R ", "SK"});
     bool ruled = false;
-    for (int i = 0; i < groups.count() && !ruled; ++i)
-        ruled = groups.text(i, fGroup) == group && (!comparesTrack || groups.text(i, fTrack) == l.U71BG);
+    for (qsizetype k = 0; k < groupRows.size() && !ruled; ++k)
+        ruled = !comparesTrack || groups.text(groupRows.at(k), fTrack) == l.U71BG;
     if (!ruled)
         return true;
 
     const plausi::RuleRows& subjects = RuleTable(run, QStringLiteral("UE_Fehler2_Neu"));
-    const int fId = subjects.fieldIndex(QStringLiteral("ID_Fach"));
-    const int fSubject = subjects.fieldIndex(QStringLiteral("Fach"));
-    for (int j = 0; j < subjects.count(); ++j) {
-        if (subjects.text(j, fSubject) != subject)
-            continue;
-        const int id = subjects.integer(j, fId);
-        for (int i = 0; i < groups.count(); ++i)
-            if (groups.text(i, fGroup) == group && groups.integer(i, fSubjects) == id)
+    const RuleFieldPlaces f = FieldsOf(run, kUenSubjectFields);
+    for (const int j : subjects.rowsWith(f[0], subject)) {
+        const int id = subjects.integer(j, f[1]);
+        for (const int i : groupRows)
+            if (groups.integer(i, fSubjects) == id)
                 return true;
     }
     return Fails(run, "UEN");

@@ -3,7 +3,7 @@
 // class and leaves pupils and group kind empty; a course or group leaves
 // the parallel class empty and gives pupils and group kind; a lesson of the
 // subject "HU" carries no pupils, parallel class or group kind.
-#include "surveys/uvd/checks/TeachingCheckGroups.h"
+#include "surveys/uvd/checks/TeachingRuleLookups.h"
 
 #include "core/App.h"
 #include "plausi/PlausiState.h"
@@ -16,18 +16,10 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-// Whether a loaded rule table holds the value in the column, exactly.
-bool RuleTableHolds(TeachingRun& run, const char16_t* table, const char16_t* column, const QString& value)
-{
-    const plausi::RuleRows& rows = plausi::State(run.app).rules.rows(QString::fromUtf16(table));
-    const int field = rows.fieldIndex(QString::fromUtf16(column));
-    if (field < 0)
-        return false;
-    for (int i = 0; i < rows.count(); ++i)
-        if (rows.text(i, field) == value)
-            return true;
-    return false;
-}
+// The columns whose values a complete main line holds (see TableHolds).
+const RuleColumn kAllowedGrades{u"ZulJahrgaenge_UVD", u"Jahrgang"};
+const RuleColumn kCollegeMarks{u"SF_Kennzeichen", u"Kennzeichen"};
+const RuleColumn kEducationAreas{u"Bildungsbereich", u"Bildungsbereich"};
 
 // The grades of a course (no parallel class) and of a class lesson.
 bool IsCourseGrade(const QString& grade)
@@ -63,8 +55,7 @@ bool GeneralMainLineComplete(const LessonCheckRow& l)
 
 bool AdultEducationMainLineComplete(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!RuleTableHolds(run, u"ZulJahrgaenge_UVD", u"Jahrgang", l.U71JG)
-        || !RuleTableHolds(run, u"SF_Kennzeichen", u"Kennzeichen", l.U71P))
+    if (!TableHolds(run, kAllowedGrades, l.U71JG) || !TableHolds(run, kCollegeMarks, l.U71P))
         return false;
     if (l.U71FACH != u"HU")
         return l.U71S != 0 && !l.U71LEHK.isEmpty() && !l.U71FACH.isEmpty() && !l.U71AG.isEmpty() && l.U71WST != 0;
@@ -73,8 +64,7 @@ bool AdultEducationMainLineComplete(TeachingRun& run, const LessonCheckRow& l)
 
 bool WaldorfMainLineComplete(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!RuleTableHolds(run, u"ZulJahrgaenge_UVD", u"Jahrgang", l.U71JG)
-        || !RuleTableHolds(run, u"Bildungsbereich", u"Bildungsbereich", l.U71TK))
+    if (!TableHolds(run, kAllowedGrades, l.U71JG) || !TableHolds(run, kEducationAreas, l.U71TK))
         return false;
     return l.U71S != 0 && !l.U71AG.isEmpty() && !l.U71FACH.isEmpty();
 }

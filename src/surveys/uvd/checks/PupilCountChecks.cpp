@@ -24,7 +24,7 @@ bool GeneralOrSpecialNeedsNotWaldorf(const TeachingRun& run)
 // without pupils of other schools and without parallel class.
 bool WholeGradeLine(const LessonCheckRow& l)
 {
-    return (l.U71ZM == u"H" || l.U71ZM == u"F") && l.U71JG != u"98" && l.U71FREMD == 0 && HoldsOnlyBlanks(l.U71P);
+    return MainOrPupilLine(l) && !EqualsLatin1(l.U71JG, "98") && l.U71FREMD == 0 && HoldsOnlyBlanks(l.U71P);
 }
 
 // --- general and special-needs schools -------------------------------------------

@@ -17,9 +17,12 @@ const QString kSubjectRules = QStringLiteral("UF_Fehler_Neu");
 const QString kWaldorfSubjectRules = QStringLiteral("UFN_Fehler_W");
 const QString kGroupRules = QStringLiteral("UGN_Fehler");
 const QString kWaldorfGroupRules = QStringLiteral("UGN_Fehler_W");
-const QString kSubject = QStringLiteral("Fach");
-const QString kGroup = QStringLiteral("Gruppe");
-const QString kArea = QStringLiteral("Bildungsbereich");
+
+// The columns each check compares, the subject first.
+const RuleFields kSubjectRuleFields{u"UF_Fehler_Neu", {u"Fach", u"JG_Von", u"JG_Bis", u"Parall_Von", u"Parall_Bis", u"BG"}};
+const RuleFields kWaldorfSubjectRuleFields{u"UFN_Fehler_W", {u"Fach", u"JG_Von", u"JG_Bis", u"Bildungsbereich"}};
+const RuleFields kGroupRuleFields{u"UGN_Fehler", {u"Fach", u"Gruppe"}};
+const RuleFields kWaldorfGroupRuleFields{u"UGN_Fehler_W", {u"Fach", u"Gruppe", u"Bildungsbereich"}};
 
 const RuleColumn kSubjectRuleSubjects{u"UF_Fehler_Neu", u"Fach"};
 const RuleColumn kWaldorfSubjectRuleSubjects{u"UFN_Fehler_W", u"Fach"};
@@ -38,14 +41,10 @@ bool SubjectRuleMatches(TeachingRun& run, const QString& subject, const QString&
                         const QString* branch)
 {
     const plausi::RuleRows& rules = RuleTable(run, kSubjectRules);
-    const int fSubject = rules.fieldIndex(kSubject);
-    const int fFrom = rules.fieldIndex(kGradeFrom);
-    const int fTo = rules.fieldIndex(kGradeTo);
-    const int fPFrom = rules.fieldIndex(QStringLiteral("Parall_Von"));
-    const int fPTo = rules.fieldIndex(QStringLiteral("Parall_Bis"));
-    const int fBranch = rules.fieldIndex(QStringLiteral("BG"));
-    for (int i = 0; i < rules.count(); ++i) {
-        if (rules.text(i, fSubject) == subject && InTextRange(grade, rules.text(i, fFrom), rules.text(i, fTo))
+    const RuleFieldPlaces f = FieldsOf(run, kSubjectRuleFields);
+    const int fFrom = f[1], fTo = f[2], fPFrom = f[3], fPTo = f[4], fBranch = f[5];
+    for (const int i : rules.rowsWith(f[0], subject)) {
+        if (InTextRange(grade, rules.text(i, fFrom), rules.text(i, fTo))
             && (!parallel || InTextRange(*parallel, rules.text(i, fPFrom), rules.text(i, fPTo)))
             && (!branch || rules.text(i, fBranch) == *branch))
             return true;
@@ -64,13 +63,10 @@ bool UFN(TeachingRun& run, const LessonCheckRow& l)
         if (!Knows(run, kWaldorfSubjectRuleSubjects, l.U71FACH))
             return true;
         const plausi::RuleRows& rules = RuleTable(run, kWaldorfSubjectRules);
-        const int fSubject = rules.fieldIndex(kSubject);
-        const int fFrom = rules.fieldIndex(kGradeFrom);
-        const int fTo = rules.fieldIndex(kGradeTo);
-        const int fArea = rules.fieldIndex(kArea);
-        for (int i = 0; i < rules.count(); ++i)
-            if (rules.text(i, fSubject) == l.U71FACH && InTextRange(l.U71JG, rules.text(i, fFrom), rules.text(i, fTo))
-                && rules.text(i, fArea) == l.U71TK)
+        const RuleFieldPlaces f = FieldsOf(run, kWaldorfSubjectRuleFields);
+        const int fFrom = f[1], fTo = f[2], fArea = f[3];
+        for (const int i : rules.rowsWith(f[0], l.U71FACH))
+            if (InTextRange(l.U71JG, rules.text(i, fFrom), rules.text(i, fTo)) && rules.text(i, fArea) == l.U71TK)
                 return true;
         return Fails(run, "UFN");
     }
@@ -103,12 +99,10 @@ bool UGN(TeachingRun& run, const LessonCheckRow& l)
         if (!Knows(run, kWaldorfGroupRuleSubjects, l.U71FACH))
             return true;
         const plausi::RuleRows& rules = RuleTable(run, kWaldorfGroupRules);
-        const int fSubject = rules.fieldIndex(kSubject);
-        const int fGroup = rules.fieldIndex(kGroup);
-        const int fArea = rules.fieldIndex(kArea);
-        for (int i = 0; i < rules.count(); ++i)
-            if (rules.text(i, fSubject) == l.U71FACH && rules.text(i, fGroup) == l.U71AG
-                && rules.text(i, fArea) == l.U71TK)
+        const RuleFieldPlaces f = FieldsOf(run, kWaldorfGroupRuleFields);
+        const int fGroup = f[1], fArea = f[2];
+        for (const int i : rules.rowsWith(f[0], l.U71FACH))
+            if (rules.text(i, fGroup) == l.U71AG && rules.text(i, fArea) == l.U71TK)
                 return true;
         return Fails(run, "UGN");
     }
@@ -127,10 +121,9 @@ bool UGN(TeachingRun& run, const LessonCheckRow& l)
     if (!Knows(run, kGroupRuleSubjects, subject))
         return true;
     const plausi::RuleRows& rules = RuleTable(run, kGroupRules);
-    const int fSubject = rules.fieldIndex(kSubject);
-    const int fGroup = rules.fieldIndex(kGroup);
-    for (int i = 0; i < rules.count(); ++i)
-        if (rules.text(i, fSubject) == subject && rules.text(i, fGroup) == group)
+    const RuleFieldPlaces f = FieldsOf(run, kGroupRuleFields);
+    for (const int i : rules.rowsWith(f[0], subject))
+        if (rules.text(i, f[1]) == group)
             return true;
     return Fails(run, "UGN");
 }

@@ -23,11 +23,24 @@ inline bool Fails(TeachingRun& run, const char* code)
     return false;
 }
 
+// Whether the text is the Latin-1 value, exactly (case and blanks count):
+// compared unit by unit in place, since the checks ask this of every line
+// many times over and the values are a few characters long.
+inline bool EqualsLatin1(const QString& text, const char* value)
+{
+    const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (value[i] == '\0' || units[i] != static_cast<unsigned char>(value[i]))
+            return false;
+    return value[n] == '\0';
+}
+
 // Whether the text is one of the values, exactly.
 inline bool IsAny(const QString& text, std::initializer_list<const char*> values)
 {
     for (const char* v : values)
-        if (text == QLatin1String(v))
+        if (EqualsLatin1(text, v))
             return true;
     return false;
 }
@@ -35,23 +48,23 @@ inline bool IsAny(const QString& text, std::initializer_list<const char*> values
 // Whether the line is the main line of its unit.
 inline bool IsMain(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"H";
+    return EqualsLatin1(l.U71ZM, "H");
 }
 
 // The other kinds of line: a pupils' line ("F"), a team line ("T").
 inline bool IsPupilLine(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"F";
+    return EqualsLatin1(l.U71ZM, "F");
 }
 
 inline bool IsTeamLine(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"T";
+    return EqualsLatin1(l.U71ZM, "T");
 }
 
 inline bool MainOrPupilLine(const plausi::data::LessonCheckRow& l)
 {
-    return l.U71ZM == u"H" || l.U71ZM == u"F";
+    return IsMain(l) || IsPupilLine(l);
 }
 
 inline bool UpperSchoolGrade(const QString& grade)

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <array>
 #include <optional>
 
 namespace core {
@@ -127,6 +128,9 @@ struct TeachingRunData {
     // The values of a rule table's column, by the column's description (see
     // TeachingRuleLookups.h); built at first use.
     QHash<const void*, QSet<QString>> ruleValues;
+    // The places of the columns a check reads in a rule table, by the
+    // columns' description (see TeachingRuleLookups.h); found at first use.
+    QHash<const void*, std::array<int, 8>> ruleFields;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

@@ -25,7 +25,7 @@ template <std::size_t N>
 bool OneOf(const QString& text, const std::array<const char*, N>& values)
 {
     for (const char* v : values)
-        if (v && text == QLatin1String(v))
+        if (v && EqualsLatin1(text, v))
             return true;
     return false;
 }

@@ -5,6 +5,8 @@
 #include "core/App.h"
 #include "plausi/PlausiState.h"
 
+#include <array>
+
 // Lookups of the teaching checks in the rule tables the run has loaded:
 // the line's field against a table's column, as text, exactly.
 namespace surveys::uvd::checks {
@@ -47,6 +49,33 @@ inline bool TableHolds(TeachingRun& run, const RuleColumn& c, const QString& val
         it = cache.insert(&c, values);
     }
     return it->contains(value);
+}
+
+// Columns of a rule table that a check reads row by row. Their places are
+// found once per run: a name looked up without regard to case for every
+// line costs more than the comparisons it serves.
+struct RuleFields {
+    const char16_t* table;
+    std::array<const char16_t*, 8> columns{};  // unused places null
+};
+
+// The places of the columns (RuleRows::fieldIndex: -1 when not taken), in
+// the description's order.
+using RuleFieldPlaces = std::array<int, 8>;
+
+inline RuleFieldPlaces FieldsOf(TeachingRun& run, const RuleFields& fields)
+{
+    QHash<const void*, RuleFieldPlaces>& cache = run.extra().ruleFields;
+    auto it = cache.constFind(&fields);
+    if (it == cache.cend()) {
+        const plausi::RuleRows& rows = RuleTable(run, QString::fromUtf16(fields.table));
+        RuleFieldPlaces places;
+        places.fill(-1);
+        for (std::size_t i = 0; i < fields.columns.size() && fields.columns[i]; ++i)
+            places[i] = rows.fieldIndex(QString::fromUtf16(fields.columns[i]));
+        it = cache.insert(&fields, places);
+    }
+    return *it;
 }
 
 // Whether the text is empty after trimming white space, without making a

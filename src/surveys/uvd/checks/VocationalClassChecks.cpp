@@ -2,7 +2,7 @@
 // names exists, its school structure and organisation form fit the line's
 // group kind and subject, its pupils do not exceed the class's; the
 // bilingual subject of "BK"; and every class is taught.
-#include "surveys/uvd/checks/TeachingCheckGroups.h"
+#include "surveys/uvd/checks/TeachingRuleLookups.h"
 
 #include "core/App.h"
 #include "plausi/PlausiState.h"
@@ -94,13 +94,8 @@ bool HA8(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"BK" || !IsMain(l) || IsAny(l.U71BU, {"", " ", "  "}))
         return true;
-    const plausi::RuleRows& subjects = Rules(run, "Bilingual");
-    const int field = subjects.fieldIndex(QStringLiteral("Fach"));
-    const QString subject = l.U71BU.toUpper();
-    for (int i = 0; i < subjects.count(); ++i)
-        if (subjects.text(i, field) == subject)
-            return true;
-    return Fails(run, "HA8");
+    static const RuleColumn bilingualSubjects{u"Bilingual", u"Fach"};
+    return TableHolds(run, bilingualSubjects, l.U71BU.toUpper()) ? true : Fails(run, "HA8");
 }
 
 // KA1: the class a line names is in the class data.
@@ -118,15 +113,19 @@ bool KA1(TeachingRun& run, const LessonCheckRow& l)
 // forbidding row of the subject ends everything.
 enum class KbOutcome { Allowed, NotFound, Forbidden };
 
-KbOutcome SearchKbRule(const plausi::RuleRows& subjects, int rule, const QString& subject)
+const RuleFields kKbRuleFields{u"KB_Fehler1", {u"ArtDerGruppe_Von", u"ArtDerGruppe_Bis", u"SGL_Von", u"SGL_Bis", u"zähler"}};
+const RuleFields kKbSubjectFields{u"KB_Fehler2", {u"ID_Zähler", u"Fach", u"Ungleich"}};
+const RuleFields kKdRuleFields{u"KD_Fehler1_B", {u"SGL_Von", u"SGL_Bis", u"KZ_Fach"}};
+const RuleFields kKdSubjectFields{u"KD_Fehler2_B", {u"Fach", u"ID_Fach"}};
+
+// The subject rows of the rule, in their order: ID_Zähler is read as a whole
+// number, so its text is the number's.
+KbOutcome SearchKbRule(const plausi::RuleRows& subjects, const RuleFieldPlaces& f, int rule, const QString& subject)
 {
-    const int id = subjects.fieldIndex(QStringLiteral("ID_Zähler"));
-    const int fach = subjects.fieldIndex(QStringLiteral("Fach"));
-    const int unequal = subjects.fieldIndex(QStringLiteral("Ungleich"));
+    const int fach = f[1];
+    const int unequal = f[2];
     KbOutcome outcome = KbOutcome::NotFound;
-    for (int i = 0; i < subjects.count(); ++i) {
-        if (subjects.integer(i, id) != rule)
-            continue;
+    for (const int i : subjects.rowsWith(f[0], QString::number(rule))) {
         if (subjects.integer(i, unequal) != 0) {
             if (subjects.text(i, fach) == subject)
                 return KbOutcome::Forbidden;
@@ -146,11 +145,9 @@ bool KB(TeachingRun& run, const LessonCheckRow& l)
         return true;
     const plausi::RuleRows& rules = Rules(run, "KB_Fehler1");
     const plausi::RuleRows& subjects = Rules(run, "KB_Fehler2");
-    const int agFrom = rules.fieldIndex(QStringLiteral("ArtDerGruppe_Von"));
-    const int agTo = rules.fieldIndex(QStringLiteral("ArtDerGruppe_Bis"));
-    const int sglFrom = rules.fieldIndex(QStringLiteral("SGL_Von"));
-    const int sglTo = rules.fieldIndex(QStringLiteral("SGL_Bis"));
-    const int counter = rules.fieldIndex(QStringLiteral("zähler"));
+    const RuleFieldPlaces f = FieldsOf(run, kKbRuleFields);
+    const int agFrom = f[0], agTo = f[1], sglFrom = f[2], sglTo = f[3], counter = f[4];
+    const RuleFieldPlaces subjectFields = FieldsOf(run, kKbSubjectFields);
     bool failed = false;
     for (const qsizetype i : KeyMatched(run, l)) {
         const LessonClassRow& c = Classes(run).at(i);
@@ -161,7 +158,7 @@ bool KB(TeachingRun& run, const LessonCheckRow& l)
                 || !InRange(c.K81SGL, rules.text(r, sglFrom), rules.text(r, sglTo)))
                 continue;
             selected = true;
-            const KbOutcome outcome = SearchKbRule(subjects, rules.integer(r, counter), l.U71FACH);
+            const KbOutcome outcome = SearchKbRule(subjects, subjectFields, rules.integer(r, counter), l.U71FACH);
             if (outcome == KbOutcome::Forbidden)
                 return Fails(run, "KB");
             allowed = allowed || outcome == KbOutcome::Allowed;
@@ -206,11 +203,11 @@ bool KD(TeachingRun& run, const LessonCheckRow& l)
         return true;
     const plausi::RuleRows& rules = Rules(run, "KD_Fehler1_B");
     const plausi::RuleRows& subjects = Rules(run, "KD_Fehler2_B");
-    const int from = rules.fieldIndex(QStringLiteral("SGL_Von"));
-    const int to = rules.fieldIndex(QStringLiteral("SGL_Bis"));
-    const int kind = rules.fieldIndex(QStringLiteral("KZ_Fach"));
-    const int id = subjects.fieldIndex(QStringLiteral("ID_Fach"));
-    const int fach = subjects.fieldIndex(QStringLiteral("Fach"));
+    const RuleFieldPlaces f = FieldsOf(run, kKdRuleFields);
+    const int from = f[0], to = f[1], kind = f[2];
+    const RuleFieldPlaces subjectFields = FieldsOf(run, kKdSubjectFields);
+    const int id = subjectFields[1];
+    const QVector<int> subjectRows = subjects.rowsWith(subjectFields[0], l.U71FACH);
     bool applied = false;
     for (const qsizetype i : ClassesOfKey(run, l.U71XYKL)) {
         const LessonClassRow& c = Classes(run).at(i);
@@ -218,8 +215,8 @@ bool KD(TeachingRun& run, const LessonCheckRow& l)
             if (!InRange(c.K81SGL, rules.text(r, from), rules.text(r, to)))
                 continue;
             applied = true;
-            for (int s = 0; s < subjects.count(); ++s)
-                if (subjects.integer(s, id) == rules.integer(r, kind) && subjects.text(s, fach) == l.U71FACH)
+            for (const int s : subjectRows)
+                if (subjects.integer(s, id) == rules.integer(r, kind))
                     return true;
         }
     }

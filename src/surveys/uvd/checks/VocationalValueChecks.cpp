@@ -3,7 +3,7 @@
 // subject "HU", classes repeated within a unit) and its bilingual teaching
 // against what the school declares in its master record. The bilingual
 // checks hold at "BK" only.
-#include "surveys/uvd/checks/TeachingCheckGroups.h"
+#include "surveys/uvd/checks/TeachingRuleLookups.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -47,12 +47,10 @@ bool HA3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71AG.isEmpty())
         return true;
-    const plausi::RuleRows& kinds = plausi::State(run.app).rules.rows(QStringLiteral("ZulKuArt"));
-    const int field = kinds.fieldIndex(QStringLiteral("Kursart"));
-    for (int i = 0; i < kinds.count(); ++i)
-        if (kinds.text(i, field) == l.U71AG)
-            return true;
-    return Fails(run, "HA3");
+    static const RuleFields kinds{u"ZulKuArt", {u"Kursart"}};
+    return RuleTable(run, QStringLiteral("ZulKuArt")).rowsWith(FieldsOf(run, kinds)[0], l.U71AG).isEmpty()
+               ? Fails(run, "HA3")
+               : true;
 }
 
 // HA4: the weekly amount of a main line lies in one of the office's ranges,
@@ -62,9 +60,10 @@ bool HA4(TeachingRun& run, const LessonCheckRow& l)
     if (!IsMain(l))
         return true;
     const int factor = run.app.school.MinutesPerUnit == 45 ? 1 : 45;
-    const plausi::RuleRows& ranges = plausi::State(run.app).rules.rows(QStringLiteral("ErteilteWoStd"));
-    const int from = ranges.fieldIndex(QStringLiteral("ErtWoStd_Von"));
-    const int to = ranges.fieldIndex(QStringLiteral("ErtWoStd_Bis"));
+    static const RuleFields rangeFields{u"ErteilteWoStd", {u"ErtWoStd_Von", u"ErtWoStd_Bis"}};
+    const plausi::RuleRows& ranges = RuleTable(run, QStringLiteral("ErteilteWoStd"));
+    const RuleFieldPlaces f = FieldsOf(run, rangeFields);
+    const int from = f[0], to = f[1];
     for (int i = 0; i < ranges.count(); ++i)
         if (l.U71WST >= ranges.integer(i, from) * factor && l.U71WST <= ranges.integer(i, to) * factor)
             return true;

@@ -130,6 +130,36 @@ TEST(GroupRuleChecksTest, WeeklyHoursAndSubjectsOfGroupKinds)
     });
 }
 
+// The rule rows of a group kind (UC, UD) and of a subject (UEN) are found
+// by the value exactly as stored: every row of it counts, not only the
+// first, and a value with a blank after it or in other case is another.
+TEST(GroupRuleChecksTest, RuleRowsOfAGroupKindAndSubjectAsStored)
+{
+    std::vector<Table> tables = GroupRuleTables();
+    tables[2].rows << Uc("G ", "10", "07", "08", "a", "c", "G06", 5) << Uc("G ", "10 ", "09", "09", "a", "c", "G06", 6)
+                   << Uc("GY", "71", "EF", "EF", "", "", "Y06", 8);
+    tables[3].rows = {{7, 2, 3}, {8, 9, 9}, {7, 5, 6}};
+    tables[4].rows = {{QStringLiteral("G "), QStringLiteral("30"), 1, QString()},
+                      {QStringLiteral("G "), QStringLiteral("30"), 2, QString()},
+                      {QStringLiteral("G "), QStringLiteral("31"), 3, QString()}};
+    tables[5].rows = {{1, QStringLiteral("D")}, {2, QStringLiteral("M")}, {3, QStringLiteral("m")}};
+    RunCases(tables, {
+        {"group kind 10 in grade 07: its second row", "G ", {With(kGroupMain, [](Line& l) { l.jg = "07"; })}, 0, "UC",
+         0},
+        {"group kind 10 in grade 09: only the row of 10 with a blank holds it", "G ",
+         {With(kGroupMain, [](Line& l) { l.jg = "09"; })}, 0, "UC", 1},
+        {"5 hours: the second range of the counters", "GY", {With(kEfCourse, [](Line& l) { l.wst = 5; })}, 0, "UD", 0},
+        {"9 hours: the range of the other counter", "GY", {With(kEfCourse, [](Line& l) { l.wst = 9; })}, 0, "UD", 0},
+        {"4 hours: in no range", "GY", {With(kEfCourse, [](Line& l) { l.wst = 4; })}, 0, "UD", 1},
+        {"M in group kind 30: its second rule row", "G ", {With(kGroupMain, [](Line& l) { l.ag = "30"; l.fach = "M"; })},
+         0, "UEN", 0},
+        {"m in group kind 30: m is another subject", "G ",
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; l.fach = "m"; })}, 0, "UEN", 1},
+        {"m in group kind 31", "G ", {With(kGroupMain, [](Line& l) { l.ag = "31"; l.fach = "m"; })}, 0, "UEN", 0},
+        {"M in group kind 31", "G ", {With(kGroupMain, [](Line& l) { l.ag = "31"; l.fach = "M"; })}, 0, "UEN", 1},
+    });
+}
+
 TEST(GroupRuleChecksTest, UpperSchoolCoursesAndFixedRules)
 {
     const auto hours = [](TeachingRunFixture& f) { HourModel(f, "45"); };

@@ -71,6 +71,37 @@ TEST(SubjectRuleChecksTest, SubjectAgainstGradeParallelClassAndBranch)
     });
 }
 
+// A subject's rule rows are found by the subject exactly as stored: every
+// row of it counts, not only the first, and a subject in other case or with
+// a blank after it is another subject.
+TEST(SubjectRuleChecksTest, RuleRowsOfASubjectAsStored)
+{
+    std::vector<Table> tables = SubjectRuleTables();
+    tables[0].rows = {Rule("G ", "BI", "05", "06", "a", "c", "R"), Rule("G ", "BI", "07", "08", "a", "c", "R"),
+                      Rule("G ", "bi", "09", "10", "a", "c", "R"), Rule("G ", "CH ", "05", "10", "a", "c", "R"),
+                      Rule("G ", "CH", "01", "04", "a", "c", "R")};
+    tables[2].rows = {{QStringLiteral("G "), QStringLiteral("BI"), QStringLiteral("K")},
+                      {QStringLiteral("G "), QStringLiteral("BI"), QStringLiteral("F")},
+                      {QStringLiteral("G "), QStringLiteral("bi"), QStringLiteral("X")},
+                      {QStringLiteral("G "), QStringLiteral("CH "), QStringLiteral("F")},
+                      {QStringLiteral("G "), QStringLiteral("CH"), QStringLiteral("K")}};
+    const Line bi = With(kSubjectMain, [](Line& l) { l.fach = "BI"; });
+    RunCases(tables, {
+        {"BI in grade 07: its second row", "G ", {bi}, 0, "UFN", 0},
+        {"BI in grade 05: its first row", "G ", {With(bi, [](Line& l) { l.jg = "05"; })}, 0, "UFN", 0},
+        {"BI in grade 09: only bi's row holds it", "G ", {With(bi, [](Line& l) { l.jg = "09"; })}, 0, "UFN", 1},
+        {"bi in grade 09", "G ", {With(bi, [](Line& l) { l.fach = "bi"; l.jg = "09"; })}, 0, "UFN", 0},
+        {"bi in grade 07: BI's rows are not bi's", "G ", {With(bi, [](Line& l) { l.fach = "bi"; })}, 0, "UFN", 1},
+        {"CH in grade 07: the row of CH with a blank is another subject's", "G ",
+         {With(bi, [](Line& l) { l.fach = "CH"; })}, 0, "UFN", 1},
+        {"BI in group kind F: its second row", "G ", {bi}, 0, "UGN", 0},
+        {"BI in group kind X: bi's row", "G ", {With(bi, [](Line& l) { l.ag = "X"; })}, 0, "UGN", 1},
+        {"CH in group kind F: the row of CH with a blank", "G ", {With(bi, [](Line& l) { l.fach = "CH"; })}, 0, "UGN",
+         1},
+        {"CH in group kind K", "G ", {With(bi, [](Line& l) { l.fach = "CH"; l.ag = "K"; })}, 0, "UGN", 0},
+    });
+}
+
 TEST(SubjectRuleChecksTest, SubjectAndGroupKind)
 {
     RunCases(SubjectRuleTables(), {

@@ -62,6 +62,29 @@ TEST(TeachingClassRules, RangesAndBlanks)
     EXPECT_FALSE(HoldsOnlyBlanks(QStringLiteral(" a ")));
 }
 
+// The codes of the checks compare exactly: case, blanks and length count,
+// and a text that only begins or ends like a code is not it.
+TEST(TeachingClassRules, CodesCompareExactly)
+{
+    struct Case {
+        const char16_t* text;
+        const char* code;
+        bool equal;
+    };
+    const Case cases[] = {
+        {u"GE", "GE", true},   {u"ge", "GE", false},   {u"G ", "G ", true},  {u"G", "G ", false},
+        {u"G ", "G", false},   {u"GEX", "GE", false},  {u"", "", true},      {u"", "H", false},
+        {u"H", "", false},     {u"\u00c4", "\xc4", true}, {u"\u0147", "\x47", false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString() + " against " + c.code);
+        EXPECT_EQ(EqualsLatin1(text, c.code), c.equal);
+        EXPECT_EQ(IsAny(text, {"Q1", c.code}), c.equal || text == u"Q1");
+        EXPECT_EQ(OneOf(text, std::array<const char*, 3>{"Q1", nullptr, c.code}), c.equal || text == u"Q1");
+    }
+}
+
 // The walk records its code when no class fits, also without classes; the
 // sum passes a line with as many pupils and records one with more.
 bool g_walkFits = false;
