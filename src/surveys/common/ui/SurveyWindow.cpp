@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -267,6 +269,27 @@ platform::Status SurveyWindow::reopenMainList()
     if (!main || !main->model().database())
         return {};
     return main->bind(*main->model().database(), m_mainStatement, m_mainParams);
+}
+
+QVBoxLayout* SurveyWindow::layOutBelowToolbarRow(const QColor& background, int spacing,
+                                                 std::initializer_list<QWidget*> trailing)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, background);
+    setPalette(p);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(spacing);
+    auto* top = new QHBoxLayout;
+    top->addWidget(toolbar());
+    top->addStretch();
+    top->addWidget(filterLabel());
+    top->addWidget(wholeFormButton());
+    for (QWidget* w : trailing)
+        top->addWidget(w);
+    layout->addLayout(top);
+    return layout;
 }
 
 void SurveyWindow::updateRecordStatus()

@@ -13,7 +13,11 @@
 #include <QVector>
 #include <QWidget>
 
+#include <initializer_list>
+
+class QColor;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -137,6 +141,11 @@ protected:
     virtual platform::Status reopenMainList();
     // Shows "Satz <n> von <count>" of the main grid.
     void updateRecordStatus();
+    // Fills the window with `background` and lays it out below a top row:
+    // the toolbar, then at the right the filter label, the whole-form button
+    // and `trailing`. The window adds the rest to the layout returned.
+    QVBoxLayout* layOutBelowToolbarRow(const QColor& background, int spacing,
+                                       std::initializer_list<QWidget*> trailing = {});
 
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
