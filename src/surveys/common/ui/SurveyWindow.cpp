@@ -9,6 +9,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/ErrorCatalogue.h"
+#include "plausi/PlausiState.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
@@ -269,6 +270,22 @@ platform::Status SurveyWindow::reopenMainList()
     if (!main || !main->model().database())
         return {};
     return main->bind(*main->model().database(), m_mainStatement, m_mainParams);
+}
+
+void SurveyWindow::showFindings(int beleg, const QString& checkId)
+{
+    if (shell().showErrorWindow)
+        shell().showErrorWindow(beleg, checkId);
+    else
+        showFindingsModal(beleg, checkId);
+}
+
+void SurveyWindow::showFindingsModal(int beleg, const QString& checkId)
+{
+    plausi::State(app()).CurrentCheckId = checkId;
+    plausi::State(app()).CurrentBeleg = beleg;
+    if (shell().showFormModal)
+        shell().showFormModal(QStringLiteral("frmFehler"));
 }
 
 QVBoxLayout* SurveyWindow::layOutBelowToolbarRow(const QColor& background, int spacing,
