@@ -374,6 +374,28 @@ bool MergeVocationalLines(QList<StagedLine>& lines)
     return changed;
 }
 
+namespace {
+
+// The columns a staged line of either kind writes alike, under the staging
+// table's names.
+void putLineColumns(StagedRow& row, const StagedLine& line, bool uvd)
+{
+    putText(row, "Klasse", line.classCode);
+    putText(row, "Fach", line.subject);
+    putText(row, "Lehrer", line.teacher);
+    putText(row, uvd ? "Kursart" : "Gruppe", line.group);
+    row.insert(uvd ? QStringLiteral("WoStd") : QStringLiteral("Wstd"), QString::number(line.hours));
+    row.insert(uvd ? QStringLiteral("SchGes") : QStringLiteral("Schueler"), QString::number(line.pupils));
+}
+
+void putProduct(StagedRow& row, const StagedLines& lines)
+{
+    putText(row, "Produktname", lines.productName);
+    putText(row, "Produktversion", lines.productVersion);
+}
+
+}  // namespace
+
 QList<StagedRow> GeneralRowsToWrite(StagingTable table, const StagedLines& lines, const PassSchool& school)
 {
     const bool uvd = table == StagingTable::Uvd;
@@ -382,12 +404,7 @@ QList<StagedRow> GeneralRowsToWrite(StagingTable table, const StagedLines& lines
         if (line.dropped())
             continue;
         StagedRow row;
-        putText(row, "Klasse", line.classCode);
-        putText(row, "Fach", line.subject);
-        putText(row, "Lehrer", line.teacher);
-        putText(row, uvd ? "Kursart" : "Gruppe", line.group);
-        row.insert(uvd ? QStringLiteral("WoStd") : QStringLiteral("Wstd"), QString::number(line.hours));
-        row.insert(uvd ? QStringLiteral("SchGes") : QStringLiteral("Schueler"), QString::number(line.pupils));
+        putLineColumns(row, line, uvd);
         row.insert(uvd ? QStringLiteral("SchWeibl") : QStringLiteral("Dummy"), QString::number(line.femalePupils));
         if (uvd) {
             if (school.dropsLanguage())
@@ -397,8 +414,7 @@ QList<StagedRow> GeneralRowsToWrite(StagingTable table, const StagedLines& lines
         }
         row.insert(QStringLiteral("Fremde"), line.foreign ? QStringLiteral("1") : QStringLiteral("0"));
         putText(row, "Bildungsgang", line.courseOfEducation);
-        putText(row, "Produktname", lines.productName);
-        putText(row, "Produktversion", lines.productVersion);
+        putProduct(row, lines);
         out.append(row);
     }
     return out;
@@ -412,17 +428,11 @@ QList<StagedRow> VocationalRowsToWrite(StagingTable table, const StagedLines& li
         if (line.dropped())
             continue;
         StagedRow row;
-        putText(row, "Klasse", line.classCode);
+        putLineColumns(row, line, uvd);
         putText(row, "TKM", line.partClass);
-        putText(row, "Fach", line.subject);
-        putText(row, "Lehrer", line.teacher);
-        putText(row, uvd ? "Kursart" : "Gruppe", line.group);
-        row.insert(uvd ? QStringLiteral("WoStd") : QStringLiteral("Wstd"), QString::number(line.hours));
-        row.insert(uvd ? QStringLiteral("SchGes") : QStringLiteral("Schueler"), QString::number(line.pupils));
         if (uvd)
             putText(row, "USprache", line.language);
-        putText(row, "Produktname", lines.productName);
-        putText(row, "Produktversion", lines.productVersion);
+        putProduct(row, lines);
         out.append(row);
     }
     return out;

@@ -104,6 +104,49 @@ platform::Result<std::optional<double>> hoursOf(const QVariant& staged, int fact
     return std::optional<double>(*number.value() * factor);
 }
 
+// A main line opens the next unit: its number, the first position and the
+// columns every main line starts with.
+void startMainRow(UnitRow& row, const UnitSchool& school, UnitRunState& state)
+{
+    ++state.unitCounter;
+    state.position = 1;
+    startRow(row, school, state, "H", "1");
+    row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+}
+
+// The hours of a main line go into both hour columns; its follow lines count
+// in the unit the main line is given in, rounded. A count that is no number
+// is the line's error and leaves the unit without hours.
+void mainLineHours(BuiltLine& out, UnitRunState& state, const StagedRow& staged, const QString& column, int factor)
+{
+    const auto hours = hoursOf(col(staged, column), factor);
+    state.unitHours = 0;
+    if (!hours.ok()) {
+        out.error = hours.error();
+    } else if (hours.value()) {
+        out.row.insert(QStringLiteral("U71WST"), *hours.value());
+        out.row.insert(QStringLiteral("U71ZSTD"), *hours.value());
+        state.unitHours = RoundHalfEven(*hours.value());
+    }
+}
+
+// A team-teaching line: its own hours where the variant reads them (and
+// then also as written hours), else the unit's hours.
+void teamLineHours(BuiltLine& out, const UnitRunState& state, bool ownHours, const StagedRow& staged,
+                   const QString& column, int factor)
+{
+    std::optional<double> own;
+    if (ownHours) {
+        const auto hours = hoursOf(col(staged, column), factor);
+        if (!hours.ok())
+            out.error = hours.error();
+        else
+            own = hours.value();
+        out.row.insert(QStringLiteral("U71WST"), own ? *own : double(state.unitHours));
+    }
+    out.row.insert(QStringLiteral("U71ZSTD"), own ? *own : double(state.unitHours));
+}
+
 }  // namespace
 
 LineKind LineKindOf(const QVariant& klasse, const QVariant& fach, const QVariant& lehrer)
@@ -266,22 +309,11 @@ BuiltLine BuildGeneralLine(const GeneralUnitVariant& v, const StagedRow& staged,
 
     switch (kind) {
     case LineKind::Main: {
-        ++state.unitCounter;
-        state.position = 1;
-        startRow(row, school, state, "H", "1");
-        row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+        startMainRow(row, school, state);
         row.insert(QStringLiteral("U71JG"), grade);
         partClassColumn(true);
         groupColumn();
-        const auto hours = hoursOf(col(staged, v.hoursColumn), 1);
-        state.unitHours = 0;
-        if (!hours.ok()) {
-            out.error = hours.error();
-        } else if (hours.value()) {
-            row.insert(QStringLiteral("U71WST"), *hours.value());
-            row.insert(QStringLiteral("U71ZSTD"), *hours.value());
-            state.unitHours = RoundHalfEven(*hours.value());
-        }
+        mainLineHours(out, state, staged, v.hoursColumn, 1);
         teacherColumn();
         pupilsColumn();
         femaleColumn();
@@ -309,17 +341,7 @@ BuiltLine BuildGeneralLine(const GeneralUnitVariant& v, const StagedRow& staged,
         row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
         row.insert(QStringLiteral("geprüft"), kUncheckedDate);
         teacherColumn();
-        std::optional<double> own;
-        if (v.teamHoursOwn) {
-            const auto hours = hoursOf(col(staged, v.hoursColumn), 1);
-            if (!hours.ok())
-                out.error = hours.error();
-            else
-                own = hours.value();
-        }
-        if (v.teamHoursOwn)
-            row.insert(QStringLiteral("U71WST"), own ? *own : double(state.unitHours));
-        row.insert(QStringLiteral("U71ZSTD"), own ? *own : double(state.unitHours));
+        teamLineHours(out, state, v.teamHoursOwn, staged, v.hoursColumn, 1);
         break;
     }
     case LineKind::PupilFollow: {
@@ -474,25 +496,13 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& s
 
     switch (kind) {
     case LineKind::Main: {
-        ++state.unitCounter;
-        state.position = 1;
-        startRow(row, school, state, "H", "1");
-        row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+        startMainRow(row, school, state);
         classColumns();
         emptyCourse();
         const QVariant group = col(staged, v.groupColumn);
         if (v.trimsLineValues ? !IsBlank(group) : !group.isNull())
             row.insert(QStringLiteral("U71AG"), group.toString());
-        const auto hours = hoursOf(col(staged, v.hoursColumn), factor);
-        state.unitHours = 0;
-        if (!hours.ok()) {
-            out.error = hours.error();
-        } else if (hours.value()) {
-            row.insert(QStringLiteral("U71WST"), *hours.value());
-            row.insert(QStringLiteral("U71ZSTD"), *hours.value());
-            // Follow lines count in the unit the main line is given in.
-            state.unitHours = RoundHalfEven(*hours.value());
-        }
+        mainLineHours(out, state, staged, v.hoursColumn, factor);
         teacherColumn();
         pupilsColumn();
         const QString subject = textOf(fach).left(2).toUpper();
@@ -512,16 +522,7 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& s
         startRow(row, school, state, "T", "6");
         row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
         teacherColumn();
-        std::optional<double> own;
-        if (v.teamHoursOwn) {
-            const auto hours = hoursOf(col(staged, v.hoursColumn), factor);
-            if (!hours.ok())
-                out.error = hours.error();
-            else
-                own = hours.value();
-            row.insert(QStringLiteral("U71WST"), own ? *own : double(state.unitHours));
-        }
-        row.insert(QStringLiteral("U71ZSTD"), own ? *own : double(state.unitHours));
+        teamLineHours(out, state, v.teamHoursOwn, staged, v.hoursColumn, factor);
         break;
     }
     case LineKind::PupilFollow: {

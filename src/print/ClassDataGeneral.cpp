@@ -143,15 +143,9 @@ platform::Status printClosing(PrintContext& c, const ClassDataRun& run, const QS
             d.PageHeader(ClassDataPageHeader(c));
         }
     }
-    PrintImportCounts(c);
-    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
-        return s;
-    if (c.app.print.PrintForSchoolAuthority) {
-        PrintAuthorityMigration(c);
-        return {};
-    }
-    if (w.PageLineCount > 60)
-        d.NewPage();
+    auto signature = PrintClassClosingCounts(c, true);
+    if (!signature.ok() || !signature.value())
+        return signature.ok() ? platform::Status{} : platform::Status{signature.error()};
     d.CursorY(d.CursorY() + 1500);
     PrintSignatureBlock(c, SignatureLayout::A, 2);
     return {};
@@ -216,6 +210,35 @@ qint64 HospitalFocusRows(PrintContext& c)
     auto counted = c.app.db.SchoolDirectoryDb->countRows(
         QStringLiteral("SELECT * FROM WeitereSF WHERE SNR = ? And FSP = 'KR'"), {c.app.school.CurrentSchoolNumber});
     return counted.ok() ? counted.value() : 0;
+}
+
+platform::Status OpenClassRows(PrintContext& c, const QString& order, std::unique_ptr<Recordset>& rows)
+{
+    rows.reset();
+    auto opened = OpenSchoolRows(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order);
+    if (!opened.ok()) {
+        if (IsMissingTable(opened.error())) {
+            ShowMissingTable(c);
+            return {};
+        }
+        return opened.error();
+    }
+    rows = std::move(opened.value());
+    return {};
+}
+
+platform::Result<bool> PrintClassClosingCounts(PrintContext& c, bool authorityMayEnd)
+{
+    PrintImportCounts(c);
+    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
+        return s.error();
+    if (authorityMayEnd && c.app.print.PrintForSchoolAuthority) {
+        PrintAuthorityMigration(c);
+        return false;
+    }
+    if (c.window.PageLineCount > 60)
+        c.doc.NewPage();
+    return true;
 }
 
 void PrintAuthorityMigration(PrintContext& c)
@@ -316,15 +339,10 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
 
     const QString order = request.ClassPrintSortOrder == 1 ? QStringLiteral(" ORDER BY K81LEHK;")
                                                            : QStringLiteral(" ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK;");
-    auto opened = OpenSchoolRows(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order);
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    Recordset& classes = *opened.value();
+    std::unique_ptr<Recordset> opened;
+    if (platform::Status s = OpenClassRows(c, order, opened); !s.ok() || !opened)
+        return s;
+    Recordset& classes = *opened;
     if (classes.eof()) {
         ShowPrintMessage(c, QStringLiteral("Keine KLD323-Daten vorhanden!"));
         return {};

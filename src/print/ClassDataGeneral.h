@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 // The filled class-data form of general schools: per class its two rows
 // and, in the full extent, the table of its origins, care and nationalities,
 // its residences, its age structure and, for primary-type schools, its
@@ -129,6 +131,18 @@ qint64 HospitalFocusRows(errors::PrintContext& c);
 // a new page, then the migration printout (code 412) in place of the
 // signature block.
 void PrintAuthorityMigration(errors::PrintContext& c);
+
+// The school's class rows (Satz81) in the given order (" ORDER BY ...;");
+// `rows` stays empty where the table is missing, which the user is told.
+[[nodiscard]] platform::Status OpenClassRows(errors::PrintContext& c, const QString& order,
+                                             std::unique_ptr<platform::db::Recordset>& rows);
+
+// The end of a filled class printout before its signature block: the
+// import counts and the pupil sums per address. Then, where
+// `authorityMayEnd` and the printout is for the school authority, its
+// migration page in place of the signature (false); else a new page when
+// the page is nearly full (true: the signature block follows).
+[[nodiscard]] platform::Result<bool> PrintClassClosingCounts(errors::PrintContext& c, bool authorityMayEnd);
 
 platform::Status PrintClassDataGeneral(errors::PrintContext& c, const ClassDataRun& run);
 

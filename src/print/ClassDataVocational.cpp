@@ -140,20 +140,12 @@ QString rowsOnlyFormat(bool halfYears, bool prison)
 
 platform::Status printClosing(PrintContext& c, const ClassDataRun& run)
 {
-    Document& d = c.doc;
-    errors::PrintWindowState& w = c.window;
-    w.FormTableEnded = true;
+    c.window.FormTableEnded = true;
     if (c.app.print.PrintSurveyCode != u"V08")
         PrintClassSumsVocational(c, run.totals);
-    PrintImportCounts(c);
-    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
-        return s;
-    if (c.app.print.PrintForSchoolAuthority) {
-        PrintAuthorityMigration(c);
-        return {};
-    }
-    if (w.PageLineCount > 60)
-        d.NewPage();
+    auto signature = PrintClassClosingCounts(c, true);
+    if (!signature.ok() || !signature.value())
+        return signature.ok() ? platform::Status{} : platform::Status{signature.error()};
     PrintSignatureBlock(c, SignatureLayout::A, 10);
     return {};
 }
@@ -230,15 +222,10 @@ platform::Status PrintClassDataVocational(PrintContext& c, const ClassDataRun& r
         order = QStringLiteral(" ORDER BY K81LEHK;");
     else if (request.ClassPrintSortOrder == 2)
         order = QStringLiteral(" ORDER BY K81XYKL, K81TK;");
-    auto opened = OpenSchoolRows(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order);
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    Recordset& classes = *opened.value();
+    std::unique_ptr<Recordset> opened;
+    if (platform::Status s = OpenClassRows(c, order, opened); !s.ok() || !opened)
+        return s;
+    Recordset& classes = *opened;
     bool prisonSchool = false;
     if (auto master = OpenSchoolRows(c, QStringLiteral("SELECT B01JVA FROM Satz01 WHERE zSNR = ?")); master.ok()
         && !master.value()->eof())

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "print/ClassDataBlocks.h"
+#include "print/ClassDataGeneral.h"
 #include "print/PrintoutBlocks.h"
 #include "core/SpecialSchools.h"
 
@@ -137,11 +138,9 @@ platform::Status printClosing(PrintContext& c, const ClassDataRun& run, Group gr
             PrintClassSumsAdultEducation(c, run.totals);
         }
     }
-    PrintImportCounts(c);
-    if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
-        return s;
-    if (w.PageLineCount > 60)
-        d.NewPage();
+    auto signature = PrintClassClosingCounts(c, false);
+    if (!signature.ok() || !signature.value())
+        return signature.ok() ? platform::Status{} : platform::Status{signature.error()};
     PrintSignatureBlock(c, SignatureLayout::A, 10);
     return {};
 }
@@ -157,15 +156,10 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
 
     const QString order = request.ClassPrintSortOrder == 1 ? QStringLiteral(" ORDER BY K81LEHK;")
                                                            : QStringLiteral(" ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK;");
-    auto opened = OpenSchoolRows(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order);
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    Recordset& classes = *opened.value();
+    std::unique_ptr<Recordset> opened;
+    if (platform::Status s = OpenClassRows(c, order, opened); !s.ok() || !opened)
+        return s;
+    Recordset& classes = *opened;
     const ClassTable table = waldorf ? waldorfTable(schoolNumber, rowsOnly) : adultEducationTable(schoolNumber);
 
     if (rowsOnly) {

@@ -1273,6 +1273,26 @@ TEST_F(WaldorfPrintoutTest, GoldenEventsInBothExtents)
     }
 }
 
+// Waldorf schools and adult-education colleges end in their signature block
+// also for the school authority: the migration printout follows only the
+// general and the vocational forms.
+TEST_F(WaldorfPrintoutTest, TheSchoolAuthorityStillGetsTheSignatureBlock)
+{
+    addWaldorfClasses();
+    t.app.print.PrintForSchoolAuthority = true;
+    env.values.OeffPri = u"1"_s;
+    for (const auto& [form, golden] : {std::pair{u"FW"_s, "kld323-fw-alle.txt"}, {u"WB"_s, "kld323-wb-alle.txt"}}) {
+        SCOPED_TRACE(golden);
+        setForm(form);
+        t.app.print.PrintFormCode = 405;
+        load();
+        EXPECT_EQ(t.app.print.PrintFormCode, 405);
+        EXPECT_EQ(messageTexts(), QStringList());
+        EXPECT_EQ(inlineTexts().size(), 2);
+        expectGolden(golden);
+    }
+}
+
 TEST_F(WaldorfPrintoutTest, ChildBlockEmptiesWhatAShorterListDoesNotReach)
 {
     addWaldorfClasses();

@@ -21,11 +21,7 @@ using core::ui::TwipsToPixels;
 
 // The rows as they stand in the table, top to bottom, with their top in
 // twips inside the frame.
-struct RowPlace {
-    OverviewRow row;
-    int top;
-};
-constexpr RowPlace kRows[] = {
+constexpr OverviewRowPlace kRows[] = {
     {OverviewRow::Addresses, 360},   {OverviewRow::Teachers, 720},       {OverviewRow::Teaching, 1005},
     {OverviewRow::Classes, 1305},    {OverviewRow::SchoolData, 1590},    {OverviewRow::Leavers, 1890},
     {OverviewRow::Examination, 2205}, {OverviewRow::Boarding, 2475},     {OverviewRow::Migration, 2790},
@@ -97,23 +93,15 @@ void frmGesamtDaten::build()
     for (int c = 0; c < 3; ++c)
         TwipsLabel(frame, headings[c], kColumnLefts[c], 60, kColumnWidth, 255, right)->setFont(headingFont);
 
-    m_captions.resize(kOverviewRows);
-    m_cells.resize(kOverviewRows);
-    for (const RowPlace& place : kRows) {
-        const OverviewLine& line = o.row(place.row);
-        const int i = static_cast<int>(place.row);
-        m_captions[i] = TwipsLabel(frame, line.caption, 120, place.top, 2760, 255);
-        m_captions[i]->setEnabled(line.enabled);
-        for (int c = 0; c < 3; ++c) {
-            const bool wide = c == 0 && hasWideCountCell(place.row);
-            const int left = wide ? kColumnLefts[0] - 120 : kColumnLefts[c];
-            const int width = wide ? kColumnWidth + 120 : kColumnWidth;
-            m_cells[i] << TwipsLabel(frame, line.cells[c], left, place.top, width, 255, right, blue);
-        }
-        m_captions[i]->setVisible(line.visible);
-        for (QLabel* cell : m_cells[i])
-            cell->setVisible(line.visible);
-    }
+    m_rows.place(frame, o, kRows,
+                 {.captionLeft = 120,
+                  .captionWidth = 2760,
+                  .cell = [&kColumnLefts](OverviewRow row, int c) {
+                      const bool wide = c == 0 && hasWideCountCell(row);
+                      return std::pair{wide ? kColumnLefts[0] - 120 : kColumnLefts[c],
+                                       wide ? kColumnWidth + 120 : kColumnWidth};
+                  },
+                  .captionFollowsEnabled = true});
 
     // The totals: each value left of its caption.
     struct Total {
@@ -166,16 +154,6 @@ void frmGesamtDaten::closeEvent(QCloseEvent* event)
     if (m_shell.closeCommentWindow)
         m_shell.closeCommentWindow();
     QWidget::closeEvent(event);
-}
-
-QLabel* frmGesamtDaten::rowCaption(OverviewRow row) const
-{
-    return m_captions.value(static_cast<int>(row));
-}
-
-QLabel* frmGesamtDaten::cell(OverviewRow row, int column) const
-{
-    return m_cells.value(static_cast<int>(row)).value(column);
 }
 
 QLabel* frmGesamtDaten::total(int index) const

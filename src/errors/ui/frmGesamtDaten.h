@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errors/RecordCountOverview.h"
+#include "errors/ui/OverviewRowLabels.h"
 
 #include <QList>
 #include <QWidget>
@@ -35,8 +36,8 @@ public:
     const MainRecordCountOverview& overview() const { return m_overview; }
 
     // The shown labels, for tests.
-    QLabel* rowCaption(OverviewRow row) const;
-    QLabel* cell(OverviewRow row, int column) const;
+    QLabel* rowCaption(OverviewRow row) const { return m_rows.caption(row); }
+    QLabel* cell(OverviewRow row, int column) const { return m_rows.cell(row, column); }
     QLabel* classDataHint() const { return m_hints[0]; }
     QLabel* otherHint() const { return m_hints[1]; }
     QLabel* supportHint() const { return m_hints[2]; }
@@ -52,8 +53,7 @@ private:
 
     OverviewShell m_shell;
     MainRecordCountOverview m_overview;
-    QList<QLabel*> m_captions;
-    QList<QList<QLabel*>> m_cells;
+    OverviewRowLabels m_rows;
     QList<QLabel*> m_totals;
     QList<QLabel*> m_totalCaptions;
     QList<QLabel*> m_hints;

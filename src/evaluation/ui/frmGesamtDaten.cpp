@@ -14,11 +14,7 @@ using core::ui::TwipsLabel;
 using core::ui::TwipsToPixels;
 
 // Row order of the window, top to bottom, with its y in twips.
-struct RowPlace {
-    OverviewRow row;
-    int top;
-};
-constexpr RowPlace kRows[] = {
+constexpr errors::ui::OverviewRowPlace kRows[] = {
     {OverviewRow::Addresses, 550},  {OverviewRow::Teachers, 840},      {OverviewRow::Teaching, 1155},
     {OverviewRow::Classes, 1485},   {OverviewRow::SchoolData, 1800},   {OverviewRow::Leavers, 2130},
     {OverviewRow::Examination, 2400}, {OverviewRow::Boarding, 2670},   {OverviewRow::Migration, 2985},
@@ -53,21 +49,12 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     TwipsLabel(box, QStringLiteral("geprüft"), 3495, 120, 1575, 255, right);
     TwipsLabel(box, QStringLiteral("fehlerfrei"), 4815, 120, 1575, 255, right);
 
-    m_captions.resize(kOverviewRows);
-    m_cells.resize(kOverviewRows);
-    for (const RowPlace& place : kRows) {
-        const OverviewLine& line = o.row(place.row);
-        const int i = static_cast<int>(place.row);
-        m_captions[i] = TwipsLabel(box, line.caption, 0, place.top, 2640, 255);
-        // The record-count cells start at 2640 for the wider special texts.
-        const int lefts[] = {2280, 4095, 5415};
-        const int widths[] = {1470, 975, 975};
-        for (int c = 0; c < 3; ++c)
-            m_cells[i] << TwipsLabel(box, line.cells[c], lefts[c], place.top, widths[c], 255, right, blue);
-        m_captions[i]->setVisible(line.visible);
-        for (QLabel* cell : m_cells[i])
-            cell->setVisible(line.visible);
-    }
+    m_rows.place(box, o, kRows, {.captionLeft = 0, .captionWidth = 2640, .cell = [](OverviewRow, int c) {
+                                     // The record-count cells start at 2640 for the wider special texts.
+                                     constexpr int lefts[] = {2280, 4095, 5415};
+                                     constexpr int widths[] = {1470, 975, 975};
+                                     return std::pair{lefts[c], widths[c]};
+                                 }});
 
     QFont heading = big;
     heading.setBold(true);
@@ -113,16 +100,6 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
         value->setVisible(shown);
         caption->setVisible(shown);
     }
-}
-
-QLabel* frmGesamtDaten::rowCaption(OverviewRow row) const
-{
-    return m_captions.value(static_cast<int>(row));
-}
-
-QLabel* frmGesamtDaten::cell(OverviewRow row, int column) const
-{
-    return m_cells.value(static_cast<int>(row)).value(column);
 }
 
 QLabel* frmGesamtDaten::total(int index) const

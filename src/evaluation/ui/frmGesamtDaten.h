@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errors/ui/OverviewRowLabels.h"
 #include "evaluation/RecordCountOverview.h"
 
 #include <QWidget>
@@ -17,14 +18,13 @@ public:
 
     // The shown texts, for tests: a row's caption label and its three cells,
     // the message line, a total and its caption.
-    QLabel* rowCaption(OverviewRow row) const;
-    QLabel* cell(OverviewRow row, int column) const;
+    QLabel* rowCaption(OverviewRow row) const { return m_rows.caption(row); }
+    QLabel* cell(OverviewRow row, int column) const { return m_rows.cell(row, column); }
     QLabel* messageLine() const { return m_message; }
     QLabel* total(int index) const;
 
 private:
-    QList<QLabel*> m_captions;
-    QList<QList<QLabel*>> m_cells;
+    errors::ui::OverviewRowLabels m_rows;
     QList<QLabel*> m_totals;
     QLabel* m_message = nullptr;
 };

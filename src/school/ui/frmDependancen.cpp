@@ -187,10 +187,7 @@ void frmDependancen::load()
             shell().showFormModal(form);
     });
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
-        plausi::State(app()).CurrentCheckId = QString::fromUtf16(kAddressWholeFormId);
-        plausi::State(app()).CurrentBeleg = kAddressBeleg;
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmFehler"));
+        showFindingsModal(kAddressBeleg, QString::fromUtf16(kAddressWholeFormId));
     });
     updateRecordStatus();
 }
@@ -391,10 +388,7 @@ void frmDependancen::wireAddressStoringAndClicks()
         const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
         if (hard == 0 && must == 0 && hints == 0)
             return;
-        plausi::State(app()).CurrentCheckId = textOf(g1->cellValue(row, QStringLiteral("B02MERKMAL")));
-        plausi::State(app()).CurrentBeleg = kAddressBeleg;
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmFehler"));
+        showFindingsModal(kAddressBeleg, textOf(g1->cellValue(row, QStringLiteral("B02MERKMAL"))));
     });
 }
 

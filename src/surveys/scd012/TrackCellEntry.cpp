@@ -54,6 +54,30 @@ QString SectionListFlagsA(const QString& school)
     return SectionFlagsA(school);
 }
 
+// The support focus (once the window's own preconditions hold) and the second
+// support focus are checked alike in the A and the BK window.
+CellVerdict SupportFocusVerdict(core::App& app, const QString& sf, const QString& entered)
+{
+    if (!Finds(app,
+               QStringLiteral("SELECT FSP FROM Förderschwerpunkt WHERE FSP = ? And SF = ? And (Flag = '2' or Flag "
+                              "= '4')"),
+               {entered, sf}))
+        return Refuse(QStringLiteral("Falscher Förderschwerpunkt."), true);
+    return {};
+}
+
+CellVerdict SecondSupportFocusVerdict(core::App& app, const QString& sf, const QString& entered)
+{
+    if (entered.isEmpty())
+        return {};
+    if (!Finds(app,
+               QStringLiteral("SELECT FSP2 FROM Förderschwerpunkt2 WHERE SF = ? And FSP2 = ? And (Flag = '2' or "
+                              "Flag = '4')"),
+               {sf, entered}))
+        return Refuse(QStringLiteral("Falscher Förderschwerpunkt 2."));
+    return {};
+}
+
 CellVerdict CheckA(core::App& app, TrackEntryState& state, const QString& column, const QString& entered,
                    bool adding, const TrackCells& row)
 {
@@ -106,23 +130,10 @@ CellVerdict CheckA(core::App& app, TrackEntryState& state, const QString& column
             state.JG = row.value(QStringLiteral("V51JG"));
         if (IsBlank(state.JG))
             return Demand(QStringLiteral("Bitte zuerst Jahrgang eingeben."));
-        if (!Finds(app,
-                   QStringLiteral("SELECT FSP FROM Förderschwerpunkt WHERE FSP = ? And SF = ? And (Flag = '2' or Flag "
-                                  "= '4')"),
-                   {entered, sf}))
-            return Refuse(QStringLiteral("Falscher Förderschwerpunkt."), true);
-        return {};
+        return SupportFocusVerdict(app, sf, entered);
     }
-    if (column == u"V51FSP2") {
-        if (entered.isEmpty())
-            return {};
-        if (!Finds(app,
-                   QStringLiteral("SELECT FSP2 FROM Förderschwerpunkt2 WHERE SF = ? And FSP2 = ? And (Flag = '2' or "
-                                  "Flag = '4')"),
-                   {sf, entered}))
-            return Refuse(QStringLiteral("Falscher Förderschwerpunkt 2."));
-        return {};
-    }
+    if (column == u"V51FSP2")
+        return SecondSupportFocusVerdict(app, sf, entered);
     if (column == u"V51SBH") {
         if (!adding)
             state.JG = row.value(QStringLiteral("V51JG"));
@@ -179,23 +190,10 @@ CellVerdict CheckBK(core::App& app, TrackEntryState& state, const QString& colum
             return {};
         if (auto demand = sectionAndClassFirst())
             return *demand;
-        if (!Finds(app,
-                   QStringLiteral("SELECT FSP FROM Förderschwerpunkt WHERE FSP = ? And SF = ? And (Flag = '2' or Flag "
-                                  "= '4')"),
-                   {entered, sf}))
-            return Refuse(QStringLiteral("Falscher Förderschwerpunkt."), true);
-        return {};
+        return SupportFocusVerdict(app, sf, entered);
     }
-    if (column == u"V51FSP2") {
-        if (entered.isEmpty())
-            return {};
-        if (!Finds(app,
-                   QStringLiteral("SELECT FSP2 FROM Förderschwerpunkt2 WHERE SF = ? And FSP2 = ? And (Flag = '2' or "
-                                  "Flag = '4')"),
-                   {sf, entered}))
-            return Refuse(QStringLiteral("Falscher Förderschwerpunkt 2."));
-        return {};
-    }
+    if (column == u"V51FSP2")
+        return SecondSupportFocusVerdict(app, sf, entered);
     if (column == u"V51SBH") {
         if (auto demand = sectionAndClassFirst())
             return *demand;

@@ -1,6 +1,7 @@
 #include "errors/ui/frmGesamtDaten.h"
 
 #include "core/App.h"
+#include "core/ui/TwipsLabels.h"
 #include "support/InstalledSchool.h"
 #include "support/Screenshots.h"
 
@@ -98,6 +99,35 @@ TEST_F(OverviewWindowTest, OutsideTheMainSurveyTheOtherHeadingsAreGreyed)
     EXPECT_TRUE(w.rowCaption(OverviewRow::Training)->isVisible());
     EXPECT_FALSE(w.total(10)->isVisible());
     EXPECT_FALSE(w.totalCaption(11)->isVisible());
+}
+
+// The count cell of the rows whose count is a text reaches further left than
+// the number cells; the captions and other cells keep their columns.
+TEST_F(OverviewWindowTest, TheTextCountCellsStandWiderThanTheNumberCells)
+{
+    frmGesamtDaten w(t.app, shell());
+    using core::ui::TwipsToPixels;
+    const struct {
+        OverviewRow row;
+        int column;
+        int left;
+        int width;
+    } cases[] = {
+        {OverviewRow::Classes, 0, 3000, 1320},       {OverviewRow::Classes, 1, 4440, 1320},
+        {OverviewRow::Classes, 2, 5880, 1320},       {OverviewRow::Boarding, 0, 2880, 1440},
+        {OverviewRow::Migration, 0, 2880, 1440},     {OverviewRow::GermanSupport, 0, 2880, 1440},
+        {OverviewRow::GermanSupport, 1, 4440, 1320}, {OverviewRow::Teachers, 0, 3000, 1320},
+    };
+    for (const auto& c : cases) {
+        const QRect cell = w.cell(c.row, c.column)->geometry();
+        EXPECT_EQ(cell.left(), TwipsToPixels(c.left)) << static_cast<int>(c.row) << "/" << c.column;
+        EXPECT_EQ(cell.width(), TwipsToPixels(c.width)) << static_cast<int>(c.row) << "/" << c.column;
+        EXPECT_EQ(cell.top(), w.rowCaption(c.row)->geometry().top());
+    }
+    EXPECT_EQ(w.rowCaption(OverviewRow::Addresses)->geometry(),
+              QRect(TwipsToPixels(120), TwipsToPixels(360), TwipsToPixels(2760), TwipsToPixels(255)));
+    EXPECT_LT(w.rowCaption(OverviewRow::Addresses)->geometry().top(),
+              w.rowCaption(OverviewRow::Teachers)->geometry().top());
 }
 
 TEST_F(OverviewWindowTest, LoadsCentredInTheMainWindowAndStaysWhereItIsWhenShownAgain)

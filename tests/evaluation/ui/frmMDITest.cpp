@@ -265,3 +265,33 @@ TEST_F(frmMDITest, TheFoldersDialogShowsTheFoldersAndCancelStoresNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The evaluation's overview places every row's cells in the same columns,
+// the count cell wider for its special texts, and does not grey a caption
+// the main program would grey.
+TEST(EvaluationOverviewWindow, PlacesTheRowsInFixedColumnsAndKeepsTheCaptionsEnabled)
+{
+    evaluation::RecordCountOverview o;
+    o.row(evaluation::OverviewRow::Teachers).enabled = false;
+    o.row(evaluation::OverviewRow::Boarding).visible = false;
+    evaluation::ui::frmGesamtDaten w(o);
+    const auto px = [](int twips) { return twips / 15; };
+    for (const auto row : {evaluation::OverviewRow::Addresses, evaluation::OverviewRow::Boarding,
+                           evaluation::OverviewRow::GermanSupport}) {
+        const int top = w.rowCaption(row)->geometry().top();
+        EXPECT_EQ(w.rowCaption(row)->geometry(), QRect(0, top, px(2640), px(255)));
+        EXPECT_EQ(w.cell(row, 0)->geometry(), QRect(px(2280), top, px(1470), px(255)));
+        EXPECT_EQ(w.cell(row, 1)->geometry(), QRect(px(4095), top, px(975), px(255)));
+        EXPECT_EQ(w.cell(row, 2)->geometry(), QRect(px(5415), top, px(975), px(255)));
+    }
+    EXPECT_EQ(w.rowCaption(evaluation::OverviewRow::Addresses)->geometry().top(), px(550));
+    EXPECT_EQ(w.rowCaption(evaluation::OverviewRow::GermanSupport)->geometry().top(), px(4215));
+    EXPECT_TRUE(w.rowCaption(evaluation::OverviewRow::Teachers)->isEnabled());
+    EXPECT_TRUE(w.rowCaption(evaluation::OverviewRow::Boarding)->isHidden());
+    EXPECT_TRUE(w.cell(evaluation::OverviewRow::Boarding, 2)->isHidden());
+    EXPECT_FALSE(w.cell(evaluation::OverviewRow::Addresses, 2)->isHidden());
+}
+
+}  // namespace

@@ -157,6 +157,16 @@ const QList<Comparison>& H12Rows()
     return rows;
 }
 
+// The foreign candidates' rows compare with the foreign leavers of each
+// track of the upper grades.
+QList<Comparison> WithForeignLeaverTracks(const QList<Comparison>& rows)
+{
+    return WithTracks(rows, u"V54AART = 'K' AND V54NAT <> '' AND V54SGL = 'GY8' AND zSNR = '",
+                      u"V54AART = 'K' AND V54NAT <> '' AND V54SGL <> 'GY8' AND zSNR = '",
+                      u"V54AART = 'K' AND V54NAT <> '' AND Trim(V54SGL) = 'Y8' AND zSNR = '",
+                      u"V54AART = 'K' AND V54NAT <> '' AND Trim(V54SGL) <> 'Y8' AND zSNR = '");
+}
+
 const QList<Comparison>& H21Rows()
 {
     static const QList<Comparison> base = {
@@ -180,11 +190,7 @@ const QList<Comparison>& H21Rows()
          u"zSNR = '",
          u"V54AART = 'K' AND V54SFZ = 'K' AND V54NAT <> '' AND zSNR = '", nullptr, u" Bildungsgang K"},
     };
-    static const QList<Comparison> rows = WithTracks(
-        base, u"V54AART = 'K' AND V54NAT <> '' AND V54SGL = 'GY8' AND zSNR = '",
-        u"V54AART = 'K' AND V54NAT <> '' AND V54SGL <> 'GY8' AND zSNR = '",
-        u"V54AART = 'K' AND V54NAT <> '' AND Trim(V54SGL) = 'Y8' AND zSNR = '",
-        u"V54AART = 'K' AND V54NAT <> '' AND Trim(V54SGL) <> 'Y8' AND zSNR = '");
+    static const QList<Comparison> rows = WithForeignLeaverTracks(base);
     return rows;
 }
 
@@ -202,11 +208,7 @@ const QList<Comparison>& H22Rows()
         {{"WB"}, u"X93STAT = '1' AND X93MW = '4' AND X93BKZ = 'K' AND X93NAT <> '' AND zSNR = '",
          u"V54AART = 'K' AND V54NAT <> '' AND V54SFZ = 'K' AND zSNR = '", nullptr, u" Bildungsgang = K"},
     };
-    static const QList<Comparison> rows = WithTracks(
-        base, u"V54AART = 'K' AND V54NAT <> '' AND V54SGL = 'GY8' AND zSNR = '",
-        u"V54AART = 'K' AND V54NAT <> '' AND V54SGL <> 'GY8' AND zSNR = '",
-        u"V54AART = 'K' AND V54NAT <> '' AND Trim(V54SGL) = 'Y8' AND zSNR = '",
-        u"V54AART = 'K' AND V54NAT <> '' AND Trim(V54SGL) <> 'Y8' AND zSNR = '");
+    static const QList<Comparison> rows = WithForeignLeaverTracks(base);
     return rows;
 }
 

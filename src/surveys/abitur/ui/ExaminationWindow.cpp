@@ -139,6 +139,34 @@ QVector<QIcon> ExaminationWindow::bindGrid1(const GridBinding& binding)
     return pictures;
 }
 
+bool ExaminationWindow::confirmDelete(int count)
+{
+    DataGrid* g = grid1();
+    const platform::ui::Answer answer = app().ui.show({.text = DeleteQuestionText(count),
+                                                       .title = QStringLiteral("Abiturprüfungsdaten löschen"),
+                                                       .icon = platform::ui::Icon::Question,
+                                                       .buttons = platform::ui::Buttons::YesNo});
+    m_deleting.clear();
+    if (answer != platform::ui::Answer::Yes)
+        return false;
+    for (int row : g->selectedRows())
+        if (row >= 1 && row <= g->rowCount())
+            m_deleting << g->cellText(row, QStringLiteral("X93SLN"));
+    return true;
+}
+
+void ExaminationWindow::afterRowsDeleted(int count)
+{
+    if (count > 0) {
+        (void)DeleteCandidateFindings(app(), m_deleting);
+        MarkExaminationDeleted(app());
+    }
+    m_deleting.clear();
+    if (m_renumberAfterDelete && count > 0)
+        renumber();
+    updateRecordStatus();
+}
+
 void ExaminationWindow::renumber()
 {
     core::App& a = app();

@@ -60,6 +60,12 @@ protected:
     // Every candidate of the school numbered anew, the grid read again.
     void renumber();
     void showGridError(const platform::Error& error);
+    // Deleting candidates from Grid1: the question, and when it is answered
+    // Yes the selected candidates' numbers are kept; after the delete only
+    // their findings go, and the candidates are numbered anew when the
+    // toolbar's Löschen asked for it.
+    bool confirmDelete(int count);
+    void afterRowsDeleted(int count);
     // A drop-down list of Grid1 (a cell's or the filter row's) filled from
     // the examination rules' list; an empty one offers none.
 
@@ -73,6 +79,7 @@ protected:
     // A new row begun by the toolbar's Einfügen rather than by typing.
     bool m_toolbarInsert = false;
     bool m_renumberAfterDelete = false;
+    QStringList m_deleting;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;

@@ -146,30 +146,9 @@ void frmABIERBK::setUpGrid1()
         MarkExaminationEdited(app());
         updateRecordStatus();
     });
-    g->beforeDelete = [this](int, int count) {
-        DataGrid* g1 = grid(kGrid1);
-        const platform::ui::Answer answer = app().ui.show({.text = DeleteQuestionText(count),
-                                                           .title = QStringLiteral("Abiturprüfungsdaten löschen"),
-                                                           .icon = Icon::Question,
-                                                           .buttons = platform::ui::Buttons::YesNo});
-        m_deleting.clear();
-        if (answer != platform::ui::Answer::Yes)
-            return false;
-        for (int row : g1->selectedRows())
-            if (row >= 1 && row <= g1->rowCount())
-                m_deleting << g1->cellText(row, QStringLiteral("X93SLN"));
-        return true;
+    g->beforeDelete = [this](int, int count) { return confirmDelete(count);
     };
-    connect(g, &DataGrid::afterDelete, this, [this](int count) {
-        if (count > 0) {
-            (void)DeleteCandidateFindings(app(), m_deleting);
-            MarkExaminationDeleted(app());
-        }
-        m_deleting.clear();
-        if (m_renumberAfterDelete && count > 0)
-            renumber();
-        updateRecordStatus();
-    });
+    connect(g, &DataGrid::afterDelete, this, [this](int count) { afterRowsDeleted(count); });
     connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
         DataGrid* g1 = grid(kGrid1);
         if (g1->model().column(column).name != kErrorColumnName)

@@ -36,7 +36,6 @@ private:
     // selected the plain highlight unless the current row itself changed.
     void setExamHighlightColour(bool despiteSelection);
 
-    QStringList m_deleting;
     QString m_rememberedStructure;
     QColor m_highlight;
 };

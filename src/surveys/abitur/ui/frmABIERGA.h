@@ -43,7 +43,6 @@ private:
     void setExamHighlightColour();
 
     bool m_deleteDeclined = false;
-    QStringList m_deleting;
     QColor m_highlight;
     RememberedExamTexts m_remembered;
 };

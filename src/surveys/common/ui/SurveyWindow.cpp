@@ -9,14 +9,17 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/ErrorCatalogue.h"
+#include "plausi/PlausiState.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -267,6 +270,43 @@ platform::Status SurveyWindow::reopenMainList()
     if (!main || !main->model().database())
         return {};
     return main->bind(*main->model().database(), m_mainStatement, m_mainParams);
+}
+
+void SurveyWindow::showFindings(int beleg, const QString& checkId)
+{
+    if (shell().showErrorWindow)
+        shell().showErrorWindow(beleg, checkId);
+    else
+        showFindingsModal(beleg, checkId);
+}
+
+void SurveyWindow::showFindingsModal(int beleg, const QString& checkId)
+{
+    plausi::State(app()).CurrentCheckId = checkId;
+    plausi::State(app()).CurrentBeleg = beleg;
+    if (shell().showFormModal)
+        shell().showFormModal(QStringLiteral("frmFehler"));
+}
+
+QVBoxLayout* SurveyWindow::layOutBelowToolbarRow(const QColor& background, int spacing,
+                                                 std::initializer_list<QWidget*> trailing)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, background);
+    setPalette(p);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(spacing);
+    auto* top = new QHBoxLayout;
+    top->addWidget(toolbar());
+    top->addStretch();
+    top->addWidget(filterLabel());
+    top->addWidget(wholeFormButton());
+    for (QWidget* w : trailing)
+        top->addWidget(w);
+    layout->addLayout(top);
+    return layout;
 }
 
 void SurveyWindow::updateRecordStatus()

@@ -13,7 +13,11 @@
 #include <QVector>
 #include <QWidget>
 
+#include <initializer_list>
+
+class QColor;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -137,6 +141,16 @@ protected:
     virtual platform::Status reopenMainList();
     // Shows "Satz <n> von <count>" of the main grid.
     void updateRecordStatus();
+    // The findings of a check id under its Beleg: in the shell's findings
+    // window where it has one, else in "frmFehler" shown modally.
+    void showFindings(int beleg, const QString& checkId);
+    // The findings in "frmFehler" shown modally.
+    void showFindingsModal(int beleg, const QString& checkId);
+    // Fills the window with `background` and lays it out below a top row:
+    // the toolbar, then at the right the filter label, the whole-form button
+    // and `trailing`. The window adds the rest to the layout returned.
+    QVBoxLayout* layOutBelowToolbarRow(const QColor& background, int spacing,
+                                       std::initializer_list<QWidget*> trailing = {});
 
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

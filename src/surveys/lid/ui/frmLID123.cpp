@@ -209,20 +209,7 @@ void frmLID123::load()
     bar->setKeyVisible(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
 
     // 5. placement: the teacher grid takes half the screen's height
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kWindowColour);
-    setPalette(p);
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
-    auto* top = new QHBoxLayout;
-    top->addWidget(bar);
-    top->addStretch();
-    top->addWidget(filterLabel());
-    top->addWidget(wholeFormButton());
-    top->addWidget(m_preview);
-    layout->addLayout(top);
+    QVBoxLayout* layout = layOutBelowToolbarRow(kWindowColour, 0, {m_preview});
     layout->addWidget(m_band1);
     auto* bands = new QHBoxLayout;
     bands->setSpacing(0);

@@ -196,19 +196,7 @@ void frmUVD223::load()
         showWholeFormButton(false);
 
     // Layout.
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kWindowColour);
-    setPalette(p);
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(bar);
-    top->addStretch();
-    top->addWidget(filterLabel());
-    top->addWidget(wholeFormButton());
-    layout->addLayout(top);
+    QVBoxLayout* layout = layOutBelowToolbarRow(kWindowColour, 2);
     layout->addWidget(g, 1);
     QLabel* status = statusLabel();
     status->setAlignment(Qt::AlignCenter);

@@ -250,14 +250,7 @@ void frmInternat::showErrors()
     if (!commitGrids())
         return;
     checks::RunBoardingChecks(app(), plausi::CheckRunMode::AllRecords);
-    if (shell().showErrorWindow) {
-        shell().showErrorWindow(checks::kBoardingBeleg, checks::kBoardingId);
-    } else {
-        plausi::State(app()).CurrentCheckId = checks::kBoardingId;
-        plausi::State(app()).CurrentBeleg = checks::kBoardingBeleg;
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmFehler"));
-    }
+    showFindings(checks::kBoardingBeleg, checks::kBoardingId);
     paintColours();
 }
 

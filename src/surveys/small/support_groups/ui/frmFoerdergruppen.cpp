@@ -284,14 +284,7 @@ void frmFoerdergruppen::showErrors()
     if (!commitGrids())
         return;
     checks::RunGermanSupportChecks(app(), plausi::CheckRunMode::AllRecords);
-    if (shell().showErrorWindow) {
-        shell().showErrorWindow(checks::kSupportGroupBeleg, checks::kSupportGroupId);
-    } else {
-        plausi::State(app()).CurrentCheckId = checks::kSupportGroupId;
-        plausi::State(app()).CurrentBeleg = checks::kSupportGroupBeleg;
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmFehler"));
-    }
+    showFindings(checks::kSupportGroupBeleg, checks::kSupportGroupId);
     refreshWindow();
 }
 
