@@ -5,6 +5,7 @@
 #include "core/forms/OpenForms.h"
 #include "core/setup/SetupState.h"
 #include "platform/base/Result.h"
+#include "platform/db/BoundStatement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -325,14 +326,15 @@ public:
     // The statement of the rows the open teaching window shows; set by the
     // window when it loads.
     QString UvdGridSql;
-    // The lists the class survey's drop-downs offer, as statements that the
-    // filter and favourites dialogs set and the grids read when a list
-    // opens: the origin schools of the origin grid (empty: the grid's own
-    // list), the postcodes of the residence sheets (empty: their own list),
-    // and the places of the residence filter, which only the dialogs use.
-    QString OriginSchoolListSql;
-    QString ResidencePostcodeListSql;
-    QString ResidencePlaceFilterSql;
+    // The lists the class survey's drop-downs offer, as statements with their
+    // bound values that the filter and favourites dialogs set and the grids
+    // read when a list opens: the origin schools of the origin grid (empty
+    // statement: the grid's own list), the postcodes of the residence sheets
+    // (empty: their own list), and the places of the residence filter, which
+    // only the dialogs use.
+    platform::db::BoundStatement OriginSchoolList;
+    platform::db::BoundStatement ResidencePostcodeList;
+    platform::db::BoundStatement ResidencePlaceFilter;
 
     // Login, folders and the main window's settings.
     SetupState setup;

@@ -193,12 +193,12 @@ void TakeOverOriginSchoolFavourites(core::App& app, bool vocational)
     platform::db::Database* db = app.db.AdminDb.get();
     if (!db)
         return failed(app, noDatabase());
-    app.OriginSchoolListSql = OriginFavouritesSql();
+    app.OriginSchoolList = {OriginFavouritesSql(), {}};
     if (vocational)
-        app.OriginSchoolListSql +=
+        app.OriginSchoolList.statement +=
             u" Union Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Where Not "
             u"(AndereGrundschulen.SNR = '980500' And Isnull(AndereGrundschulen.SF)) Order By SNR1 DESC, Ort, Strasse";
-    auto rows = db->countRows(app.OriginSchoolListSql);
+    auto rows = db->countRows(app.OriginSchoolList.statement, app.OriginSchoolList.params);
     if (!rows.ok())
         return failed(app, rows.error());
     if (rows.value() > 0) {
@@ -208,13 +208,14 @@ void TakeOverOriginSchoolFavourites(core::App& app, bool vocational)
     }
     app.ui.show({u"Keine Auswahl vorhanden." + app.LineBreak + u"Bitte mindestens eine Schulnummer eingeben.",
                  QStringLiteral("Achtung"), Icon::Critical, Buttons::Ok});
-    app.OriginSchoolListSql =
+    app.OriginSchoolList = {
         kDirectoryList
-        + u" Order By DBS.Ort, DBS.Strasse, DBS.ABez1 Union Select SNR As SNR1, SF, ABez1, Strasse, Ort From "
-          u"AndereGrundschulen"
-        + (vocational ? QStringLiteral(" Where Not (AndereGrundschulen.SNR = '980500' And "
-                                       "Isnull(AndereGrundschulen.SF)) Order By SNR1 DESC, Ort, Strasse")
-                      : QStringLiteral(" Order By Ort, Strasse, ABez1"));
+            + u" Order By DBS.Ort, DBS.Strasse, DBS.ABez1 Union Select SNR As SNR1, SF, ABez1, Strasse, Ort From "
+              u"AndereGrundschulen"
+            + (vocational ? QStringLiteral(" Where Not (AndereGrundschulen.SNR = '980500' And "
+                                           "Isnull(AndereGrundschulen.SF)) Order By SNR1 DESC, Ort, Strasse")
+                          : QStringLiteral(" Order By Ort, Strasse, ABez1")),
+        {}};
 }
 
 void TakeOverResidenceFavourites(core::App& app)
@@ -222,16 +223,16 @@ void TakeOverResidenceFavourites(core::App& app)
     platform::db::Database* db = app.db.AdminDb.get();
     if (!db)
         return failed(app, noDatabase());
-    app.ResidencePlaceFilterSql =
-        QStringLiteral("Select Bezeichnung From Gemeinden_Sort Order By Sortierung, Bezeichnung");
-    auto names = db->firstColumn(app.ResidencePlaceFilterSql);
+    app.ResidencePlaceFilter = {
+        QStringLiteral("Select Bezeichnung From Gemeinden_Sort Order By Sortierung, Bezeichnung"), {}};
+    auto names = db->firstColumn(app.ResidencePlaceFilter.statement);
     if (!names.ok())
         return failed(app, names.error());
     QStringList places;
     for (const QVariant& v : names.value())
         places.append(v.toString());
     if (!places.isEmpty()) {
-        app.ResidencePostcodeListSql = ResidencePostcodesOfPlaces(places);
+        app.ResidencePostcodeList = ResidencePostcodesOfPlaces(places);
         app.ui.show({u"Die Wohnorte werden in die Auswahlliste" + app.LineBreak + u"des Belegs KLD (Wohnorte)"
                          + app.LineBreak + u"übernommen!",
                      QStringLiteral("Häufig verwendete Wohnorte"), Icon::Information, Buttons::Ok});
@@ -239,8 +240,8 @@ void TakeOverResidenceFavourites(core::App& app)
     }
     app.ui.show({u"Keine Auswahl vorhanden." + app.LineBreak + u"Bitte mindestens einen Wohnort eingeben.",
                  QStringLiteral("Achtung"), Icon::Critical, Buttons::Ok});
-    app.ResidencePlaceFilterSql = AllResidencePlacesSql(true);
-    app.ResidencePostcodeListSql = AllResidencePostcodesSql();
+    app.ResidencePlaceFilter = {AllResidencePlacesSql(true), {}};
+    app.ResidencePostcodeList = {AllResidencePostcodesSql(), {}};
 }
 
 }  // namespace school

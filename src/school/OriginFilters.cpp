@@ -10,7 +10,6 @@
 
 namespace school {
 
-using platform::db::quoted;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
@@ -20,12 +19,14 @@ const QString kSelectDirectory = QStringLiteral(
     "Select DBS.Schulnr As SNR1, Schulformen.SF, DBS.ABez1, DBS.Strasse, DBS.Ort FROM DBS INNER JOIN Schulformen "
     "ON DBS.SF = Schulformen.Schulform Where ");
 
-// The operating-status part of V(d) and VL(d), from " And (SchbetrSchl = 0" on.
-QString vocationalStatusPart(const OriginDates& dates, const QString& d)
+// The operating-status part of V(d) and VL(d), from " And (SchbetrSchl = 0"
+// on, appended with its three dates.
+void appendVocationalStatusPart(BoundStatement& s, const OriginDates& dates, const QString& d)
 {
-    return u" And (SchbetrSchl = 0 or SchbetrSchl = 2 or SchbetrSchl = 9 or (DBS.Schbetrschldatum < '" + d
-           + u"' And (SchBetrSchl = 1 or SchBetrSchl = 3)) or (DBS.SchBetrSchldatum >= '" + dates.PrevAugStart
-           + u"' And DBS.SchBetrSchldatum <= '" + dates.JulEnd + u"' And SchbetrSchl = 4))";
+    s.statement += QStringLiteral(
+        " And (SchbetrSchl = 0 or SchbetrSchl = 2 or SchbetrSchl = 9 or (DBS.Schbetrschldatum < ? And (SchBetrSchl "
+        "= 1 or SchBetrSchl = 3)) or (DBS.SchBetrSchldatum >= ? And DBS.SchBetrSchldatum <= ? And SchbetrSchl = 4))");
+    s.params << d << dates.PrevAugStart << dates.JulEnd;
 }
 
 // The leading number of a text, as VBA's Val reads it ("20230801 x" gives
@@ -44,8 +45,8 @@ QString numericValue(const QString& text)
 }
 
 // The text of a list entry or name as it is matched: trimmed, in upper
-// case. Apostrophes stay: the text goes into the statements quoted, so a
-// place such as "Up'n Down" is found as it is written.
+// case. Apostrophes and quotes stay: the text is bound, so a place such as
+// "Up'n Down" is found as it is written.
 QString matchText(const QString& text)
 {
     return text.trimmed().toUpper();
@@ -62,11 +63,11 @@ void chooseFirst(core::App& app, const QString& text)
 }
 
 // Rows of a statement; a statement that fails counts as none.
-qint64 rowCountOf(platform::db::Database* db, const QString& statement)
+qint64 rowCountOf(platform::db::Database* db, const BoundStatement& s)
 {
     if (!db)
         return 0;
-    auto n = db->countRows(statement);
+    auto n = db->countRows(s.statement, s.params);
     return n.ok() ? n.value() : 0;
 }
 
@@ -103,42 +104,48 @@ OriginDates OriginDatesOf(const core::App& app)
     return d;
 }
 
-QString GeneralSelection(const OriginDates& dates, const QString& d)
+BoundStatement GeneralSelection(const OriginDates& dates, const QString& d)
 {
-    return kSelectDirectory
-           + u"(DBS.Schulnr > '100000' And DBS.Schulnr < '200000') And (((schbetrschl = 0 or schbetrschl = 2 or "
-             u"schbetrschl = 9) or ((dbs.sf = '02' or dbs.sf = '06' or dbs.sf = '08' or dbs.sf = '13' or dbs.sf = "
-             u"'17' or dbs.sf = '18' or dbs.sf = '19') and (schbetrschl = 1 or schbetrschl = 3)) and "
-             u"(dbs.schbetrschldatum < '"
-           + d + u"' or dbs.schbetrschldatum = '" + d
-           + u"')) or ((not dbs.sf = '02' and not dbs.sf = '06' and not dbs.sf = '08' and not dbs.sf = '13' and "
-             u"not dbs.sf = '17' and not dbs.sf = '18' and not dbs.sf = '19') and (schbetrschl = 1 or schbetrschl "
-             u"= 3)) and (dbs.schbetrschldatum < '"
-           + d + u"') or schbetrschl = 4 and dbs.schbetrschldatum >= '" + dates.PrevAugStart
-           + u"' and dbs.schbetrschldatum <= '" + dates.JulEnd + u"')";
+    return {kSelectDirectory
+                + u"(DBS.Schulnr > '100000' And DBS.Schulnr < '200000') And (((schbetrschl = 0 or schbetrschl = 2 or "
+                  u"schbetrschl = 9) or ((dbs.sf = '02' or dbs.sf = '06' or dbs.sf = '08' or dbs.sf = '13' or dbs.sf = "
+                  u"'17' or dbs.sf = '18' or dbs.sf = '19') and (schbetrschl = 1 or schbetrschl = 3)) and "
+                  u"(dbs.schbetrschldatum < ? or dbs.schbetrschldatum = ?)) or ((not dbs.sf = '02' and not dbs.sf = "
+                  u"'06' and not dbs.sf = '08' and not dbs.sf = '13' and not dbs.sf = '17' and not dbs.sf = '18' and "
+                  u"not dbs.sf = '19') and (schbetrschl = 1 or schbetrschl = 3)) and (dbs.schbetrschldatum < ?) or "
+                  u"schbetrschl = 4 and dbs.schbetrschldatum >= ? and dbs.schbetrschldatum <= ?)",
+            {d, d, d, dates.PrevAugStart, dates.JulEnd}};
 }
 
-QString GeneralFullList(const OriginDates& dates, const QString& d)
+BoundStatement GeneralFullList(const OriginDates& dates, const QString& d)
 {
-    return GeneralSelection(dates, d)
-           + u" And Not IsNull(Schulformen.Schulform) Order By DBS.Ort, DBS.Strasse, DBS.ABez1 Union Select SNR As "
-             u"SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen WHERE IsNull(AndereGrundschulen.SF) Order By "
-             u"Ort, Strasse, ABez1";
+    BoundStatement s = GeneralSelection(dates, d);
+    s.statement +=
+        u" And Not IsNull(Schulformen.Schulform) Order By DBS.Ort, DBS.Strasse, DBS.ABez1 Union Select SNR As SNR1, "
+        u"SF, ABez1, Strasse, Ort From AndereGrundschulen WHERE IsNull(AndereGrundschulen.SF) Order By Ort, Strasse, "
+        u"ABez1";
+    return s;
 }
 
-QString VocationalSelection(const OriginDates& dates, const QString& d)
+BoundStatement VocationalSelection(const OriginDates& dates, const QString& d)
 {
-    return kSelectDirectory
-           + u"(DBS.Schulnr > '100000' And DBS.Schulnr < '200000') And (SchBetrSchl < 5 Or SchBetrSchl = 9)"
-           + vocationalStatusPart(dates, d);
+    BoundStatement s{kSelectDirectory
+                         + u"(DBS.Schulnr > '100000' And DBS.Schulnr < '200000') And (SchBetrSchl < 5 Or SchBetrSchl "
+                           u"= 9)",
+                     {}};
+    appendVocationalStatusPart(s, dates, d);
+    return s;
 }
 
-QString VocationalFullList(const OriginDates& dates, const QString& d)
+BoundStatement VocationalFullList(const OriginDates& dates, const QString& d)
 {
-    return kSelectDirectory
-           + u"DBS.Schulnr > '100000' And DBS.Schulnr < '200000' And (SchBetrSchl < 5 Or SchBetrSchl = 9) AND "
-             u"DBS.SF <> '02'"
-           + vocationalStatusPart(dates, d) + VocationalTail();
+    BoundStatement s{kSelectDirectory
+                         + u"DBS.Schulnr > '100000' And DBS.Schulnr < '200000' And (SchBetrSchl < 5 Or SchBetrSchl = "
+                           u"9) AND DBS.SF <> '02'",
+                     {}};
+    appendVocationalStatusPart(s, dates, d);
+    s.statement += VocationalTail();
+    return s;
 }
 
 QString VocationalTail()
@@ -149,21 +156,19 @@ QString VocationalTail()
         "SNR1 DESC, Ort, Strasse");
 }
 
-QString SpecialSchoolSelection(const OriginDates& dates, const QString& d, bool vocational)
+BoundStatement SpecialSchoolSelection(const OriginDates& dates, const QString& d, bool vocational)
 {
-    QString sql = QStringLiteral(
-                      "Select DBS.Schulnr As SNR1, DBS.FSP As SF, DBS.ABez1, DBS.Strasse, DBS.Ort FROM DBS INNER JOIN "
-                      "Schulformen ON DBS.SF = Schulformen.Schulform Where (DBS.Schulnr > '100000' And DBS.Schulnr < "
-                      "'200000') And (SchBetrSchl < 5 Or SchBetrSchl = 9) And (SchbetrSchl = 0 or SchbetrSchl = 2 or "
-                      "SchbetrSchl = 9 or (DBS.Schbetrschldatum < '")
-                  + d + u"' And (SchBetrSchl = 1 or SchBetrSchl = 3)) or";
-    if (vocational)
-        sql += u" (DBS.SchBetrSchldatum >= '" + dates.PrevAugStart + u"' And DBS.SchBetrSchldatum <= '"
-               + dates.JulEnd + u"' And SchbetrSchl = 4))";
-    else
-        sql += u" schbetrschl = 4 and dbs.schbetrschldatum >= '" + dates.PrevAugStart
-               + u"' and dbs.schbetrschldatum <= '" + dates.JulEnd + u"')";
-    return sql;
+    BoundStatement s{
+        QStringLiteral("Select DBS.Schulnr As SNR1, DBS.FSP As SF, DBS.ABez1, DBS.Strasse, DBS.Ort FROM DBS INNER JOIN "
+                       "Schulformen ON DBS.SF = Schulformen.Schulform Where (DBS.Schulnr > '100000' And DBS.Schulnr < "
+                       "'200000') And (SchBetrSchl < 5 Or SchBetrSchl = 9) And (SchbetrSchl = 0 or SchbetrSchl = 2 or "
+                       "SchbetrSchl = 9 or (DBS.Schbetrschldatum < ? And (SchBetrSchl = 1 or SchBetrSchl = 3)) or"),
+        {d, dates.PrevAugStart, dates.JulEnd}};
+    s.statement += vocational ? QStringLiteral(" (DBS.SchBetrSchldatum >= ? And DBS.SchBetrSchldatum <= ? And "
+                                               "SchbetrSchl = 4))")
+                              : QStringLiteral(" schbetrschl = 4 and dbs.schbetrschldatum >= ? and "
+                                               "dbs.schbetrschldatum <= ?)");
+    return s;
 }
 
 QString OriginFavouritesSql()
@@ -264,32 +269,39 @@ QString ResolveListEntry(core::App& app, const QString& list, const QString& tex
 
 // --- origin dialogs -----------------------------------------------------------
 
-QString OriginSearchSql(const core::App& app, const OriginSearch& search, bool vocational)
+BoundStatement OriginSearchStatement(const core::App& app, const OriginSearch& search, bool vocational)
 {
     const OriginDates dates = OriginDatesOf(app);
-    QString sql = vocational ? VocationalSelection(dates, dates.RefDate) : GeneralSelection(dates, dates.RefDate);
+    BoundStatement s = vocational ? VocationalSelection(dates, dates.RefDate) : GeneralSelection(dates, dates.RefDate);
     if (!search.schoolFormText.trimmed().isEmpty()) {
         const QString& k = search.schoolFormKey;
-        if (k == u"81")
-            sql = SpecialSchoolSelection(dates, dates.RefDate, vocational) + u" And DBS.SF  = '08' And DBS.FSP = 'LB'";
-        else if (k == u"08" || k > u"81")
-            sql = SpecialSchoolSelection(dates, dates.RefDate, vocational) + u" And DBS.SF  = " + quoted(k);
-        else
-            sql += u" And DBS.SF  = " + quoted(k);
+        if (k == u"81") {
+            s = SpecialSchoolSelection(dates, dates.RefDate, vocational);
+            s.statement += u" And DBS.SF  = '08' And DBS.FSP = 'LB'";
+        } else {
+            if (k == u"08" || k > u"81")
+                s = SpecialSchoolSelection(dates, dates.RefDate, vocational);
+            s.statement += u" And DBS.SF  = ?";
+            s.params << k;
+        }
     }
     const QString name = matchText(search.name);
     if (!name.isEmpty()) {
-        sql += u" And UCase(DBS.ABez1) Like " + quoted(u'*' + name + u'*');
+        // The typed name is the middle of a Like pattern: its own wildcards
+        // keep their meaning, as they always did.
+        s.statement += u" And UCase(DBS.ABez1) Like ?";
+        s.params << QString(u'*' + name + u'*');
         if (vocational)
-            sql += u" And Not DBS.SF  = '02'";
+            s.statement += u" And Not DBS.SF  = '02'";
     }
     if (!search.placeText.trimmed().isEmpty()) {
-        sql += u" And DBS.RegSchl = " + quoted(search.placeKey);
+        s.statement += u" And DBS.RegSchl = ?";
+        s.params << search.placeKey;
         if (vocational)
-            sql += u" And Not DBS.SF  = '02'";
+            s.statement += u" And Not DBS.SF  = '02'";
     }
-    sql += vocational ? VocationalTail() : QStringLiteral(" Order By DBS.Ort, DBS.Strasse, DBS.ABez1");
-    return sql;
+    s.statement += vocational ? VocationalTail() : QStringLiteral(" Order By DBS.Ort, DBS.Strasse, DBS.ABez1");
+    return s;
 }
 
 bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocational)
@@ -299,8 +311,8 @@ bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocation
         chooseFirst(app, QStringLiteral("Bitte mindestens eine Auswahl treffen"));
         return false;
     }
-    app.OriginSchoolListSql = OriginSearchSql(app, search, vocational);
-    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolListSql) == 0) {
+    app.OriginSchoolList = OriginSearchStatement(app, search, vocational);
+    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolList) == 0) {
         attention(app, {QStringLiteral("Keine Herkunftsschulen mit den angegebenen Bedingungen vorhanden")});
         return false;
     }
@@ -309,14 +321,14 @@ bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocation
 
 void TakeOriginFavourites(core::App& app, bool vocational)
 {
-    app.OriginSchoolListSql = OriginFavouritesSql();
-    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolListSql) > 0)
+    app.OriginSchoolList = {OriginFavouritesSql(), {}};
+    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolList) > 0)
         return;
     attention(app, {QStringLiteral("Keine Auswahl vorhanden."), QStringLiteral("Bitte tragen Sie im Menüpunkt"),
                     QStringLiteral("'Hilfe/Häufig verwendete Herkunftsschulnummern'"),
                     QStringLiteral("Ihre Herkunftsschulen ein, die Sie am häufigsten verwenden.")});
     const OriginDates dates = OriginDatesOf(app);
-    app.OriginSchoolListSql =
+    app.OriginSchoolList =
         vocational ? VocationalFullList(dates, dates.RefDate) : GeneralFullList(dates, dates.RefDate);
 }
 
@@ -325,33 +337,34 @@ void ResetOriginList(core::App& app, bool vocational)
     // The general dialog resets to the survey year's August, the vocational
     // one to the comparison date of the checks.
     const OriginDates dates = OriginDatesOf(app);
-    app.OriginSchoolListSql =
+    app.OriginSchoolList =
         vocational ? VocationalFullList(dates, dates.RefDate) : GeneralFullList(dates, dates.AugStart);
 }
 
 void ResetOriginListOfClassWindow(core::App& app, bool vocational)
 {
     const OriginDates dates = OriginDatesOf(app);
-    app.OriginSchoolListSql =
+    app.OriginSchoolList =
         vocational ? VocationalFullList(dates, dates.AugStart) : GeneralFullList(dates, dates.AugStart);
 }
 
 // --- residence dialog -----------------------------------------------------------
 
-QString PlaceNameCondition(const QStringList& names)
+BoundStatement ResidencePostcodesOfPlaces(const QStringList& names)
 {
     QStringList parts;
-    for (const QString& name : names)
-        parts.append(u" Ort = " + quoted(name));
-    return parts.join(QStringLiteral(" Or"));
-}
-
-QString ResidencePostcodesOfPlaces(const QStringList& names)
-{
-    const QString c = PlaceNameCondition(names);
-    return u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where" + c
-           + u" Order By Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From Bundesländer Where" + c
-           + u" Order By Sortierung, PLZ, Ort";
+    parts.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        parts.append(QStringLiteral(" Ort = ?"));
+    const QString c = parts.join(QStringLiteral(" Or"));
+    BoundStatement s{u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where" + c
+                         + u" Order By Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From Bundesländer Where"
+                         + c + u" Order By Sortierung, PLZ, Ort",
+                     {}};
+    for (int half = 0; half < 2; ++half)
+        for (const QString& name : names)
+            s.params.append(name);
+    return s;
 }
 
 QString AllResidencePlacesSql(bool fromFavouritesDialog)
@@ -382,16 +395,20 @@ bool StartResidenceSearch(core::App& app, const QString& districtText, const QSt
         chooseFirst(app, QStringLiteral("Bitte nur eine Auswahl treffen"));
         return false;
     }
-    const QString condition = district ? u"Mid(REGSCHL, 3, 1) = " + quoted(districtKey)
-                                       : u"Mid(REGSCHL, 3, 3) = " + quoted(countyKey);
-    app.ResidencePlaceFilterSql = u"Select Distinct Ort, Sortierung FROM zlt_plz_ort Where " + condition
-                                  + u" Order By Sortierung, Ort Union Select Ort, Sortierung From Bundesländer Where "
-                                  + condition + u" Order By Sortierung, Ort";
-    app.ResidencePostcodeListSql = u"Select Distinct PLZ, Ort, Sortierung FROM zlt_plz_ort Where " + condition
-                                   + u" Order By Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From "
-                                     u"Bundesländer Where "
-                                   + condition + u" Order By Sortierung, PLZ, Ort";
-    if (rowCountOf(app.db.KeyTablesDb.get(), app.ResidencePlaceFilterSql) == 0) {
+    const QString condition =
+        district ? QStringLiteral("Mid(REGSCHL, 3, 1) = ?") : QStringLiteral("Mid(REGSCHL, 3, 3) = ?");
+    const QString& key = district ? districtKey : countyKey;
+    app.ResidencePlaceFilter = {u"Select Distinct Ort, Sortierung FROM zlt_plz_ort Where " + condition
+                                    + u" Order By Sortierung, Ort Union Select Ort, Sortierung From Bundesländer "
+                                      u"Where "
+                                    + condition + u" Order By Sortierung, Ort",
+                                {key, key}};
+    app.ResidencePostcodeList = {u"Select Distinct PLZ, Ort, Sortierung FROM zlt_plz_ort Where " + condition
+                                     + u" Order By Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From "
+                                       u"Bundesländer Where "
+                                     + condition + u" Order By Sortierung, PLZ, Ort",
+                                 {key, key}};
+    if (rowCountOf(app.db.KeyTablesDb.get(), app.ResidencePlaceFilter) == 0) {
         attention(app, {QStringLiteral("Keine Wohnorte mit den angegebenen Bedingungen vorhanden")});
         return false;
     }
@@ -400,30 +417,30 @@ bool StartResidenceSearch(core::App& app, const QString& districtText, const QSt
 
 void TakeResidenceFavourites(core::App& app)
 {
-    app.ResidencePlaceFilterSql =
-        QStringLiteral("Select Bezeichnung From Gemeinden_Sort Order By Sortierung, Bezeichnung");
+    app.ResidencePlaceFilter = {
+        QStringLiteral("Select Bezeichnung From Gemeinden_Sort Order By Sortierung, Bezeichnung"), {}};
     QStringList names;
     if (platform::db::Database* db = app.db.AdminDb.get()) {
-        auto rows = db->firstColumn(app.ResidencePlaceFilterSql);
+        auto rows = db->firstColumn(app.ResidencePlaceFilter.statement);
         if (rows.ok())
             for (const QVariant& v : rows.value())
                 names.append(v.toString());
     }
     if (!names.isEmpty()) {
-        app.ResidencePostcodeListSql = ResidencePostcodesOfPlaces(names);
+        app.ResidencePostcodeList = ResidencePostcodesOfPlaces(names);
         return;
     }
     attention(app, {QStringLiteral("Keine Auswahl vorhanden."), QStringLiteral("Bitte tragen Sie im Menüpunkt"),
                     QStringLiteral("'Hilfe/Häufig verwendete Wohnorte'"),
                     QStringLiteral("Ihre Wohnorte ein, die Sie am häufigsten verwenden.")});
-    app.ResidencePlaceFilterSql = AllResidencePlacesSql(false);
-    app.ResidencePostcodeListSql = AllResidencePostcodesSql();
+    app.ResidencePlaceFilter = {AllResidencePlacesSql(false), {}};
+    app.ResidencePostcodeList = {AllResidencePostcodesSql(), {}};
 }
 
 void ResetResidenceList(core::App& app)
 {
-    app.ResidencePlaceFilterSql.clear();
-    app.ResidencePostcodeListSql.clear();
+    app.ResidencePlaceFilter = {};
+    app.ResidencePostcodeList = {};
 }
 
 }  // namespace school

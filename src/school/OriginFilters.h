@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
+
 #include <QString>
 
 namespace core {
@@ -9,9 +11,11 @@ class App;
 // The statements behind the class survey's lists of origin schools and
 // places of residence, and the rules of the dialogs that narrow them
 // (HerkSuch, HerkSuchBK, WohnortSuch). The statements are the program's
-// own Jet SQL; every value that comes from the user or from a table goes in
-// through platform::db::quoted.
+// own Jet SQL; every value that comes from the user, the settings or a table
+// is bound to a "?", in the order of the marks.
 namespace school {
+
+using platform::db::BoundStatement;
 
 // The dates of the origin lists, texts of the form yyyymmdd.
 struct OriginDates {
@@ -30,12 +34,12 @@ OriginDates OriginDatesOf(const core::App& app);
 // vocational tail (order and the other schools but 980500 without form);
 // S: the special-school selection (support focus in the SF column), built on
 // G in the general dialog and on V in the vocational one.
-QString GeneralSelection(const OriginDates& dates, const QString& d);
-QString GeneralFullList(const OriginDates& dates, const QString& d);
-QString VocationalSelection(const OriginDates& dates, const QString& d);
-QString VocationalFullList(const OriginDates& dates, const QString& d);
+BoundStatement GeneralSelection(const OriginDates& dates, const QString& d);
+BoundStatement GeneralFullList(const OriginDates& dates, const QString& d);
+BoundStatement VocationalSelection(const OriginDates& dates, const QString& d);
+BoundStatement VocationalFullList(const OriginDates& dates, const QString& d);
 QString VocationalTail();
-QString SpecialSchoolSelection(const OriginDates& dates, const QString& d, bool vocational);
+BoundStatement SpecialSchoolSelection(const OriginDates& dates, const QString& d, bool vocational);
 
 // The favourites of the origin schools as a list statement.
 QString OriginFavouritesSql();
@@ -80,10 +84,11 @@ struct OriginSearch {
     QString placeKey;
 };
 
-// The statement "&Starten" builds.
-QString OriginSearchSql(const core::App& app, const OriginSearch& search, bool vocational);
+// The statement "&Starten" builds. The name is matched anywhere in the
+// school's name: a "*" or "?" typed into it stays a wildcard.
+BoundStatement OriginSearchStatement(const core::App& app, const OriginSearch& search, bool vocational);
 
-// "&Starten": checks the entries, sets OriginSchoolListSql and runs it.
+// "&Starten": checks the entries, sets App::OriginSchoolList and runs it.
 // Returns whether the dialog closes; a search without result keeps the
 // dialog open and the statement set.
 bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocational);
@@ -101,10 +106,9 @@ void ResetOriginListOfClassWindow(core::App& app, bool vocational);
 
 // --- the residence dialog -----------------------------------------------------
 
-// The condition "<cond>" of the residence statements: Postcodes and places
-// of the favourite place names (" Ort = '<b1>' Or Ort = '<b2>' ...").
-QString PlaceNameCondition(const QStringList& names);
-QString ResidencePostcodesOfPlaces(const QStringList& names);
+// The postcodes and places of the favourite place names, each name bound
+// once in either half of the union (" Ort = ? Or Ort = ? ...").
+BoundStatement ResidencePostcodesOfPlaces(const QStringList& names);
 // The full lists when there are no favourites (the filter dialog's and the
 // favourites dialog's spell "FROM"/"From" differently, as they always did).
 QString AllResidencePlacesSql(bool fromFavouritesDialog);

@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +85,7 @@ TEST(Journey, ComprehensiveSchool)
         j.menu(BelegePath({"KLD323 - Klassendaten"}));
         QWidget* classes = j.window(QStringLiteral("frmKLD323"));
         ASSERT_TRUE(classes);
-        const QString before = j.app().OriginSchoolListSql;
+        const platform::db::BoundStatement before = j.app().OriginSchoolList;
         bool closed = false;
         j.expectDialog(QStringLiteral("HerkSuch"), [&](QWidget* filter) {
             filter->close();  // the window's close button
@@ -94,7 +95,7 @@ TEST(Journey, ComprehensiveSchool)
         });
         j.click(classes, QStringLiteral("Herkunftsschulen auswählen"));
         EXPECT_TRUE(closed) << "the close button does not close the origin-school filter";
-        EXPECT_EQ(j.app().OriginSchoolListSql, before);
+        EXPECT_EQ(j.app().OriginSchoolList, before);
         CloseSurveyWindow(j);
         j.takeBoxes();
     }

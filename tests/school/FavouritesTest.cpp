@@ -104,13 +104,15 @@ TEST_F(FavouritesFixture, OriginTakeOverWithAndWithoutRows)
     TakeOverOriginSchoolFavourites(school.app, false);
     EXPECT_EQ(lastText(), u"Keine Auswahl vorhanden."_s + school.app.LineBreak
                               + u"Bitte mindestens eine Schulnummer eingeben."_s);
-    auto all = school.app.db.AdminDb->firstColumn(school.app.OriginSchoolListSql);
+    auto all = school.app.db.AdminDb->firstColumn(
+        school.app.OriginSchoolList.statement, school.app.OriginSchoolList.params);
     ASSERT_TRUE(all.ok()) << all.error().description.toStdString();
     EXPECT_TRUE(all.value().contains(u"150021"_s));
     EXPECT_TRUE(all.value().contains(u"980500"_s));  // every other school in the general list
 
     TakeOverOriginSchoolFavourites(school.app, true);
-    all = school.app.db.AdminDb->firstColumn(school.app.OriginSchoolListSql);
+    all = school.app.db.AdminDb->firstColumn(
+        school.app.OriginSchoolList.statement, school.app.OriginSchoolList.params);
     ASSERT_TRUE(all.ok()) << all.error().description.toStdString();
     EXPECT_FALSE(all.value().contains(u"980500"_s));
 
@@ -120,7 +122,8 @@ TEST_F(FavouritesFixture, OriginTakeOverWithAndWithoutRows)
     EXPECT_EQ(lastText(), u"Die Schulnummern werden in die Auswahlliste"_s + school.app.LineBreak
                               + u"der KLD übernommen!"_s);
     EXPECT_EQ(school.ui.lastMessage().title, u"Häufig verwendete Schulnummern"_s);
-    auto chosen = school.app.db.AdminDb->firstColumn(school.app.OriginSchoolListSql);
+    auto chosen = school.app.db.AdminDb->firstColumn(
+        school.app.OriginSchoolList.statement, school.app.OriginSchoolList.params);
     ASSERT_TRUE(chosen.ok());
     EXPECT_EQ(chosen.value(), QVariantList{u"150021"_s});
 }
@@ -129,7 +132,8 @@ TEST_F(FavouritesFixture, ResidenceTakeOverWithAndWithoutRows)
 {
     TakeOverResidenceFavourites(school.app);
     EXPECT_EQ(school.ui.lastMessage().title, u"Achtung"_s);
-    auto all = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    auto all = school.app.db.KeyTablesDb->firstColumn(
+        school.app.ResidencePostcodeList.statement, school.app.ResidencePostcodeList.params);
     ASSERT_TRUE(all.ok());
     EXPECT_EQ(all.value().size(), 3);
 
@@ -137,7 +141,8 @@ TEST_F(FavouritesFixture, ResidenceTakeOverWithAndWithoutRows)
                  u"('05999001', 'Up''n Down', 1, -1)"_s);
     TakeOverResidenceFavourites(school.app);
     EXPECT_EQ(school.ui.lastMessage().title, u"Häufig verwendete Wohnorte"_s);
-    auto chosen = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    auto chosen = school.app.db.KeyTablesDb->firstColumn(
+        school.app.ResidencePostcodeList.statement, school.app.ResidencePostcodeList.params);
     ASSERT_TRUE(chosen.ok()) << chosen.error().description.toStdString();
     EXPECT_EQ(chosen.value(), QVariantList{u"59999"_s});
 }

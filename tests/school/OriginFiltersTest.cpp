@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniFile.h"
 #include "support/InstalledSchool.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,30 @@ namespace {
 // 2023: PrevAugStart 20220801, JulEnd 20230731, comparison date 20230801.
 class OriginFixture : public ::testing::Test {
 protected:
+    struct Row {
+        const char16_t* snr;
+        const char16_t* sf;
+        const char16_t* fsp;
+        const char16_t* name;
+        const char16_t* place;
+        const char16_t* key;
+        int state;
+        const char16_t* date;
+    };
+
+    void addSchool(const Row& r)
+    {
+        school.directory(u"INSERT INTO DBS (Schulnr, SF, FSP, ABez1, Strasse, Ort, Regschl, SchBetrSchl, "
+                         u"SchBetrSchlDatum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                         {QString::fromUtf16(r.snr), QString::fromUtf16(r.sf),
+                          r.fsp[0] ? QVariant(QString::fromUtf16(r.fsp)) : QVariant(), QString::fromUtf16(r.name),
+                          u"Weg 1"_s, QString::fromUtf16(r.place), QString::fromUtf16(r.key), r.state,
+                          r.date[0] ? QVariant(QString::fromUtf16(r.date)) : QVariant()});
+    }
+
     void SetUp() override
     {
         setRefDate(u"20230801"_s);
-        const QString insert =
-            u"INSERT INTO DBS (Schulnr, SF, FSP, ABez1, Strasse, Ort, Regschl, SchBetrSchl, SchBetrSchlDatum) "
-            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-        struct Row {
-            const char16_t* snr;
-            const char16_t* sf;
-            const char16_t* fsp;
-            const char16_t* name;
-            const char16_t* place;
-            const char16_t* key;
-            int state;
-            const char16_t* date;
-        };
         const Row rows[] = {
             {u"150001", u"02", u"", u"Grundschule Am Bach", u"Aachen", u"334002", 0, u""},
             {u"150002", u"02", u"", u"Grundschule Zu", u"Bonn", u"314000", 1, u"20230801"},
@@ -54,11 +63,7 @@ protected:
         school.directory(u"DELETE FROM DBS WHERE Schulnr > '100007'"_s);
         school.keyTables(u"DELETE FROM AndereGrundschulen WHERE Not SNR = '980500'"_s);
         for (const Row& r : rows)
-            school.directory(insert, {QString::fromUtf16(r.snr), QString::fromUtf16(r.sf),
-                                      r.fsp[0] ? QVariant(QString::fromUtf16(r.fsp)) : QVariant(),
-                                      QString::fromUtf16(r.name), u"Weg 1"_s, QString::fromUtf16(r.place),
-                                      QString::fromUtf16(r.key), r.state,
-                                      r.date[0] ? QVariant(QString::fromUtf16(r.date)) : QVariant()});
+            addSchool(r);
         school.keyTables(u"INSERT INTO AndereGrundschulen (SNR, SF, ABez1, Strasse, Ort) VALUES "
                          u"('980600', 'G ', 'Schule mit Form', 'Weg 2', 'Aachen')"_s);
         school.keyTables(u"DELETE FROM zlt_plz_ort"_s);
@@ -90,12 +95,15 @@ protected:
                         .ok());
     }
 
+    // The first column of a statement on the key tables, in order.
+    auto keyRows(const BoundStatement& s) { return school.app.db.KeyTablesDb->firstColumn(s.statement, s.params); }
+
     // The school numbers a statement lists on the administration database, in order.
-    QStringList listed(const QString& statement)
+    QStringList listed(const BoundStatement& s)
     {
-        auto rows = school.app.db.AdminDb->firstColumn(statement);
+        auto rows = school.app.db.AdminDb->firstColumn(s.statement, s.params);
         EXPECT_TRUE(rows.ok()) << (rows.ok() ? "" : rows.error().description.toStdString()) << "\n"
-                               << statement.toStdString();
+                               << s.statement.toStdString();
         QStringList numbers;
         if (rows.ok())
             for (const QVariant& v : rows.value())
@@ -160,7 +168,8 @@ TEST_F(OriginFixture, FullListsKeepTheirOrder)
 {
     const OriginDates d = OriginDatesOf(school.app);
     // The general list is ordered by place, street and name as a whole.
-    auto rows = school.app.db.AdminDb->openRecordset(GeneralFullList(d, d.RefDate));
+    const BoundStatement general = GeneralFullList(d, d.RefDate);
+    auto rows = school.app.db.AdminDb->openRecordset(general.statement, general.params);
     ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
     QStringList places;
     for (auto& rs = *rows.value(); !rs.eof(); (void)rs.moveNext())
@@ -184,15 +193,15 @@ TEST_F(OriginFixture, ResetUsesAugustForGeneralSchoolsAndTheComparisonDateForVoc
     // open at the date; the general reset looks at 1 August instead.
     setRefDate(u"20230101"_s);
     ResetOriginList(school.app, false);
-    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
-    EXPECT_FALSE(listed(school.app.OriginSchoolListSql).contains(u"150003"_s));
+    EXPECT_TRUE(listed(school.app.OriginSchoolList).contains(u"150004"_s));
+    EXPECT_FALSE(listed(school.app.OriginSchoolList).contains(u"150003"_s));
     setRefDate(u"20230731"_s);
     ResetOriginList(school.app, true);
-    EXPECT_FALSE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
-    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"980600"_s));
+    EXPECT_FALSE(listed(school.app.OriginSchoolList).contains(u"150004"_s));
+    EXPECT_TRUE(listed(school.app.OriginSchoolList).contains(u"980600"_s));
     // The class window resets both kinds to 1 August.
     ResetOriginListOfClassWindow(school.app, true);
-    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
+    EXPECT_TRUE(listed(school.app.OriginSchoolList).contains(u"150004"_s));
 }
 
 // The class windows' school list of column 609 goes by 1 August of the
@@ -202,9 +211,9 @@ TEST_F(OriginFixture, TheClassWindowsListTheSchoolsOfTheSurveyYearAsOfAugust)
 {
     setRefDate(u"20230101"_s);
     ResetOriginListOfClassWindow(school.app, false);
-    const QStringList general = listed(school.app.OriginSchoolListSql);
+    const QStringList general = listed(school.app.OriginSchoolList);
     ResetOriginListOfClassWindow(school.app, true);
-    const QStringList vocational = listed(school.app.OriginSchoolListSql);
+    const QStringList vocational = listed(school.app.OriginSchoolList);
     struct Case {
         const char16_t* snr;
         bool general, vocational;
@@ -239,7 +248,8 @@ TEST_F(OriginFixture, SearchBySchoolFormAndSupportFocus)
     s.schoolFormText = u"Förderschule"_s;
     s.schoolFormKey = u"81"_s;
     ASSERT_TRUE(StartOriginSearch(school.app, s, false));
-    auto rows = school.app.db.AdminDb->openRecordset(school.app.OriginSchoolListSql);
+    auto rows =
+        school.app.db.AdminDb->openRecordset(school.app.OriginSchoolList.statement, school.app.OriginSchoolList.params);
     ASSERT_TRUE(rows.ok());
     QStringList found;
     for (auto& rs = *rows.value(); !rs.eof(); (void)rs.moveNext()) {
@@ -250,14 +260,14 @@ TEST_F(OriginFixture, SearchBySchoolFormAndSupportFocus)
 
     s.schoolFormKey = u"08"_s;
     ASSERT_TRUE(StartOriginSearch(school.app, s, false));
-    EXPECT_EQ(listed(school.app.OriginSchoolListSql), (QStringList{u"150012"_s, u"150011"_s, u"100004"_s}));
+    EXPECT_EQ(listed(school.app.OriginSchoolList), (QStringList{u"150012"_s, u"150011"_s, u"100004"_s}));
 
     s.schoolFormText = u"Gymnasium"_s;
     s.schoolFormKey = u"20"_s;
     s.placeText = u"Bonn"_s;
     s.placeKey = u"314000"_s;
     ASSERT_TRUE(StartOriginSearch(school.app, s, false));
-    EXPECT_EQ(listed(school.app.OriginSchoolListSql), QStringList{u"150004"_s});
+    EXPECT_EQ(listed(school.app.OriginSchoolList), QStringList{u"150004"_s});
 }
 
 TEST_F(OriginFixture, VocationalSearchByNameNeverOffersPrimarySchools)
@@ -265,7 +275,7 @@ TEST_F(OriginFixture, VocationalSearchByNameNeverOffersPrimarySchools)
     OriginSearch s;
     s.name = u"schule"_s;
     ASSERT_TRUE(StartOriginSearch(school.app, s, true));
-    const QStringList found = listed(school.app.OriginSchoolListSql);
+    const QStringList found = listed(school.app.OriginSchoolList);
     EXPECT_FALSE(found.contains(u"150001"_s));
     EXPECT_TRUE(found.contains(u"150011"_s));
     // The other schools always follow, but 980500 without form.
@@ -273,7 +283,7 @@ TEST_F(OriginFixture, VocationalSearchByNameNeverOffersPrimarySchools)
     EXPECT_FALSE(found.contains(u"980500"_s));
     // The general search finds the primary schools.
     ASSERT_TRUE(StartOriginSearch(school.app, s, false));
-    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150001"_s));
+    EXPECT_TRUE(listed(school.app.OriginSchoolList).contains(u"150001"_s));
 }
 
 TEST_F(OriginFixture, QuotesInNameAndPlaceLeaveTheStatementIntact)
@@ -281,21 +291,127 @@ TEST_F(OriginFixture, QuotesInNameAndPlaceLeaveTheStatementIntact)
     OriginSearch s;
     s.name = u"Up'n Dow"_s;
     ASSERT_TRUE(StartOriginSearch(school.app, s, false));
-    EXPECT_EQ(listed(school.app.OriginSchoolListSql), QStringList{u"150013"_s});
+    EXPECT_EQ(listed(school.app.OriginSchoolList), QStringList{u"150013"_s});
 
     // A quote that is kept still cannot end the text early.
     OriginSearch odd;
     odd.schoolFormText = u"x"_s;
     odd.schoolFormKey = u"20' Or '1' = '1"_s;
     EXPECT_FALSE(StartOriginSearch(school.app, odd, false));
-    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).isEmpty());
+    EXPECT_TRUE(listed(school.app.OriginSchoolList).isEmpty());
 
     school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES "
                  u"('05999001', 'Up''n Down', 1, -1)"_s);
     TakeResidenceFavourites(school.app);
-    auto postcodes = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    auto postcodes = keyRows(school.app.ResidencePostcodeList);
     ASSERT_TRUE(postcodes.ok()) << postcodes.error().description.toStdString();
     EXPECT_EQ(postcodes.value(), QVariantList{u"59999"_s});
+}
+
+// The typed name is bound, not written into the statement: quotes and
+// percent signs are plain characters, and "*" and "?" keep working as the
+// wildcards the search always allowed.
+TEST_F(OriginFixture, TheSearchNameMatchesAsTypedWithItsWildcards)
+{
+    const Row odd[] = {
+        {u"150020", u"20", u"", u"Schule 100% Bunt", u"Bonn", u"314000", 0, u""},
+        {u"150021", u"20", u"", u"Schule 100 Jahre", u"Bonn", u"314000", 0, u""},
+        {u"150022", u"20", u"", u"Schule \"Am Markt\"", u"Bonn", u"314000", 0, u""},
+        {u"150023", u"20", u"", u"Schule Am Markt", u"Bonn", u"314000", 0, u""},
+        {u"150024", u"20", u"", u"Sternschule", u"Bonn", u"314000", 0, u""},
+        {u"150025", u"20", u"", u"Stern*Schule", u"Bonn", u"314000", 0, u""},
+        {u"150026", u"20", u"", u"O'Neil \"100%\" Kolleg", u"Bonn", u"314000", 0, u""},
+    };
+    for (const Row& r : odd)
+        addSchool(r);
+    struct Case {
+        const char16_t* name;
+        QStringList found;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"up'n", {u"150013"_s}, "an apostrophe is a character"},
+        {u"100%", {u"150020"_s, u"150026"_s}, "a percent sign is a character, not a wildcard"},
+        {u"100_", {}, "an underscore is a character, not a wildcard"},
+        {u"\"am markt\"", {u"150022"_s}, "double quotes are characters"},
+        {u"am markt", {u"150022"_s, u"150023"_s}, "found inside the name"},
+        {u"o'neil \"100%\"", {u"150026"_s}, "all of them at once"},
+        {u"stern*schule", {u"150024"_s, u"150025"_s}, "a typed * is a wildcard"},
+        {u"stern?schule", {u"150025"_s}, "a typed ? stands for one character"},
+        {u"' Or '1' = '1", {}, "a quote cannot end the text"},
+        {u"x\" Or \"1\" = \"1", {}, "nor can a double quote"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString() + ": " + c.why);
+        OriginSearch search;
+        search.name = name;
+        const BoundStatement s = OriginSearchStatement(school.app, search, false);
+        EXPECT_FALSE(s.statement.contains(name.toUpper()));
+        EXPECT_EQ(s.params.back(), QVariant(u'*' + name.toUpper() + u'*'));
+        QStringList found = listed(s);
+        found.sort();
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+// Each statement carries its dates, school form, name and keys as values
+// bound to its marks, one value per mark, in order; none is in the text.
+TEST_F(OriginFixture, EveryFilterBindsItsValues)
+{
+    setRefDate(u"20230315"_s);
+    const OriginDates d = OriginDatesOf(school.app);
+    const QString r = d.RefDate, p = d.PrevAugStart, j = d.JulEnd, a = d.AugStart;
+    OriginSearch full;
+    full.schoolFormText = u"Gymnasium"_s;
+    full.schoolFormKey = u"20"_s;
+    full.name = u"o'neil"_s;
+    full.placeText = u"Bonn"_s;
+    full.placeKey = u"314000"_s;
+    OriginSearch special = full;
+    special.schoolFormKey = u"88"_s;
+    special.name.clear();
+    special.placeText.clear();
+    OriginSearch learning = special;
+    learning.schoolFormKey = u"81"_s;
+    struct Case {
+        const char* filter;
+        BoundStatement statement;
+        QVariantList params;
+    };
+    const Case cases[] = {
+        {"general selection", GeneralSelection(d, r), {r, r, r, p, j}},
+        {"general full list", GeneralFullList(d, a), {a, a, a, p, j}},
+        {"vocational selection", VocationalSelection(d, r), {r, p, j}},
+        {"vocational full list", VocationalFullList(d, a), {a, p, j}},
+        {"special schools, general", SpecialSchoolSelection(d, r, false), {r, p, j}},
+        {"special schools, vocational", SpecialSchoolSelection(d, r, true), {r, p, j}},
+        {"general search", OriginSearchStatement(school.app, full, false),
+         {r, r, r, p, j, u"20"_s, u"*O'NEIL*"_s, u"314000"_s}},
+        {"vocational search", OriginSearchStatement(school.app, full, true),
+         {r, p, j, u"20"_s, u"*O'NEIL*"_s, u"314000"_s}},
+        {"special-school search", OriginSearchStatement(school.app, special, true), {r, p, j, u"88"_s}},
+        {"learning support search", OriginSearchStatement(school.app, learning, false), {r, p, j}},
+        {"favourite places", ResidencePostcodesOfPlaces({u"Up'n Down"_s, u"Bonn"_s}),
+         {u"Up'n Down"_s, u"Bonn"_s, u"Up'n Down"_s, u"Bonn"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(c.statement.params, c.params);
+        EXPECT_EQ(c.statement.statement.count(u'?'), c.params.size());
+        for (const QString& value : {u"2023"_s, u"2022"_s, u"O'NEIL"_s, u"314000"_s, u"'20'"_s, u"'88'"_s,
+                                     u"Up'n"_s, u"Bonn"_s})
+            EXPECT_FALSE(c.statement.statement.contains(value)) << value.toStdString();
+    }
+
+    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, {}, {}));
+    EXPECT_EQ(school.app.ResidencePlaceFilter.params, (QVariantList{u"3"_s, u"3"_s}));
+    EXPECT_EQ(school.app.ResidencePostcodeList.params, (QVariantList{u"3"_s, u"3"_s}));
+    EXPECT_TRUE(school.app.ResidencePlaceFilter.statement.contains(u"Mid(REGSCHL, 3, 1) = ?"_s));
+    ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Bonn, Stadt"_s, u"314"_s));
+    EXPECT_EQ(school.app.ResidencePlaceFilter.params, (QVariantList{u"314"_s, u"314"_s}));
+    EXPECT_EQ(school.app.ResidencePostcodeList.params, (QVariantList{u"314"_s, u"314"_s}));
+    EXPECT_FALSE(school.app.ResidencePostcodeList.statement.contains(u"314"_s));
 }
 
 TEST_F(OriginFixture, FailedSearchKeepsItsStatementAndSaysSo)
@@ -304,14 +420,15 @@ TEST_F(OriginFixture, FailedSearchKeepsItsStatementAndSaysSo)
     EXPECT_FALSE(StartOriginSearch(school.app, s, false));
     EXPECT_EQ(school.ui.lastMessage().text, u"Bitte mindestens eine Auswahl treffen"_s);
     EXPECT_EQ(school.ui.lastMessage().title, u"Bitte auswählen"_s);
-    EXPECT_TRUE(school.app.OriginSchoolListSql.isEmpty());
+    EXPECT_TRUE(school.app.OriginSchoolList.statement.isEmpty());
 
     // A form name that matched nothing leaves the key empty: nothing found.
     s.schoolFormText = u"Unbekannt"_s;
     EXPECT_FALSE(StartOriginSearch(school.app, s, false));
     EXPECT_EQ(school.ui.lastMessage().text, u"Keine Herkunftsschulen mit den angegebenen Bedingungen vorhanden"_s);
     EXPECT_EQ(school.ui.lastMessage().title, u"Achtung"_s);
-    EXPECT_TRUE(school.app.OriginSchoolListSql.contains(u"DBS.SF  = ''"_s));
+    EXPECT_TRUE(school.app.OriginSchoolList.statement.contains(u"DBS.SF  = ?"_s));
+    EXPECT_EQ(school.app.OriginSchoolList.params.back(), QVariant(QString()));
 }
 
 TEST_F(OriginFixture, FavouritesOrTheFullListWithAMessage)
@@ -324,15 +441,15 @@ TEST_F(OriginFixture, FavouritesOrTheFullListWithAMessage)
                            u"Ihre Herkunftsschulen ein, die Sie am häufigsten verwenden."_s})
                   .join(school.app.LineBreak));
     const OriginDates d = OriginDatesOf(school.app);
-    EXPECT_EQ(school.app.OriginSchoolListSql, GeneralFullList(d, d.RefDate));
+    EXPECT_EQ(school.app.OriginSchoolList, GeneralFullList(d, d.RefDate));
     TakeOriginFavourites(school.app, true);
-    EXPECT_EQ(school.app.OriginSchoolListSql, VocationalFullList(d, d.RefDate));
+    EXPECT_EQ(school.app.OriginSchoolList, VocationalFullList(d, d.RefDate));
 
     school.admin(u"INSERT INTO Grundschulen_Sort (SNR, SF, ABez1, Strasse, Ort, Auswahl) VALUES "
                  u"('150001', 'G ', 'Grundschule Am Bach', 'Weg 1', 'Aachen', -1)"_s);
     TakeOriginFavourites(school.app, false);
     EXPECT_EQ(school.ui.messages.size(), 2);
-    EXPECT_EQ(listed(school.app.OriginSchoolListSql), QStringList{u"150001"_s});
+    EXPECT_EQ(listed(school.app.OriginSchoolList), QStringList{u"150001"_s});
 }
 
 // Typed entries: one row per list and text.
@@ -389,31 +506,31 @@ TEST_F(OriginFixture, ResidenceSearchByDistrictOrCounty)
     EXPECT_EQ(school.ui.lastMessage().text, u"Bitte mindestens eine Auswahl treffen"_s);
     EXPECT_FALSE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, u"Bonn, Stadt"_s, u"314"_s));
     EXPECT_EQ(school.ui.lastMessage().text, u"Bitte nur eine Auswahl treffen"_s);
-    EXPECT_TRUE(school.app.ResidencePlaceFilterSql.isEmpty());
+    EXPECT_TRUE(school.app.ResidencePlaceFilter.statement.isEmpty());
 
     ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, {}, {}));
-    auto places = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePlaceFilterSql);
+    auto places = keyRows(school.app.ResidencePlaceFilter);
     ASSERT_TRUE(places.ok()) << places.error().description.toStdString();
     EXPECT_EQ(places.value(), (QVariantList{u"Aachen"_s, u"Bonn"_s, u"Köln"_s}));
-    auto postcodes = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    auto postcodes = keyRows(school.app.ResidencePostcodeList);
     ASSERT_TRUE(postcodes.ok()) << postcodes.error().description.toStdString();
     EXPECT_EQ(postcodes.value(), (QVariantList{u"50667"_s, u"52062"_s, u"52064"_s, u"53111"_s}));
 
     // The county key 515 matches a municipality of each table: both are
     // offered, the state's first.
     ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Münster, Stadt"_s, u"515"_s));
-    places = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePlaceFilterSql);
+    places = keyRows(school.app.ResidencePlaceFilter);
     ASSERT_TRUE(places.ok());
     EXPECT_EQ(places.value(), (QVariantList{u"Münster"_s, u"Münster"_s}));
 
-    const QString before = school.app.ResidencePlaceFilterSql;
+    const BoundStatement before = school.app.ResidencePlaceFilter;
     EXPECT_FALSE(StartResidenceSearch(school.app, {}, {}, u"Irgendwo"_s, u""_s));
     EXPECT_EQ(school.ui.lastMessage().text, u"Keine Wohnorte mit den angegebenen Bedingungen vorhanden"_s);
-    EXPECT_NE(school.app.ResidencePlaceFilterSql, before);
+    EXPECT_NE(school.app.ResidencePlaceFilter, before);
 
     ResetResidenceList(school.app);
-    EXPECT_TRUE(school.app.ResidencePlaceFilterSql.isEmpty());
-    EXPECT_TRUE(school.app.ResidencePostcodeListSql.isEmpty());
+    EXPECT_TRUE(school.app.ResidencePlaceFilter.statement.isEmpty());
+    EXPECT_TRUE(school.app.ResidencePostcodeList.statement.isEmpty());
 }
 
 TEST_F(OriginFixture, ResidenceFavouritesOrTheFullLists)
@@ -424,18 +541,20 @@ TEST_F(OriginFixture, ResidenceFavouritesOrTheFullLists)
                            u"'Hilfe/Häufig verwendete Wohnorte'"_s,
                            u"Ihre Wohnorte ein, die Sie am häufigsten verwenden."_s})
                   .join(school.app.LineBreak));
-    auto all = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    auto all = keyRows(school.app.ResidencePostcodeList);
     ASSERT_TRUE(all.ok()) << all.error().description.toStdString();
     EXPECT_EQ(all.value().size(), 8);
 
     school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05314000', 'Bonn', 2, -1)"_s);
     school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05334002', 'Aachen', 1, -1)"_s);
     TakeResidenceFavourites(school.app);
-    EXPECT_EQ(school.app.ResidencePostcodeListSql,
-              u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = 'Aachen' Or Ort = 'Bonn' Order By "
-              u"Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From Bundesländer Where Ort = 'Aachen' Or "
-              u"Ort = 'Bonn' Order By Sortierung, PLZ, Ort"_s);
-    auto chosen = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    EXPECT_EQ(school.app.ResidencePostcodeList.statement,
+              u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = ? Or Ort = ? Order By Sortierung, PLZ, Ort "
+              u"Union Select PLZ, Ort, Sortierung From Bundesländer Where Ort = ? Or Ort = ? Order By Sortierung, "
+              u"PLZ, Ort"_s);
+    EXPECT_EQ(school.app.ResidencePostcodeList.params,
+              (QVariantList{u"Aachen"_s, u"Bonn"_s, u"Aachen"_s, u"Bonn"_s}));
+    auto chosen = keyRows(school.app.ResidencePostcodeList);
     ASSERT_TRUE(chosen.ok());
     EXPECT_EQ(chosen.value(), (QVariantList{u"52062"_s, u"52064"_s, u"53111"_s}));
 }

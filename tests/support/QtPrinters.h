@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,3 +29,15 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
 {
     *os << v.typeName() << '(' << v.toString().toStdString() << ')';
 }
+
+namespace platform::db {
+
+inline void PrintTo(const BoundStatement& s, std::ostream* os)
+{
+    *os << '"' << s.statement.toStdString() << "\" with [";
+    for (qsizetype i = 0; i < s.params.size(); ++i)
+        *os << (i ? ", " : "") << s.params.at(i).toString().toStdString();
+    *os << ']';
+}
+
+}  // namespace platform::db

@@ -10,6 +10,8 @@ namespace platform::db {
 struct BoundStatement {
     QString statement;
     QVariantList params;
+
+    friend bool operator==(const BoundStatement&, const BoundStatement&) = default;
 };
 
 }  // namespace platform::db

@@ -5,7 +5,7 @@
 namespace school::ui {
 
 // The residence filter "Wohnorte in der Auswahlbox selektieren": narrows the
-// residence sheets' postcode list (ResidencePostcodeListSql) to an
+// residence sheets' postcode list (App::ResidencePostcodeList) to an
 // administrative district or a county, takes the favourites, or resets. No
 // close box: only its buttons close it.
 class WohnortSuch : public FilterDialogFrame {

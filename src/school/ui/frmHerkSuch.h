@@ -6,7 +6,7 @@ namespace school::ui {
 
 // The origin-school filter "Herkunftsschulen in der Auswahlbox (Sp. 609)
 // selektieren": HerkSuch for general schools, HerkSuchBK for vocational
-// colleges. It narrows the origin grid's school list (OriginSchoolListSql)
+// colleges. It narrows the origin grid's school list (App::OriginSchoolList)
 // by school form, name and place, takes the favourites, or resets. No close
 // box: only its buttons close it.
 class frmHerkSuch : public FilterDialogFrame {

@@ -33,7 +33,7 @@ struct SurveyShell {
     // The import menu's items of a form kind (1: the teacher window's).
     std::function<void(int kind)> showImportMenuItems;
     // The class windows' reset of the program-wide origin-school list
-    // (App::OriginSchoolListSql) to every school of the survey year.
+    // (App::OriginSchoolList) to every school of the survey year.
     std::function<void(bool vocational)> resetOriginSchoolList;
     // "Beleg prüfen" of the open survey window.
     std::function<void()> checkSelectedBeleg;

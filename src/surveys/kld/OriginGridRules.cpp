@@ -87,7 +87,8 @@ ClassList OriginGridList(const core::App& app, const QString& column, bool vocat
     if (is(column, u"K82SNR")) {
         ClassList l;
         l.source = ListSource::Admin;
-        l.statement = app.OriginSchoolListSql;
+        l.statement = app.OriginSchoolList.statement;
+        l.params = app.OriginSchoolList.params;
         l.listWidthTwips = 12000;
         l.columnWidthsTwips = {750, 550, 3500, 3500, 2000};
         l.visibleRows = 15;

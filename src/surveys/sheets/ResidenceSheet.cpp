@@ -79,8 +79,8 @@ ResidenceList ResidencePlaceList(const QString& postcode)
 
 ResidenceList ResidencePostcodeList(const core::App& app)
 {
-    if (!app.ResidencePostcodeListSql.isEmpty())
-        return {app.ResidencePostcodeListSql, {}};
+    if (!app.ResidencePostcodeList.statement.isEmpty())
+        return app.ResidencePostcodeList;
     return {school::AllResidencePostcodesSql(), {}};
 }
 

@@ -8,6 +8,7 @@
 #include "school/FilterHelpTexts.h"
 #include "school/OriginFilters.h"
 #include "support/InstalledSchool.h"
+#include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,8 @@ TEST_F(FilterDialogsTest, ASearchThatFindsNothingKeepsTheDialogAndTheStatement)
     dialog.roCommand(5)->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(t.ui.lastMessage().text, u"Keine Herkunftsschulen mit den angegebenen Bedingungen vorhanden"_s);
-    EXPECT_TRUE(t.app.OriginSchoolListSql.contains(u"'*GIBT ES NICHT*'"_s));
+    EXPECT_TRUE(t.app.OriginSchoolList.statement.contains(u"Like ?"_s));
+    EXPECT_TRUE(t.app.OriginSchoolList.params.contains(u"*GIBT ES NICHT*"_s));
 
     // Esc does not close it; a search that finds a school does.
     dialog.reject();
@@ -86,14 +88,14 @@ TEST_F(FilterDialogsTest, ASearchThatFindsNothingKeepsTheDialogAndTheStatement)
     dialog.roCommand(5)->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    auto rows = t.app.db.AdminDb->firstColumn(t.app.OriginSchoolListSql);
+    auto rows = t.app.db.AdminDb->firstColumn(t.app.OriginSchoolList.statement, t.app.OriginSchoolList.params);
     ASSERT_TRUE(rows.ok());
     EXPECT_EQ(rows.value(), QVariantList{u"150031"_s});
 }
 
 TEST_F(FilterDialogsTest, AnAmbiguousFormEmptiesTheListAndCancelChangesNothing)
 {
-    t.app.OriginSchoolListSql = u"vorher"_s;
+    t.app.OriginSchoolList = {u"vorher"_s, {u"1"_s}};
     frmHerkSuch dialog(t.app, false);
     dialog.show();
     dialog.Combo0()->setEditText(u"Förderschule"_s);
@@ -107,15 +109,15 @@ TEST_F(FilterDialogsTest, AnAmbiguousFormEmptiesTheListAndCancelChangesNothing)
     EXPECT_EQ(dialog.Text3()->text(), u"20"_s);
     dialog.roCommand(2)->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(t.app.OriginSchoolListSql, u"vorher"_s);
+    EXPECT_EQ(t.app.OriginSchoolList, (platform::db::BoundStatement{u"vorher"_s, {u"1"_s}}));
 }
 
 // The window's close button closes each filter dialog as "&Abbrechen" does,
 // although none is asked for: a desktop may show one all the same.
 TEST_F(FilterDialogsTest, TheWindowsCloseButtonClosesWithoutChange)
 {
-    t.app.OriginSchoolListSql = u"vorher"_s;
-    t.app.ResidencePlaceFilterSql = u"vorher"_s;
+    t.app.OriginSchoolList = {u"vorher"_s, {u"1"_s}};
+    t.app.ResidencePlaceFilter = {u"vorher"_s, {u"1"_s}};
     frmHerkSuch general(t.app, false);
     frmHerkSuch vocational(t.app, true);
     WohnortSuch residence(t.app);
@@ -126,8 +128,8 @@ TEST_F(FilterDialogsTest, TheWindowsCloseButtonClosesWithoutChange)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
     }
-    EXPECT_EQ(t.app.OriginSchoolListSql, u"vorher"_s);
-    EXPECT_EQ(t.app.ResidencePlaceFilterSql, u"vorher"_s);
+    EXPECT_EQ(t.app.OriginSchoolList, (platform::db::BoundStatement{u"vorher"_s, {u"1"_s}}));
+    EXPECT_EQ(t.app.ResidencePlaceFilter, (platform::db::BoundStatement{u"vorher"_s, {u"1"_s}}));
 }
 
 TEST_F(FilterDialogsTest, FavouritesAndResetClose)
@@ -138,13 +140,13 @@ TEST_F(FilterDialogsTest, FavouritesAndResetClose)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Keine Auswahl vorhanden."_s));
     const school::OriginDates d = school::OriginDatesOf(t.app);
-    EXPECT_EQ(t.app.OriginSchoolListSql, school::GeneralFullList(d, d.RefDate));
+    EXPECT_EQ(t.app.OriginSchoolList, school::GeneralFullList(d, d.RefDate));
 
     frmHerkSuch again(t.app, false);
     again.show();
     again.roCommand(3)->click();
     EXPECT_FALSE(again.isVisible());
-    EXPECT_EQ(t.app.OriginSchoolListSql, school::GeneralFullList(d, d.AugStart));
+    EXPECT_EQ(t.app.OriginSchoolList, school::GeneralFullList(d, d.AugStart));
 }
 
 TEST_F(FilterDialogsTest, TheResidenceDialogFiltersByDistrict)
@@ -164,14 +166,15 @@ TEST_F(FilterDialogsTest, TheResidenceDialogFiltersByDistrict)
     dialog.Combo1()->setEditText(QString());
     dialog.roCommand(5)->click();
     EXPECT_FALSE(dialog.isVisible());
-    auto rows = t.app.db.KeyTablesDb->firstColumn(t.app.ResidencePostcodeListSql);
+    auto rows = t.app.db.KeyTablesDb->firstColumn(
+        t.app.ResidencePostcodeList.statement, t.app.ResidencePostcodeList.params);
     ASSERT_TRUE(rows.ok());
     EXPECT_EQ(rows.value(), (QVariantList{u"50667"_s, u"53111"_s}));
 
     WohnortSuch reset(t.app);
     reset.show();
     reset.roCommand(3)->click();
-    EXPECT_TRUE(t.app.ResidencePostcodeListSql.isEmpty());
+    EXPECT_TRUE(t.app.ResidencePostcodeList.statement.isEmpty());
 }
 
 TEST_F(FilterDialogsTest, HelpWindowsShowTheirTextAndCloseOnlyByExit)

@@ -144,7 +144,7 @@ TEST_F(frmFavoritenTest, ARowThatCannotBeStoredIsShownAsAFailureAndKept)
         EXPECT_EQ(model.editState(), GridModel::EditState::Adding) << "the typed row was dropped";
         EXPECT_EQ(dialog.Grid1()->cellText(1, u"SNR"_s).trimmed(), u"150041"_s);
     }
-    EXPECT_TRUE(t.app.OriginSchoolListSql.isEmpty()) << "the take-over ran without the row";
+    EXPECT_TRUE(t.app.OriginSchoolList.statement.isEmpty()) << "the take-over ran without the row";
 
     // Once the file takes writes again, the take-over stores the row first.
     testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
@@ -162,15 +162,16 @@ TEST_F(frmFavoritenTest, TakeOverWithAndWithoutRowsKeepsTheDialogOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(t.ui.lastMessage().text,
               u"Keine Auswahl vorhanden."_s + t.app.LineBreak + u"Bitte mindestens eine Schulnummer eingeben."_s);
-    EXPECT_TRUE(t.app.OriginSchoolListSql.contains(u"From AndereGrundschulen Order By Ort, Strasse, ABez1"_s));
+    EXPECT_TRUE(t.app.OriginSchoolList.statement.contains(u"From AndereGrundschulen Order By Ort, Strasse, ABez1"_s));
 
     t.admin(u"INSERT INTO Grundschulen_Sort (SNR, SF, ABez1, Strasse, Ort, Auswahl) VALUES "
             u"('150041', 'G ', 'Grundschule Süd', 'Südweg 4', 'Bonn', -1)"_s);
     dialog.Command1()->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(t.ui.lastMessage().title, u"Häufig verwendete Schulnummern"_s);
-    EXPECT_EQ(t.app.OriginSchoolListSql,
+    EXPECT_EQ(t.app.OriginSchoolList.statement,
               u"Select SNR As SNR1, SF, ABez1, Strasse, Ort From Grundschulen_Sort Order By Ort, Strasse, ABez1"_s);
+    EXPECT_TRUE(t.app.OriginSchoolList.params.isEmpty());
 
     dialog.cmdSchliessen()->click();
     EXPECT_FALSE(dialog.isVisible());

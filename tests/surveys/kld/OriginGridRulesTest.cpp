@@ -173,10 +173,14 @@ TEST_F(ChildGridEntryTest, TheOriginListsFollowTheSchoolForm)
     }
     EXPECT_TRUE(OriginGridList(t.app, u"K82S"_s, false).isEmpty());
 
-    t.app.OriginSchoolListSql = u"Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Order By SNR"_s;
+    // The filter dialogs' statement comes with its bound values.
+    t.app.OriginSchoolList = {
+        u"Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Where SNR >= ? Order By SNR"_s,
+        {u"980501"_s}};
     const ClassList schools = OriginGridList(t.app, u"K82SNR"_s, false);
     EXPECT_EQ(schools.source, ListSource::Admin);
-    EXPECT_EQ(codes(schools), (QStringList{u"980500"_s, u"980501"_s, u"980502"_s}));
+    EXPECT_EQ(schools.params, QVariantList{u"980501"_s});
+    EXPECT_EQ(codes(schools), (QStringList{u"980501"_s, u"980502"_s}));
     EXPECT_EQ(schools.visibleRows, 15);
     EXPECT_EQ(schools.listWidthTwips, 12000);
     EXPECT_EQ(schools.columnWidthsTwips, (QVector<int>{750, 550, 3500, 3500, 2000}));

@@ -102,10 +102,15 @@ TEST_F(ResidenceRules, ThePlaceListFollowsThePostcodeOfTheEditState)
     EXPECT_TRUE(all.contains(QStringLiteral("Koblenz (Beispieldaten)")));
     EXPECT_TRUE(all.contains(QStringLiteral("Bonn (Beispieldaten)")));
 
-    s.t.app.ResidencePostcodeListSql = QStringLiteral("Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = 'x'");
-    EXPECT_EQ(ResidencePostcodeList(s.t.app).statement, s.t.app.ResidencePostcodeListSql);
-    s.t.app.ResidencePostcodeListSql.clear();
+    // The residence filter's selection goes on with its bound values.
+    s.t.app.ResidencePostcodeList = {QStringLiteral("Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = ?"),
+                                     {QStringLiteral("x")}};
+    const ResidenceList chosen = ResidencePostcodeList(s.t.app);
+    EXPECT_EQ(chosen.statement, s.t.app.ResidencePostcodeList.statement);
+    EXPECT_EQ(chosen.params, s.t.app.ResidencePostcodeList.params);
+    s.t.app.ResidencePostcodeList = {};
     EXPECT_TRUE(ResidencePostcodeList(s.t.app).statement.startsWith(u"Select Distinct PLZ, Ort, Sortierung"));
+    EXPECT_TRUE(ResidencePostcodeList(s.t.app).params.isEmpty());
 }
 
 TEST_F(ResidenceRules, TheClassListAndTheSheetRowsPerSchoolKind)

@@ -49,8 +49,8 @@ ClassOriginGrid::ClassOriginGrid(core::App& app, DataGrid* grid, const common::C
         if (column < 0 || column >= m_grid->model().columnCount())
             return;
         // No filter dialog chose the schools yet: every school of the year.
-        if (same(m_grid->model().column(column).name, QStringLiteral("K82SNR")) && m_app.OriginSchoolListSql.isEmpty()
-            && m_window.resetSchoolList)
+        if (same(m_grid->model().column(column).name, QStringLiteral("K82SNR"))
+            && m_app.OriginSchoolList.statement.isEmpty() && m_window.resetSchoolList)
             m_window.resetSchoolList(m_window.vocational);
         FillClassList(m_app, OriginGridList(m_app, m_grid->model().column(column).name, m_window.vocational), list);
     };

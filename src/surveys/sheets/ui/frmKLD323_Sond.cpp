@@ -4,6 +4,7 @@
 #include "core/housekeeping/OrphanCleanup.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
+#include "school/OriginFilters.h"
 #include "surveys/kld/ClassNumbering.h"
 
 #include <QHBoxLayout>
@@ -36,8 +37,7 @@ frmKLD323_Sond::frmKLD323_Sond(core::App& app, common::SurveyShell shell, QWidge
     });
     connect(m_roCommand3, &QPushButton::clicked, this, [this] {
         core::App& a = this->app();
-        a.ResidencePlaceFilterSql.clear();
-        a.ResidencePostcodeListSql.clear();
+        school::ResetResidenceList(a);
         a.ui.show({.text = QStringLiteral("Es werden wieder alle Wohnorte angezeigt!"),
                    .title = QStringLiteral("Auswahl zurücksetzen"),
                    .icon = platform::ui::Icon::Information});

@@ -196,18 +196,21 @@ TEST_F(ClassChildGridsTest, TheOriginListsAndCapitalsOfTheGeneralWindow)
     auto w = openGeneral(u"100002"_s, u"GY"_s);
     DataGrid* origin = w->grid(u"Grid2"_s);
     ASSERT_EQ(origin->rowCount(), 1);
-    ASSERT_TRUE(t.app.OriginSchoolListSql.isEmpty());
+    ASSERT_TRUE(t.app.OriginSchoolList.statement.isEmpty());
     ASSERT_TRUE(startEdit(origin, 1, u"K82SNR"_s));
     auto* schools = qobject_cast<QComboBox*>(editor(origin));
     ASSERT_NE(schools, nullptr);
     EXPECT_EQ(schools->maxVisibleItems(), 15);
-    EXPECT_FALSE(t.app.OriginSchoolListSql.isEmpty());
+    EXPECT_FALSE(t.app.OriginSchoolList.statement.isEmpty());
     const int all = schools->count();
     EXPECT_GT(all, 3);
     origin->cancelCellEdit();
 
-    t.app.OriginSchoolListSql =
-        u"Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Where Not IsNull(SF) Order By SNR"_s;
+    // The dialog's statement opens with its bound values.
+    t.app.OriginSchoolList = {
+        u"Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Where Not IsNull(SF) And SNR Like ? "
+        u"Order By SNR"_s,
+        {u"98*"_s}};
     ASSERT_TRUE(startEdit(origin, 1, u"K82SNR"_s));
     schools = qobject_cast<QComboBox*>(editor(origin));
     ASSERT_NE(schools, nullptr);
