@@ -228,37 +228,61 @@ QVariant DSum(App& app, const QString& expression, const QString& domain, const 
     return aggregateRows(app, "DSum", expression, domain, criteria, params, databasePath, {}, QVariant(0), addUp);
 }
 
+namespace {
+
+// Keeps the largest value; nothing compares greater than Null, so a Null stays.
+void keepLargest(QVariant& max, const QVariant& v, bool first)
+{
+    if (first) {
+        max = v;
+        return;
+    }
+    if (isNull(max))
+        return;
+    if (isNull(v))
+        max = QVariant();
+    else if (compareValues(v, max) > 0)
+        max = v;
+}
+
+// Keeps the smallest value; Nulls after the first row are passed over.
+void keepSmallest(QVariant& min, const QVariant& v, bool first)
+{
+    if (first) {
+        min = v;
+        return;
+    }
+    if (!isNull(v) && !isNull(min) && compareValues(v, min) < 0)
+        min = v;
+}
+
+}  // namespace
+
 QVariant DMax(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
               const QString& databasePath, const QString& connect)
 {
     return aggregateRows(app, "DMax", expression, domain, textOf(criteria), {}, databasePath, connect, QVariant(0),
-                         [](QVariant& max, const QVariant& v, bool first) {
-                             if (first) {
-                                 max = v;
-                                 return;
-                             }
-                             // Nothing compares greater than Null, so a Null stays.
-                             if (isNull(max))
-                                 return;
-                             if (isNull(v))
-                                 max = QVariant();
-                             else if (compareValues(v, max) > 0)
-                                 max = v;
-                         });
+                         keepLargest);
+}
+
+QVariant DMax(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath)
+{
+    return aggregateRows(app, "DMax", expression, domain, criteria, params, databasePath, {}, QVariant(0), keepLargest);
 }
 
 QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
               const QString& databasePath, const QString& connect)
 {
     return aggregateRows(app, "DMin", expression, domain, textOf(criteria), {}, databasePath, connect, QVariant(0),
-                         [](QVariant& min, const QVariant& v, bool first) {
-                             if (first) {
-                                 min = v;
-                                 return;
-                             }
-                             if (!isNull(v) && !isNull(min) && compareValues(v, min) < 0)
-                                 min = v;
-                         });
+                         keepSmallest);
+}
+
+QVariant DMin(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath)
+{
+    return aggregateRows(app, "DMin", expression, domain, criteria, params, databasePath, {}, QVariant(0),
+                         keepSmallest);
 }
 
 }  // namespace core

@@ -67,10 +67,16 @@ QVariant DSum(App& app, const QString& expression, const QString& domain, const 
 // The largest value, starting from the first row's; any Null makes it Null.
 QVariant DMax(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
               const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order.
+QVariant DMax(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath = {});
 
 // The smallest value, starting from the first row's; later Nulls are passed over.
 QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
               const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order.
+QVariant DMin(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath = {});
 
 // The statement a domain function reads.
 QString DomainStatement(const QString& expression, const QString& domain, const QString& criteria);

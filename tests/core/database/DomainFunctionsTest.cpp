@@ -161,7 +161,7 @@ TEST_F(DomainFunctionsTest, TheCurrentSchoolIsBoundNotWrittenIntoTheCriteria)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
-TEST_F(DomainFunctionsTest, BoundSumTakesItsValuesInOrder)
+TEST_F(DomainFunctionsTest, BoundSumMaxAndMinTakeTheirValuesInOrder)
 {
     Database& survey = *t.app.db.SurveyDb;
     const std::tuple<int, const char*, int> rows[] = {{1, "O'Neill", 2}, {2, "O'Neill", 5}, {3, "ONeill", 7}, {4, "O", 11}};
@@ -173,6 +173,9 @@ TEST_F(DomainFunctionsTest, BoundSumTakesItsValuesInOrder)
     EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 1}).toInt(), 5);
     EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("Nobody"), 0}),
               QVariant(0));
+    EXPECT_EQ(DMax(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 0}).toInt(), 5);
+    EXPECT_EQ(DMin(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 0}).toInt(), 2);
+    EXPECT_EQ(DMin(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 1}).toInt(), 5);
     EXPECT_TRUE(t.ui.messages.isEmpty());
     // A failing statement is reported like the unbound one's.
     EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Fehlt"), criteria, {QStringLiteral("O'Neill"), 0}),
