@@ -644,11 +644,9 @@ ExplanationQuery groupSubjects(const Env& e)  // UEN
         QString group = e.lesson(u"U71AG");
         if (e.s.IsGeneralSchool && e.lesson(u"U71ZM") != u"H" && blank(group)) {
             // The follow line's group is its main line's, as stored.
-            using platform::db::quoted;
-            const QString criteria = u"zSNR = " + quoted(e.snr()) + u" And U71UENR = " + quoted(e.lesson(u"U71UENR"))
-                                     + u" And U71ZM = 'H'";
-            group = core::DLookup(e.app, QStringLiteral("U71AG"), QStringLiteral("Satz71"), criteria,
-                                  e.app.paths.SurveyDbPath)
+            group = core::DLookup(e.app, QStringLiteral("U71AG"), QStringLiteral("Satz71"),
+                                  QStringLiteral("zSNR = ? And U71UENR = ? And U71ZM = 'H'"),
+                                  QVariantList{e.snr(), e.lesson(u"U71UENR")}, e.app.paths.SurveyDbPath)
                         .toString();
         }
         p = p + Piece(QStringLiteral(" And Gruppe = ?"), {group});

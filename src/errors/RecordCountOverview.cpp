@@ -104,7 +104,7 @@ QString OverviewNumber(const QVariant& value)
 
 RecordCountQueries::RecordCountQueries(core::App& app, QString notChecked)
     : m_app(app),
-      m_school(u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber)),
+      m_school(core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"))),
       m_notChecked(std::move(notChecked))
 {
 }
@@ -127,14 +127,14 @@ int RecordCountQueries::findings(const QString& rest)
 QVariant RecordCountQueries::sum(const QString& column, const QString& table, const QString& rest)
 {
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-    return core::DSum(m_app, column, table, QString(m_school + rest));
+    return core::DSum(m_app, column, table, m_school.criteria + rest, m_school.values);
 }
 
 QString RecordCountQueries::directory(const QString& column)
 {
     m_app.db.CurrentDomainDbPath = m_app.paths.SchoolDirectoryDbPath;
-    const QVariant v = core::DLookup(m_app, column, QStringLiteral("DBS"),
-                                     QString(u"Schulnr = " + platform::db::quoted(m_app.school.CurrentSchoolNumber)));
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(m_app, QStringLiteral("Schulnr"));
+    const QVariant v = core::DLookup(m_app, column, QStringLiteral("DBS"), school.criteria, school.values);
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
     return v.isNull() ? QString() : v.toString();
 }
@@ -142,7 +142,7 @@ QString RecordCountQueries::directory(const QString& column)
 QString RecordCountQueries::lookup(const QString& column, const QString& table)
 {
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-    const QVariant v = core::DLookup(m_app, column, table, m_school);
+    const QVariant v = core::DLookup(m_app, column, table, m_school.criteria, m_school.values);
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -185,7 +185,7 @@ bool RecordCountQueries::examinationRowShown(const QString& schoolForm, const QS
 int RecordCountQueries::countIn(const QString& path, const QString& table, const QString& rest)
 {
     m_app.db.CurrentDomainDbPath = path;
-    const int n = core::DCount(m_app, QStringLiteral("*"), table, QString(m_school + rest));
+    const int n = core::DCount(m_app, QStringLiteral("*"), table, m_school.criteria + rest, m_school.values);
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
     return n;
 }

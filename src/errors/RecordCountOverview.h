@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -117,7 +119,7 @@ private:
     int countIn(const QString& path, const QString& table, const QString& rest);
 
     core::App& m_app;
-    QString m_school;
+    core::BoundCriteria m_school;
     QString m_notChecked;
 };
 

@@ -10,7 +10,6 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 
@@ -157,8 +156,8 @@ StartResult StartEvaluations(Evaluation& ev, const std::function<void()>& showMa
 
     // 12: the school's record.
     app.db.CurrentDomainDbPath = p.SurveyDbPath;
-    const int count = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz01"),
-                                   QString(u"zsnr = " + platform::db::quoted(app.school.CurrentSchoolNumber)));
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zsnr"));
+    const int count = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz01"), school.criteria, school.values);
     if (count == 0) {
         app.ui.show({QStringLiteral("Keine Daten für diese Schule vorhanden!"), {}, Icon::None, Buttons::Ok, 0, {}});
         return end(ev);

@@ -7,7 +7,6 @@
 #include "evaluation/EvaluationText.h"
 #include "evaluation/SchoolRecordRefresh.h"
 #include "platform/db/JetFunctions.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/ui/MessageService.h"
 
 namespace evaluation {
@@ -51,11 +50,6 @@ constexpr ReportItem kReports[] = {
     {u"mnuZuviel", u"Mehrleistung_", u"frmLehrerZuv", -1},
     {u"mnuZuwenig", u"Minderleistung_", u"frmLehrerZuwenig", -1},
 };
-
-QString criterion(const Evaluation& ev)
-{
-    return u"zSNR = " + platform::db::quoted(ev.app.school.CurrentSchoolNumber);
-}
 
 // A two-character key, left-aligned and padded with a blank.
 QString twoCharacters(const QString& value)
@@ -110,12 +104,16 @@ MainWindowState LoadMainWindow(Evaluation& ev)
 {
     core::App& app = ev.app;
     MainWindowState state;
-    const QString where = criterion(ev);
+    const core::BoundCriteria where = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+    const auto row = [&](const QString& column) {
+        return text(core::DLookup(app, column, QStringLiteral("Satz01"), where.criteria, where.values));
+    };
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-    const QString form = text(core::DLookup(app, QStringLiteral("B01SFKZ"), QStringLiteral("Satz01"), where));
-    state.teacherMenuEnabled = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"), where) != 0;
-    ev.TimeModelCode = twoCharacters(text(core::DLookup(app, QStringLiteral("B01MODEL"), QStringLiteral("Satz01"), where)));
-    ev.StoredSchoolNumber = text(core::DLookup(app, QStringLiteral("zSNR"), QStringLiteral("Satz01"), where));
+    const QString form = row(QStringLiteral("B01SFKZ"));
+    state.teacherMenuEnabled =
+        core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"), where.criteria, where.values) != 0;
+    ev.TimeModelCode = twoCharacters(row(QStringLiteral("B01MODEL")));
+    ev.StoredSchoolNumber = row(QStringLiteral("zSNR"));
     app.school.SchoolForm = twoCharacters(form);
     (void)RefreshSchoolData(ev);
     state.caption = QStringLiteral("Wiltrava Auswertungen ") + u" vom " + ev.ProgramDate + u" - Schule " + ev.StoredSchoolNumber
@@ -144,8 +142,10 @@ QString ChooseReport(Evaluation& ev, const ReportItem& item)
 bool SchoolDataAvailable(Evaluation& ev)
 {
     core::App& app = ev.app;
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-    const QString number = text(core::DLookup(app, QStringLiteral("zSNR"), QStringLiteral("Satz01"), criterion(ev)));
+    const QString number =
+        text(core::DLookup(app, QStringLiteral("zSNR"), QStringLiteral("Satz01"), school.criteria, school.values));
     if (!number.trimmed().isEmpty())
         return true;
     app.ui.show({QStringLiteral("Bitte geben Sie Ihre Schuldaten in KVQPC ein."), QStringLiteral("Hinweis"),

@@ -6,7 +6,6 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationText.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/base/Text.h"
 
@@ -14,7 +13,6 @@ namespace evaluation {
 
 namespace {
 
-using platform::db::quoted;
 
 using platform::text::IsOneOf;
 
@@ -25,10 +23,10 @@ bool isSchoolWithStructuresAndFoci(const QString& number)
 }
 
 QString lookUp(core::App& app, const QString& path, const QString& expression, const QString& domain,
-               const QString& criteria)
+               const core::BoundCriteria& criteria)
 {
     app.db.CurrentDomainDbPath = path;
-    return text(core::DLookup(app, expression, domain, criteria));
+    return text(core::DLookup(app, expression, domain, criteria.criteria, criteria.values));
 }
 
 // The name of the school form from Schulformen. The school directory is
@@ -149,21 +147,20 @@ QString StructureDescription(Evaluation& ev, const QString& sgl)
     const bool empty = sgl.trimmed().isEmpty();
     if (app.school.IsAdultEducationCollege) {
         return lookUp(app, app.paths.KeyTablesDbPath, QStringLiteral("Bemerkung"), QStringLiteral("SF_Kennzeichen"),
-                      empty ? QStringLiteral(" IsNull(SGL)") : QString(u" SGL = " + quoted(sgl)));
+                      empty ? core::BoundCriteria{QStringLiteral("IsNull(SGL)"), {}}
+                            : core::BoundCriteria{QStringLiteral("SGL = ?"), {sgl}});
     }
-    const QString form = u"SF = " + quoted(ev.SchoolFormCode);
     return lookUp(app, app.paths.KeyTablesDbPath, QStringLiteral("Beschreibung"), QStringLiteral("Gliederung"),
-                  empty ? QString(form + u" And IsNull((BKAnlage & BKTyp))")
-                        : QString(form + u" And (BKAnlage & BKTyp) = " + quoted(sgl)));
+                  empty ? core::BoundCriteria{QStringLiteral("SF = ? And IsNull((BKAnlage & BKTyp))"), {ev.SchoolFormCode}}
+                        : core::BoundCriteria{QStringLiteral("SF = ? And (BKAnlage & BKTyp) = ?"), {ev.SchoolFormCode, sgl}});
 }
 
 QString FocusDescription(Evaluation& ev, const QString& fsp)
 {
     core::App& app = ev.app;
-    const QString form = u"SF = " + quoted(ev.SchoolFormCode);
     return lookUp(app, app.paths.KeyTablesDbPath, QStringLiteral("Beschreibung"), QStringLiteral("Förderschwerpunkt"),
-                  fsp.trimmed().isEmpty() ? QString(form + u" And Isnull(FSP)")
-                                          : QString(form + u" And FSP = " + quoted(fsp)));
+                  fsp.trimmed().isEmpty() ? core::BoundCriteria{QStringLiteral("SF = ? And Isnull(FSP)"), {ev.SchoolFormCode}}
+                                          : core::BoundCriteria{QStringLiteral("SF = ? And FSP = ?"), {ev.SchoolFormCode, fsp}});
 }
 
 QString SchoolDataView::field(const char* column) const
@@ -196,7 +193,7 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
 
     // 4. A school the directory marks as closing stays closing for the run.
     const QString operation = lookUp(app, app.paths.SchoolDirectoryDbPath, QStringLiteral("SchBetrSchl"),
-                                     QStringLiteral("DBS"), QString(u"Schulnr = " + quoted(number)))
+                                     QStringLiteral("DBS"), core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr")))
                                   .trimmed();
     if (operation == u"0" || operation == u"9")
         school.SchoolIsClosing = true;
@@ -233,7 +230,8 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
         view.focusLabel = QStringLiteral("Hauptförderschwerpunkt");
         view.focusCode = view.field("B01FSP");
         view.focusDescription = lookUp(app, app.paths.KeyTablesDbPath, QStringLiteral("Beschreibung"),
-                                       QStringLiteral("Hauptförderschwerpunkte"), QString(u"FSP = " + quoted(view.focusCode)));
+                                       QStringLiteral("Hauptförderschwerpunkte"),
+                                       core::BoundCriteria{QStringLiteral("FSP = ?"), {view.focusCode}});
     } else if (school.IsWaldorfSchool || school.IsVocationalCollege || school.IsAdultEducationCollege) {
     } else {
         view.structureFieldShown = true;
@@ -258,16 +256,16 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
     // 11. Reform pedagogy.
     if (view.rows.reformPedagogy) {
         const QString r = view.field("B01REFPD").trimmed();
-        const QString form = u" And SF = " + quoted(code);
         view.reformText = lookUp(app, app.paths.KeyTablesDbPath, QStringLiteral("Beschreibung"),
                                  QStringLiteral("Reformpädagogik"),
-                                 r.isEmpty() ? QString(u"IsNull(RPG)" + form) : QString(u"RPG = " + quoted(r) + form));
+                                 r.isEmpty() ? core::BoundCriteria{QStringLiteral("IsNull(RPG) And SF = ?"), {code}}
+                                             : core::BoundCriteria{QStringLiteral("RPG = ? And SF = ?"), {r, code}});
     }
 
     // 12. The grid of further school forms.
+    const core::BoundCriteria further = core::CurrentSchoolCriteria(app, QStringLiteral("SNR"));
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    const int rows =
-        core::DCount(app, QStringLiteral("*"), QStringLiteral("WeitereSF"), QString(u"SNR = " + quoted(number)));
+    const int rows = core::DCount(app, QStringLiteral("*"), QStringLiteral("WeitereSF"), further.criteria, further.values);
     view.grid = LayOutFurtherForms(school, code, view.field("B01SFKZ"), rows);
 }
 

@@ -7,11 +7,11 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "platform/db/JetValues.h"
+#include "school/SchoolMasterData.h"
 
 #include <QHash>
 
@@ -22,7 +22,6 @@ namespace evaluation {
 
 namespace {
 
-using platform::db::quoted;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
@@ -42,9 +41,9 @@ public:
     {
         if (const auto it = m_values.constFind(column); it != m_values.constEnd())
             return *it;
+        const core::BoundCriteria school = core::CurrentSchoolCriteria(m_ev.app, QStringLiteral("Schulnr"));
         m_ev.app.db.CurrentDomainDbPath = m_ev.app.paths.SchoolDirectoryDbPath;
-        const QString v = textOf(core::DLookup(m_ev.app, column, QStringLiteral("DBS"),
-                                               QString(u"Schulnr = " + quoted(m_ev.app.school.CurrentSchoolNumber))));
+        const QString v = textOf(core::DLookup(m_ev.app, column, QStringLiteral("DBS"), school.criteria, school.values));
         m_values.insert(column, v);
         return v;
     }
@@ -127,9 +126,7 @@ public:
             const QString key = m_directory.value(QStringLiteral("Regschl"));
             if (key.isEmpty())
                 continue;
-            m_ev.app.db.CurrentDomainDbPath = m_ev.app.paths.KeyTablesDbPath;
-            const QVariant v = core::DLookup(m_ev.app, column, QStringLiteral("Gauss_Krüger"),
-                                             QString(u"GemKZ = " + quoted(u"05" + key)));
+            const QVariant v = school::MunicipalityCoordinate(m_ev.app, column, key);
             if (textOf(v).isEmpty())
                 continue;
             if (auto s = write({{name, firstFourDigits(v)}}); !s.ok())

@@ -6,7 +6,6 @@
 #include "evaluation/EvaluationText.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -18,18 +17,11 @@ namespace evaluation {
 
 namespace {
 
-// "<field> = '<code>' And zSNR = '<school>'", the values quoted.
-QString byTeacher(const Evaluation& ev, const QString& field, const QString& code)
-{
-    return field + u" = " + platform::db::quoted(code) + u" And zSNR = "
-           + platform::db::quoted(ev.app.school.CurrentSchoolNumber);
-}
-
 QString lookUp(core::App& app, const char16_t* expression, const char16_t* domain, const char16_t* codeField,
                const QVariant& code)
 {
     const QVariant found = core::DLookup(app, QString::fromUtf16(expression), QString::fromUtf16(domain),
-                                         QString(QString::fromUtf16(codeField) + u" = " + platform::db::quoted(text(code))));
+                                         QString::fromUtf16(codeField) + u" = ?", QVariantList{text(code)});
     return text(found);
 }
 
@@ -49,8 +41,9 @@ SheetCodeTexts codeTexts(Evaluation& ev, const QVariant& sex, const QVariant& de
 FixedDecimal sumOf(Evaluation& ev, const char16_t* expression, const char16_t* domain, const char16_t* codeField,
                    const QString& code)
 {
-    const QVariant sum = core::DSum(ev.app, QString::fromUtf16(expression), QString::fromUtf16(domain),
-                                    byTeacher(ev, QString::fromUtf16(codeField), code));
+    const core::BoundCriteria where = TeacherCriteria(ev, QString::fromUtf16(codeField), code);
+    const QVariant sum = core::DSum(ev.app, QString::fromUtf16(expression), QString::fromUtf16(domain), where.criteria,
+                                    where.values);
     return SheetCurrency(sum);
 }
 
@@ -115,6 +108,12 @@ FixedDecimal SheetCurrency(const QVariant& value)
     return n ? FixedDecimal::fromDouble(*n) : FixedDecimal();
 }
 
+core::BoundCriteria TeacherCriteria(const Evaluation& ev, const QString& field, const QString& code)
+{
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(ev.app, QStringLiteral("zSNR"));
+    return {field + u" = ? And " + school.criteria, QVariantList{code} + school.values};
+}
+
 SheetCodeTexts LookUpSheetCodeTexts(Evaluation& ev, const SheetTeacher& teacher)
 {
     return codeTexts(ev, teacher.sex, teacher.deployment, teacher.employment, teacher.legalRelation);
@@ -124,9 +123,9 @@ SheetCodeTexts LookUpSheetCodeTextsByCode(Evaluation& ev, const QString& teacher
 {
     core::App& app = ev.app;
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-    const QString where = byTeacher(ev, QStringLiteral("L61LEHK"), teacherCode);
+    const core::BoundCriteria where = TeacherCriteria(ev, QStringLiteral("L61LEHK"), teacherCode);
     const auto field = [&](const char16_t* name) {
-        return core::DLookup(app, QString::fromUtf16(name), QStringLiteral("Satz61"), where);
+        return core::DLookup(app, QString::fromUtf16(name), QStringLiteral("Satz61"), where.criteria, where.values);
     };
     const QVariant sex = field(u"L61MW");
     const QVariant deployment = field(u"L61AND");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
 #include "evaluation/TeacherReports.h"
 #include "platform/base/Result.h"
 #include "platform/db/BoundStatement.h"
@@ -58,6 +59,10 @@ struct SheetCodeTexts {
     QString employment;     // "Beschäftigungsart"
     QString legalRelation;  // "Rechtsverhältnis"
 };
+
+// The rows of one teacher of the school: "<field> = ? And zSNR = ?" with the
+// teacher code and the school's number.
+core::BoundCriteria TeacherCriteria(const Evaluation& ev, const QString& field, const QString& code);
 
 // The activation's look-up: the codes as the current row holds them.
 SheetCodeTexts LookUpSheetCodeTexts(Evaluation& ev, const SheetTeacher& teacher);

@@ -44,10 +44,10 @@ const QString kPupilsInBuildingOrder = QStringLiteral(
     "Foerderschwerp, Foerderschwerp2, Schwerstbeh, Reformpdg, adressmerkmal, Staatsang;");
 
 int domainCount(core::App& app, const QString& path, const QString& expression, const QString& domain,
-                const QString& criteria = {})
+                const QString& criteria = {}, const QVariantList& params = {})
 {
     app.db.CurrentDomainDbPath = path;
-    return core::DCount(app, expression, domain, criteria.isEmpty() ? QVariant() : QVariant(criteria));
+    return core::DCount(app, expression, domain, criteria, params);
 }
 
 // The SIM rows ready for building, each read into a plain record.
@@ -354,17 +354,17 @@ bool IsSingleAddressMarker(const AddressMarkerCounts& counts)
 
 bool DecideSingleAddressMarker(core::App& app)
 {
-    const QString school = platform::db::quoted(app.school.CurrentSchoolNumber);
+    const QString& school = app.school.CurrentSchoolNumber;
     const int previousYear = app.SchoolYearText.left(4).toInt() - 1;
     AddressMarkerCounts counts;
-    counts.previousYearAddresses =
-        domainCount(app, app.paths.SurveyDbPath, QStringLiteral("*"), QStringLiteral("Satz02"),
-                    u"B02VORDAT = " + platform::db::quoted(QString::number(previousYear)) + u" And zSNR = " + school);
+    counts.previousYearAddresses = domainCount(app, app.paths.SurveyDbPath, QStringLiteral("*"), QStringLiteral("Satz02"),
+                                               QStringLiteral("B02VORDAT = ? And zSNR = ?"),
+                                               {QString::number(previousYear), school});
     if (counts.previousYearAddresses < 1)
         return false;
     counts.mainAddresses =
         domainCount(app, app.paths.SurveyDbPath, QStringLiteral("*"), QStringLiteral("Satz02"),
-                    u"(IsNull(B02ART) Or Trim(B02ART) = '' Or B02ART = '1') And zSNR = " + school);
+                    QStringLiteral("(IsNull(B02ART) Or Trim(B02ART) = '' Or B02ART = '1') And zSNR = ?"), {school});
     if (counts.mainAddresses != 1)
         return false;
     counts.distinctMarkers =

@@ -18,21 +18,16 @@
 
 namespace plausi {
 
-using platform::db::quoted;
 
 namespace {
 
 const QString kOverviewForm = QStringLiteral("frmGesamtDaten");
 const QString kAbortForm = QStringLiteral("frmAbbruch");
 
-QString SchoolCriteria(const core::App& app)
-{
-    return u"zSNR = " + quoted(app.school.CurrentSchoolNumber);
-}
-
 int CountTotalCheckRows(core::App& app)
 {
-    return core::DCount(app, QStringLiteral("*"), QStringLiteral("GesamtPrüfung"), SchoolCriteria(app),
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+    return core::DCount(app, QStringLiteral("*"), QStringLiteral("GesamtPrüfung"), school.criteria, school.values,
                         app.paths.AdminDbPath);
 }
 
@@ -95,9 +90,10 @@ bool HasExaminationResults(core::App& app)
 {
     const core::SchoolContext& s = app.school;
     if (s.IsAdultEducationCollege || s.IsWaldorfSchool) {
-        const QString schoolKind = platform::db::toText(
-            core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
-                          QString(u"Schulnr = " + quoted(s.CurrentSchoolNumber)), app.paths.SchoolDirectoryDbPath));
+        const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr"));
+        const QString schoolKind = platform::db::toText(core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
+                                                                      school.criteria, school.values,
+                                                                      app.paths.SchoolDirectoryDbPath));
         if (s.IsAdultEducationCollege)
             return schoolKind != u"R" && !core::IsCollegeWithOwnRules(s.CurrentSchoolNumber);
         return schoolKind != u"S";
@@ -321,8 +317,9 @@ void EnsureAddressTotalRows(core::App& app)
     // A row that cannot be written or read ends the walk, as a failed open does.
     if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         const QString key = platform::db::toText(r.value(QStringLiteral("B02Merkmal"))).trimmed();
+        const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
         const int rows = core::DCount(app, QStringLiteral("K88ADKZ"), QStringLiteral("Satz88"),
-                                      QString(SchoolCriteria(app) + u" And trim(K88ADKZ) = " + quoted(key)),
+                                      school.criteria + u" And trim(K88ADKZ) = ?", school.values + QVariantList{key},
                                       app.paths.SurveyDbPath);
         return rows != 0 || core::Satz88Erzeugen(app, key).ok();
     }); !walked.ok())
@@ -339,8 +336,9 @@ void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheck
     core::RepairAbiturSubjects(app);
     EnsureAddressTotalRows(app);
 
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     const QVariant lastDate = core::DLookup(app, QStringLiteral("PlDatum"), QStringLiteral("GesamtPrüfung"),
-                                            SchoolCriteria(app), app.paths.AdminDbPath);
+                                            school.criteria, school.values, app.paths.AdminDbPath);
     if (const auto date = platform::db::toDateTime(lastDate))
         app.delivery.LastTotalCheckDate = *date;
 

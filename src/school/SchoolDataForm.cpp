@@ -6,7 +6,6 @@
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -19,7 +18,6 @@ namespace school {
 
 using platform::db::textOf;
 using core::App;
-using platform::db::quoted;
 
 namespace {
 
@@ -103,9 +101,7 @@ void SchoolDataForm::refreshAddressFromDirectory()
     const QString municipality = textOf(dbs.value(QStringLiteral("RegSchl"))).trimmed();
     if (!municipality.isEmpty()) {
         for (const auto& [column, source] : {std::pair{u"B01KoHo", u"Hochwert"}, std::pair{u"B01KoRe", u"Rechtswert"}}) {
-            m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
-            const QString value = textOf(core::DLookup(m_app, QString::fromUtf16(source), QStringLiteral("Gauss_Krüger"),
-                                                       QString(u"GemKZ = " + quoted(u"05" + municipality))));
+            const QString value = textOf(MunicipalityCoordinate(m_app, QString::fromUtf16(source), municipality));
             if (!value.trimmed().isEmpty())
                 assign(QString::fromUtf16(column), value);
         }
@@ -311,7 +307,7 @@ void SchoolDataForm::showMainFocus()
     m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
     const QString description =
         textOf(core::DLookup(m_app, QStringLiteral("Beschreibung"), QStringLiteral("Hauptförderschwerpunkte"),
-                             QString(u"FSP = " + quoted(m_record.text(QStringLiteral("B01FSP"))))));
+                             QStringLiteral("FSP = ?"), QVariantList{m_record.text(QStringLiteral("B01FSP"))}));
     SchoolDataComboView& focus = comboView(m_view, SchoolDataCombo::MainFocus);
     focus.text = description;
     focus.position = static_cast<int>(focus.items.indexOf(description));
@@ -352,7 +348,7 @@ void SchoolDataForm::writeMainFocus(const QString& description)
     view.promptVisible = false;
     m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
     const QString fsp = textOf(core::DLookup(m_app, QStringLiteral("FSP"), QStringLiteral("Hauptförderschwerpunkte"),
-                                             QString(u"Beschreibung = " + quoted(description))));
+                                             QStringLiteral("Beschreibung = ?"), QVariantList{description}));
     m_record.setValue(QStringLiteral("B01FSP"), fsp);
     m_changed = true;
 }
@@ -397,7 +393,7 @@ bool SchoolDataForm::SaveStep()
     if (!focus.isEmpty() && m_app.db.SchoolDirectoryDb) {
         m_app.db.CurrentDomainDbPath = m_app.paths.SchoolDirectoryDbPath;
         const QString stored = textOf(
-            core::DLookup(m_app, QStringLiteral("FSP"), QStringLiteral("DBS"), QString(u"Schulnr = " + quoted(number))));
+            core::DLookup(m_app, QStringLiteral("FSP"), QStringLiteral("DBS"), QStringLiteral("Schulnr = ?"), QVariantList{number}));
         if (focus != stored)
             core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern des Förderschwerpunkts im Schulverzeichnis"),
                                 m_app.db.SchoolDirectoryDb->execute(

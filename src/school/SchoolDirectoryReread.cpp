@@ -4,7 +4,6 @@
 #include "core/TextHelpers.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
@@ -20,7 +19,6 @@ namespace school {
 using platform::db::textOf;
 using core::App;
 using platform::Status;
-using platform::db::quoted;
 
 namespace {
 
@@ -160,9 +158,7 @@ void Reread::takeCoordinates()
     for (const Coordinate& c : coordinates) {
         QString value;
         if (!municipality.isEmpty()) {
-            m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
-            value = textOf(core::DLookup(m_app, QString::fromUtf16(c.keyColumn), QStringLiteral("Gauss_Krüger"),
-                                         QString(u"GemKZ = " + quoted(u"05" + municipality))));
+            value = textOf(MunicipalityCoordinate(m_app, QString::fromUtf16(c.keyColumn), municipality));
         }
         // The context keeps the kilometres (the first four digits), as the
         // master-data load does: a whole coordinate does not fit the
@@ -245,12 +241,8 @@ void Reread::takeContext()
         }
     }
 
-    if (school.IsGeneralSchool) {
-        m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
-        school.G8ListSchoolForm =
-            textOf(core::DLookup(m_app, QStringLiteral("Schulform"), QStringLiteral("SchulnummernG8"),
-                                 QString(u"Schulnummer = " + quoted(school.CurrentSchoolNumber))));
-    }
+    if (school.IsGeneralSchool)
+        school.G8ListSchoolForm = G8ListSchoolFormOf(m_app);
 
     const QString focus = textOf(dbs(u"FSP"));
     m_record.setValue(QStringLiteral("B01FSP"), focus);

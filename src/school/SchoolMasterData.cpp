@@ -7,7 +7,6 @@
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
@@ -23,6 +22,7 @@ namespace school {
 
 using platform::db::textOf;
 using core::App;
+using core::BoundCriteria;
 using core::NumericValue;
 using core::SchoolContext;
 
@@ -30,7 +30,6 @@ namespace {
 
 using platform::Error;
 using platform::Status;
-using platform::db::quoted;
 using platform::db::Recordset;
 
 bool isTrue(const QVariant& value)
@@ -45,14 +44,23 @@ int wholeNumber(double value)
 }
 
 // The school's criteria in the school directory and in the survey tables.
-QString directoryCriteria(const App& app)
+BoundCriteria directoryCriteria(const App& app)
 {
-    return u"Schulnr = " + quoted(app.school.CurrentSchoolNumber);
+    return core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr"));
 }
 
-QString surveyCriteria(const App& app)
+BoundCriteria surveyCriteria(const App& app)
 {
-    return u"zSNR = " + quoted(app.school.CurrentSchoolNumber);
+    return core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+}
+
+// The number of the school's classes with a value in one column.
+int classesWith(App& app, const QString& column, const QString& value)
+{
+    const BoundCriteria school = surveyCriteria(app);
+    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+    return DCount(app, QStringLiteral("*"), QStringLiteral("Satz81"), column + u" = ? AND " + school.criteria,
+                  QVariantList{value} + school.values);
 }
 
 // A column of the school's row in the school directory; empty when there is
@@ -60,14 +68,8 @@ QString surveyCriteria(const App& app)
 QString directoryValue(App& app, const QString& column)
 {
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    return textOf(DLookup(app, column, QStringLiteral("DBS"), directoryCriteria(app)));
-}
-
-// A Gauss-Krüger coordinate of a municipality; empty when there is none.
-QString coordinateOf(App& app, const QString& column, const QString& municipality)
-{
-    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
-    return textOf(DLookup(app, column, QStringLiteral("Gauss_Krüger"), QString(u"GemKZ = " + quoted(u"05" + municipality))));
+    const BoundCriteria school = directoryCriteria(app);
+    return textOf(DLookup(app, column, QStringLiteral("DBS"), school.criteria, school.values));
 }
 
 Error conversionError(const QString& value)
@@ -134,7 +136,8 @@ Status MasterDataLoad::run(bool* result)
     if (!m_app.db.SurveyDb || !m_app.db.SchoolDirectoryDb)
         return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-    if (DCount(m_app, QStringLiteral("*"), QStringLiteral("satz01"), surveyCriteria(m_app)) == 0)
+    const BoundCriteria school = surveyCriteria(m_app);
+    if (DCount(m_app, QStringLiteral("*"), QStringLiteral("satz01"), school.criteria, school.values) == 0)
         transfer::FillSchoolDataFromDirectory(m_app);
 
     auto opened = m_app.db.SurveyDb->openRecordset(QStringLiteral("Select * From Satz01 Where zSnr = ?"),
@@ -297,7 +300,7 @@ Status MasterDataLoad::takeCoordinates(Recordset& row)
     const Coordinate coordinates[] = {{u"Hochwert", u"b01koho", &m_school.SchoolNorthing},
                                       {u"Rechtswert", u"b01kore", &m_school.SchoolEasting}};
     for (const Coordinate& c : coordinates) {
-        const QString value = coordinateOf(m_app, QString::fromUtf16(c.keyColumn), municipality);
+        const QString value = textOf(MunicipalityCoordinate(m_app, QString::fromUtf16(c.keyColumn), municipality));
         if (value.isEmpty())
             continue;
         // The first four digits are the kilometres the checks compare.
@@ -422,11 +425,8 @@ void MasterDataLoad::takeOwnershipAndKind()
     }
     // An unknown school form leaves the flags of an earlier load.
     SetSchoolKindFlags(m_school, m_school.SchoolForm.trimmed());
-    if (m_school.IsGeneralSchool) {
-        m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
-        m_school.G8ListSchoolForm = textOf(DLookup(m_app, QStringLiteral("Schulform"), QStringLiteral("SchulnummernG8"),
-                                                   QString(u"Schulnummer = " + quoted(m_school.CurrentSchoolNumber))));
-    }
+    if (m_school.IsGeneralSchool)
+        m_school.G8ListSchoolForm = G8ListSchoolFormOf(m_app);
     m_school.IsBuenGy = directoryValue(m_app, QStringLiteral("BuenGY")) != u"0";
 }
 
@@ -465,7 +465,7 @@ Status UpdateSchoolCoordinates(App& app)
                                       {u"Rechtswert", u"B01KoRe", &app.school.SchoolEasting}};
     for (const Coordinate& c : coordinates) {
         const QString value = municipality.isEmpty() ? QString()
-                                                     : coordinateOf(app, QString::fromUtf16(c.keyColumn), municipality);
+                                                     : textOf(MunicipalityCoordinate(app, QString::fromUtf16(c.keyColumn), municipality));
         int number = 0;
         if (!value.isEmpty()) {
             const auto parsed = NumericValue(value);
@@ -514,7 +514,8 @@ QString SchoolFormNameOf(const QString& schoolFormNumber)
 void LoadMinuteModel(App& app)
 {
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-    const QVariant model = DLookup(app, QStringLiteral("B01MODEL"), QStringLiteral("Satz01"), surveyCriteria(app));
+    const BoundCriteria row = surveyCriteria(app);
+    const QVariant model = DLookup(app, QStringLiteral("B01MODEL"), QStringLiteral("Satz01"), row.criteria, row.values);
     const auto minutes = NumericValue(model);
     // A stored model that is no positive number (the master-data load never
     // leaves one) counts as lesson hours.
@@ -540,10 +541,7 @@ bool IsFspOfSchool(App& app, const QString& fsp)
         if (school.AttachedSchoolForms.at(i).FSP.trimmed() == fsp.trimmed())
             found = true;
     }
-    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-    const int classes = DCount(app, QStringLiteral("*"), QStringLiteral("Satz81"),
-                               QString(u"K81FSP = " + quoted(fsp) + u" AND " + surveyCriteria(app)));
-    return classes > 0 || found;
+    return classesWith(app, QStringLiteral("K81FSP"), fsp) > 0 || found;
 }
 
 bool IsSglOfSchool(App& app, const QString& sgl)
@@ -556,21 +554,39 @@ bool IsSglOfSchool(App& app, const QString& sgl)
                 found = true;
         }
     }
-    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-    const int classes = DCount(app, QStringLiteral("*"), QStringLiteral("Satz81"),
-                               QString(u"K81SGL = " + quoted(sgl) + u" AND " + surveyCriteria(app)));
-    return classes > 0 || found;
+    return classesWith(app, QStringLiteral("K81SGL"), sgl) > 0 || found;
 }
 
 bool SchoolHasSurveyData(App& app)
 {
     bool any = false;
+    const BoundCriteria school = surveyCriteria(app);
     for (const char16_t* table : {u"Satz51", u"Satz61", u"Satz71", u"Satz81"}) {
         app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-        if (DCount(app, QStringLiteral("*"), QString::fromUtf16(table), surveyCriteria(app)) > 0)
+        if (DCount(app, QStringLiteral("*"), QString::fromUtf16(table), school.criteria, school.values) > 0)
             any = true;
     }
     return any;
+}
+
+QVariant MunicipalityCoordinate(App& app, const QString& column, const QString& municipality)
+{
+    const BoundCriteria place = MunicipalityCriteria(municipality);
+    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+    return DLookup(app, column, QStringLiteral("Gauss_Krüger"), place.criteria, place.values);
+}
+
+BoundCriteria MunicipalityCriteria(const QString& municipality)
+{
+    return {QStringLiteral("GemKZ = ?"), {QString(u"05" + municipality)}};
+}
+
+QString G8ListSchoolFormOf(App& app)
+{
+    const BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("Schulnummer"));
+    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+    return textOf(DLookup(app, QStringLiteral("Schulform"), QStringLiteral("SchulnummernG8"), school.criteria,
+                          school.values));
 }
 
 QString ScreenResolutionText()

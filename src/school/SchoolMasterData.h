@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
 #include "platform/base/Result.h"
 
 #include <QString>
+#include <QVariant>
 
 // The logged-in school's master record (Satz01) and the school context every
 // survey form, check, import and printout reads (App::school).
@@ -40,6 +42,16 @@ bool IsSglOfSchool(core::App& app, const QString& sgl);
 
 // Whether the school holds leaver, teacher, teaching or class rows.
 bool SchoolHasSurveyData(core::App& app);
+
+// A Gauss-Krüger coordinate ("Hochwert", "Rechtswert") of a municipality of
+// the school directory (its key without the state's "05"); "" when there is none.
+QVariant MunicipalityCoordinate(core::App& app, const QString& column, const QString& municipality);
+// The criteria of that municipality's row in Gauss_Krüger.
+core::BoundCriteria MunicipalityCriteria(const QString& municipality);
+
+// The school form that the list SchulnummernG8 gives for the school's
+// number; "" when the number is not listed.
+QString G8ListSchoolFormOf(core::App& app);
 
 // The size of the primary screen in pixels ("1920x1080"); "0x0" without one.
 QString ScreenResolutionText();

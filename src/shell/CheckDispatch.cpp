@@ -147,9 +147,8 @@ void runCheck(core::App& app, SurveyCheck form, CheckRunMode mode)
 // The number of the school's rows of a survey table; -1 when it fails.
 int schoolCount(core::App& app, const QString& table)
 {
-    return core::DCount(app, QStringLiteral("*"), table,
-                        QString(u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber)),
-                        app.paths.SurveyDbPath);
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+    return core::DCount(app, QStringLiteral("*"), table, school.criteria, school.values, app.paths.SurveyDbPath);
 }
 
 // "count" of "Satz prüfen": at least one row while no entry is refused.
@@ -404,11 +403,9 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
             return;
         runCheck(app, SurveyCheck::CareGroup, CheckRunMode::AllRecords);
         // A whole-school finding of the care groups is shown elsewhere.
-        const int whole = core::DCount(
-            app, QStringLiteral("*"), QStringLiteral("PlausiTabelle"),
-            QString(u"zSNR = " + platform::db::quoted(s.CurrentSchoolNumber) + u" And Id = " +
-                    platform::db::quoted(QStringLiteral("Schule8-1-Gesamtfehler"))),
-            app.paths.AdminDbPath);
+        const int whole = core::DCount(app, QStringLiteral("*"), QStringLiteral("PlausiTabelle"),
+                                       QStringLiteral("zSNR = ? And Id = 'Schule8-1-Gesamtfehler'"),
+                                       QVariantList{s.CurrentSchoolNumber}, app.paths.AdminDbPath);
         if (whole == 0)
             errorWindowStep(app, windows, QStringLiteral("Betreuung"), 9);
     } else if (isOpen(app, "frmSCD011_7")) {

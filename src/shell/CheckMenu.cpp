@@ -22,9 +22,10 @@ namespace shell {
 
 namespace {
 
-QString schoolCriteria(core::App& app)
+int schoolCount(core::App& app, const QString& expression, const QString& table, const QString& databasePath)
 {
-    return QString(u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber));
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+    return core::DCount(app, expression, table, school.criteria, school.values, databasePath);
 }
 
 // Rows of training places and of the further vocational table whose counts
@@ -48,8 +49,7 @@ void TotalCheckCommand(ShellContext& ctx)
 {
     core::App& app = ctx.app;
     app.TotalCheckRunning = QStringLiteral("Wahr");
-    if (core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz81"), schoolCriteria(app),
-                     app.paths.SurveyDbPath) > 0)
+    if (schoolCount(app, QStringLiteral("*"), QStringLiteral("Satz81"), app.paths.SurveyDbPath) > 0)
         (void)surveys::kld::SyncMigrationRows(app);
     if (!app.school.IsWaldorfSchool)
         (void)maintenance::DeriveGermanSupportGroups(app);
@@ -67,11 +67,9 @@ void TotalCheckCommand(ShellContext& ctx)
         return;
     // A failed count (-1) ends the command as no findings do; of the comment
     // rows only a count of exactly 0 shows the notice.
-    if (core::DCount(app, QStringLiteral("Art"), QStringLiteral("Plausitabelle"), schoolCriteria(app),
-                     app.paths.AdminDbPath) <= 0)
+    if (schoolCount(app, QStringLiteral("Art"), QStringLiteral("Plausitabelle"), app.paths.AdminDbPath) <= 0)
         return;
-    if (core::DCount(app, QStringLiteral("B03LfdNr"), QStringLiteral("Satz03"), schoolCriteria(app),
-                     app.paths.SurveyDbPath) == 0)
+    if (schoolCount(app, QStringLiteral("B03LfdNr"), QStringLiteral("Satz03"), app.paths.SurveyDbPath) == 0)
         ctx.windows.ShowFormModal(QStringLiteral("frmKMInfo"));
 }
 

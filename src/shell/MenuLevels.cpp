@@ -51,8 +51,8 @@ QString directoryValue(ShellContext& ctx, const QString& column)
 {
     core::App& app = ctx.app;
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    const QString criteria = u"Schulnr = " + platform::db::quoted(app.school.CurrentSchoolNumber);
-    return core::DLookup(app, column, QStringLiteral("DBS"), criteria).toString();
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr"));
+    return core::DLookup(app, column, QStringLiteral("DBS"), school.criteria, school.values).toString();
 }
 
 // The survey forms of the Belege menu, its printouts and code tables, as

@@ -114,10 +114,10 @@ const PrintItem* findPrintItem(const QString& name)
 
 int schoolCountWhere(core::App& app, const QString& table, const QString& extra = {})
 {
-    QString criteria = u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber);
+    core::BoundCriteria criteria = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     if (!extra.isEmpty())
-        criteria += u" And " + extra;
-    return core::DCount(app, QStringLiteral("*"), table, criteria, app.paths.SurveyDbPath);
+        criteria.criteria += u" And " + extra;
+    return core::DCount(app, QStringLiteral("*"), table, criteria.criteria, criteria.values, app.paths.SurveyDbPath);
 }
 
 void inform(core::App& app, const QString& text)

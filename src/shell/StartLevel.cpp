@@ -7,7 +7,6 @@
 #include "core/database/DomainFunctions.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/ui/MessageService.h"
 #include "school/SchoolMasterData.h"
 #include "shell/MainWindowRules.h"
@@ -52,11 +51,6 @@ bool isAsked(const SchoolDataQuestion& question, const QString& schoolForm)
     return false;
 }
 
-QString schoolCriteria(const QString& column, const QString& schoolNumber)
-{
-    return column + u" = " + platform::db::quoted(schoolNumber);
-}
-
 // The master data the start-up could not read yet: read once, by whichever
 // command enters the survey first.
 void loadMasterDataWhenPending(ShellContext& ctx)
@@ -99,10 +93,10 @@ void markWaldorfSupportFocus(ShellContext& ctx)
     core::SchoolContext& school = app.school;
     if (!school.IsWaldorfSchool)
         return;
+    const core::BoundCriteria further = core::CurrentSchoolCriteria(app, QStringLiteral("SNR"));
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    const QString criteria = schoolCriteria(QStringLiteral("SNR"), school.CurrentSchoolNumber)
-                             + u" And Not IsNull(FSP) And Not Trim(FSP) = ''";
-    const int focuses = core::DCount(app, QStringLiteral("*"), QStringLiteral("WeitereSF"), criteria);
+    const int focuses = core::DCount(app, QStringLiteral("*"), QStringLiteral("WeitereSF"),
+                                     further.criteria + u" And Not IsNull(FSP) And Not Trim(FSP) = ''", further.values);
     if (focuses > 0 && !school.SchoolKindCode.endsWith(u'S'))
         school.SchoolKindCode = school.SchoolKindCode.trimmed() + u'S';
 }
@@ -112,10 +106,11 @@ void showClosingNotice(ShellContext& ctx)
     core::App& app = ctx.app;
     if (!app.school.SchoolIsClosing)
         return;
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr"));
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    const QString date = core::DLookup(app, QStringLiteral("SchBetrSchlDatum"), QStringLiteral("DBS"),
-                                       schoolCriteria(QStringLiteral("Schulnr"), app.school.CurrentSchoolNumber))
-                             .toString();
+    const QString date =
+        core::DLookup(app, QStringLiteral("SchBetrSchlDatum"), QStringLiteral("DBS"), school.criteria, school.values)
+            .toString();
     app.ui.show({ClosingSchoolNoticeText(date, app.SchoolYearText, app.LineBreak), QStringLiteral("Bitte beachten"),
                  Icon::Warning, Buttons::Ok, 0, {}});
 }
@@ -145,13 +140,14 @@ bool CheckMissingSchoolDataAnswers(ShellContext& ctx)
         return true;
 
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+    const core::BoundCriteria row = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     QStringList missing;
     for (const SchoolDataQuestion& question : kQuestions) {
         if (!isAsked(question, school.SchoolForm))
             continue;
-        const QString answer = core::DLookup(app, QString::fromUtf16(question.column), QStringLiteral("Satz01"),
-                                             schoolCriteria(QStringLiteral("zSNR"), school.CurrentSchoolNumber))
-                                   .toString();
+        const QString answer =
+            core::DLookup(app, QString::fromUtf16(question.column), QStringLiteral("Satz01"), row.criteria, row.values)
+                .toString();
         if (answer.trimmed().isEmpty())
             missing.append(QString::fromUtf16(question.text));
     }

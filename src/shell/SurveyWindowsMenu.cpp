@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "core/forms/ActiveSurveyForm.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
 #include "shell/CheckDispatch.h"
@@ -106,9 +105,9 @@ bool preconditionHolds(ShellContext& ctx, Precondition p)
         return false;
     case Precondition::HasClasses: {
         // A failed count (-1) does not refuse.
-        const int classes = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz81"),
-                                         QString(u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber)),
-                                         app.paths.SurveyDbPath);
+        const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+        const int classes = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz81"), school.criteria,
+                                         school.values, app.paths.SurveyDbPath);
         if (classes != 0)
             return true;
         app.ui.show({.text = QStringLiteral("Bitte geben Sie zuerst KLD-Daten ein!"),

@@ -429,12 +429,13 @@ private:
     // numbers.
     Status fillFirstNames()
     {
-        const QString school = u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber);
+        const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
         app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-        const int teachers = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"), school);
+        const int teachers = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"), school.criteria, school.values);
         app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
-        const int withoutFirstName = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"),
-                                                  QString(school + u" And (IsNull(L61VNAM) Or L61VNAM = '')"));
+        const int withoutFirstName =
+            core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz61"),
+                         school.criteria + u" And (IsNull(L61VNAM) Or L61VNAM = '')", school.values);
         if (static_cast<qint16>(teachers) != static_cast<qint16>(withoutFirstName))
             return {};
         return core::FillTeacherFirstNames(app);

@@ -279,8 +279,8 @@ Status SchoolDataDeletion::classes()
     KVQ_TRY(deleteRows(QStringLiteral("Satz85")));
     if (TableExists(m_app, QStringLiteral("Satz86"), QStringLiteral("1"))) {
         m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-        if (DCount(m_app, QStringLiteral("*"), QStringLiteral("SATZ86"),
-                   QString(u"zSNR = " + platform::db::quoted(m_app.school.CurrentSchoolNumber))) > 0)
+        const core::BoundCriteria ofSchool = core::CurrentSchoolCriteria(m_app, QStringLiteral("zSNR"));
+        if (DCount(m_app, QStringLiteral("*"), QStringLiteral("SATZ86"), ofSchool.criteria, ofSchool.values) > 0)
             KVQ_TRY(deleteRows(QStringLiteral("Satz86")));
     }
     for (const char16_t* table : {u"Satz87", u"Satz94", u"Satz95", u"Satz96"})

@@ -23,7 +23,6 @@ using core::FileExists;
 
 namespace {
 
-using platform::db::quoted;
 
 // A survey form as the readiness test examines it.
 struct FormRow {
@@ -106,31 +105,27 @@ const QList<FormRow>& FormsOfEverySurvey()
     return rows;
 }
 
-QString SchoolCriteria(const App& app)
-{
-    return u"zSNR = " + quoted(app.school.CurrentSchoolNumber);
-}
-
 int CountRows(App& app, const QString& table, const QString& presence = {})
 {
-    QString criteria = SchoolCriteria(app);
+    core::BoundCriteria criteria = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     if (!presence.isEmpty())
-        criteria += u' ' + presence;
-    return DCount(app, QStringLiteral("*"), table, criteria, app.paths.SurveyDbPath);
+        criteria.criteria += u' ' + presence;
+    return DCount(app, QStringLiteral("*"), table, criteria.criteria, criteria.values, app.paths.SurveyDbPath);
 }
 
 }  // namespace
 
 int TableCheckState(App& app, const QString& table)
 {
-    QString criteria = SchoolCriteria(app);
+    core::BoundCriteria where = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+    QString& criteria = where.criteria;
     // Addresses read from the default data and not edited since do not count.
     if (table.compare(u"Satz02", Qt::CaseInsensitive) == 0)
         criteria += QStringLiteral(" And Not(B02VOR = 1 And B02DAT < B02VORDAT And (B02ART = '5' Or B02ART = '6' "
                                    "Or B02ART = '7'))");
     criteria += QStringLiteral(" AND aktiv = true");
 
-    const QVariant earliest = DMin(app, QStringLiteral("geprüft"), table, criteria, app.paths.SurveyDbPath);
+    const QVariant earliest = DMin(app, QStringLiteral("geprüft"), table, criteria, where.values, app.paths.SurveyDbPath);
     if (platform::db::isNull(earliest))
         return 2;
     const auto earliestDate = platform::db::toDateTime(earliest);
@@ -145,7 +140,7 @@ int TableCheckState(App& app, const QString& table)
     // Calendar values, whatever time zone each one was read with.
     if (std::pair(earliestDate->date(), earliestDate->time()) > std::pair(lastTotalCheck.date(), lastTotalCheck.time()))
         return 2;
-    const QVariant latest = DMax(app, QStringLiteral("geprüft"), table, criteria, app.paths.SurveyDbPath);
+    const QVariant latest = DMax(app, QStringLiteral("geprüft"), table, criteria, where.values, app.paths.SurveyDbPath);
     return platform::db::isNull(latest) ? 2 : 0;
 }
 
@@ -157,9 +152,10 @@ bool IsTotalCheckCurrent(App& app)
     d.NoTeacherDataFound = false;
     d.HasScd012Data = d.HasLid123Data = d.HasUvd223Data = d.HasKld323Data = d.HasAbiturData = false;
 
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     const QString plDatum = platform::db::toText(
         DLookup(app, QStringLiteral("PlDatum"), QStringLiteral("GesamtPrüfung"),
-                QString(u"Erhebung = " + QString::number(app.SurveyNumber) + u" And " + SchoolCriteria(app)),
+                QString(u"Erhebung = " + QString::number(app.SurveyNumber) + u" And " + school.criteria), school.values,
                 app.paths.AdminDbPath));
     int nextEntry = 1;
     bool listing = true;

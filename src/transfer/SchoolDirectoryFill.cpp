@@ -53,9 +53,9 @@ platform::Status fill(core::App& app)
     auto field = [&dbs](const char16_t* name) { return dbs.value(QString::fromUtf16(name)); };
 
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    const QVariant authority = core::DLookup(
-        app, QStringLiteral("KurzBez"), QStringLiteral("Schulträger"),
-        QString(u"Schulnr = " + platform::db::quoted(field(u"SchulträgerNr").toString().trimmed())));
+    const QVariant authority =
+        core::DLookup(app, QStringLiteral("KurzBez"), QStringLiteral("Schulträger"), QStringLiteral("Schulnr = ?"),
+                      QVariantList{field(u"SchulträgerNr").toString().trimmed()});
 
     auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("Select * from Satz01 where zsnr = ?;"), {number});
     if (!opened.ok())

@@ -281,4 +281,37 @@ TEST_F(SchoolDataActivationTest, DescriptionsOfTheFurtherForms)
     EXPECT_EQ(evaluation::StructureDescription(ev, QStringLiteral("D01")), u"Abendrealschule (Beispieldaten)");
 }
 
+// Codes holding an apostrophe find their own rows, beside rows whose codes
+// differ only by it, in each key table the window reads.
+TEST_F(SchoolDataActivationTest, CodesWithAnApostropheFindTheirRows)
+{
+    for (const char* row : {
+             "INSERT INTO Förderschwerpunkt (SF, FSP, Beschreibung) VALUES ('G ', 'L''E', 'mit Apostroph')",
+             "INSERT INTO Förderschwerpunkt (SF, FSP, Beschreibung) VALUES ('G ', 'L', 'ohne Apostroph')",
+             "INSERT INTO Gliederung (SF, BKAnlage, BKTyp, Beschreibung) VALUES ('G ', 'G''', '01', 'Gliederung mit Apostroph')",
+             "INSERT INTO Gliederung (SF, BKAnlage, BKTyp, Beschreibung) VALUES ('GY', 'G''', '01', 'andere Schulform')",
+             "INSERT INTO SF_Kennzeichen (SGL, Bemerkung) VALUES ('D''1', 'Kennzeichen mit Apostroph')",
+             "INSERT INTO Hauptförderschwerpunkte (FSP, Beschreibung) VALUES ('S''', 'Hauptförderschwerpunkt mit Apostroph')",
+             "INSERT INTO Reformpädagogik (SF, RPG, Beschreibung) VALUES ('S ', '''', 'Reform mit Apostroph')",
+             "INSERT INTO Reformpädagogik (SF, RPG, Beschreibung) VALUES ('G ', '''', 'Reform einer anderen Schulform')",
+         })
+        s.keyTables(QString::fromUtf8(row));
+
+    open("100001", "G ", QStringLiteral("'G', '0', '0', '0', '0', NULL, NULL, NULL, NULL, 0, NULL, NULL"));
+    EXPECT_EQ(evaluation::FocusDescription(ev, QStringLiteral("L'E")), u"mit Apostroph");
+    EXPECT_EQ(evaluation::StructureDescription(ev, QStringLiteral("G'01")), u"Gliederung mit Apostroph");
+
+    open("100004", "S ", QStringLiteral("'S', '0', '0', '0', '0', NULL, NULL, NULL, NULL, 0, '''', 'S'''"));
+    evaluation::SchoolDataView v;
+    evaluation::ActivateSchoolData(ev, v);
+    EXPECT_EQ(v.focusCode, u"S'");
+    EXPECT_EQ(v.focusDescription, u"Hauptförderschwerpunkt mit Apostroph");
+    ASSERT_TRUE(v.rows.reformPedagogy);
+    EXPECT_EQ(v.reformText, u"Reform mit Apostroph");
+
+    open("100006", "WB", QStringLiteral("'WB', '0', '0', '0', '0', NULL, NULL, NULL, NULL, 0, NULL, NULL"));
+    EXPECT_EQ(evaluation::StructureDescription(ev, QStringLiteral("D'1")), u"Kennzeichen mit Apostroph");
+    EXPECT_TRUE(s.ui.messages.isEmpty());
+}
+
 }  // namespace

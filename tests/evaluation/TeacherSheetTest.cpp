@@ -145,6 +145,32 @@ TEST_F(TeacherSheetTest, HourFiguresOfTheSheet)
     EXPECT_TRUE(s.ui.messages.isEmpty());
 }
 
+// A teacher's rows are those of the code and the school, both bound: a code
+// holding an apostrophe sums its own rows, not those of a code that differs
+// only by it nor those of another school.
+TEST_F(TeacherSheetTest, ATeachersRowsByBoundCodeAndSchool)
+{
+    const core::BoundCriteria where = evaluation::TeacherCriteria(ev, QStringLiteral("L65LEHK"), QStringLiteral("O'N"));
+    EXPECT_EQ(where.criteria, QStringLiteral("L65LEHK = ? And zSNR = ?"));
+    EXPECT_EQ(where.values, (QVariantList{QStringLiteral("O'N"), QStringLiteral("100001")}));
+
+    teacher(QStringLiteral("O'N"), QStringLiteral("O'Neill"), QStringLiteral("Ian"), number(20));
+    for (const char* row : {
+             "INSERT INTO Satz65 (zSNR, L65LEHK, L65EG, L65ES) VALUES ('100001', 'O''N', '510', 2)",
+             "INSERT INTO Satz65 (zSNR, L65LEHK, L65EG, L65ES) VALUES ('100001', 'ON', '510', 4)",
+             "INSERT INTO Satz65 (zSNR, L65LEHK, L65EG, L65ES) VALUES ('100002', 'O''N', '510', 8)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71FACH, U71ZSTD) VALUES ('100001', 'O''N', 'D', 3)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71FACH, U71ZSTD) VALUES ('100002', 'O''N', 'D', 16)",
+         })
+        s.survey(QString::fromUtf8(row));
+    const QList<SheetTeacher> teachers = evaluation::LoadSheetTeachers(ev).value();
+    ASSERT_EQ(teachers.size(), 1);
+    const evaluation::SheetHours hours = evaluation::TeacherSheetHours(ev, teachers.at(0));
+    EXPECT_EQ(evaluation::SheetHoursText(hours.ermstd), u"2,00 ");
+    EXPECT_EQ(evaluation::SheetHoursText(hours.unt), u"3,00 ");
+    EXPECT_TRUE(s.ui.messages.isEmpty());
+}
+
 // The rows a grid's query gives, every field as text.
 QList<QStringList> gridRows(evaluation::Evaluation& ev, const evaluation::SheetGridQuery& q)
 {

@@ -433,6 +433,42 @@ TEST(SchoolMasterDataTest, FocusAndStructureMembership)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
+// The look-ups of the school's master data take their values bound: a value
+// holding an apostrophe finds its own row, not one that differs only by it.
+TEST(SchoolMasterDataTest, LookUpsBindTheirValues)
+{
+    const core::BoundCriteria place = MunicipalityCriteria(QStringLiteral("05'110"));
+    EXPECT_EQ(place.criteria, QStringLiteral("GemKZ = ?"));
+    EXPECT_EQ(place.values, QVariantList{QStringLiteral("0505'110")});
+
+    InstalledSchool t(QStringLiteral("100003"));
+    ASSERT_TRUE(LoadSchoolMasterData(t.app));
+    t.keyTables(QStringLiteral("INSERT INTO Gauss_Krüger (GemKZ, Hochwert, Rechtswert) VALUES ('0505''110', 5111111, 2111)"));
+    t.keyTables(QStringLiteral("INSERT INTO Gauss_Krüger (GemKZ, Hochwert, Rechtswert) VALUES ('0505110', 5222222, 2222)"));
+    EXPECT_EQ(text(MunicipalityCoordinate(t.app, QStringLiteral("Hochwert"), QStringLiteral("05'110"))),
+              QStringLiteral("5111111"));
+    EXPECT_EQ(text(MunicipalityCoordinate(t.app, QStringLiteral("Rechtswert"), QStringLiteral("05'110"))),
+              QStringLiteral("2111"));
+    EXPECT_EQ(text(MunicipalityCoordinate(t.app, QStringLiteral("Hochwert"), QStringLiteral("05'11"))), QString());
+
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81FSP, K81SGL) VALUES ('100003', 'L''', 'X''9')"));
+    EXPECT_TRUE(IsFspOfSchool(t.app, QStringLiteral("L'")));
+    EXPECT_FALSE(IsFspOfSchool(t.app, QStringLiteral("L")));
+    EXPECT_TRUE(IsSglOfSchool(t.app, QStringLiteral("X'9")));
+    EXPECT_FALSE(IsSglOfSchool(t.app, QStringLiteral("X9")));
+
+    // The school's own number is bound as well.
+    t.keyTables(QStringLiteral("INSERT INTO SchulnummernG8 (Schulnummer, Schulform) VALUES ('10''003', 'G8')"));
+    t.keyTables(QStringLiteral("INSERT INTO SchulnummernG8 (Schulnummer, Schulform) VALUES ('100003', 'G9')"));
+    EXPECT_EQ(G8ListSchoolFormOf(t.app), QStringLiteral("G9"));
+    t.app.school.CurrentSchoolNumber = QStringLiteral("10'003");
+    EXPECT_EQ(G8ListSchoolFormOf(t.app), QStringLiteral("G8"));
+    EXPECT_FALSE(SchoolHasSurveyData(t.app));
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR) VALUES ('10''003', '0001')"));
+    EXPECT_TRUE(SchoolHasSurveyData(t.app));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST(SchoolMasterDataTest, SurveyDataAndMinuteModelOfTheRow)
 {
     InstalledSchool t(QStringLiteral("100001"));

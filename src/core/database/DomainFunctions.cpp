@@ -77,15 +77,15 @@ int compareValues(const QVariant& a, const QVariant& b)
 
 template <typename Aggregate>
 QVariant aggregateRows(App& app, const char* name, const QVariant& expression, const QVariant& domain,
-                       const QVariant& criteria, const QString& databasePath, const QString& connect,
-                       QVariant start, Aggregate step)
+                       const QString& criteria, const QVariantList& params, const QString& databasePath,
+                       const QString& connect, QVariant start, Aggregate step)
 {
     if (!argumentsGiven(app, name, expression, domain))
         return start;
     platform::db::Database* db = domainDatabase(app, name, databasePath, connect);
     if (!db)
         return start;
-    const auto values = db->firstColumn(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    const auto values = db->firstColumn(DomainStatement(textOf(expression), textOf(domain), criteria), params);
     if (!values.ok()) {
         report(app, name, values.error().description);
         return start;
@@ -100,6 +100,11 @@ QVariant aggregateRows(App& app, const char* name, const QVariant& expression, c
 }
 
 }  // namespace
+
+BoundCriteria CurrentSchoolCriteria(const App& app, const QString& column)
+{
+    return {column + u" = ?", {app.school.CurrentSchoolNumber}};
+}
 
 platform::db::Database* CachedReadConnection(App& app, const QString& path, const QString& connect)
 {
@@ -192,54 +197,92 @@ QVariant DLookup(App& app, const QString& expression, const QString& domain, con
     return lookUp(app, expression, domain, criteria, params, databasePath, {});
 }
 
+namespace {
+
+// Adds the numeric values, whole numbers as whole numbers until a fraction comes.
+void addUp(QVariant& sum, const QVariant& v, bool)
+{
+    const auto n = platform::db::toNumber(v);
+    if (!n)
+        return;
+    const bool whole = sum.typeId() != QMetaType::Double && v.typeId() != QMetaType::Double
+                       && *n == static_cast<double>(static_cast<qlonglong>(*n));
+    if (whole)
+        sum = QVariant::fromValue<qlonglong>(sum.toLongLong() + static_cast<qlonglong>(*n));
+    else
+        sum = sum.toDouble() + *n;
+}
+
+}  // namespace
+
 QVariant DSum(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
               const QString& databasePath, const QString& connect)
 {
-    return aggregateRows(app, "DSum", expression, domain, criteria, databasePath, connect, QVariant(0),
-                         [](QVariant& sum, const QVariant& v, bool) {
-                             const auto n = platform::db::toNumber(v);
-                             if (!n)
-                                 return;
-                             const bool whole = sum.typeId() != QMetaType::Double && v.typeId() != QMetaType::Double
-                                                && *n == static_cast<double>(static_cast<qlonglong>(*n));
-                             if (whole)
-                                 sum = QVariant::fromValue<qlonglong>(sum.toLongLong() + static_cast<qlonglong>(*n));
-                             else
-                                 sum = sum.toDouble() + *n;
-                         });
+    return aggregateRows(app, "DSum", expression, domain, textOf(criteria), {}, databasePath, connect, QVariant(0),
+                         addUp);
 }
+
+QVariant DSum(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath)
+{
+    return aggregateRows(app, "DSum", expression, domain, criteria, params, databasePath, {}, QVariant(0), addUp);
+}
+
+namespace {
+
+// Keeps the largest value; nothing compares greater than Null, so a Null stays.
+void keepLargest(QVariant& max, const QVariant& v, bool first)
+{
+    if (first) {
+        max = v;
+        return;
+    }
+    if (isNull(max))
+        return;
+    if (isNull(v))
+        max = QVariant();
+    else if (compareValues(v, max) > 0)
+        max = v;
+}
+
+// Keeps the smallest value; Nulls after the first row are passed over.
+void keepSmallest(QVariant& min, const QVariant& v, bool first)
+{
+    if (first) {
+        min = v;
+        return;
+    }
+    if (!isNull(v) && !isNull(min) && compareValues(v, min) < 0)
+        min = v;
+}
+
+}  // namespace
 
 QVariant DMax(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
               const QString& databasePath, const QString& connect)
 {
-    return aggregateRows(app, "DMax", expression, domain, criteria, databasePath, connect, QVariant(0),
-                         [](QVariant& max, const QVariant& v, bool first) {
-                             if (first) {
-                                 max = v;
-                                 return;
-                             }
-                             // Nothing compares greater than Null, so a Null stays.
-                             if (isNull(max))
-                                 return;
-                             if (isNull(v))
-                                 max = QVariant();
-                             else if (compareValues(v, max) > 0)
-                                 max = v;
-                         });
+    return aggregateRows(app, "DMax", expression, domain, textOf(criteria), {}, databasePath, connect, QVariant(0),
+                         keepLargest);
+}
+
+QVariant DMax(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath)
+{
+    return aggregateRows(app, "DMax", expression, domain, criteria, params, databasePath, {}, QVariant(0), keepLargest);
 }
 
 QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
               const QString& databasePath, const QString& connect)
 {
-    return aggregateRows(app, "DMin", expression, domain, criteria, databasePath, connect, QVariant(0),
-                         [](QVariant& min, const QVariant& v, bool first) {
-                             if (first) {
-                                 min = v;
-                                 return;
-                             }
-                             if (!isNull(v) && !isNull(min) && compareValues(v, min) < 0)
-                                 min = v;
-                         });
+    return aggregateRows(app, "DMin", expression, domain, textOf(criteria), {}, databasePath, connect, QVariant(0),
+                         keepSmallest);
+}
+
+QVariant DMin(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath)
+{
+    return aggregateRows(app, "DMin", expression, domain, criteria, params, databasePath, {}, QVariant(0),
+                         keepSmallest);
 }
 
 }  // namespace core

@@ -19,6 +19,9 @@ struct BoundCriteria {
     QVariantList values;
 };
 
+// The rows of the school logged in: "<column> = ?" with its school number.
+BoundCriteria CurrentSchoolCriteria(const App& app, const QString& column);
+
 // A read-only connection to a database file, kept open for the next call
 // (the connections the domain functions read through); a connection outside
 // a transaction sees every committed row. Null when the file does not open.
@@ -57,14 +60,23 @@ QVariant DLookup(App& app, const QString& expression, const QString& domain, con
 // The sum of the numeric values of the first field; 0 without rows.
 QVariant DSum(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
               const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order.
+QVariant DSum(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath = {});
 
 // The largest value, starting from the first row's; any Null makes it Null.
 QVariant DMax(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
               const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order.
+QVariant DMax(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath = {});
 
 // The smallest value, starting from the first row's; later Nulls are passed over.
 QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
               const QString& databasePath = {}, const QString& connect = {});
+// The same, the criteria's "?" taking `params` in order.
+QVariant DMin(App& app, const QString& expression, const QString& domain, const QString& criteria,
+              const QVariantList& params, const QString& databasePath = {});
 
 // The statement a domain function reads.
 QString DomainStatement(const QString& expression, const QString& domain, const QString& criteria);

@@ -202,7 +202,7 @@ platform::Result<bool> ColumnExists(App& app, const QString& path, const QString
 platform::Status AddImportHeaderField(App& app, const QString& headerTable, const QString& field)
 {
     app.db.CurrentDomainDbPath = app.paths.AdminDbPath;
-    if (DCount(app, QStringLiteral("*"), headerTable, QString(u"feldnamen = " + platform::db::quoted(field))) != 0)
+    if (DCount(app, QStringLiteral("*"), headerTable, QStringLiteral("feldnamen = ?"), QVariantList{field}) != 0)
         return {};
     Database* admin = app.db.AdminDb.get();
     if (!admin)

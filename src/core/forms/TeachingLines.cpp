@@ -23,7 +23,6 @@ namespace {
 
 using platform::Error;
 using platform::Status;
-using platform::db::quoted;
 using platform::db::Recordset;
 
 using platform::db::textOf;
@@ -38,8 +37,8 @@ QVariant mainLineHours(App& app, TeachingGrid& grid, int row, const QString& les
     } else {
         app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
         hours = textOf(DLookup(app, QStringLiteral("U71WST"), QStringLiteral("SATZ71"),
-                               QString(u"zSNR = " + quoted(app.school.CurrentSchoolNumber) + u" AND U71UENR = "
-                                           + quoted(lesson) + u" And U71ZM = 'H'")));
+                               QStringLiteral("zSNR = ? AND U71UENR = ? And U71ZM = 'H'"),
+                               QVariantList{app.school.CurrentSchoolNumber, lesson}));
     }
     const auto number = NumericValue(CommaToPoint(hours));
     return number ? QVariant(*number) : QVariant();

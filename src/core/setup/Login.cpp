@@ -78,9 +78,9 @@ LoginResult LoginOk(App& app, const QString& typedNumber)
     if (!app.TerminalServerMode)
         CheckKeyTablesVersion(app);
 
-    const QString criteria = platform::db::quoted(app.school.CurrentSchoolNumber);
+    const BoundCriteria school = CurrentSchoolCriteria(app, QStringLiteral("Schulnr"));
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    const bool known = DCount(app, QStringLiteral("*"), QStringLiteral("DBS"), QString(u"Schulnr = " + criteria)) > 0;
+    const bool known = DCount(app, QStringLiteral("*"), QStringLiteral("DBS"), school.criteria, school.values) > 0;
     if (known) {
         app.setup.LoginSchoolNumber = app.school.CurrentSchoolNumber;
         app.setup.LoginSucceeded = true;
@@ -88,9 +88,10 @@ LoginResult LoginOk(App& app, const QString& typedNumber)
         refuse(app, QStringLiteral("Ihre Schulnummer ist nicht gültig!"));
     }
 
+    const BoundCriteria listed = CurrentSchoolCriteria(app, QStringLiteral("Schulnummer"));
     app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
     const QVariant required = DLookup(app, QStringLiteral("Schulnummer"), QStringLiteral("Vorgabedaten_Pflicht"),
-                                      QString(u"Schulnummer = " + criteria));
+                                      listed.criteria, listed.values);
     app.setup.PresetDataRequired = !platform::db::toText(required).trimmed().isEmpty();
 
     app.DepartmentMode =

@@ -11,7 +11,6 @@
 
 namespace plausi::report {
 
-using platform::db::quoted;
 using platform::grid::FilterKind;
 using platform::ui::Icon;
 using platform::ui::Message;
@@ -78,7 +77,7 @@ int FindingCounts::count(const QString& schoolNumber, const QString& symbol)
         return *it;
     // The code is counted over every Beleg of the school.
     const int n = core::DCount(m_app, QStringLiteral("*"), QStringLiteral("Plausitabelle"),
-                               QString(u"zSNR = " + quoted(schoolNumber) + u" And Symbol = " + quoted(symbol)),
+                               QStringLiteral("zSNR = ? And Symbol = ?"), QVariantList{schoolNumber, symbol},
                                m_app.paths.AdminDbPath);
     m_counts.insert(key, n);
     return n;

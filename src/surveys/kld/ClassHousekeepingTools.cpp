@@ -25,7 +25,6 @@ using platform::db::Database;
 using platform::db::Recordset;
 using platform::db::Transaction;
 using platform::db::isNull;
-using platform::db::quoted;
 using platform::db::toText;
 
 using platform::db::IsBlank;
@@ -83,17 +82,17 @@ struct Place {
 Place placeOfKey(core::App& app, const QString& key)
 {
     Database& keyTables = *app.db.KeyTablesDb;
-    const QString criteria = u"Regschl = " + quoted(key);
+    const QString criteria = QStringLiteral("Regschl = ?");
     Place place;
     place.name = toText(core::housekeeping::lookup(app, keyTables, QStringLiteral("Ort"), QStringLiteral("zlt_plz_ort"),
-                                                   criteria));
+                                                   criteria, {key}));
     if (!place.name.trimmed().isEmpty())
         return place;
     place.name = toText(core::housekeeping::lookup(app, keyTables, QStringLiteral("Ort"),
-                                                   QStringLiteral("Bundesländer"), criteria));
+                                                   QStringLiteral("Bundesländer"), criteria, {key}));
     if (!place.name.trimmed().isEmpty())
         place.postcode = toText(core::housekeeping::lookup(app, keyTables, QStringLiteral("PLZ"),
-                                                           QStringLiteral("Bundesländer"), criteria));
+                                                           QStringLiteral("Bundesländer"), criteria, {key}));
     return place;
 }
 
@@ -171,7 +170,7 @@ Status UpdateSchoolPlaceName(core::App& app)
     const QString key = toText(opened.value()->value(QStringLiteral("RegSchl")));
     const QString place = toText(core::housekeeping::lookup(app, *app.db.KeyTablesDb, QStringLiteral("Ort"),
                                                             QStringLiteral("zlt_plz_ort"),
-                                                            u"Regschl = " + quoted(u"05" + key)));
+                                                            QStringLiteral("Regschl = ?"), {QString(u"05" + key)}));
     const auto done = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01Ort = ? WHERE zSNR = ?;"),
                                                {place, school});
     return done.ok() ? Status() : Status(done.error());

@@ -324,13 +324,12 @@ TotalsSheetData LoadTotalsSheet(core::App& app, const TotalsSheet& sheet)
     if (auto totals = ComputeClassTotals(app); totals.ok())
         data.totals = totals.value();
 
-    const QString ofSchool = u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber);
-    data.importedDiverse =
-        platform::db::toText(core::DLookup(app, QStringLiteral("K84DIV_SIM"), QStringLiteral("Satz84"), ofSchool,
-                                           app.paths.SurveyDbPath));
+    const core::BoundCriteria ofSchool = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
+    data.importedDiverse = platform::db::toText(core::DLookup(app, QStringLiteral("K84DIV_SIM"), QStringLiteral("Satz84"),
+                                                              ofSchool.criteria, ofSchool.values, app.paths.SurveyDbPath));
     data.importedWithoutEntry =
-        platform::db::toText(core::DLookup(app, QStringLiteral("K84OAGR_SIM"), QStringLiteral("Satz84"), ofSchool,
-                                           app.paths.SurveyDbPath));
+        platform::db::toText(core::DLookup(app, QStringLiteral("K84OAGR_SIM"), QStringLiteral("Satz84"),
+                                           ofSchool.criteria, ofSchool.values, app.paths.SurveyDbPath));
 
     if (auto created = EnsureSchoolTotalsRow(app, sheet); created.ok())
         data.rowCreated = created.value();
@@ -391,12 +390,11 @@ AddressRowsQuery AddressRowsOf(const core::App& app)
 
 qint64 ClassPupilsAtAddress(core::App& app, const QString& addressKey, bool withoutZ01)
 {
-    QString criteria = u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber) + u" And K81ADKZ= "
-                       + platform::db::quoted(addressKey);
+    QString criteria = QStringLiteral("zSNR = ? And K81ADKZ= ?");
     if (withoutZ01)
         criteria += QStringLiteral(" And (K81SGL Is Null Or Trim(K81SGL) = '' Or K81SGL <> 'Z01')");
-    const QVariant sum =
-        core::DSum(app, QStringLiteral("K81S"), QStringLiteral("Satz81"), criteria, app.paths.SurveyDbPath);
+    const QVariant sum = core::DSum(app, QStringLiteral("K81S"), QStringLiteral("Satz81"), criteria,
+                                    {app.school.CurrentSchoolNumber, addressKey}, app.paths.SurveyDbPath);
     return platform::db::isNull(sum) ? 0 : static_cast<qint64>(std::llround(sum.toDouble()));
 }
 

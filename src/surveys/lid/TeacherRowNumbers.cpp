@@ -26,14 +26,15 @@ constexpr NumberedTeacherTable kTables[] = {
     {68, u"Satz68", u"L68LEHK", u"L68STUFE", u"L68ROW"},
 };
 
-// "SELECT L65LEHK, L65EG, L65ROW From Satz65 WHERE zSNR = '<school>' ORDER BY L65LEHK, L65EG;"
-QString numberingQuery(const NumberedTeacherTable& t, const QString& schoolNumber)
+// "SELECT L65LEHK, L65EG, L65ROW From Satz65 WHERE zSNR = ? ORDER BY L65LEHK, L65EG;", the school's
+// number bound.
+QString numberingQuery(const NumberedTeacherTable& t)
 {
     const QString code = QString::fromUtf16(t.teacherCode);
     const QString second = QString::fromUtf16(t.secondKey);
     const QString keys = second.isEmpty() ? code : code + u", " + second;
     return u"SELECT " + keys + u", " + QString::fromUtf16(t.rowNumber) + u" From " + QString::fromUtf16(t.table) +
-           u" WHERE zSNR = " + platform::db::quoted(schoolNumber) + u" ORDER BY " + keys + u';';
+           u" WHERE zSNR = ? ORDER BY " + keys + u';';
 }
 
 using platform::db::textOf;
@@ -48,10 +49,11 @@ platform::Status RenumberTeacherRows(core::App& app, int recordType)
             table = &t;
     }
     // Another record type has no query; opening none fails as it would.
-    const QString query = table ? numberingQuery(*table, app.school.CurrentSchoolNumber) : QString();
+    const QString query = table ? numberingQuery(*table) : QString();
     if (!app.db.SurveyDb)
         return platform::Error{91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")};
-    auto opened = app.db.SurveyDb->openRecordset(query);
+    auto opened =
+        app.db.SurveyDb->openRecordset(query, table ? QVariantList{app.school.CurrentSchoolNumber} : QVariantList{});
     if (!opened.ok())
         return opened.error();
     platform::db::Recordset& rs = *opened.value();

@@ -260,9 +260,9 @@ kld::ClassList SheetClassFilterList(core::App& app, const SheetWindowParameters&
     using kld::ListSource;
     if (!p.vocational)
         return column == u"K81LEHK" ? ClassList{} : kld::ClassFilterList(app, column, QString(), QString());
-    const QString sf = platform::db::quoted(app.school.SchoolForm);
-    const auto keys = [](const QString& statement, int width, QVector<int> columns) {
-        return ClassList{ListSource::KeyTables, statement, {}, width, std::move(columns)};
+    const QVariantList sf{app.school.SchoolForm};
+    const auto keys = [](const QString& statement, int width, QVector<int> columns, const QVariantList& values = {}) {
+        return ClassList{ListSource::KeyTables, statement, {}, width, std::move(columns), values};
     };
     if (column == u"K81SGL" || column == u"K81OF" || column == u"K81ADKZ" || column == u"K81FSP2"
         || column == u"Fehler")
@@ -273,23 +273,23 @@ kld::ClassList SheetClassFilterList(core::App& app, const SheetWindowParameters&
                                    "Fachklasse.Beschreibung"),
                     5500, {700, 3000});
     if (column == u"K81JGT")
-        return keys(u"Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = " + sf + u" order by Jahrgang",
-                    5000, {300, 2700});
+        return keys(QStringLiteral("Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = ? order by Jahrgang"),
+                    5000, {300, 2700}, sf);
     if (column == u"K81FSP")
-        return keys(u"SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = " + sf
-                        + u" And Not Flag = '3' And not Flag = '4' ORDER BY FSP",
-                    5000, {300, 2700});
+        return keys(QStringLiteral("SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = ? And Not Flag = '3' "
+                                   "And not Flag = '4' ORDER BY FSP"),
+                    5000, {300, 2700}, sf);
     if (column == u"K81SBH" || column == u"K81VERHJ")
         return {ListSource::Items, {}, {QStringLiteral("ja"), QStringLiteral("nein")}, 1000, {}};
     // The training-place window lists the class teachers: the school's own,
     // not every school's in the file.
     if (column == u"K81LEHK" && p.kind == SheetKind::TrainingPlace)
         return {ListSource::Survey,
-                u"SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = "
-                    + platform::db::quoted(app.school.CurrentSchoolNumber) + u" ORDER BY L61LEHK",
+                QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
                 {},
                 5000,
-                {600, 2700}};
+                {600, 2700},
+                {app.school.CurrentSchoolNumber}};
     return {};
 }
 

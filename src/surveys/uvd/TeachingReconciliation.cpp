@@ -159,6 +159,39 @@ const QStringList kLineFields = {QStringLiteral("U71ZM"), QStringLiteral("U71UEN
 const QString kLineQuery = QStringLiteral(
     "Select U71ZM, U71UENR, U71JG, U71P, U71XYKL, U71TK From Satz71 WHERE zSNR = ? Order By U71UENR, U71UEFZ");
 
+// The opening both reconciliations share: the missing database ends it with
+// its failure; then the list gets its empty captions, an empty table ends it
+// with its message (the teaching lines' first when teachingFirst), the open
+// window is saved and the school's classes (by classQuery) and teaching
+// lines are read. False where the reconciliation ends, the list saying why.
+bool openReconciliation(core::App& app, qsizetype captions, bool teachingFirst, const QString& classQuery,
+                        const std::function<void()>& saveOpenWindow, ReconciliationList& list, QVector<Row>& classes,
+                        QVector<Row>& lines)
+{
+    if (!app.db.SurveyDb) {
+        list.failure = platform::db::errors::make(platform::db::errors::ObjectInvalid);
+        return false;
+    }
+    list.captions = QStringList(captions, QString());
+    if (auto message = emptyTableMessage(app, teachingFirst, list.failure)) {
+        if (!list.failure)
+            list.message = *message;
+        return false;
+    }
+    if (saveOpenWindow)
+        saveOpenWindow();
+    const QString& school = app.school.CurrentSchoolNumber;
+    auto classRows = side::readRows(*app.db.SurveyDb, classQuery, {school});
+    auto lineRows = side::readRows(*app.db.SurveyDb, kLineQuery, {school});
+    if (!classRows.ok() || !lineRows.ok()) {
+        list.failure = !classRows.ok() ? classRows.error() : lineRows.error();
+        return false;
+    }
+    classes = std::move(classRows).value();
+    lines = std::move(lineRows).value();
+    return true;
+}
+
 }  // namespace
 
 QString ClassWindowFormOf(const core::SchoolContext& school)
@@ -364,44 +397,27 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
                                               const std::function<void()>& saveOpenWindow)
 {
     ReconciliationList list;
-    if (!app.db.SurveyDb) {
-        list.failure = platform::db::errors::make(platform::db::errors::ObjectInvalid);
-        return list;
-    }
     const core::SchoolContext& s = app.school;
-    const QString& school = s.CurrentSchoolNumber;
     const bool vocational = s.IsVocationalCollege;
     const bool adult = s.IsAdultEducationCollege;
     const bool waldorf = s.IsWaldorfSchool;
     const bool plain = errorCode.isEmpty();
 
-    list.captions = {QString(), QString()};
-    if (auto message = emptyTableMessage(app, false, list.failure)) {
-        if (!list.failure)
-            list.message = *message;
-        return list;
-    }
-    if (saveOpenWindow)
-        saveOpenWindow();
-
     // Every class row of the school once: the look-up of split entry-phase
     // classes needs them all, the Waldorf list leaves out the "GB" classes.
-    auto classes = side::readRows(
-        *app.db.SurveyDb,
-        vocational ? QStringLiteral("Select K81XYKL, K81TK, K81OF, K81JGT From Satz81 WHERE zSNR = ? "
-                                    "Order By K81XYKL, K81TK")
-                   : QStringLiteral("Select K81JG, K81P, K81TK, K81SGL, K81JGT, K81FSP From Satz81 WHERE zSNR = ? "
-                                    "Order By K81JG, K81P, K81TK, K81JGT"),
-        {school});
-    auto lines = side::readRows(*app.db.SurveyDb, kLineQuery, {school});
-    if (!classes.ok() || !lines.ok()) {
-        list.failure = !classes.ok() ? classes.error() : lines.error();
+    QVector<Row> classes;
+    QVector<Row> lines;
+    if (!openReconciliation(app, 2, false,
+                            vocational ? QStringLiteral("Select K81XYKL, K81TK, K81OF, K81JGT From Satz81 WHERE zSNR = ? "
+                                                        "Order By K81XYKL, K81TK")
+                                       : QStringLiteral("Select K81JG, K81P, K81TK, K81SGL, K81JGT, K81FSP From Satz81 "
+                                                        "WHERE zSNR = ? Order By K81JG, K81P, K81TK, K81JGT"),
+                            saveOpenWindow, list, classes, lines))
         return list;
-    }
-    const QVector<TeachingEntry> taught = teachingEntries(s, lines.value(), false);
+    const QVector<TeachingEntry> taught = teachingEntries(s, lines, false);
 
     bool clean = true;
-    for (const ClassEntry& e : reconciledClasses(s, classes.value(), plain)) {
+    for (const ClassEntry& e : reconciledClasses(s, classes, plain)) {
         const bool matched = plain ? reconcilePlainClass(s, e, taught, list.rows)
                                    : reconcileClassForCode(s, errorCode, e, taught, list.rows);
         clean = clean && matched;
@@ -423,40 +439,24 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
 ReconciliationList ReconcileTeachingToClasses(core::App& app, const std::function<void()>& saveOpenWindow)
 {
     ReconciliationList list;
-    if (!app.db.SurveyDb) {
-        list.failure = platform::db::errors::make(platform::db::errors::ObjectInvalid);
-        return list;
-    }
     const core::SchoolContext& s = app.school;
-    const QString& school = s.CurrentSchoolNumber;
     const bool vocational = s.IsVocationalCollege;
     const bool waldorf = s.IsWaldorfSchool;
 
-    list.captions = {QString(), QString(), QString()};
-    if (auto message = emptyTableMessage(app, true, list.failure)) {
-        if (!list.failure)
-            list.message = *message;
+    QVector<Row> classes;
+    QVector<Row> lines;
+    if (!openReconciliation(app, 3, true,
+                            vocational ? QStringLiteral("Select K81XYKL, K81TK From Satz81 WHERE zSNR = ? "
+                                                        "Order By K81XYKL, K81TK")
+                                       : QStringLiteral("Select K81JG, K81P, K81TK, K81JGT, K81BB From Satz81 "
+                                                        "WHERE zSNR = ? Order By K81JG, K81P, K81TK"),
+                            saveOpenWindow, list, classes, lines))
         return list;
-    }
-    if (saveOpenWindow)
-        saveOpenWindow();
-
-    auto classes = side::readRows(
-        *app.db.SurveyDb,
-        vocational ? QStringLiteral("Select K81XYKL, K81TK From Satz81 WHERE zSNR = ? Order By K81XYKL, K81TK")
-                   : QStringLiteral("Select K81JG, K81P, K81TK, K81JGT, K81BB From Satz81 WHERE zSNR = ? "
-                                    "Order By K81JG, K81P, K81TK"),
-        {school});
-    auto lines = side::readRows(*app.db.SurveyDb, kLineQuery, {school});
-    if (!classes.ok() || !lines.ok()) {
-        list.failure = !classes.ok() ? classes.error() : lines.error();
-        return list;
-    }
-    const EntryPhaseLookup entryPhase(classes.value());
+    const EntryPhaseLookup entryPhase(classes);
 
     QStringList keys;
     QStringList shortNames;  // of the vocational classes, beside their keys
-    for (const Row& c : classes.value()) {
+    for (const Row& c : classes) {
         if (vocational) {
             keys << c.text(u"K81XYKL") + c.text(u"K81TK");
             shortNames << c.text(u"K81XYKL");
@@ -476,7 +476,7 @@ ReconciliationList ReconcileTeachingToClasses(core::App& app, const std::functio
             keys << (waldorf ? QString(jgt + bb) : jgt);
     }
 
-    for (const TeachingEntry& t : teachingEntries(s, lines.value(), true)) {
+    for (const TeachingEntry& t : teachingEntries(s, lines, true)) {
         bool matched = false;
         for (qsizetype i = 0; i < keys.size() && !matched; ++i) {
             const QString& c = keys.at(i);

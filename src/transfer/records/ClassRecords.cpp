@@ -278,10 +278,9 @@ bool FillRecord88(RecordRow& row)
 // hospital-school sheet.
 bool ListedAsHospitalSchool(RecordFileRun& run)
 {
-    const QString criteria =
-        u"SNR = " + platform::db::quoted(run.app.school.CurrentSchoolNumber) + u" And FSP = 'KR'";
-    return core::DCount(run.app, QStringLiteral("FSP"), QStringLiteral("WeitereSF"), criteria,
-                        run.app.paths.SchoolDirectoryDbPath)
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(run.app, QStringLiteral("SNR"));
+    return core::DCount(run.app, QStringLiteral("FSP"), QStringLiteral("WeitereSF"), school.criteria + u" And FSP = 'KR'",
+                        school.values, run.app.paths.SchoolDirectoryDbPath)
            >= 1;
 }
 

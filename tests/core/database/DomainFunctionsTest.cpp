@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -141,6 +143,44 @@ TEST_F(DomainFunctionsTest, SumMaxAndMinFollowTheirNullRules)
     EXPECT_TRUE(t.ui.messages.isEmpty());
     EXPECT_EQ(DSum(t.app, QString(), QStringLiteral("Werte")), QVariant(0));
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler bei DSum: 1. Parameter"));
+}
+
+TEST_F(DomainFunctionsTest, TheCurrentSchoolIsBoundNotWrittenIntoTheCriteria)
+{
+    t.app.school.CurrentSchoolNumber = QStringLiteral("1'3456");
+    const BoundCriteria school = CurrentSchoolCriteria(t.app, QStringLiteral("zSNR"));
+    EXPECT_EQ(school.criteria, QStringLiteral("zSNR = ?"));
+    EXPECT_EQ(school.values, QVariantList{QStringLiteral("1'3456")});
+
+    Database& survey = *t.app.db.SurveyDb;
+    for (const char* number : {"1'3456", "1", "3456"})
+        ASSERT_TRUE(survey.execute(QStringLiteral("INSERT INTO Satz81 (zSNR) VALUES (?)"), {QString::fromLatin1(number)}).ok());
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Satz81"), school.criteria, school.values), 1);
+    EXPECT_EQ(DLookup(t.app, QStringLiteral("zSNR"), QStringLiteral("Satz81"), school.criteria, school.values),
+              QVariant(QStringLiteral("1'3456")));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST_F(DomainFunctionsTest, BoundSumMaxAndMinTakeTheirValuesInOrder)
+{
+    Database& survey = *t.app.db.SurveyDb;
+    const std::tuple<int, const char*, int> rows[] = {{1, "O'Neill", 2}, {2, "O'Neill", 5}, {3, "ONeill", 7}, {4, "O", 11}};
+    for (const auto& [nr, name, number] : rows)
+        ASSERT_TRUE(survey.execute(QStringLiteral("INSERT INTO Werte (Nr, Wert, Zahl) VALUES (?, ?, ?)"),
+                                   {nr, QString::fromLatin1(name), number}).ok());
+    const QString criteria = QStringLiteral("Wert = ? And Nr > ?");
+    EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 0}).toInt(), 7);
+    EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 1}).toInt(), 5);
+    EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("Nobody"), 0}),
+              QVariant(0));
+    EXPECT_EQ(DMax(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 0}).toInt(), 5);
+    EXPECT_EQ(DMin(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 0}).toInt(), 2);
+    EXPECT_EQ(DMin(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte"), criteria, {QStringLiteral("O'Neill"), 1}).toInt(), 5);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    // A failing statement is reported like the unbound one's.
+    EXPECT_EQ(DSum(t.app, QStringLiteral("Zahl"), QStringLiteral("Fehlt"), criteria, {QStringLiteral("O'Neill"), 0}),
+              QVariant(0));
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler bei DSum: "));
 }
 
 TEST_F(DomainFunctionsTest, AFileReplacedWhileTheDatabasesWereClosedIsReadAnew)

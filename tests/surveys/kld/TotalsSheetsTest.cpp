@@ -167,8 +167,12 @@ TEST_F(TotalsSheetsTest, PupilsPerAddressLeaveOutZ01ClassesWhereAsked)
     EXPECT_EQ(ClassPupilsAtAddress(t.app, u"A"_s, true), 23);
     EXPECT_EQ(ClassPupilsAtAddress(t.app, u"B"_s, true), 7);
     EXPECT_EQ(ClassPupilsAtAddress(t.app, u"C"_s, false), 0);
-    // A key that would break a statement is only a key.
+    // A key that would break a statement is only a key, and an apostrophe
+    // as the key finds its own classes.
     EXPECT_EQ(ClassPupilsAtAddress(t.app, u"' Or '1'='1"_s, false), 0);
+    addClass(u"100001"_s, {{u"K81S"_s, 4}, {u"K81ADKZ"_s, u"'"_s}});
+    EXPECT_EQ(ClassPupilsAtAddress(t.app, u"'"_s, false), 4);
+    EXPECT_EQ(ClassPupilsAtAddress(t.app, u"A"_s, false), 28);
 }
 
 TEST_F(TotalsSheetsTest, AnEditedAddressCountIsStampedAndTheChecksMarkedUndone)

@@ -1,5 +1,6 @@
 #include "SheetFixture.h"
 
+#include "surveys/sheets/SheetWindowRules.h"
 #include "surveys/sheets/TrainingPlaceSheet.h"
 
 using namespace sheets_testing;
@@ -87,6 +88,38 @@ TEST_F(TrainingPlaceSheet, FooterSums)
     EXPECT_EQ(TrainingPlacePupilSum(s.t.app, id), 5);
     EXPECT_EQ(TrainingPlacePupilSum(s.t.app, QVariant()), 0);
     EXPECT_EQ(TrainingCountSum(s.t.app, id), 0);
+}
+
+// The drop-down lists of the vocational class list take the school form and
+// the school number as bound values: a form holding an apostrophe lists its
+// own rows, the class teachers are the school's own.
+TEST_F(TrainingPlaceSheet, ClassListDropDownsBindTheSchoolFormAndNumber)
+{
+    const SheetWindowParameters p = TrainingPlaceWindowParameters(s.t.app.school);
+    const auto firstColumn = [](platform::db::Database& db, const surveys::kld::ClassList& list) {
+        auto column = db.firstColumn(list.statement, list.params);
+        EXPECT_TRUE(column.ok()) << list.statement.toStdString();
+        QStringList texts;
+        for (const QVariant& v : column.ok() ? column.value() : QVariantList())
+            texts << v.toString();
+        return texts;
+    };
+
+    s.t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge (Schulform, Jahrgang, Beschreibung) VALUES ('B''', 'X1', 'a')"));
+    s.t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge (Schulform, Jahrgang, Beschreibung) VALUES ('B', 'X2', 'b')"));
+    s.t.keyTables(QStringLiteral("INSERT INTO Förderschwerpunkt (SF, FSP, Beschreibung, Flag) VALUES ('B''', 'Y1', 'c', '1')"));
+    s.t.app.school.SchoolForm = QStringLiteral("B'");
+    const surveys::kld::ClassList grades = SheetClassFilterList(s.t.app, p, QStringLiteral("K81JGT"));
+    EXPECT_EQ(grades.params, QVariantList{QStringLiteral("B'")});
+    EXPECT_EQ(firstColumn(*s.t.app.db.KeyTablesDb, grades), QStringList{QStringLiteral("X1")});
+    const surveys::kld::ClassList foci = SheetClassFilterList(s.t.app, p, QStringLiteral("K81FSP"));
+    EXPECT_EQ(firstColumn(*s.t.app.db.KeyTablesDb, foci), QStringList{QStringLiteral("Y1")});
+
+    s.t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES (?, 'OWN')"), {s.school()});
+    s.t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'OTH')"));
+    const surveys::kld::ClassList teachers = SheetClassFilterList(s.t.app, p, QStringLiteral("K81LEHK"));
+    EXPECT_EQ(teachers.params, QVariantList{s.school()});
+    EXPECT_EQ(firstColumn(*s.t.app.db.SurveyDb, teachers), QStringList{QStringLiteral("OWN")});
 }
 
 TEST(TrainingToolbars, TheInsertsExcludeEachOtherAndTheCountsHoldOneRow)

@@ -179,8 +179,8 @@ quint32 BoardingBoxColour(core::App& app)
 
 int BoardingHelpTopic(core::App& app, int fallback)
 {
-    const QVariant kind = core::DLookup(app, QStringLiteral("SF"), QStringLiteral("DBS"),
-                                        QString(u"Schulnr = " + platform::db::quoted(app.school.CurrentSchoolNumber)),
+    const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr"));
+    const QVariant kind = core::DLookup(app, QStringLiteral("SF"), QStringLiteral("DBS"), school.criteria, school.values,
                                         app.paths.SchoolDirectoryDbPath);
     const QString sf = platform::db::toText(kind).trimmed();
     const core::SchoolContext& s = app.school;

@@ -127,7 +127,7 @@ TEST_F(frmKLD323_SondTest, TheClassListsFilterCellsOfferValueLists)
         {"100001", "G ", "Fehler", "", {"Ohne Fehler", "Fehler"}},
         {"100001", "G ", "K81S", nullptr, {}},
         {"100005", "BK", "K81FK", "From Fachklasse Where Flag = '1'", {}},
-        {"100005", "BK", "K81JGT", "From ZulJahrgänge where Schulform = 'BK'", {}},
+        {"100005", "BK", "K81JGT", "From ZulJahrgänge where Schulform = ?", {}},
         {"100005", "BK", "K81FSP", "FROM Förderschwerpunkt", {}},
         {"100005", "BK", "K81VERHJ", "", {"ja", "nein"}},
         {"100005", "BK", "K81SGL", "From Gliederung", {}},
@@ -155,6 +155,9 @@ TEST_F(frmKLD323_SondTest, TheClassListsFilterCellsOfferValueLists)
         }
         EXPECT_TRUE(list.statement.contains(QString::fromUtf8(c.statementPart))) << list.statement.toStdString();
         EXPECT_TRUE(list.rows().ok()) << list.statement.toStdString();
+        // The school form travels with the statement, bound.
+        if (list.statement.contains(u"Schulform = ?"))
+            EXPECT_EQ(list.params, QVariantList{QString::fromLatin1(c.form)});
         w->close();
     }
 }

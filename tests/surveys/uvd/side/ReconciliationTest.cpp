@@ -1,6 +1,8 @@
 #include "SideListFixture.h"
 #include "surveys/uvd/TeachingSideLists.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace surveys::uvd;
@@ -163,6 +165,58 @@ TEST_F(ReconciliationTest, EmptyTablesOfTheSchoolGiveTheirMessage)
     AddLines(t, school(), {"U71JG=05;U71P=A"});
     EXPECT_EQ(ReconcileTeachingToClasses(t.app, count).message, QString::fromUtf16(kNoClassData));
     EXPECT_EQ(saved, 0);  // nothing to save for while there is nothing to compare
+}
+
+// Both lists open alike: without the survey database they end with its
+// failure, nothing saved and no captions; else the open window is saved once
+// before the classes are read, so that its pending class counts.
+TEST_F(ReconciliationTest, BothListsOpenAlike)
+{
+    use(kGeneral);
+    int saved = 0;
+    const char* pending = nullptr;
+    const auto save = [&] {
+        ++saved;
+        AddClasses(t, school(), {pending});
+    };
+    struct Side {
+        const char* name;
+        std::function<ReconciliationList()> list;
+        const char* pendingClass;
+        const char* expected;  // with the pending class read
+    };
+    const Side sides[] = {
+        {"classes to teaching", [&] { return ReconcileClassesToTeaching(t.app, {}, save); }, "K81JG=07;K81P=C",
+         "07C|Klasse"},
+        {"teaching to classes", [&] { return ReconcileTeachingToClasses(t.app, save); }, "K81JG=06;K81P=B", ""},
+    };
+
+    AddClasses(t, school(), {"K81JG=05;K81P=A"});
+    AddLines(t, school(), {"U71JG=05;U71P=A", "U71JG=06;U71P=B"});
+    auto survey = std::move(t.app.db.SurveyDb);
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        pending = side.pendingClass;
+        const ReconciliationList list = side.list();
+        ASSERT_TRUE(list.failure.has_value());
+        EXPECT_FALSE(list.failure->description.isEmpty());
+        EXPECT_TRUE(list.captions.isEmpty());
+        EXPECT_TRUE(list.message.isEmpty());
+    }
+    EXPECT_EQ(saved, 0);
+    t.app.db.SurveyDb = std::move(survey);
+
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        t.survey(QStringLiteral("DELETE FROM Satz81 WHERE zSNR = ? AND K81JG <> '05'"), {school()});
+        saved = 0;
+        pending = side.pendingClass;
+        const ReconciliationList list = side.list();
+        ASSERT_FALSE(list.failure.has_value()) << list.failure->description.toStdString();
+        EXPECT_EQ(saved, 1);
+        EXPECT_EQ(Joined(list.rows).toStdString(), side.expected);
+        EXPECT_EQ(list.clean, list.rows.isEmpty());
+    }
 }
 
 struct TeachingCase {
