@@ -273,6 +273,27 @@ TEST_F(ChildReaderTest, TotalsOfOtherVersionsLongLinesAndTheReplaceLayout)
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
+// The sports counts go in a savepoint of their own after the school's row:
+// when they cannot be written, the row stays, the earlier counts are not
+// deleted, and the line is logged with the reason.
+TEST_F(ChildReaderTest, TotalsWhoseSportsCountsCannotBeWrittenKeepTheSchoolsRow)
+{
+    asGymnasium();
+    const QString school = QStringLiteral("100002");
+    t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84X99) VALUES (?, 5)"), {school});
+    t.survey(QStringLiteral("INSERT INTO Satz99 (zSNR, X99SPTV) VALUES (?, 99)"), {school});
+    // The four counts' row cannot be added: a column it names is gone.
+    t.survey(QStringLiteral("ALTER TABLE Satz99 DROP COLUMN X99SPTKW"), {});
+
+    read(ReadSatz84, QStringLiteral("V730"), {Totals(school, 150, 0)});
+    EXPECT_EQ(rows(QStringLiteral("Satz84"), {QStringLiteral("K84X99")}, QStringLiteral("zSNR")),
+              QStringList{QStringLiteral("62")});
+    EXPECT_EQ(rows(QStringLiteral("Satz99"), {QStringLiteral("X99SPTV")}, QStringLiteral("zSNR")),
+              QStringList{QStringLiteral("99")});
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(rejected[0].contains(QStringLiteral("X99SPTKW"))) << rejected[0].toStdString();
+}
+
 // ---------------------------------------------------------------------------
 // Records 85 to 87
 

@@ -412,6 +412,20 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     EXPECT_TRUE(QFileInfo(second).isDir());
 }
 
+// A reading whose file has its declared model corrected goes on with the
+// corrected bytes: record 01 stores the new model, and the teachers of the
+// rewritten file are read.
+TEST_F(ReadingTest, AReadingGoesOnWithTheFileItsModelCheckCorrected)
+{
+    t.ui.queueAnswer(Answer::Yes);
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("01")),
+                            TeacherWithObligation(QStringLiteral("28")), TeacherWithObligation(QStringLiteral("32"))};
+    ASSERT_EQ(read(lines), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(shownTexts().first().startsWith(QStringLiteral("In der Datei wurden widersprüchliche Angaben")));
+    EXPECT_EQ(stored(QStringLiteral("B01MODEL")), QStringLiteral("45"));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 2);
+}
+
 // The backup of a file whose declared time model is corrected, and the copy
 // with the class numbers of a vocational college moved on, are their
 // user's alone under the usual file-creation mask.

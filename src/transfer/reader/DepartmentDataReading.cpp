@@ -7,6 +7,7 @@
 #include "core/housekeeping/OrphanCleanup.h"
 #include "core/housekeeping/Relinking.h"
 #include "maintenance/CodeRemapping.h"
+#include "platform/base/TextLines.h"
 #include "platform/db/Database.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -434,14 +435,14 @@ namespace {
 // 4-6 of a department-data reading: the time model of a file with teaching
 // data and the header. False, after its message, when the reading ends.
 bool TimeModelAndHeaderPass(core::App& app, RecordFileValues& values, const QString& source,
-                            platform::Result<QByteArray>& content, bool withTeachingData)
+                            platform::Result<QByteArray>& content, QList<QByteArrayView>& lines, bool withTeachingData)
 {
     if (withTeachingData) {
         if (!content.ok()) {
             app.ui.show(Message{content.error().description, QStringLiteral("Achtung!"), Icon::Critical});
             return false;
         }
-        if (!CheckRecordFileTimeModel(app, values, source, content.value()))
+        if (!CheckRecordFileTimeModel(app, values, source, content.value(), lines))
             return false;
     }
     // The header's test and the school number's read the bytes in hand.
@@ -561,6 +562,9 @@ struct DepartmentReading {
     // The file, read once at step 4: the time-model check, the working copy
     // and the decoded text share its bytes.
     platform::Result<QByteArray> content{QByteArray()};
+    // The file's lines as views into content, cut once for the time-model
+    // check and the decoding; empty when content could not be read.
+    QList<QByteArrayView> contentLines;
     // Whether the working copy holds the bytes read as they are.
     bool copyOfContent = false;
     QString workingCopy;
@@ -632,7 +636,9 @@ struct DepartmentReading {
         importSource = values.ImportSource;
         withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
         content = RecordFileText::readBytes(source);
-        if (!TimeModelAndHeaderPass(app, values, source, content, withTeachingData))
+        if (content.ok())
+            contentLines = platform::text::lineViews(content.value());
+        if (!TimeModelAndHeaderPass(app, values, source, content, contentLines, withTeachingData))
             return finish(ReadingResult::EndedEarly);
 
         // 7: the working copy, converted from the DOS code page where needed.
@@ -682,7 +688,7 @@ struct DepartmentReading {
     // the bytes already in hand.
     platform::Result<RecordFileText> decode()
     {
-        auto decoded = copyOfContent ? platform::Result<RecordFileText>(RecordFileText::decode(content.value()))
+        auto decoded = copyOfContent ? platform::Result<RecordFileText>(RecordFileText::decode(contentLines))
                                      : RecordFileText::load(workingCopy);
         if (!decoded.ok()) {
             ownStepFailed = true;

@@ -58,10 +58,10 @@ struct ModelFindings {
 
 // Only the lines of the types looked at are decoded; a type is two ASCII
 // characters, the same as bytes as decoded.
-ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QByteArray& content)
+ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QList<QByteArrayView>& lines)
 {
     ModelFindings found;
-    for (const QByteArrayView bytes : platform::text::lineViews(content)) {
+    for (const QByteArrayView bytes : lines) {
         if (bytes.startsWith("71")) {
             ++found.teachingLines;
             continue;
@@ -139,7 +139,14 @@ bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QStr
 
 bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path, QByteArray& content)
 {
-    const ModelFindings found = ExamineFile(app, file, content);
+    QList<QByteArrayView> lines = platform::text::lineViews(content);
+    return CheckRecordFileTimeModel(app, file, path, content, lines);
+}
+
+bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path, QByteArray& content,
+                              QList<QByteArrayView>& lines)
+{
+    const ModelFindings found = ExamineFile(app, file, lines);
     if (found.teacherLines == 0 && found.teachingLines == 0)
         return true;
     const QString br = app.LineBreak;
@@ -169,9 +176,13 @@ bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QStr
         app.ui.show(Message{QStringLiteral("Einlesen abgebrochen..."), QString(), Icon::None});
         return false;
     }
-    if (Status s = RewriteModel(app, correction, path, content, &content); !s.ok()) {
+    // The views look into the bytes replaced below: none may outlive them.
+    lines.clear();
+    const Status rewritten = RewriteModel(app, correction, path, content, &content);
+    lines = platform::text::lineViews(content);
+    if (!rewritten.ok()) {
         app.ui.show(Message{QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geändert werden:") + br
-                                + s.error().description + br + QStringLiteral("Das Einlesen wird abgebrochen."),
+                                + rewritten.error().description + br + QStringLiteral("Das Einlesen wird abgebrochen."),
                             QStringLiteral("Fehler"), Icon::Critical});
         return false;
     }

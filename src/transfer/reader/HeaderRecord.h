@@ -4,6 +4,8 @@
 #include "transfer/reader/ReaderFrame.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 
 // The header record 00, the versions a reading accepts, and the check that
 // a file's declared lesson-unit model agrees with its teacher data.
@@ -35,6 +37,12 @@ bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QStr
 // looks at its file once; after a correction content holds the bytes the
 // file was rewritten to.
 bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path, QByteArray& content);
+// The same over the lines the caller already cut from content
+// (platform::text::lineViews), so that the file is cut into lines once for
+// this check and for its decoding; after a correction lines are those of
+// the new content.
+bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path, QByteArray& content,
+                              QList<QByteArrayView>& lines);
 
 // RewriteRecordFileModel: keeps the file as it was under path + ".bak", then
 // replaces it in one step by a copy whose record-01 lines carry the model

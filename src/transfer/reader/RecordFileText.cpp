@@ -51,8 +51,12 @@ platform::Result<QList<QByteArray>> RecordFileText::loadBytes(const QString& pat
 
 RecordFileText RecordFileText::decode(QByteArrayView bytes)
 {
+    return decode(platform::text::lineViews(bytes));
+}
+
+RecordFileText RecordFileText::decode(const QList<QByteArrayView>& raw)
+{
     // Each line is decoded straight from the file's buffer.
-    const QList<QByteArrayView> raw = platform::text::lineViews(bytes);
     QStringList lines;
     lines.reserve(raw.size());
     for (const QByteArrayView line : raw)

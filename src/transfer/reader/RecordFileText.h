@@ -27,6 +27,9 @@ public:
     static platform::Result<RecordFileText> load(const QString& path);
     // A file's bytes, as load() reads them, decoded.
     static RecordFileText decode(QByteArrayView bytes);
+    // The same from the lines already cut from a file's bytes
+    // (platform::text::lineViews).
+    static RecordFileText decode(const QList<QByteArrayView>& lines);
     // The file's bytes as they are; the errors of load().
     static platform::Result<QByteArray> readBytes(const QString& path);
     // The file's lines as their bytes (code page 1252), for a look at a few

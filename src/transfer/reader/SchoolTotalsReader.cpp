@@ -124,12 +124,12 @@ void ReadSatz84(ReaderCall& call, bool deleteFirst)
                        {QStringLiteral("zSNR")}, {}};
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     const QString version = QString::number(app.version.Major) + QString::number(app.version.Minor);
-    // A line writes the school's row alone unless its sports counts follow;
-    // then the two are stored together or not at all.
-    RunOptions options;
-    options.oneWritePerLine = !sportsCounts;
+    // A line fails only before it writes (a file of another version, a row
+    // that cannot be stored); its sports counts follow in a savepoint of
+    // their own, whose failure is noted without undoing the school's row.
+    // So no line needs a savepoint of its own.
     ReadRecordRun(
-        call, QStringLiteral("84"), options, [&] { return rows.open(); },
+        call, QStringLiteral("84"), OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             if (!call.values.isVersion(kVersion730))
                 return LineOutcome{false, QStringLiteral("Satzart 84 wird nur aus Dateien der Version V730 gelesen; "
