@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/FieldType.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+// The fields of a statement's result: their names as a recordset shows
+// them, and their declared types.
+struct StatementFields {
+    struct Field {
+        QString name;
+        std::optional<FieldType> type;
+    };
+    std::vector<Field> fields;
+};
+
+// The row a statement stands on while Database::forEachRow walks it: its
+// fields read by position straight from the statement, each value as a
+// read-only recordset would show it. Valid only inside the call that hands
+// it over.
+class StatementRow {
+public:
+    StatementRow(sqlite3_stmt* stmt, const StatementFields& fields) : m_stmt(stmt), m_fields(fields) {}
+
+    int fieldCount() const { return static_cast<int>(m_fields.fields.size()); }
+    // -1 when absent; a name in another case is found as a recordset finds
+    // it: the field of that very name first, else the first in any case.
+    int fieldIndex(const QString& name) const;
+
+    // A position outside the fields reads as Null.
+    bool isNull(int index) const;
+    // The value as a recordset shows it (platform::db::readColumn).
+    QVariant value(int index) const;
+    // toText(value(index)), a stored text and a whole number taken without
+    // a variant.
+    QString text(int index) const;
+    // toNumber(value(index)), stored numbers taken without a variant.
+    std::optional<double> number(int index) const;
+
+private:
+    bool inRange(int index) const { return index >= 0 && index < fieldCount(); }
+    sqlite3_stmt* m_stmt;
+    const StatementFields& m_fields;
+};
+
+}  // namespace platform::db
