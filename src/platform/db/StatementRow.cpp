@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace platform::db {
 
 namespace {
@@ -81,8 +83,7 @@ QString StatementRow::text(int index) const
     case SQLITE_TEXT:
         // A date or a truth value stored as text is read as one.
         if (!IsTypeOneOf(type, {FieldType::Date, FieldType::Boolean}))
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                     sqlite3_column_bytes(m_stmt, index));
+            return storedText(m_fields.fields[static_cast<std::size_t>(index)], index);
         break;
     case SQLITE_INTEGER:
         // Shown as a whole number unless the field makes it a truth value,
@@ -94,6 +95,27 @@ QString StatementRow::text(int index) const
     default: break;
     }
     return toText(value(index));
+}
+
+QString StatementRow::storedText(const StatementFields::Field& field, int index) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    const int size = sqlite3_column_bytes(m_stmt, index);
+    using Recent = StatementFields::RecentText;
+    if (size > Recent::kBytes)
+        return QString::fromUtf8(bytes, size);
+    std::size_t hash = static_cast<std::size_t>(size);
+    for (int i = 0; i < size; ++i)
+        hash = hash * 31 + static_cast<unsigned char>(bytes[i]);
+    if (field.recent.empty())
+        field.recent.resize(StatementFields::kRecentTexts);
+    Recent& slot = field.recent[hash % StatementFields::kRecentTexts];
+    if (slot.size == size && std::memcmp(slot.bytes, bytes, static_cast<std::size_t>(size)) == 0)
+        return slot.text;
+    slot.text = QString::fromUtf8(bytes, size);
+    std::memcpy(slot.bytes, bytes, static_cast<std::size_t>(size));
+    slot.size = size;
+    return slot.text;
 }
 
 std::optional<double> StatementRow::number(int index) const

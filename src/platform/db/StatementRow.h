@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -15,9 +16,21 @@ namespace platform::db {
 // The fields of a statement's result: their names as a recordset shows
 // them, and their declared types.
 struct StatementFields {
+    // A short text met lately in a field, as the file holds it and as read.
+    struct RecentText {
+        static constexpr int kBytes = 15;
+        char bytes[kBytes];
+        int size = -1;  // -1: empty
+        QString text;
+    };
+    static constexpr std::size_t kRecentTexts = 16;
     struct Field {
         QString name;
         std::optional<FieldType> type;
+        // The texts of the field met lately in the walk: a field holds the
+        // same few texts row after row (a kind of line, a grade, a
+        // subject), which are then handed out again instead of read anew.
+        mutable std::vector<RecentText> recent;
     };
     std::vector<Field> fields;
 };
@@ -47,6 +60,7 @@ public:
 
 private:
     bool inRange(int index) const { return index >= 0 && index < fieldCount(); }
+    QString storedText(const StatementFields::Field& field, int index) const;
     sqlite3_stmt* m_stmt;
     const StatementFields& m_fields;
 };

@@ -96,6 +96,48 @@ TEST(StatementRowTest, AWalkReadsEveryValueAsASnapshotShowsIt)
     EXPECT_TRUE(rs.eof());
 }
 
+// Texts that come again and again in a field, as a grade or a subject does
+// row after row, and texts that share a place among those kept: each row
+// reads its own text, whatever the rows before held.
+TEST(StatementRowTest, ATextMetAgainReadsAsItsRowHoldsIt)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->execute(QStringLiteral("CREATE TABLE Viele (Nr INTEGER PRIMARY KEY, Name TEXT)")).ok());
+    const QStringList kinds = {QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("H"),
+                               QStringLiteral("h"),
+                               QStringLiteral("Ä"),
+                               QStringLiteral("ÄÖÜäöüß"),  // 14 bytes
+                               QStringLiteral("123456789012345"),
+                               QStringLiteral("1234567890123456"),
+                               QStringLiteral("12345678901234 "),
+                               QStringLiteral(" H")};
+    QList<QVariantList> rows;
+    QStringList stored;
+    for (int i = 0; i < 400; ++i) {
+        // The fixed texts in turn, and 60 others that share the places kept.
+        const QString text = i % 3 == 0 ? QStringLiteral("K%1").arg(i % 60) : kinds.at(i % kinds.size());
+        rows.append({i, text.isNull() ? QVariant() : QVariant(text)});
+        stored.append(text);
+    }
+    ASSERT_TRUE(f.db->executeMany(QStringLiteral("INSERT INTO Viele (Nr, Name) VALUES (?, ?)"), rows).ok());
+    QStringList read;
+    QList<bool> nulls;
+    const platform::Status walked =
+        f.db->forEachRow(QStringLiteral("SELECT Name FROM Viele ORDER BY Nr"), {}, [&](const StatementRow& row) {
+            read.append(row.text(0));
+            nulls.append(row.text(0).isNull());
+            return true;
+        });
+    ASSERT_TRUE(walked.ok());
+    ASSERT_EQ(read.size(), stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(read.at(i), stored.at(i)) << i;
+        EXPECT_EQ(nulls.at(i), stored.at(i).isNull()) << i;
+    }
+}
+
 // A field the statement does not have, asked for by a position outside its
 // fields, reads as Null; a name it does not have is -1.
 TEST(StatementRowTest, AFieldNotThereReadsAsNull)
