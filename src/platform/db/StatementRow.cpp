@@ -15,6 +15,16 @@ namespace platform::db {
 
 namespace {
 
+bool IsTypeOneOf(const std::optional<FieldType>& type, std::initializer_list<FieldType> types)
+{
+    if (!type)
+        return false;
+    for (const FieldType t : types)
+        if (*type == t)
+            return true;
+    return false;
+}
+
 // The fields of a prepared statement, named as a recordset names them: an
 // expression without a name of its own is "Expr1000", "Expr1001", ...
 StatementFields StatementFieldsOf(sqlite3_stmt* stmt)
@@ -31,19 +41,12 @@ StatementFields StatementFieldsOf(sqlite3_stmt* stmt)
             f.name = u"Expr" + QString::number(1000 + unnamed++);
         if (const char* declared = sqlite3_column_decltype(stmt, i))
             f.type = fieldTypeOfDeclaredText(declared);
+        f.textAsStored = !IsTypeOneOf(f.type, {FieldType::Date, FieldType::Boolean});
+        f.wholeAsDigits = !IsTypeOneOf(
+            f.type, {FieldType::Boolean, FieldType::Double, FieldType::Single, FieldType::Currency, FieldType::Date});
         out.fields.push_back(std::move(f));
     }
     return out;
-}
-
-bool IsTypeOneOf(const std::optional<FieldType>& type, std::initializer_list<FieldType> types)
-{
-    if (!type)
-        return false;
-    for (const FieldType t : types)
-        if (*type == t)
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -77,19 +80,15 @@ QString StatementRow::text(int index) const
 {
     if (!inRange(index))
         return {};
-    const std::optional<FieldType>& type = m_fields.fields[static_cast<std::size_t>(index)].type;
+    const StatementFields::Field& field = m_fields.fields[static_cast<std::size_t>(index)];
     switch (sqlite3_column_type(m_stmt, index)) {
     case SQLITE_NULL: return {};
     case SQLITE_TEXT:
-        // A date or a truth value stored as text is read as one.
-        if (!IsTypeOneOf(type, {FieldType::Date, FieldType::Boolean}))
-            return storedText(m_fields.fields[static_cast<std::size_t>(index)], index);
+        if (field.textAsStored)
+            return storedText(field, index);
         break;
     case SQLITE_INTEGER:
-        // Shown as a whole number unless the field makes it a truth value,
-        // a fraction or a date.
-        if (!IsTypeOneOf(type, {FieldType::Boolean, FieldType::Double, FieldType::Single, FieldType::Currency,
-                            FieldType::Date}))
+        if (field.wholeAsDigits)
             return QString::number(sqlite3_column_int64(m_stmt, index));
         break;
     default: break;

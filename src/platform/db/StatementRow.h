@@ -27,6 +27,12 @@ struct StatementFields {
     struct Field {
         QString name;
         std::optional<FieldType> type;
+        // How the field's stored values read as text, found once from its
+        // type: a stored text as it is (not a date or a truth value), a
+        // stored whole number as its digits (not a truth value, a fraction
+        // or a date).
+        bool textAsStored = true;
+        bool wholeAsDigits = true;
         // The texts of the field met lately in the walk: a field holds the
         // same few texts row after row (a kind of line, a grade, a
         // subject), which are then handed out again instead of read anew.
