@@ -17,6 +17,7 @@ namespace platform::db {
 
 class Connection;
 class Recordset;
+class StatementRow;
 
 struct OpenOptions {
     bool readOnly = false;
@@ -85,6 +86,17 @@ public:
     // are when the recordset reaches them: the walk itself writes none.
     Result<std::unique_ptr<Recordset>> openForwardSnapshot(const QString& statementOrTable,
                                                            const QVariantList& params = {});
+
+    // Walks the rows of a SELECT once, in the statement's order, each row
+    // read from the file as the walk reaches it and of each row only the
+    // fields asked for: for a reader that takes every row once into records
+    // of its own (a check run's loader), which a recordset would first copy
+    // whole into values of its own. `each` returns false to end the walk
+    // there. A row that cannot be read (a damaged page, a lost network
+    // file) ends the walk with its error, never taken for the end of the
+    // rows. A statement that is no SELECT is refused (InvalidOperation).
+    Status forEachRow(const QString& statement, const QVariantList& params,
+                      const std::function<bool(const StatementRow&)>& each);
 
     // The first field of the first row; Null when there is no row.
     Result<QVariant> scalar(const QString& statement, const QVariantList& params = {});

@@ -16,7 +16,7 @@ enum class Operation {
     Sync,      // written bytes forced to the disk
     Delete,    // a journal deleted (the moment a rollback-journal commit takes effect)
     RowRead,   // a recordset reading rows after it opened: by their keys, or a forward
-               // snapshot stepping on to its next row
+               // snapshot or a walk (Database::forEachRow) stepping on to its next row
 };
 
 // Returns 0 to let the operation run, or the engine's result code it shall

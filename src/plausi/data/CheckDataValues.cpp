@@ -9,17 +9,6 @@ namespace plausi::data {
 
 namespace {
 
-std::optional<int> wholeNumber(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double r = std::nearbyint(value);  // the default rounding: halves to even
-    if (r < static_cast<double>(std::numeric_limits<int>::min())
-        || r > static_cast<double>(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return static_cast<int>(r);
-}
-
 std::optional<bool> truthWord(const QString& text)
 {
     static const char* const trueWords[] = {"ja", "wahr", "true", "yes"};
@@ -36,16 +25,27 @@ std::optional<bool> truthWord(const QString& text)
 
 }  // namespace
 
+std::optional<int> RoundedWholeNumber(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double r = std::nearbyint(value);  // the default rounding: halves to even
+    if (r < static_cast<double>(std::numeric_limits<int>::min())
+        || r > static_cast<double>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
 std::optional<int> WholeNumberOf(const QVariant& value)
 {
     const auto n = platform::db::toNumber(value);
-    return n ? wholeNumber(*n) : std::nullopt;
+    return n ? RoundedWholeNumber(*n) : std::nullopt;
 }
 
 std::optional<int> WholeNumberOfText(const QString& text)
 {
     const auto n = platform::db::toNumber(QVariant(text));
-    return n ? wholeNumber(*n) : std::nullopt;
+    return n ? RoundedWholeNumber(*n) : std::nullopt;
 }
 
 std::optional<int> WholeNumberOrTruthOfText(const QString& text)
@@ -89,7 +89,7 @@ int LeadingWholeNumber(const QString& text)
         return 0;
     bool ok = false;
     const double d = s.left(i).toDouble(&ok);
-    return ok ? wholeNumber(d).value_or(0) : 0;
+    return ok ? RoundedWholeNumber(d).value_or(0) : 0;
 }
 
 QString FixedWidth(const QString& text, int width)

@@ -13,6 +13,10 @@ namespace plausi::data {
 // value for Null, for what is no number and for what int cannot hold.
 std::optional<int> WholeNumberOf(const QVariant& value);
 
+// A number taken to the nearest whole number, halves going to the even
+// number; no value for what is not finite and for what int cannot hold.
+std::optional<int> RoundedWholeNumber(double value);
+
 // A cell's text as a whole number: blanks around it ignored, a point or a
 // decimal comma, halves going to the even number; no value for an empty
 // text or one that is no number.

@@ -4,7 +4,7 @@
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 
 namespace plausi::data::detail {
 
@@ -27,43 +27,53 @@ void ShowLoaderStatus(core::App& app, const QString& status)
 
 int StoredRow::indexOf(const char* column) const
 {
-    const auto known = m_indices.constFind(column);
-    if (known != m_indices.cend() && qstrcmp(known->first.constData(), column) == 0)
-        return known->second;
-    const int i = m_rs.fieldIndex(QLatin1StringView(column));
-    m_indices.insert(column, {QByteArray(column), i});
+    if (!m_row)
+        return -1;
+    const auto place = reinterpret_cast<quintptr>(column);
+    NamedColumn& slot = m_named[(place ^ (place >> 6)) % kNamedSlots];
+    if (slot.at == column && qstrcmp(slot.name.constData(), column) == 0)
+        return slot.index;
+    const int i = m_row->fieldIndex(QLatin1StringView(column));
+    slot = {column, QByteArray(column), i};
     return i;
 }
 
-QVariant StoredRow::value(const char* column) const
+QVariant StoredRow::valueAt(int index) const
 {
-    const int i = indexOf(column);
-    return i < 0 ? QVariant() : m_rs.value(i);
+    return m_row ? m_row->value(index) : QVariant();
 }
 
-bool StoredRow::isNull(const char* column) const
+bool StoredRow::isNullAt(int index) const
 {
-    return platform::db::isNull(value(column));
+    return !m_row || m_row->isNull(index);
 }
 
-QString StoredRow::text(const char* column) const
+QString StoredRow::textAt(int index) const
 {
-    return platform::db::toText(value(column));
+    return m_row ? m_row->text(index) : QString();
 }
 
-int StoredRow::integer(const char* column) const
+int StoredRow::integerAt(int index) const
 {
-    return WholeNumberOf(value(column)).value_or(0);
+    if (!m_row)
+        return 0;
+    const std::optional<double> n = m_row->number(index);
+    return n ? RoundedWholeNumber(*n).value_or(0) : 0;
 }
 
-int StoredRow::truth(const char* column) const
+int StoredRow::truthAt(int index) const
 {
-    return platform::db::toBool(value(column)) ? -1 : 0;
+    if (!m_row || m_row->isNull(index))
+        return 0;
+    if (const std::optional<double> n = m_row->number(index))
+        return *n != 0.0 ? -1 : 0;
+    // A text that is no number: a truth word or nothing.
+    return platform::db::toBool(m_row->value(index)) ? -1 : 0;
 }
 
-float StoredRow::real(const char* column) const
+float StoredRow::realAt(int index) const
 {
-    return static_cast<float>(platform::db::toNumber(value(column)).value_or(0.0));
+    return static_cast<float>(m_row ? m_row->number(index).value_or(0.0) : 0.0);
 }
 
 namespace {
@@ -74,20 +84,14 @@ platform::Status readRows(core::App& app, const QString& statement, const QVaria
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    // Read once, none written: the rows in one pass.
-    auto rs = db->openSnapshot(statement, params);
-    if (!rs.ok())
-        return rs.error();
-    platform::db::Recordset& r = *rs.value();
-    const StoredRow row(r);
-    while (!r.eof()) {
+    // Read once, none written: each row taken from the statement as it is
+    // reached, into the loader's records, with no copy of the rows between.
+    StoredRow row;
+    return db->forEachRow(statement, params, [&](const platform::db::StatementRow& r) {
+        row.standOn(r);
         each(row);
-        if (firstOnly)
-            break;
-        if (platform::Status s = r.moveNext(); !s.ok())
-            return s;
-    }
-    return {};
+        return !firstOnly;
+    });
 }
 
 }  // namespace

@@ -19,17 +19,20 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace core {
 class App;
 }
 
 namespace platform::db {
-class Recordset;
+class StatementRow;
 }
 
 namespace plausi::data::detail {
@@ -51,28 +54,66 @@ private:
 // caller to reset.
 void ShowLoaderStatus(core::App& app, const QString& status);
 
-// The current row of a recordset, read by column name.
+template <typename Record>
+struct RecordField;
+
+// The row a loader's statement stands on, read by column name or by the
+// position of a column. A walk keeps one for all its rows: the positions of
+// the columns asked for are found at the first row and kept for the rest.
 class StoredRow {
 public:
-    explicit StoredRow(const platform::db::Recordset& rs) : m_rs(rs) {}
+    StoredRow() = default;
+    StoredRow(const StoredRow&) = delete;
+    StoredRow& operator=(const StoredRow&) = delete;
+    // The walk's next row.
+    void standOn(const platform::db::StatementRow& row) { m_row = &row; }
+
     // Null when the row has no such column.
-    QVariant value(const char* column) const;
-    bool isNull(const char* column) const;
+    QVariant value(const char* column) const { return valueAt(indexOf(column)); }
+    bool isNull(const char* column) const { return isNullAt(indexOf(column)); }
     // The value as text; "" for Null.
-    QString text(const char* column) const;
+    QString text(const char* column) const { return textAt(indexOf(column)); }
     // The value as a whole number; 0 for Null and what is no number.
-    int integer(const char* column) const;
+    int integer(const char* column) const { return integerAt(indexOf(column)); }
     // A yes/no column: -1 yes, 0 no or Null.
-    int truth(const char* column) const;
-    float real(const char* column) const;
+    int truth(const char* column) const { return truthAt(indexOf(column)); }
+    float real(const char* column) const { return realAt(indexOf(column)); }
+
+    // The position of a column in the statement; -1 when it has none.
+    int indexOf(const char* column) const;
+    // The positions of the columns of a list of fields, in the list's order.
+    template <typename Record>
+    const std::vector<int>& positionsOf(const QList<RecordField<Record>>& fields) const;
+
+    // The same by position; a position of -1 reads as Null.
+    QVariant valueAt(int index) const;
+    bool isNullAt(int index) const;
+    QString textAt(int index) const;
+    int integerAt(int index) const;
+    int truthAt(int index) const;
+    float realAt(int index) const;
 
 private:
-    int indexOf(const char* column) const;
-    const platform::db::Recordset& m_rs;
-    // The fields of the columns asked for, found once for all rows: by
-    // where a column's name lies (a loader's literal), its text kept to
-    // make sure the place still holds that name.
-    mutable QHash<const char*, std::pair<QByteArray, int>> m_indices;
+    const platform::db::StatementRow* m_row = nullptr;
+    // The columns asked for by name, by where the name lies (a loader's
+    // literal), its text kept to make sure the place still holds that name.
+    struct NamedColumn {
+        const char* at = nullptr;
+        QByteArray name;
+        int index = -1;
+    };
+    static constexpr std::size_t kNamedSlots = 64;
+    mutable std::array<NamedColumn, kNamedSlots> m_named{};
+    // The positions of the lists of fields met in this walk, by where the
+    // list and its columns' names lie.
+    struct ListPositions {
+        const void* list = nullptr;
+        std::vector<const char*> columns;
+        std::vector<int> positions;
+    };
+    static constexpr std::size_t kLists = 8;
+    mutable std::vector<ListPositions> m_lists;
+    mutable std::size_t m_nextList = 0;
 };
 
 // Opens a statement on KVQPC.MDB and hands each row to `each`, in the
@@ -154,6 +195,38 @@ RecordField<Record> Real(const char* column, float Record::*member)
 }
 
 template <typename Record>
+const std::vector<int>& StoredRow::positionsOf(const QList<RecordField<Record>>& fields) const
+{
+    // A list is known by where it and its columns' names lie: the loaders'
+    // lists are tables of literals, the same for every row of a walk.
+    const auto sameList = [&](const ListPositions& known) {
+        if (known.list != fields.constData() || known.columns.size() != static_cast<std::size_t>(fields.size()))
+            return false;
+        for (std::size_t i = 0; i < known.columns.size(); ++i)
+            if (known.columns[i] != fields.at(static_cast<qsizetype>(i)).column)
+                return false;
+        return true;
+    };
+    for (const ListPositions& known : m_lists)
+        if (sameList(known))
+            return known.positions;
+    ListPositions found;
+    found.list = fields.constData();
+    for (const RecordField<Record>& f : fields) {
+        found.columns.push_back(f.column);
+        found.positions.push_back(indexOf(f.column));
+    }
+    if (m_lists.size() < kLists) {
+        m_lists.push_back(std::move(found));
+        return m_lists.back().positions;
+    }
+    ListPositions& slot = m_lists[m_nextList];
+    m_nextList = (m_nextList + 1) % kLists;
+    slot = std::move(found);
+    return slot.positions;
+}
+
+template <typename Record>
 const RecordField<Record>* FindField(const QList<RecordField<Record>>& fields, const QString& column)
 {
     for (const RecordField<Record>& f : fields)
@@ -162,31 +235,38 @@ const RecordField<Record>* FindField(const QList<RecordField<Record>>& fields, c
     return nullptr;
 }
 
-// A field from its stored column: texts "" and numbers 0 for Null; a field
-// of fixed width keeps what it held for Null.
+// A field from its stored column at a position: texts "" and numbers 0 for
+// Null; a field of fixed width keeps what it held for Null.
 template <typename Record>
-void FillFromStored(Record& record, const StoredRow& row, const RecordField<Record>& f)
+void FillFromStoredAt(Record& record, const StoredRow& row, const RecordField<Record>& f, int at)
 {
     switch (f.kind) {
     case FieldKind::Text:
         if (f.width > 0) {
-            if (!row.isNull(f.column))
-                record.*f.text = FixedWidth(row.text(f.column), f.width);
+            if (!row.isNullAt(at))
+                record.*f.text = FixedWidth(row.textAt(at), f.width);
         } else {
-            record.*f.text = row.text(f.column);
+            record.*f.text = row.textAt(at);
         }
         break;
-    case FieldKind::Integer: record.*f.integer = row.integer(f.column); break;
-    case FieldKind::Truth: record.*f.integer = row.truth(f.column); break;
-    case FieldKind::Real: record.*f.real = row.real(f.column); break;
+    case FieldKind::Integer: record.*f.integer = row.integerAt(at); break;
+    case FieldKind::Truth: record.*f.integer = row.truthAt(at); break;
+    case FieldKind::Real: record.*f.real = row.realAt(at); break;
     }
+}
+
+template <typename Record>
+void FillFromStored(Record& record, const StoredRow& row, const RecordField<Record>& f)
+{
+    FillFromStoredAt(record, row, f, row.indexOf(f.column));
 }
 
 template <typename Record>
 void FillFromStored(Record& record, const StoredRow& row, const QList<RecordField<Record>>& fields)
 {
-    for (const RecordField<Record>& f : fields)
-        FillFromStored(record, row, f);
+    const std::vector<int>& at = row.positionsOf(fields);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        FillFromStoredAt(record, row, fields.at(i), at[static_cast<std::size_t>(i)]);
 }
 
 // A field from a text read in a window (a cell or a text box); no value:

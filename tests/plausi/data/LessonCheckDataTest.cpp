@@ -108,6 +108,57 @@ TEST_F(LessonCheckDataTest, StoredLinesByUnitThenPosition)
     EXPECT_EQ(rows.at(1).U71SatzID, follow);
 }
 
+// What a stored value becomes in the line the checks see: hours to the
+// nearest whole number, halves to the even one, a decimal comma read; a
+// number field holding what is no number 0; a Yes/No by its truth, a truth
+// word read; texts as stored, umlauts and blanks kept.
+TEST_F(LessonCheckDataTest, StoredValuesAsTheChecksTakeThem)
+{
+    using R = LessonCheckRow;
+    const auto noLines = [this] { ASSERT_TRUE(app().db.SurveyDb->execute(QStringLiteral("DELETE * FROM Satz71")).ok()); };
+    const struct {
+        const char* column;
+        QVariant stored;
+        int R::*field;
+        int expected;
+    } numbers[] = {
+        {"U71WST", 2.5, &R::U71WST, 2},     {"U71WST", 3.5, &R::U71WST, 4},
+        {"U71WST", 1.4, &R::U71WST, 1},     {"U71WST", L("3,5"), &R::U71WST, 4},
+        {"U71WST", -2.5, &R::U71WST, -2},   {"U71WST", 1e12, &R::U71WST, 0},
+        {"U71S", L("x"), &R::U71S, 0},      {"U71S", L(" 12 "), &R::U71S, 12},
+        {"U71SW", 7, &R::U71SW, 7},         {"U71FREMD", 0.5, &R::U71FREMD, -1},
+        {"U71FREMD", 0, &R::U71FREMD, 0},   {"U71FREMD", L("wahr"), &R::U71FREMD, -1},
+        {"U71FREMD", L("nein"), &R::U71FREMD, 0},
+    };
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.stored.toString().toStdString());
+        noLines();
+        addLine(L("0001"), L("1"), L("H"), {{L(c.column), c.stored}});
+        const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71(app()));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.at(0).*c.field, c.expected);
+    }
+    const struct {
+        const char* column;
+        QString stored;
+        QString R::*field;
+    } texts[] = {
+        {"U71FACH", L("Äö"), &R::U71FACH},
+        {"U71LEHK", L(" AB "), &R::U71LEHK},
+        {"U71KOPN", L(""), &R::U71KOPN},
+        {"U71XYKL", L("ßkl"), &R::U71XYKL},
+    };
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.column);
+        noLines();
+        addLine(L("0001"), L("1"), L("H"), {{L(c.column), c.stored}});
+        const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71(app()));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.at(0).*c.field, c.stored);
+        EXPECT_FALSE((rows.at(0).*c.field).isNull());
+    }
+}
+
 TEST_F(LessonCheckDataTest, WindowOfTheSchoolKindAndItsColumns)
 {
     QMap<QString, QString> cells;

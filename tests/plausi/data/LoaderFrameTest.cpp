@@ -4,6 +4,7 @@
 #include "core/database/DatabaseConnections.h"
 #include "plausi/CheckRun.h"
 #include "plausi/data/CheckData.h"
+#include "plausi/data/LoaderFrame.h"
 #include "support/TestApp.h"
 
 #include <functional>
@@ -145,6 +146,41 @@ TEST(LoaderFrameFailures, ATableThatCannotBeReadIsAFailedLoadNotAnEmptyOne)
     ASSERT_FALSE(entryAges.ok());
     EXPECT_EQ(entryAges.error().number, 3078);
     core::CloseDatabases(t.app);
+}
+
+// A walk finds a column once and keeps where it is for the following rows;
+// a name whose characters now lie where another name lay, and a list of
+// fields changed in place, are found anew by their names.
+TEST_F(LoaderFrameTest, ColumnsAreKnownByTheirNamesNotByWhereTheNamesLie)
+{
+    using namespace plausi::data::detail;
+    insert(QStringLiteral("Satz71"), {{L("U71JG"), L("05")}, {L("U71P"), L("a")}, {L("U71FACH"), L("D")}});
+    insert(QStringLiteral("Satz71"), {{L("U71JG"), L("06")}, {L("U71P"), L("b")}, {L("U71FACH"), L("E")}});
+    struct Line {
+        QString text;
+    };
+    QList<RecordField<Line>> fields = {Text("U71JG", &Line::text)};
+    char name[16];
+    QStringList byName;
+    QStringList byList;
+    const platform::Status read = ForEachStoredRow(
+        app(), QStringLiteral("SELECT U71JG, U71P, U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71JG"),
+        {app().school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+            for (const char* column : {"U71JG", "U71P", "U71FACH"}) {
+                qstrcpy(name, column);
+                byName.append(row.text(name));
+            }
+            fields[0] = Text("U71JG", &Line::text);
+            Line line;
+            FillFromStored(line, row, fields);
+            byList.append(line.text);
+            fields[0] = Text("U71FACH", &Line::text);
+            FillFromStored(line, row, fields);
+            byList.append(line.text);
+        });
+    ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
+    EXPECT_EQ(byName, names({"05", "a", "D", "06", "b", "E"}));
+    EXPECT_EQ(byList, names({"05", "D", "06", "E"}));
 }
 
 // A check that counts what it sees.
