@@ -342,6 +342,11 @@ Status Connection::openHandle(const QString& path, bool create)
         sqlite3_busy_timeout(m_db, m_options.busyTimeoutMs);
         sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
+    // The engine's own page cache (2 MB) is smaller than the tables of a
+    // large school: a check run over four times the large college then read
+    // its pages from the file again and again and took six times as long as
+    // at its size, not four. 32 MB is a bound, not an allocation.
+    sqlite3_exec(m_db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     if (m_options.readOnly)
         sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     return {};
