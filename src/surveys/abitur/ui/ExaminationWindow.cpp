@@ -158,7 +158,10 @@ bool ExaminationWindow::confirmDelete(int count)
 void ExaminationWindow::afterRowsDeleted(int count)
 {
     if (count > 0) {
-        (void)DeleteCandidateFindings(app(), m_deleting);
+        // The candidates are gone already; findings of theirs that stay
+        // are said, not passed over.
+        if (const platform::Status s = DeleteCandidateFindings(app(), m_deleting); !s.ok())
+            showGridError(s.error());
         MarkExaminationDeleted(app());
     }
     m_deleting.clear();

@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "surveys/abitur/ExaminationResults.h"
+#include "support/DatabaseFaults.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
@@ -228,6 +229,30 @@ TEST_F(ExaminationWindowTest, DeletingAsksTakesTheFindingsAndRenumbersEveryRow)
     // followed their candidate.
     EXPECT_EQ(Findings(t), QStringList({QStringLiteral("11|00002|L2"), QStringLiteral("12|00003|F4")}));
     EXPECT_EQ(TotalCheckDate(t), QStringLiteral("11.11.1981"));
+}
+
+// The candidate is deleted, but its findings cannot be: the window says so
+// instead of leaving them behind in silence.
+TEST_F(ExaminationWindowTest, FindingsThatCannotBeDeletedWithTheirCandidateAreSaid)
+{
+    LogInDemoSchool(t, QStringLiteral("100002"));
+    for (const char* n : {"00001", "00002"})
+        AddCandidate(t, {QLatin1String(n), QStringLiteral("2005"), u"m" + QLatin1String(n)});
+    AddFinding(t, 12, QStringLiteral("00002"), QStringLiteral("F2"));
+    auto w = open(QStringLiteral("100002"));
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), QStringLiteral("DELETE"));
+    t.ui.messages.clear();
+
+    g->setCurrentRow(2);
+    t.ui.queueAnswer(Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(Candidates(t), QStringList({QStringLiteral("00001:m00001")}));
+    ASSERT_EQ(t.ui.messages.size(), 2);  // the question, then the failure
+    EXPECT_EQ(t.ui.messages.first().text, QStringLiteral("Datensatz löschen?"));
+    // The engine's refusal, in the words of the database layer.
+    EXPECT_TRUE(t.ui.messages.last().text.startsWith(QStringLiteral("3022"))) << t.ui.messages.last().text.toStdString();
+    EXPECT_EQ(Findings(t), QStringList({QStringLiteral("12|00002|F2")}));
 }
 
 TEST_F(ExaminationWindowTest, TheGridsOwnDeleteKeyLeavesTheNumbers)
