@@ -101,37 +101,26 @@ ReadingServices ProgramReadingServices()
 
 int DepartmentImportSource(const QString& form)
 {
-    // Later rules override earlier ones; a form no rule names reads as the
+    struct Rule {
+        const char16_t* form;
+        bool prefix;  // the form's name begins with it
+        int source;
+    };
+    static constexpr Rule kRules[] = {
+        {u"frmLID123", false, 1},        {u"frmKLD323", true, 2},     {u"frmUVD223", true, 3},
+        {u"frmSCD012", true, 4},         {u"frmSCD011", true, 5},     {u"frmABIER", true, 7},
+        {u"frmMigration", false, 8},     {u"frmInternat", false, 9},  {u"frmX99SPRACHE", false, 10},
+        {u"frmX92Fakir", false, 11},     {u"frmKLD323_Eingang", false, 12},
+        {u"frmDependancen", false, 22},  {u"frmFördergruppen", false, 24},
+        {u"frmFördgrBK", false, 24},     {u"frmFördgrFW", false, 24}, {u"frmWahlpflicht", false, 25},
+    };
+    // Later rules override earlier ones ("frmKLD323_Eingang" is a
+    // "frmKLD323..." first); a form no rule names reads as the
     // travelling-children window does.
     int source = 11;
-    if (form == u"frmLID123")
-        source = 1;
-    if (form.startsWith(u"frmKLD323"))
-        source = 2;
-    if (form.startsWith(u"frmUVD223"))
-        source = 3;
-    if (form.startsWith(u"frmSCD012"))
-        source = 4;
-    if (form.startsWith(u"frmSCD011"))
-        source = 5;
-    if (form.startsWith(u"frmABIER"))
-        source = 7;
-    if (form == u"frmMigration")
-        source = 8;
-    if (form == u"frmInternat")
-        source = 9;
-    if (form == u"frmX99SPRACHE")
-        source = 10;
-    if (form == u"frmX92Fakir")
-        source = 11;
-    if (form == u"frmKLD323_Eingang")
-        source = 12;
-    if (form == u"frmDependancen")
-        source = 22;
-    if (IsOneOf(form, {u"frmFördergruppen", u"frmFördgrBK", u"frmFördgrFW"}))
-        source = 24;
-    if (form == u"frmWahlpflicht")
-        source = 25;
+    for (const Rule& r : kRules)
+        if (r.prefix ? form.startsWith(QStringView(r.form)) : form == QStringView(r.form))
+            source = r.source;
     return source;
 }
 

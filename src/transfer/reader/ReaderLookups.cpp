@@ -150,6 +150,8 @@ void LogImportingSoftware(core::App& app, const QString& form, const QString& so
         {school, form, software, version});
     if (!known.ok() || known.value() > 0)
         return;
+    // The log row only tells which software sent the lines: a reading whose
+    // lines are stored does not fail, nor is it undone, for the want of it.
     (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
                                         "VALUES (?, ?, ?, ?, ?, ?)"),
                          {school, form, software, version, stamp.date, stamp.time});
