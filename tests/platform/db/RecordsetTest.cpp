@@ -505,8 +505,9 @@ TEST(RecordsetTest, AForwardSnapshotReadsTheFieldsAskedForWhateverRunsBetween)
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT Count(*) FROM Satz82 WHERE zSNR = ?"), school).value(), QVariant(3));
         EXPECT_EQ(rs.value(QStringLiteral("k82klakx")), QVariant(QStringLiteral("K%1").arg(row)));
         EXPECT_EQ(rs.value(2), QVariant(10 * row));
-        if (row != 1)  // the middle row's K82S is never asked for
+        if (row != 1) {  // the middle row's K82S is never asked for
             EXPECT_EQ(rs.value(1), QVariant(row));
+        }
         ASSERT_TRUE(rs.moveNext().ok());
     }
     EXPECT_TRUE(rs.eof());
