@@ -315,6 +315,23 @@ UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
     return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
 }
 
+const QVector<qsizetype>& ClassesNamingGrade(TeachingRun& run, const QString& grade)
+{
+    static const QVector<qsizetype> none;
+    TeachingRunData& d = run.extra();
+    if (!d.classesByGrade) {
+        d.classesByGrade.emplace();
+        for (qsizetype i = 0; i < d.ClassRows.size(); ++i) {
+            const plausi::data::LessonClassRow& c = d.ClassRows.at(i);
+            (*d.classesByGrade)[c.K81JG].append(i);
+            if (c.K81JGT != c.K81JG)
+                (*d.classesByGrade)[c.K81JGT].append(i);
+        }
+    }
+    const auto it = d.classesByGrade->constFind(grade);
+    return it == d.classesByGrade->cend() ? none : *it;
+}
+
 const QVector<qsizetype>& ClassesOfGradeAndParallel(TeachingRun& run, const QString& grade, const QString& parallel)
 {
     static const QVector<qsizetype> none;
