@@ -287,31 +287,32 @@ const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber)
 {
     static const TeachingRunData::Unit none;
     const auto& units = UnitsOf(run);
+    // The checks of a line ask for its own unit again and again.
+    TeachingRunData& d = run.extra();
+    if (d.lastUnit && d.lastUnitNumber == unitNumber)
+        return *d.lastUnit;
     const auto it = units.constFind(unitNumber);
-    return it == units.cend() ? none : *it;
+    d.lastUnitNumber = unitNumber;
+    d.lastUnit = it == units.cend() ? &none : &*it;
+    return *d.lastUnit;
 }
 
 bool UnitHasStudentLine(TeachingRun& run, const QString& unitNumber)
 {
-    const auto& units = UnitsOf(run);
-    const auto it = units.constFind(unitNumber);
-    return it != units.cend() && it->pupilLine;
+    return UnitOf(run, unitNumber).pupilLine;
 }
 
 bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber)
 {
-    const auto& units = UnitsOf(run);
-    const auto it = units.constFind(unitNumber);
-    return it != units.cend() && it->teamLine;
+    return UnitOf(run, unitNumber).teamLine;
 }
 
 UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
 {
-    const auto& units = UnitsOf(run);
-    const auto it = units.constFind(unitNumber);
-    if (it == units.cend() || it->lastMainLine < 0)
+    const qsizetype main = UnitOf(run, unitNumber).lastMainLine;
+    if (main < 0)
         return {};
-    const LessonCheckRow& l = run.records().at(it->lastMainLine);
+    const LessonCheckRow& l = run.records().at(main);
     return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
 }
 

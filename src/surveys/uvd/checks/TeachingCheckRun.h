@@ -87,6 +87,9 @@ struct TeachingRunData {
         int participants = 0;          // U71S of all its lines
     };
     std::optional<QHash<QString, Unit>> units;
+    // The unit asked for last (UnitOf) and its number; null before the first.
+    QString lastUnitNumber;
+    const Unit* lastUnit = nullptr;
     // The school's answer on bilingual teaching (B01Bilingual of Satz01),
     // read once per run; empty when it has none.
     std::optional<QString> bilingual;
