@@ -108,6 +108,33 @@ TEST_F(LessonCheckDataTest, StoredLinesByUnitThenPosition)
     EXPECT_EQ(rows.at(1).U71SatzID, follow);
 }
 
+// Lines of equal unit number and position come in the order they were
+// stored, unit numbers that differ only in case count as equal, an accent
+// weighs less than the letters that follow it, and a line without a
+// position comes first in its unit: the order the checks depend on for
+// which line of a pair is reported.
+TEST_F(LessonCheckDataTest, LinesOfEqualUnitAndPositionComeInTheOrderTheyWereStored)
+{
+    const struct {
+        const char* unit;
+        const char* position;  // null: none
+        const char* kind;
+    } lines[] = {
+        {"00a1", "1", "F"}, {"0001", "2", "F"}, {"0001", "1", "H"}, {"00A1", "1", "H"}, {"0001", "1", "T"},
+        {"0001", nullptr, "F"}, {"00a1", "1", "T"}, {"0001", "1", "F"}, {"0001", nullptr, "T"},
+        {"B001", "1", "H"}, {"Ä001", "1", "H"}, {"A001", "1", "H"}, {"a001", "2", "F"},
+    };
+    QStringList stored;
+    for (const auto& l : lines)
+        stored.append(addLine(L(l.unit), l.position ? L(l.position) : QString(), L(l.kind)));
+    const QVector<LessonCheckRow> rows =
+        testing_support::Rows(LoadLessonCheckData(app(), CheckRunMode::AllRecords, windows));
+    QStringList order;
+    for (const LessonCheckRow& r : rows)
+        order.append(QString::number(stored.indexOf(r.U71SatzID)));
+    EXPECT_EQ(order.join(u' '), QStringLiteral("5 8 2 4 7 1 0 3 6 11 12 10 9"));
+}
+
 // What a stored value becomes in the line the checks see: hours to the
 // nearest whole number, halves to the even one, a decimal comma read; a
 // number field holding what is no number 0; a Yes/No by its truth, a truth

@@ -54,7 +54,7 @@ bool NeedsCourseClass(TeachingRun& run, const LessonCheckRow& l, const CourseCla
         return true;
     if (row.groupKind && l.U71AG != QLatin1String(row.groupKind))
         return true;
-    return NeedsClass(run, row.code,
+    return NeedsClassNamingGrade(run, row.code, l.U71JG,
                       [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && row.classCourse(c.K81P); });
 }
 

@@ -38,7 +38,9 @@ bool UKA(TeachingRun& run, const LessonCheckRow& l)
     if (s.IsWaldorfSchool) {
         if (l.U71FACH.isEmpty() || !(IsAny(l.U71JG, {"E1", "E2", "E3"}) || InTextRange(l.U71JG, "01", "14")))
             return true;
-        return NeedsClass(run, "UKA", [&](const LessonClassRow& c) { return InGrade(c, l.U71JG, GradeRule::E); });
+        return NeedsClassNamingGrade(run, "UKA", l.U71JG, [&](const LessonClassRow& c) {
+            return InGrade(c, l.U71JG, GradeRule::E);
+        });
     }
     if (s.IsAdultEducationCollege)
         return true;
@@ -73,7 +75,9 @@ bool UKB(TeachingRun& run, const LessonCheckRow& l)
         exempt = IsAny(l.U71JG, {"98", "E1", "E2", "E3", "1E", "2E", "JU"});
     if (exempt)
         return true;
-    return NeedsClass(run, "UKB", [&](const LessonClassRow& c) { return InGrade(c, l.U71JG, GradeRule::A); });
+    return NeedsClassNamingGrade(run, "UKB", l.U71JG, [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::A);
+    });
 }
 
 // UKB1: a lesson of the school-entry phase needs a part class of its grade.
@@ -82,7 +86,7 @@ bool UKB1(TeachingRun& run, const LessonCheckRow& l)
     if (!IsAny(run.app.school.SchoolForm, {"G ", "V ", "S ", "PS"}) || l.U71ZM == u"T"
         || !IsAny(l.U71JG, {"E1", "E2", "E3"}) || FromOtherSchools(l))
         return true;
-    return NeedsClass(run, "UKB1", [&](const LessonClassRow& c) { return c.K81JGT == l.U71JG; });
+    return NeedsClassNamingGrade(run, "UKB1", l.U71JG, [&](const LessonClassRow& c) { return c.K81JGT == l.U71JG; });
 }
 
 // UKH1 to UKH4: the grades of special-needs schools that only classes of
@@ -90,7 +94,7 @@ bool UKB1(TeachingRun& run, const LessonCheckRow& l)
 bool NeedsFocusClass(TeachingRun& run, const LessonCheckRow& l, const char* code,
                      bool (*focus)(const QString&))
 {
-    return NeedsClass(run, code, [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, code, l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::J) && focus(c.K81FSP);
     });
 }
@@ -130,7 +134,7 @@ bool UKI1(TeachingRun& run, const LessonCheckRow& l)
     const UnitValues unit = UnitValuesOf(run, l);
     if (unit.U71JG == u"98" || unit.U71FACH != u"BN" || HoldsOnlyBlanks(l.U71AG))
         return true;
-    return NeedsClass(run, "UKI1", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKI1", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::J) && IsAny(c.K81FSP, {"BL", "SH"});
     });
 }
@@ -142,7 +146,7 @@ bool UKI2(TeachingRun& run, const LessonCheckRow& l)
     const UnitValues unit = UnitValuesOf(run, l);
     if (unit.U71FACH != u"BN" || HoldsOnlyBlanks(unit.U71P))
         return true;
-    return NeedsClass(run, "UKI2", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKI2", unit.U71JG, [&](const LessonClassRow& c) {
         return c.K81JG == unit.U71JG && c.K81P == unit.U71P && IsAny(c.K81FSP, {"BL", "SH"});
     });
 }
@@ -154,7 +158,7 @@ bool UKI3(TeachingRun& run, const LessonCheckRow& l)
     const UnitValues unit = UnitValuesOf(run, l);
     if (!IsAny(unit.U71FACH, {"F", "G", "H", "I", "L", "PK", "PL", "R", "RK", "S", "SO", "SW"}))
         return true;
-    return NeedsClass(run, "UKI3", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKI3", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::J) && (IsAny(c.K81SGL, {"R01", "R00"}) || c.K81FSP == u"KR");
     });
 }
@@ -165,12 +169,12 @@ bool UKJ4(TeachingRun& run, const LessonCheckRow& l)
     if (!run.app.school.IsSpecialNeedsSchool || !IsMain(l) || l.U71BG != u"R00")
         return true;
     if (l.U71P.isEmpty())
-        return NeedsClass(run, "UKJ4", [&](const LessonClassRow& c) {
+        return NeedsClassNamingGrade(run, "UKJ4", l.U71JG, [&](const LessonClassRow& c) {
             if (HoldsOnlyBlanks(c.K81TK))
                 return c.K81JG == l.U71JG;
             return c.K81JGT == l.U71JG && c.K81SGL == u"R00";
         });
-    return NeedsClass(run, "UKJ4", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKJ4", l.U71JG, [&](const LessonClassRow& c) {
         return c.K81JG == l.U71JG && c.K81P.left(1) == l.U71P.left(1) && c.K81SGL == u"R00";
     });
 }
@@ -180,7 +184,7 @@ bool UKJ5(TeachingRun& run, const LessonCheckRow& l)
     if (!run.app.school.IsSpecialNeedsSchool || BranchSchoolException(run) || !IsMain(l)
         || !IsAny(l.U71AG, {"56", "61", "62", "63", "64", "68"}))
         return true;
-    return NeedsClass(run, "UKJ5", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKJ5", l.U71JG, [&](const LessonClassRow& c) {
         return c.K81SGL == u"R00" && InGrade(c, l.U71JG, GradeRule::ATrimmed);
     });
 }
@@ -192,7 +196,7 @@ bool UKK2(TeachingRun& run, const LessonCheckRow& l)
     if (!IsAny(run.app.school.SchoolForm, {"G ", "GE", "GM", "GY", "H ", "R ", "PS", "SK", "V "}) || !IsMain(l)
         || l.U71FACH != u"SG" || l.U71JG == u"98")
         return true;
-    return NeedsClass(run, "UKK2", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKK2", l.U71JG, [&](const LessonClassRow& c) {
         const QString& grade = c.K81JGT.isEmpty() ? c.K81JG : c.K81JGT;
         return grade == l.U71JG && !c.K81FSP.isEmpty();
     });

@@ -6,16 +6,16 @@
 #include "surveys/uvd/checks/TeachingCheckGroups.h"
 
 #include "core/App.h"
-#include "platform/db/Database.h"
+#include "platform/base/Text.h"
 #include "platform/db/JetFunctions.h"
-#include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
-#include <algorithm>
-#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace surveys::uvd::checks {
 
@@ -77,62 +77,44 @@ bool TI001W(TeachingRun& run)
     return false;
 }
 
-// The classes whose whole class (a line without part class) is taught the
-// subject; no value when the question fails, which leaves every class out.
-std::optional<QStringList> WholeClassesTaught(TeachingRun& run, const QString& subject)
-{
-    core::App& app = run.app;
-    platform::db::Database* db = app.db.SurveyDb.get();
-    const QString statement = QStringLiteral(
-        "SELECT U71XYKL FROM Satz71 WHERE zSNR = ? AND (IsNull(U71TK) Or Trim(U71TK) = '') And Trim(U71Fach) = ?");
-    const QVariantList params{app.school.CurrentSchoolNumber, subject};
-    if (!db) {
-        run.extra().domain.report(app, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        return std::nullopt;
-    }
-    auto rs = db->openRecordset(statement, params);
-    if (!rs.ok()) {
-        run.extra().domain.report(app, rs.error().description);
-        return std::nullopt;
-    }
-    QStringList classes;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
-        classes.append(r.value(0).toString());
-        if (platform::Status moved = r.moveNext(); !moved.ok()) {
-            run.extra().domain.report(app, moved.error().description);
-            return std::nullopt;
-        }
-    }
-    return classes;
-}
-
 // KID and KIM: the part classes of the classes "D01" and "D02" (part-class
 // grade other than "04") whose whole class has no lesson in the subject and
 // whose lessons in it count fewer participants than the part class has
-// pupils.
+// pupils. Both are found in one pass over the run's lines, which are every
+// stored line of the school.
 bool TooFewParticipants(TeachingRun& run, const QString& subject, const char16_t* fileName, const QString& code)
 {
-    const std::optional<QStringList> taught = WholeClassesTaught(run, subject);
     const QVector<LessonCheckRow>& lines = run.records();
+    // The classes taught the subject as a whole (a line without part class),
+    // compared as the database compares texts: the subject with its blanks
+    // trimmed, the class names keyed so that case and trailing blanks do not
+    // count.
+    QSet<QString> taughtWhole;
+    // The participants of the lessons in the subject, by class and part
+    // class exactly as stored: a main line in the subject, a pupil line
+    // whose unit's main line is in it.
+    QHash<std::pair<QString, QString>, int> participantsOf;
+    for (const LessonCheckRow& l : lines) {
+        if (platform::text::HoldsOnlyBlanks(l.U71TK)
+            && platform::db::compareJetText(platform::text::TrimBlanks(l.U71FACH), subject) == 0)
+            taughtWhole.insert(platform::db::jetTextKey(l.U71XYKL));
+        bool inSubject = false;
+        if (l.U71ZM == u"H") {
+            inSubject = l.U71FACH.trimmed() == subject;
+        } else if (l.U71ZM == u"F") {
+            const qsizetype main = UnitOf(run, l.U71UENR).lastMainLine;
+            inSubject = main >= 0 && lines.at(main).U71FACH.trimmed() == subject;
+        }
+        if (inSubject)
+            participantsOf[{l.U71XYKL, l.U71TK}] += l.U71S;
+    }
     QStringList out;
     for (const LessonClassRow& c : std::as_const(run.extra().ClassRows)) {
         if ((c.K81SGL != u"D01" && c.K81SGL != u"D02") || c.K81JGT == u"04")
             continue;
-        // The database compares class names as it always does: case and
-        // trailing blanks do not count.
-        if (!taught || std::any_of(taught->cbegin(), taught->cend(), [&](const QString& k) {
-                return platform::db::compareJetText(k, c.K81XYKL) == 0;
-            }))
+        if (taughtWhole.contains(platform::db::jetTextKey(c.K81XYKL)))
             continue;
-        int participants = 0;
-        for (const LessonCheckRow& l : lines) {
-            if (l.U71XYKL != c.K81XYKL || l.U71TK != c.K81TK)
-                continue;
-            if (l.U71ZM == u"H" && l.U71FACH.trimmed() == subject)
-                participants += l.U71S;
-            else if (l.U71ZM == u"F" && FindUnitMainLine(run, l.U71UENR).U71FACH.trimmed() == subject)
-                participants += l.U71S;
-        }
+        const int participants = participantsOf.value({c.K81XYKL, c.K81TK}, 0);
         if (participants < c.K81S)
             out.append(c.K81XYKL + c.K81TK + u' ' + QString::number(participants));
     }

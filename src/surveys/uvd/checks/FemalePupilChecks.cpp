@@ -92,14 +92,14 @@ bool UKC(TeachingRun& run, const LessonCheckRow& l)
     if (UpperSchoolForm(run)) {
         if (l.U71ZM == u"T" || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71SW <= 0)
             return true;
-        return NeedsClass(run, "UKC", [&](const LessonClassRow& c) {
+        return NeedsClassNamingGrade(run, "UKC", l.U71JG, [&](const LessonClassRow& c) {
             return InGrade(c, l.U71JG, GradeRule::A) && c.K81SW > 0;
         });
     }
     if (run.app.school.IsWaldorfSchool) {
         if (l.U71TK.isEmpty() || l.U71SW <= 0)
             return true;
-        return NeedsClass(run, "UKC", [&](const LessonClassRow& c) {
+        return NeedsClassNamingGrade(run, "UKC", l.U71JG, [&](const LessonClassRow& c) {
             return InGrade(c, l.U71JG, GradeRule::E) && c.K81SW > 0 && InEducationArea(c, l.U71TK);
         });
     }
@@ -112,7 +112,7 @@ bool UKK5(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FACH != u"S4" || l.U71JG == u"98")
         return true;
-    return NeedsClass(run, "UKK5", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKK5", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::A) && c.K81SW > 0;
     });
 }
@@ -130,7 +130,7 @@ bool UKK8(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FACH != u"S3" || l.U71JG == u"98")
         return true;
-    return NeedsClass(run, "UKK8", [&](const LessonClassRow& c) {
+    return NeedsClassNamingGrade(run, "UKK8", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::A) && c.K81S != c.K81SW;
     });
 }

@@ -67,7 +67,7 @@ bool CountByBranch(TeachingRun& run, const LessonCheckRow& l, const char* code)
         const QString branch = row.trimmed ? TrimBlanks(l.U71BG) : l.U71BG;
         if (!OneOf(branch, row.branches))
             return true;
-        return CountWithinClasses(run, code, l.U71S, false, [&](const LessonClassRow& c) {
+        return CountWithinClassesNamingGrade(run, code, l.U71JG, l.U71S, false, [&](const LessonClassRow& c) {
             return InGrade(c, l.U71JG, GradeRule::A) && (row.trimmed ? TrimBlanks(c.K81SGL) : c.K81SGL) == branch;
         });
     }
@@ -85,7 +85,7 @@ bool UKT0(TeachingRun& run, const LessonCheckRow& l)
         || (form == u"GE" && IsAny(l.U71JG, {"03", "04"})))
         return true;
     const bool everyClass = form == u"G ";
-    return CountWithinClasses(run, "UKT0", l.U71S, false, [&](const LessonClassRow& c) {
+    return CountWithinClassesNamingGrade(run, "UKT0", l.U71JG, l.U71S, false, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::B) && (everyClass || HoldsOnlyBlanks(c.K81SGL));
     });
 }
@@ -191,7 +191,7 @@ bool CountWaldorf(TeachingRun& run, const LessonCheckRow& l, const WaldorfCount&
         return true;
     if (!IsAny(WaldorfSubject(run, l), {"G", "E", "F", "I", "L", "R", "SR"}))
         return true;
-    return CountWithinClasses(run, row.code, row.female ? l.U71SW : l.U71S, row.female,
+    return CountWithinClassesNamingGrade(run, row.code, l.U71JG, row.female ? l.U71SW : l.U71S, row.female,
                               [&](const LessonClassRow& c) { return row.inArea(c) && InGrade(c, l.U71JG, row.rule); });
 }
 

@@ -287,32 +287,50 @@ const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber)
 {
     static const TeachingRunData::Unit none;
     const auto& units = UnitsOf(run);
+    // The checks of a line ask for its own unit again and again.
+    TeachingRunData& d = run.extra();
+    if (d.lastUnit && d.lastUnitNumber == unitNumber)
+        return *d.lastUnit;
     const auto it = units.constFind(unitNumber);
-    return it == units.cend() ? none : *it;
+    d.lastUnitNumber = unitNumber;
+    d.lastUnit = it == units.cend() ? &none : &*it;
+    return *d.lastUnit;
 }
 
 bool UnitHasStudentLine(TeachingRun& run, const QString& unitNumber)
 {
-    const auto& units = UnitsOf(run);
-    const auto it = units.constFind(unitNumber);
-    return it != units.cend() && it->pupilLine;
+    return UnitOf(run, unitNumber).pupilLine;
 }
 
 bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber)
 {
-    const auto& units = UnitsOf(run);
-    const auto it = units.constFind(unitNumber);
-    return it != units.cend() && it->teamLine;
+    return UnitOf(run, unitNumber).teamLine;
 }
 
 UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
 {
-    const auto& units = UnitsOf(run);
-    const auto it = units.constFind(unitNumber);
-    if (it == units.cend() || it->lastMainLine < 0)
+    const qsizetype main = UnitOf(run, unitNumber).lastMainLine;
+    if (main < 0)
         return {};
-    const LessonCheckRow& l = run.records().at(it->lastMainLine);
+    const LessonCheckRow& l = run.records().at(main);
     return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
+}
+
+const QVector<qsizetype>& ClassesNamingGrade(TeachingRun& run, const QString& grade)
+{
+    static const QVector<qsizetype> none;
+    TeachingRunData& d = run.extra();
+    if (!d.classesByGrade) {
+        d.classesByGrade.emplace();
+        for (qsizetype i = 0; i < d.ClassRows.size(); ++i) {
+            const plausi::data::LessonClassRow& c = d.ClassRows.at(i);
+            (*d.classesByGrade)[c.K81JG].append(i);
+            if (c.K81JGT != c.K81JG)
+                (*d.classesByGrade)[c.K81JGT].append(i);
+        }
+    }
+    const auto it = d.classesByGrade->constFind(grade);
+    return it == d.classesByGrade->cend() ? none : *it;
 }
 
 const QVector<qsizetype>& ClassesOfGradeAndParallel(TeachingRun& run, const QString& grade, const QString& parallel)

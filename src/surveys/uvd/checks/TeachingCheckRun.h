@@ -87,6 +87,9 @@ struct TeachingRunData {
         int participants = 0;          // U71S of all its lines
     };
     std::optional<QHash<QString, Unit>> units;
+    // The unit asked for last (UnitOf) and its number; null before the first.
+    QString lastUnitNumber;
+    const Unit* lastUnit = nullptr;
     // The school's answer on bilingual teaching (B01Bilingual of Satz01),
     // read once per run; empty when it has none.
     std::optional<QString> bilingual;
@@ -103,6 +106,9 @@ struct TeachingRunData {
     // The same classes by K81JG and K81P apart, so that "0" and "7a" is
     // not "07" and "a"; built at first use.
     std::optional<QHash<std::pair<QString, QString>, QVector<qsizetype>>> classesByGradeAndClass;
+    // The classes (indices in ClassRows, in their order) by each grade they
+    // name, K81JG or K81JGT; built at first use.
+    std::optional<QHash<QString, QVector<qsizetype>>> classesByGrade;
     // The teacher codes of TeacherStatusRows; built at first use.
     std::optional<QSet<QString>> teacherCodes;
     // Per teacher code, keyed as the database compares texts
@@ -160,6 +166,11 @@ const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber)
 // The classes (indices in the run's ClassRows, in their order) whose K81JG
 // and K81P equal grade and parallel exactly; none when no class has them.
 const QVector<qsizetype>& ClassesOfGradeAndParallel(TeachingRun& run, const QString& grade, const QString& parallel);
+
+// The classes (indices in the run's ClassRows, in their order, each once)
+// whose K81JG or K81JGT equals the grade exactly: every class that belongs
+// to the grade by any of the rules of the class checks is among them.
+const QVector<qsizetype>& ClassesNamingGrade(TeachingRun& run, const QString& grade);
 
 // The Id of a line's findings.
 QString TeachingRecordKey(const plausi::data::LessonCheckRow& line);

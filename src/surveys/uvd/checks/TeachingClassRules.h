@@ -82,6 +82,19 @@ bool NeedsClass(TeachingRun& run, const char* code, Fits fits)
     return Fails(run, code);
 }
 
+// The same over the classes that name the grade (K81JG or K81JGT), found by
+// it instead of a walk over every class: for a fit that holds only for
+// classes of that grade.
+template <typename Fits>
+bool NeedsClassNamingGrade(TeachingRun& run, const char* code, const QString& grade, Fits fits)
+{
+    const QVector<LessonClassRow>& classes = run.extra().ClassRows;
+    for (const qsizetype i : ClassesNamingGrade(run, grade))
+        if (fits(classes.at(i)))
+            return true;
+    return Fails(run, code);
+}
+
 // Needs a class of the grade and parallel class, K81JG and K81P equal to
 // them: found by that key, not by a walk over every class.
 inline bool NeedsClassOfGradeAndParallel(TeachingRun& run, const char* code, const QString& grade,
@@ -99,6 +112,22 @@ bool CountWithinClasses(TeachingRun& run, const char* code, int count, bool fema
     for (const LessonClassRow& c : run.extra().ClassRows)
         if (fits(c))
             sum += female ? c.K81SW : c.K81S;
+    return count > sum ? Fails(run, code) : true;
+}
+
+// The same over the classes that name the grade (K81JG or K81JGT), for a
+// fit that holds only for classes of that grade.
+template <typename Fits>
+bool CountWithinClassesNamingGrade(TeachingRun& run, const char* code, const QString& grade, int count, bool female,
+                                   Fits fits)
+{
+    const QVector<LessonClassRow>& classes = run.extra().ClassRows;
+    int sum = 0;
+    for (const qsizetype i : ClassesNamingGrade(run, grade)) {
+        const LessonClassRow& c = classes.at(i);
+        if (fits(c))
+            sum += female ? c.K81SW : c.K81S;
+    }
     return count > sum ? Fails(run, code) : true;
 }
 

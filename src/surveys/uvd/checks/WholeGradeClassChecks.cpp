@@ -56,7 +56,7 @@ bool NeedsBranchClass(TeachingRun& run, const LessonCheckRow& l, const char* cod
         if (!OneOf(branch, row.branches))
             return true;
         const GradeRule rule = row.trimmed ? GradeRule::ATrimmed : GradeRule::B;
-        return NeedsClass(run, code, [&](const LessonClassRow& c) {
+        return NeedsClassNamingGrade(run, code, l.U71JG, [&](const LessonClassRow& c) {
             return InGrade(c, l.U71JG, rule) && (row.trimmed ? TrimBlanks(c.K81SGL) : c.K81SGL) == branch;
         });
     }
@@ -93,7 +93,9 @@ bool UKS(TeachingRun& run, const LessonCheckRow& l)
     if (!run.app.school.IsWaldorfSchool || l.U71AG != u"59"
         || !(InTextRange(l.U71JG, "01", "04") || IsAny(l.U71JG, {"E1", "E2", "E3"})))
         return true;
-    return NeedsClass(run, "UKS", [&](const LessonClassRow& c) { return InGrade(c, l.U71JG, GradeRule::E); });
+    return NeedsClassNamingGrade(run, "UKS", l.U71JG, [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::E);
+    });
 }
 
 // One row of the Waldorf area classes: a line of the education area needs
@@ -116,7 +118,7 @@ bool NeedsAreaClass(TeachingRun& run, const LessonCheckRow& l, const AreaClass& 
 {
     if (!run.app.school.IsWaldorfSchool || l.U71TK != QLatin1String(row.area))
         return true;
-    return NeedsClass(run, row.code,
+    return NeedsClassNamingGrade(run, row.code, l.U71JG,
                       [&](const LessonClassRow& c) { return row.inArea(c) && InGrade(c, l.U71JG, row.rule); });
 }
 

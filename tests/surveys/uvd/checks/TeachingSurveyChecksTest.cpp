@@ -141,6 +141,47 @@ TEST(TeachingExplanationFilesTest, TheFilesHoldWhatTheirChecksFound)
     }
 }
 
+// The lessons of a part class are those of its class and part-class names
+// exactly as stored: a line whose names differ in case belongs to no part
+// class. A pupil line counts by its unit's main line, and not at all in a
+// unit without one. A class counts as taught as a whole as the database
+// compares: its name in any case, the subject with its blanks trimmed (a
+// tab is no blank).
+TEST(TeachingExplanationFilesTest, APartClassCountsTheLessonsOfItsExactNames)
+{
+    TeachingRunFixture f(QStringLiteral("BK"));
+    const auto cls = [&](const char* key, const char* part, int pupils) {
+        f.classRow({{QStringLiteral("K81XYKL"), QLatin1String(key)}, {QStringLiteral("K81TK"), QLatin1String(part)},
+                    {QStringLiteral("K81SGL"), QStringLiteral("D01")}, {QStringLiteral("K81JGT"), QStringLiteral("11")},
+                    {QStringLiteral("K81S"), pupils}});
+    };
+    cls("BKA1", "A", 20);
+    cls("BKA1", "B", 3);
+    cls("BKM1", "A", 5);
+    cls("BKT1", "A", 5);
+    const auto ln = [&](const char* unit, const char* kind, const char* key, const char* part, const char* subject,
+                        int pupils) {
+        f.line(QLatin1String(unit), QLatin1String(kind),
+               {{QStringLiteral("U71XYKL"), QLatin1String(key)}, {QStringLiteral("U71TK"), QLatin1String(part)},
+                {QStringLiteral("U71FACH"), QLatin1String(subject)}, {QStringLiteral("U71S"), pupils}});
+    };
+    ln("0001", "H", "BKA1", "A", "D", 10);
+    ln("0002", "H", "bka1", "A", "D", 50);
+    ln("0003", "H", "BKA1", "B", "M", 4);
+    ln("0004", "H", "BKA1", "b", "D", 9);
+    ln("0005", "F", "BKA1", "B", "D", 2);
+    ln("0006", "H", "BKX1", "C", "D", 1);
+    ln("0006", "F", "BKA1", "B", "", 1);
+    ln("0006", "F", "BKA1", "A", "", 6);
+    ln("0007", "H", "bkm1 ", "  ", " m", 1);
+    ln("0008", "H", "BKT1", "", "\tM", 1);
+    f.run(CheckRunMode::AllRecords, TeachingChecks());
+    EXPECT_EQ(Bytes(FilePath(f, "KID_Erl.dat")), QByteArray("BKA1A 16\r\nBKA1B 1\r\nBKM1A 0\r\nBKT1A 0\r\n"));
+    EXPECT_EQ(Bytes(FilePath(f, "KIM_Erl.dat")), QByteArray("BKA1A 0\r\nBKT1A 0\r\n"));
+    EXPECT_EQ(SurveyCodes(f).count(QStringLiteral("KID")), 1);
+    EXPECT_EQ(SurveyCodes(f).count(QStringLiteral("KIM")), 1);
+}
+
 // When a file is there after a run: by school kind, outcome and a file of an
 // earlier run.
 TEST(TeachingExplanationFilesTest, EachFileIsWrittenEmptiedKeptOrRemovedAsItsCheckSays)
