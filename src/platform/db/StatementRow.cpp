@@ -64,6 +64,17 @@ int StatementRow::fieldIndex(const QString& name) const
     return -1;
 }
 
+QString StatementRow::fieldName(int index) const
+{
+    return inRange(index) ? m_fields.fields[static_cast<std::size_t>(index)].name : QString();
+}
+
+FieldType StatementRow::fieldType(int index) const
+{
+    return inRange(index) ? m_fields.fields[static_cast<std::size_t>(index)].type.value_or(FieldType::Text)
+                          : FieldType::Text;
+}
+
 bool StatementRow::isNull(int index) const
 {
     return !inRange(index) || sqlite3_column_type(m_stmt, index) == SQLITE_NULL;

@@ -53,6 +53,10 @@ public:
     // -1 when absent; a name in another case is found as a recordset finds
     // it: the field of that very name first, else the first in any case.
     int fieldIndex(const QString& name) const;
+    // The field's name and type as a recordset of the statement shows them
+    // (Text where the type is not declared); "" and Text outside the fields.
+    QString fieldName(int index) const;
+    FieldType fieldType(int index) const;
 
     // A position outside the fields reads as Null.
     bool isNull(int index) const;

@@ -3,7 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
 #include "surveys/scd011/ReligionRows.h"
@@ -17,7 +17,7 @@ namespace surveys::scd011 {
 
 using platform::Status;
 using platform::db::Database;
-using platform::db::Recordset;
+using platform::db::StatementRow;
 using platform::db::toText;
 
 namespace {
@@ -50,20 +50,17 @@ void showFailure(core::App& app, const platform::Error& e)
     app.ui.show({.text = e.description, .title = QStringLiteral("Fehler"), .icon = platform::ui::Icon::Critical});
 }
 
-// Walks the rows of a statement.
+// Walks the rows of a statement as they come, without a recordset: the
+// walks only read each row's values by place.
 Status eachRow(Database& db, const QString& statement, const QVariantList& params,
-               const std::function<Status(const Recordset&)>& work)
+               const std::function<Status(const StatementRow&)>& work)
 {
-    auto opened = db.openRecordset(statement, params);
-    if (!opened.ok())
-        return opened.error();
-    for (Recordset& rs = *opened.value(); !rs.eof();) {
-        if (Status s = work(rs); !s.ok())
-            return s;
-        if (Status s = rs.moveNext(); !s.ok())
-            return s;
-    }
-    return {};
+    Status failed;
+    const Status walked = db.forEachRow(statement, params, [&](const StatementRow& row) {
+        failed = work(row);
+        return failed.ok();
+    });
+    return walked.ok() ? failed : walked;
 }
 
 // The regular classes of a general school (no part class, not a grade of
@@ -192,7 +189,7 @@ Status CheckSCD011AgainstClasses(core::App& app)
             QList<QVariantList> keys;
             const int n = keyColumns(kind);
             if (Status s = eachRow(*db, statement, {number},
-                                   [&](const Recordset& rs) {
+                                   [&](const StatementRow& rs) {
                                        QVariantList key;
                                        for (int i = 0; i < n; ++i)
                                            key << rs.value(i);
@@ -273,7 +270,7 @@ Status FillClassPupilSums(core::App& app, qint64 classCount)
     qint64 regular = 0;
     const bool partsFollow = kind == Kind::General || kind == Kind::CompoundPrimary;
     if (Status s = eachRow(*db, firstSumQuery(kind), school,
-                           [&](const Recordset& rs) {
+                           [&](const StatementRow& rs) {
                                if (partsFollow)
                                    regular += platform::db::toLong(rs.value(n + 2));
                                QString key;
@@ -303,7 +300,7 @@ Status FillClassPupilSums(core::App& app, qint64 classCount)
                       + kPartClasses + u")) group by k81jgt, k81sgl order by k81jgt, k81sgl;")
             : QString(u"Select K81jgt, sum(k81s) As Z81s, sum(K81sw) As Z81sw from Satz81 where zSNR = ? AND (("
                       + kPartClasses + u")) group by k81jgt order by k81jgt;");
-    return eachRow(*db, second, school, [&](const Recordset& rs) {
+    return eachRow(*db, second, school, [&](const StatementRow& rs) {
         const QVariant grade = rs.value(0);
         QString key = platform::db::isNull(grade) ? QStringLiteral(" ") : toText(grade);
         if (n == 2)

@@ -6,7 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "platform/db/StoredValue.h"
 #include "plausi/PlausiState.h"
 #include "surveys/scd011/ClassPupilSums.h"
@@ -314,10 +314,6 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
         if (!sums.contains(s.key))
             sums.insert(s.key, {s.pupils, s.girls});
 
-    auto rs = db->openForwardSnapshot(RecalculationStatement(), {school.CurrentSchoolNumber});
-    if (!rs.ok())
-        return rs.error();
-    platform::db::Recordset& r = *rs.value();
     const int resetCount = static_cast<int>(ResetColumns().size());
     const int denominationCount = static_cast<int>(DenominationColumns().size());
     const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
@@ -336,7 +332,11 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
     QList<QByteArray> order;
     // The fields' formats, each made when a value is first written to it.
     std::array<std::optional<platform::db::FieldFormat>, at::kId> formats;
-    const platform::Status walked = platform::db::ForEachRow(r, [&]() -> platform::Status {
+    // The fields' names, for the write statements after the walk.
+    std::array<QString, at::kId> names;
+    // The rows walked straight from the statement, without a recordset:
+    // each value is read once by its place anyway.
+    const auto recalculate = [&](const platform::db::StatementRow& r) -> platform::Status {
         for (int c = 0; c <= at::kId; ++c)
             v[c] = r.value(c);
         changes.clear();
@@ -386,8 +386,10 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
             // The value as the field stores it: a count beyond the field's
             // range fails here, as it would when the row is edited.
             std::optional<platform::db::FieldFormat>& format = formats[column];
-            if (!format)
-                format = platform::db::FieldFormat{r.fieldName(column), r.fieldType(column), true, 0};
+            if (!format) {
+                names[column] = r.fieldName(column);
+                format = platform::db::FieldFormat{names[column], r.fieldType(column), true, 0};
+            }
             auto stored = platform::db::storedValue(*format, value);
             if (!stored.ok())
                 return stored.error();
@@ -402,14 +404,22 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
         }
         it->append(values);
         return {};
-    });
+    };
+    platform::Status failed;
+    const platform::Status walked =
+        db->forEachRow(RecalculationStatement(), {school.CurrentSchoolNumber}, [&](const platform::db::StatementRow& r) {
+            failed = recalculate(r);
+            return failed.ok();
+        });
     if (!walked.ok())
         return walked;
+    if (!failed.ok())
+        return failed;
     for (const QByteArray& mask : std::as_const(order)) {
         QStringList assignments;
         for (int c = 0; c < at::kId; ++c)
             if (mask.at(c) == '1')
-                assignments.append(r.fieldName(c) + u" = ?");
+                assignments.append(names[c] + u" = ?");
         const QString statement = u"UPDATE Satz42 SET " + assignments.join(u", ") + u" WHERE S42SatzID = ?";
         if (auto done = db->executeMany(statement, writes.value(mask)); !done.ok())
             return done.error();

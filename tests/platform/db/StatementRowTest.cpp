@@ -79,6 +79,9 @@ TEST(StatementRowTest, AWalkReadsEveryValueAsASnapshotShowsIt)
             const QVariant expected = rs.value(i);
             SCOPED_TRACE(QStringLiteral("row %1, field %2 (%3)").arg(rows).arg(rs.fieldName(i), shown(expected)).toStdString());
             EXPECT_EQ(row.fieldIndex(rs.fieldName(i)), i);
+            // The name and type a write after the walk takes for the field.
+            EXPECT_EQ(row.fieldName(i), rs.fieldName(i));
+            EXPECT_EQ(row.fieldType(i), rs.fieldType(i));
             EXPECT_EQ(row.fieldIndex(rs.fieldName(i).toLower()), rs.fieldIndex(rs.fieldName(i).toLower()));
             EXPECT_EQ(shown(row.value(i)), shown(expected));
             EXPECT_EQ(row.isNull(i), isNull(expected));
@@ -87,6 +90,9 @@ TEST(StatementRowTest, AWalkReadsEveryValueAsASnapshotShowsIt)
             EXPECT_EQ(text.isNull(), toText(expected).isNull());
             EXPECT_EQ(shown(row.number(i)), shown(toNumber(expected)));
         }
+        EXPECT_EQ(row.fieldName(rs.fieldCount()), QString());
+        EXPECT_EQ(row.fieldName(-1), QString());
+        EXPECT_EQ(row.fieldType(rs.fieldCount()), FieldType::Text);
         EXPECT_TRUE(rs.moveNext().ok());
         ++rows;
         return true;
