@@ -47,15 +47,7 @@ void ExaminationWindow::buildToolbar(const ToolbarTips& tips)
     bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Abiturprüfungsergebnisse schließen"));
     bar->addSeparator();
     bar->addSeparator();
-    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), tips.firstRecord);
-    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
-    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Vor"));
-    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), tips.lastRecord);
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
-    bar->addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
-    bar->addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
-    bar->addSeparator();
+    bar->addRecordKeys(tips.firstRecord, QStringLiteral("Vor"), tips.lastRecord);
     bar->addKey(QStringLiteral("Kopieren"), {}, QStringLiteral("Satz kopieren"));
     bar->addSeparator();
     bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
