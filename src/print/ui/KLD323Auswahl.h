@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "print/ui/SelectionDialog.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ namespace print::ui {
 // "WB" and "FW"); for a blank form the order frame is disabled. "OK" hands
 // the choice to the print request, shows the print preview through the
 // callback and closes; "Abbrechen" closes and changes nothing.
-class KLD323Auswahl : public QWidget {
+class KLD323Auswahl : public SelectionDialog {
     Q_OBJECT
 public:
     KLD323Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent = nullptr);
@@ -30,8 +30,6 @@ public:
     QRadioButton* Optsort(int index) const { return index >= 0 && index < 3 ? m_sort[index] : nullptr; }
     QGroupBox* fradaten() const { return m_dataFrame; }
     QRadioButton* Optdaten(int index) const { return index >= 0 && index < 2 ? m_data[index] : nullptr; }
-    QPushButton* cmdOK() const { return m_ok; }
-    QPushButton* cmdAbbrechen() const { return m_cancel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,16 +37,12 @@ protected:
 
 private:
     void activate();
-    void confirm();
+    void confirm() override;
 
-    core::App& m_app;
-    std::function<void()> m_showPrintPreview;
     QGroupBox* m_sortFrame = nullptr;
     QRadioButton* m_sort[3] = {};
     QGroupBox* m_dataFrame = nullptr;
     QRadioButton* m_data[2] = {};
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 }  // namespace print::ui
