@@ -85,6 +85,18 @@ void ExaminationWindow::createCommandButtons(const QString& sumsCaption, const Q
     });
 }
 
+void ExaminationWindow::finishLoad()
+{
+    placeControls();
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() > 0) {
+        renumber();
+        g->moveFirst();
+    }
+    updateRecordStatus();
+    updateWholeFormButton(QString::fromUtf16(kExaminationWholeFormId));
+}
+
 void ExaminationWindow::placeControls()
 {
     auto* layout = new QVBoxLayout(this);
