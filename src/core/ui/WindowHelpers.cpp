@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QToolBar>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -116,6 +117,21 @@ bool EnterInCellToTab(int key, bool inEditor)
         return false;
     (void)EnterToTab(13);  // sends nothing only without a focused widget, when there is no cell to leave
     return true;
+}
+
+void AddToolbarKeys(QToolBar* bar, std::span<const std::pair<const char16_t*, const char16_t*>> keys,
+                    const std::function<void(const QString& key)>& pressed)
+{
+    for (const auto& [key, tip] : keys) {
+        if (!key) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(QString::fromUtf16(key));
+        action->setObjectName(QString::fromUtf16(key));
+        action->setToolTip(QString::fromUtf16(tip));
+        QObject::connect(action, &QAction::triggered, bar, [pressed, k = QString::fromUtf16(key)] { pressed(k); });
+    }
 }
 
 void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode)
