@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
@@ -117,6 +118,27 @@ bool EnterInCellToTab(int key, bool inEditor)
         return false;
     (void)EnterToTab(13);  // sends nothing only without a focused widget, when there is no cell to leave
     return true;
+}
+
+void CloseForm(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        sub->close();
+    else
+        form->close();
+}
+
+void OnFrameActivated(QWidget* form, const std::function<void()>& activated)
+{
+    for (QWidget* w = form->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(w)) {
+            QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, activated](QMdiSubWindow* sub) {
+                if (sub && sub->widget() == form)
+                    activated();
+            });
+            return;
+        }
+    }
 }
 
 void AddToolbarKeys(QToolBar* bar, std::span<const std::pair<const char16_t*, const char16_t*>> keys,

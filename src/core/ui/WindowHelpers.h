@@ -40,6 +40,14 @@ QStringList LoadedFormNames();
 // middle of the parent, with negative coordinates raised to 0.
 QPoint CentredPosition(const QSize& form, const std::optional<QRect>& parent, const QSize& screen);
 
+// Closes a window: its frame in the main window's area where it stands in
+// one, else the window itself.
+void CloseForm(QWidget* form);
+
+// Calls `activated` whenever the frame of `form` becomes the active one in
+// the main window's area (the first area among its parents; none: never).
+void OnFrameActivated(QWidget* form, const std::function<void()>& activated);
+
 // Places form in the middle of parent, or of its screen when parent is null.
 void CentreForm(QWidget* form, QWidget* parent);
 
