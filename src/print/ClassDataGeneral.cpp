@@ -227,17 +227,7 @@ QString ClassRowsOrder(const core::PrintRequest& request)
 
 platform::Status OpenClassRows(PrintContext& c, const QString& order, std::unique_ptr<Recordset>& rows)
 {
-    rows.reset();
-    auto opened = OpenSchoolRows(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order);
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    rows = std::move(opened.value());
-    return {};
+    return OpenSchoolRowsOrTell(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order, rows);
 }
 
 platform::Result<bool> PrintClassClosingCounts(PrintContext& c, bool authorityMayEnd)
