@@ -2,16 +2,9 @@
 
 #include "print/ui/SelectionDialog.h"
 
-#include <functional>
-
 class QButtonGroup;
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
-
-namespace core {
-class App;
-}
 
 namespace print::ui {
 

@@ -2,15 +2,8 @@
 
 #include "print/ui/SelectionDialog.h"
 
-#include <functional>
-
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
-
-namespace core {
-class App;
-}
 
 namespace print::ui {
 
