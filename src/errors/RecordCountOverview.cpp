@@ -182,6 +182,40 @@ bool RecordCountQueries::examinationRowShown(const QString& schoolForm, const QS
            || directoryForm == u"88";
 }
 
+void RecordCountQueries::mainFormCounts(RecordCountTable& o)
+{
+    using namespace criteria;
+    o.row(OverviewRow::Addresses).cells[0] = QString::number(count(QStringLiteral("Satz02"), Addresses()));
+    o.row(OverviewRow::Teachers).cells[0] = QString::number(count(QStringLiteral("Satz61")));
+    o.row(OverviewRow::Teaching).cells[0] = QString::number(count(QStringLiteral("Satz71")));
+    o.row(OverviewRow::Classes).cells[0] = QString::number(count(QStringLiteral("Satz81")));
+}
+
+void RecordCountQueries::mainFormChecks(RecordCountTable& o)
+{
+    using namespace criteria;
+    checkedCells(o.row(OverviewRow::Addresses), QStringLiteral("Satz02"), Addresses());
+    checkedCells(o.row(OverviewRow::Teachers), QStringLiteral("Satz61"), {});
+    checkedCells(o.row(OverviewRow::Teaching), QStringLiteral("Satz71"), {});
+    checkedCells(o.row(OverviewRow::Classes), QStringLiteral("Satz81"), {});
+
+    classSheet(o.row(OverviewRow::Residence), m_app.options.ResidenceSheetOption, QStringLiteral("S"),
+               QStringLiteral("SOND-Gesamtfehler"));
+    classSheet(o.row(OverviewRow::AgeStructure), m_app.options.AgeStructureOption, QStringLiteral("S2"),
+               QStringLiteral("ALTER-Gesamtfehler"));
+}
+
+void RecordCountQueries::teacherAndClassTotals(RecordCountTable& o)
+{
+    o.totals[0] = QString::number(count(QStringLiteral("Satz61")));
+    o.totals[1] = OverviewNumber(core::RoundHalfUp(sum(QStringLiteral("L61EUNT"), QStringLiteral("Satz61")), 2));
+    o.totals[2] = OverviewNumber(sum(QStringLiteral("L65ES"), QStringLiteral("Satz65")));
+    o.totals[8] = OverviewNumber(sum(QStringLiteral("K81S"), QStringLiteral("Satz81")));
+    o.totals[7] = OverviewNumber(sum(QStringLiteral("K81SW"), QStringLiteral("Satz81")));
+    o.totals[6] = OverviewNumber(sum(QStringLiteral("K81AL"), QStringLiteral("Satz81")));
+    o.totals[9] = OverviewNumber(sum(QStringLiteral("K81ALW"), QStringLiteral("Satz81")));
+}
+
 int RecordCountQueries::countIn(const QString& path, const QString& table, const QString& rest)
 {
     m_app.db.CurrentDomainDbPath = path;
@@ -282,10 +316,7 @@ MainRecordCountOverview ComputeMainRecordCountOverview(core::App& app)
     row(OverviewRow::Boarding).cells[2].clear();
 
     // Record counts.
-    row(OverviewRow::Addresses).cells[0] = number(q.count(QStringLiteral("Satz02"), Addresses()));
-    row(OverviewRow::Teachers).cells[0] = number(q.count(QStringLiteral("Satz61")));
-    row(OverviewRow::Teaching).cells[0] = number(q.count(QStringLiteral("Satz71")));
-    row(OverviewRow::Classes).cells[0] = number(q.count(QStringLiteral("Satz81")));
+    q.mainFormCounts(o);
     OverviewLine& schoolData = row(OverviewRow::SchoolData);
     schoolData.visible = !s.IsAdultEducationCollege;
     schoolData.cells[0] = number(q.count(QStringLiteral("Satz42"), SchoolDataPart1())
@@ -296,15 +327,7 @@ MainRecordCountOverview ComputeMainRecordCountOverview(core::App& app)
     OverviewLine& examination = row(OverviewRow::Examination);
     examination.cells[0] = number(q.count(QStringLiteral("Satz93")));
 
-    q.checkedCells(row(OverviewRow::Addresses), QStringLiteral("Satz02"), Addresses());
-    q.checkedCells(row(OverviewRow::Teachers), QStringLiteral("Satz61"), {});
-    q.checkedCells(row(OverviewRow::Teaching), QStringLiteral("Satz71"), {});
-    q.checkedCells(row(OverviewRow::Classes), QStringLiteral("Satz81"), {});
-
-    q.classSheet(row(OverviewRow::Residence), app.options.ResidenceSheetOption, QStringLiteral("S"),
-                 QStringLiteral("SOND-Gesamtfehler"));
-    q.classSheet(row(OverviewRow::AgeStructure), app.options.AgeStructureOption, QStringLiteral("S2"),
-                 QStringLiteral("ALTER-Gesamtfehler"));
+    q.mainFormChecks(o);
 
     {
         const int checked = q.count(QStringLiteral("Satz42"), SchoolDataPart1() + Checked({}, notChecked))
@@ -361,13 +384,7 @@ MainRecordCountOverview ComputeMainRecordCountOverview(core::App& app)
                  QStringLiteral("AUSB-Gesamtfehler"));
 
     // Totals.
-    o.totals[0] = number(q.count(QStringLiteral("Satz61")));
-    o.totals[1] = OverviewNumber(core::RoundHalfUp(q.sum(QStringLiteral("L61EUNT"), QStringLiteral("Satz61")), 2));
-    o.totals[2] = OverviewNumber(q.sum(QStringLiteral("L65ES"), QStringLiteral("Satz65")));
-    o.totals[8] = OverviewNumber(q.sum(QStringLiteral("K81S"), QStringLiteral("Satz81")));
-    o.totals[7] = OverviewNumber(q.sum(QStringLiteral("K81SW"), QStringLiteral("Satz81")));
-    o.totals[6] = OverviewNumber(q.sum(QStringLiteral("K81AL"), QStringLiteral("Satz81")));
-    o.totals[9] = OverviewNumber(q.sum(QStringLiteral("K81ALW"), QStringLiteral("Satz81")));
+    q.teacherAndClassTotals(o);
     for (int i : {1, 2, 6, 7, 8, 9})
         if (o.totals[i].isEmpty())
             o.totals[i] = QStringLiteral("0");

@@ -113,6 +113,14 @@ public:
     // its two-letter school form and the directory's school-form code.
     bool examinationRowShown(const QString& schoolForm, const QString& directoryForm);
 
+    // The parts both programs' overviews share, each in its fixed order of
+    // queries: the record counts of addresses, teachers, teaching and
+    // classes; their checked cells with the residence and age-structure
+    // sheets; the teacher and class totals (0, 1, 2, 6 to 9).
+    void mainFormCounts(RecordCountTable& o);
+    void mainFormChecks(RecordCountTable& o);
+    void teacherAndClassTotals(RecordCountTable& o);
+
     const QString& notChecked() const { return m_notChecked; }
 
 private:

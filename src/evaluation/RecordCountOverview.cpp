@@ -26,10 +26,7 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
     const QString directoryForm = q.directory(QStringLiteral("SF"));
 
     // Record counts.
-    row(OverviewRow::Addresses).cells[0] = number(q.count(QStringLiteral("Satz02"), Addresses()));
-    row(OverviewRow::Teachers).cells[0] = number(q.count(QStringLiteral("Satz61")));
-    row(OverviewRow::Teaching).cells[0] = number(q.count(QStringLiteral("Satz71")));
-    row(OverviewRow::Classes).cells[0] = number(q.count(QStringLiteral("Satz81")));
+    q.mainFormCounts(o);
 
     // School data: the religion rows and the deferral row with entries.
     OverviewLine& schoolData = row(OverviewRow::SchoolData);
@@ -45,15 +42,7 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
     OverviewLine& examination = row(OverviewRow::Examination);
     examination.cells[0] = number(q.count(QStringLiteral("Satz93")));
 
-    q.checkedCells(row(OverviewRow::Addresses), QStringLiteral("Satz02"), Addresses());
-    q.checkedCells(row(OverviewRow::Teachers), QStringLiteral("Satz61"), {});
-    q.checkedCells(row(OverviewRow::Teaching), QStringLiteral("Satz71"), {});
-    q.checkedCells(row(OverviewRow::Classes), QStringLiteral("Satz81"), {});
-
-    q.classSheet(row(OverviewRow::Residence), app.options.ResidenceSheetOption, QStringLiteral("S"),
-                 QStringLiteral("SOND-Gesamtfehler"));
-    q.classSheet(row(OverviewRow::AgeStructure), app.options.AgeStructureOption, QStringLiteral("S2"),
-                 QStringLiteral("ALTER-Gesamtfehler"));
+    q.mainFormChecks(o);
 
     if (schoolData.visible) {
         const int checked = q.count(QStringLiteral("Satz42"), SchoolDataPart1() + Checked())
@@ -122,13 +111,7 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
     }
 
     // Totals.
-    o.totals[0] = number(q.count(QStringLiteral("Satz61")));
-    o.totals[1] = OverviewNumber(core::RoundHalfUp(q.sum(QStringLiteral("L61EUNT"), QStringLiteral("Satz61")), 2));
-    o.totals[2] = OverviewNumber(q.sum(QStringLiteral("L65ES"), QStringLiteral("Satz65")));
-    o.totals[8] = OverviewNumber(q.sum(QStringLiteral("K81S"), QStringLiteral("Satz81")));
-    o.totals[7] = OverviewNumber(q.sum(QStringLiteral("K81SW"), QStringLiteral("Satz81")));
-    o.totals[6] = OverviewNumber(q.sum(QStringLiteral("K81AL"), QStringLiteral("Satz81")));
-    o.totals[9] = OverviewNumber(q.sum(QStringLiteral("K81ALW"), QStringLiteral("Satz81")));
+    q.teacherAndClassTotals(o);
     o.showInclusion = s.IsGeneralSchool;
     if (o.showInclusion)
         o.totals[10] = OverviewNumber(q.sum(QStringLiteral("K81S"), QStringLiteral("Satz81"),

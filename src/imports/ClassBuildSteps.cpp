@@ -42,6 +42,15 @@ platform::Error ClassBuildSteps::abortError() const
     return platform::Error{0, m_policy.abortedText};
 }
 
+bool ClassBuildSteps::runAll(std::span<const std::function<platform::Status()>> steps,
+                             platform::db::Database* savepointOn)
+{
+    for (const auto& step : steps)
+        if (!run(step, savepointOn))
+            return false;
+    return true;
+}
+
 bool ClassBuildSteps::run(const std::function<platform::Status()>& step, platform::db::Database* savepointOn)
 {
     m_lastSkipped = false;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace core {
 class App;
@@ -59,6 +60,10 @@ public:
     // False once the user answered Abort (this step or an earlier one): the
     // step has then not been carried out, and no later step runs.
     bool run(const std::function<platform::Status()>& step, platform::db::Database* savepointOn = nullptr);
+    // Runs the steps in their order, each as run() does; false once the
+    // user aborted.
+    bool runAll(std::span<const std::function<platform::Status()>> steps,
+                platform::db::Database* savepointOn = nullptr);
 
     bool aborted() const { return m_aborted; }
     // Whether the last step run was skipped (Ignore, or an error the policy
@@ -75,6 +80,20 @@ private:
     bool m_aborted = false;
     bool m_lastSkipped = false;
 };
+
+// Reads with `read` (giving a platform::Result) into `into` as one step of
+// the run; false once the user aborted.
+template <typename T, typename Read>
+bool ReadAsStep(ClassBuildSteps& steps, T& into, Read read)
+{
+    return steps.run([&]() -> platform::Status {
+        auto result = read();
+        if (!result.ok())
+            return result.error();
+        into = std::move(result.value());
+        return {};
+    });
+}
 
 // The frame both class builders share around their building unit.
 

@@ -65,19 +65,13 @@ platform::Result<QList<PupilRecord>> readPupils(Database& admin)
 
 // The run's writing of class records: the class id and origin id counters
 // and the tables' column sizes.
-class ClassWriter {
+class ClassWriter : ClassRowWriter {
 public:
     ClassWriter(core::App& app, ClassBuildSteps& steps, bool singleAddressMarker, qint64 lastClassId,
                 qint64 lastOriginId)
-        : m_app(app),
-          m_db(*app.db.SurveyDb),
-          m_steps(steps),
-          m_singleAddressMarker(singleAddressMarker),
-          m_lastClassId(lastClassId),
-          m_lastOriginId(lastOriginId)
+        : ClassRowWriter(app, steps, singleAddressMarker, lastClassId, lastOriginId,
+                         {"Satz81", "Satz82", "Satz83", "Satz98", "Satz94", "Satz95", "Satz87"})
     {
-        for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz98", "Satz94", "Satz95", "Satz87"})
-            m_sizes.insert(QLatin1String(table), TextSizesOf(m_db, QLatin1String(table)));
     }
 
     // Writes one class and its child rows; false once the user aborted.
@@ -189,28 +183,8 @@ private:
         return row;
     }
 
-    bool insert(const QString& table, const QList<ColumnValues>& rows)
-    {
-        if (rows.isEmpty())
-            return true;
-        return InsertRowsAsOneStep(m_steps, m_db, table, m_sizes[table], rows);
-    }
-
-    core::App& m_app;
-    Database& m_db;
-    ClassBuildSteps& m_steps;
-    bool m_singleAddressMarker;
-    qint64 m_lastClassId;
-    qint64 m_lastOriginId;
-    QHash<QString, QHash<QString, int>> m_sizes;
     QHash<QString, QString> m_trackOfMarker;
 };
-
-// The deletions of the school's class records before the new ones are
-// written. The residence and birth-year rows go also when their sheet is
-// off; they then stay empty.
-const char16_t* const kReplacedTables[] = {u"Satz81", u"Satz82", u"Satz83", u"Satz98",
-                                           u"Satz94", u"Satz95", u"Satz87"};
 
 // Steps 7 to 18 of a run: inside the unit of work on both files.
 class BuildingUnit {
@@ -232,13 +206,7 @@ public:
         const QString& school = m_app.school.CurrentSchoolNumber;
 
         QList<PupilRecord> pupils;
-        if (!m_steps.run([&]() -> Status {
-                auto read = readPupils(admin);
-                if (!read.ok())
-                    return read.error();
-                pupils = std::move(read.value());
-                return {};
-            }))
+        if (!ReadAsStep(m_steps, pupils, [&] { return readPupils(admin); }))
             return m_steps.abortError();
         if (pupils.isEmpty()) {
             ShowNothingToImport(m_app);
@@ -247,13 +215,13 @@ public:
         }
         core::SetStatusText(m_app.ui, QStringLiteral("Bilden der Klassen"), true);
 
-        for (const char16_t* table : kReplacedTables)
-            if (!m_steps.run([&] {
-                    return asStatus(survey.execute(u"Delete * From " + QString::fromUtf16(table) + u" Where zSNR = ?;",
-                                                   {school}));
-                },
-                             &survey))
-                return m_steps.abortError();
+        // The school's class records go before the new ones are written. The
+        // residence and birth-year rows go also when their sheet is off;
+        // they then stay empty.
+        if (!DeleteSchoolRowsAsSteps(m_steps, survey,
+                                     {u"Satz81", u"Satz82", u"Satz83", u"Satz98", u"Satz94", u"Satz95", u"Satz87"},
+                                     school))
+            return m_steps.abortError();
 
         const std::optional<LastClassIds> ids = ReadLastClassIds(m_steps, survey, school);
         if (!ids)
@@ -284,9 +252,8 @@ public:
             [&] { return DeleteSchoolFindings(admin, school, {8, 16, 19, 20, 21}); },
             [&] { return surveys::kld::FoldMigrationDetails(m_app); },
         };
-        for (const auto& step : closing)
-            if (!m_steps.run(step, &survey))
-                return m_steps.abortError();
+        if (!m_steps.runAll(closing, &survey))
+            return m_steps.abortError();
         return {};
     }
 

@@ -1,7 +1,9 @@
 #include "imports/ClassRecordRows.h"
 
 #include "imports/ClassBuildSteps.h"
+#include "imports/ImportHelpers.h"
 
+#include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -111,6 +113,38 @@ platform::Status InsertClassRow(platform::db::Database& db, const QString& table
                                      + marks.join(u", ") + u");",
                                  bound);
     return done.ok() ? platform::Status{} : platform::Status{done.error()};
+}
+
+bool DeleteSchoolRowsAsSteps(ClassBuildSteps& steps, platform::db::Database& survey,
+                             std::initializer_list<const char16_t*> tables, const QString& school)
+{
+    for (const char16_t* table : tables)
+        if (!steps.run(
+                [&] {
+                    return asStatus(
+                        survey.execute(u"Delete * From " + QString::fromUtf16(table) + u" Where zSNR = ?;", {school}));
+                },
+                &survey))
+            return false;
+    return true;
+}
+
+ClassRowWriter::ClassRowWriter(core::App& app, ClassBuildSteps& steps, bool singleAddressMarker, qint64 lastClassId,
+                               qint64 lastOriginId, std::initializer_list<const char*> tables)
+    : m_app(app),
+      m_db(*app.db.SurveyDb),
+      m_steps(steps),
+      m_singleAddressMarker(singleAddressMarker),
+      m_lastClassId(lastClassId),
+      m_lastOriginId(lastOriginId)
+{
+    for (const char* table : tables)
+        m_sizes.insert(QLatin1String(table), TextSizesOf(m_db, QLatin1String(table)));
+}
+
+bool ClassRowWriter::insert(const QString& table, const QList<ColumnValues>& rows)
+{
+    return InsertRowsAsOneStep(m_steps, m_db, table, m_sizes[table], rows);
 }
 
 bool InsertRowsAsOneStep(ClassBuildSteps& steps, platform::db::Database& db, const QString& table,

@@ -13,6 +13,9 @@
 #include <optional>
 #include <utility>
 
+namespace core {
+class App;
+}
 namespace platform::db {
 class Database;
 class Recordset;
@@ -53,6 +56,32 @@ platform::Status InsertClassRow(platform::db::Database& db, const QString& table
 // aborted.
 bool InsertRowsAsOneStep(ClassBuildSteps& steps, platform::db::Database& db, const QString& table,
                          const QHash<QString, int>& textSizes, const QList<ColumnValues>& rows);
+
+// Deletes the school's rows of each table, in the order given, each table
+// as one step of the run; false once the user aborted.
+bool DeleteSchoolRowsAsSteps(ClassBuildSteps& steps, platform::db::Database& survey,
+                             std::initializer_list<const char16_t*> tables, const QString& school);
+
+// What both class builders' writers keep: the run, the survey file, the
+// counters the new class and origin ids continue from, and the text sizes
+// of the tables they write.
+class ClassRowWriter {
+protected:
+    ClassRowWriter(core::App& app, ClassBuildSteps& steps, bool singleAddressMarker, qint64 lastClassId,
+                   qint64 lastOriginId, std::initializer_list<const char*> tables);
+
+    // The rows of one table as one step (none: nothing to do); false once
+    // the user aborted.
+    bool insert(const QString& table, const QList<ColumnValues>& rows);
+
+    core::App& m_app;
+    platform::db::Database& m_db;
+    ClassBuildSteps& m_steps;
+    bool m_singleAddressMarker;
+    qint64 m_lastClassId;
+    qint64 m_lastOriginId;
+    QHash<QString, QHash<QString, int>> m_sizes;
+};
 
 // Deletes the school's stored findings of the given Belege from
 // PlausiTabelle. Only the school's own go: those of other schools in the

@@ -145,20 +145,14 @@ private:
 
 // The run's writing of class records: the class id and origin id counters
 // and the tables' column sizes.
-class VocationalClassWriter {
+class VocationalClassWriter : ClassRowWriter {
 public:
     VocationalClassWriter(core::App& app, ClassBuildSteps& steps, bool singleAddressMarker, qint64 lastClassId,
                           qint64 lastOriginId)
-        : m_app(app),
-          m_db(*app.db.SurveyDb),
-          m_steps(steps),
-          m_singleAddressMarker(singleAddressMarker),
-          m_lastClassId(lastClassId),
-          m_lastOriginId(lastOriginId),
+        : ClassRowWriter(app, steps, singleAddressMarker, lastClassId, lastOriginId,
+                         {"Satz81", "Satz82", "Satz83", "Satz96", "Satz85", "Satz94", "Satz95", "Satz98"}),
           m_notYetChecked(QDate::fromString(app.MinBirthDateText, QStringLiteral("dd.MM.yyyy")))
     {
-        for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz96", "Satz85", "Satz94", "Satz95", "Satz98"})
-            m_sizes.insert(QLatin1String(table), TextSizesOf(m_db, QLatin1String(table)));
     }
 
     // Writes one class and its child rows, in the order of the survey's
@@ -286,26 +280,8 @@ private:
         return row;
     }
 
-    bool insert(const QString& table, const QList<ColumnValues>& rows)
-    {
-        return InsertRowsAsOneStep(m_steps, m_db, table, m_sizes[table], rows);
-    }
-
-    core::App& m_app;
-    Database& m_db;
-    ClassBuildSteps& m_steps;
-    bool m_singleAddressMarker;
-    qint64 m_lastClassId;
-    qint64 m_lastOriginId;
     QDate m_notYetChecked;
-    QHash<QString, QHash<QString, int>> m_sizes;
 };
-
-// The deletions of the school's class records before the new ones are
-// written: the origin rows first, then the rest. The residence and
-// birth-year rows go also when their sheet is off; they then stay empty.
-const char16_t* const kReplacedVocationalTables[] = {u"Satz82", u"Satz81", u"Satz83", u"Satz85",
-                                           u"Satz96", u"Satz94", u"Satz95", u"Satz98"};
 
 // The unit of work of a run: inside one transaction of both files.
 class VocationalBuildingUnit {
@@ -324,13 +300,7 @@ public:
         const QString& school = m_app.school.CurrentSchoolNumber;
 
         QList<VocationalPupil> pupils;
-        if (!m_steps.run([&]() -> Status {
-                auto read = readVocationalPupils(admin);
-                if (!read.ok())
-                    return read.error();
-                pupils = std::move(read.value());
-                return {};
-            }))
+        if (!ReadAsStep(m_steps, pupils, [&] { return readVocationalPupils(admin); }))
             return m_steps.abortError();
         // Rows whose class name is empty are not imported; when no other
         // row is left there is nothing to import either, and nothing is
@@ -342,14 +312,14 @@ public:
         }
         core::SetStatusText(m_app.ui, QStringLiteral("Bilden der Klassen"), true);
 
-        for (const char16_t* table : kReplacedVocationalTables)
-            if (!m_steps.run(
-                    [&] {
-                        return asStatus(survey.execute(
-                            u"Delete * From " + QString::fromUtf16(table) + u" WHERE zSNR = ?;", {school}));
-                    },
-                    &survey))
-                return m_steps.abortError();
+        // The school's class records go before the new ones are written:
+        // the origin rows first, then the rest. The residence and
+        // birth-year rows go also when their sheet is off; they then stay
+        // empty.
+        if (!DeleteSchoolRowsAsSteps(
+                m_steps, survey,
+                {u"Satz82", u"Satz81", u"Satz83", u"Satz85", u"Satz96", u"Satz94", u"Satz95", u"Satz98"}, school))
+            return m_steps.abortError();
 
         const std::optional<LastClassIds> ids = ReadLastClassIds(m_steps, survey, school);
         if (!ids)
@@ -383,9 +353,8 @@ public:
             [&] { return DeleteSchoolFindings(admin, school, {8, 15, 16, 19, 20}); },
             [&] { return surveys::kld::FoldMigrationDetails(m_app); },
         };
-        for (const auto& step : closing)
-            if (!m_steps.run(step, &survey))
-                return m_steps.abortError();
+        if (!m_steps.runAll(closing, &survey))
+            return m_steps.abortError();
         return {};
     }
 

@@ -17,6 +17,18 @@
 
 namespace print {
 
+platform::Status ReadClassOrigins(errors::PrintContext& c, const QString& order, ClassChildren& into)
+{
+    return ForEachClassRow(c,
+                    u"SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
+                    u"FROM Satz82 WHERE zSNR = ? " + order,
+                    [&into](const platform::db::Recordset& r, const QString& key) {
+                        into.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
+                                                  TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
+                                                  CountCell(r.value(7)), CountCell(r.value(8))});
+                    });
+}
+
 platform::Status ReadClassNationalities(errors::PrintContext& c, ClassChildren& into)
 {
     return ForEachClassRow(c,
@@ -75,14 +87,9 @@ const QString kClassRowsOnlyFormat =
 // The detail rows of the classes into `k`; the failure of a walk ends the reading.
 platform::Status readChildren(PrintContext& c, bool entryAges, ClassChildren& k)
 {
-    if (platform::Status s = ForEachClassRow(c,
-                    QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
-                                   "FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, K82Kart, K82GSEM"),
-                    [&k](const Recordset& r, const QString& key) {
-                        k.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
-                                               TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
-                                               CountCell(r.value(7)), CountCell(r.value(8))});
-                    }); !s.ok())
+    if (platform::Status s =
+            ReadClassOrigins(c, QStringLiteral("ORDER BY K82KLAKX, k82snr, K82SF, K82Kart, K82GSEM"), k);
+        !s.ok())
         return s;
     if (platform::Status s = ReadClassNationalities(c, k); !s.ok())
         return s;
@@ -212,19 +219,15 @@ qint64 HospitalFocusRows(PrintContext& c)
     return counted.ok() ? counted.value() : 0;
 }
 
+QString ClassRowsOrder(const core::PrintRequest& request)
+{
+    return request.ClassPrintSortOrder == 1 ? QStringLiteral(" ORDER BY K81LEHK;")
+                                            : QStringLiteral(" ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK;");
+}
+
 platform::Status OpenClassRows(PrintContext& c, const QString& order, std::unique_ptr<Recordset>& rows)
 {
-    rows.reset();
-    auto opened = OpenSchoolRows(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order);
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    rows = std::move(opened.value());
-    return {};
+    return OpenSchoolRowsOrTell(c, u"SELECT * FROM Satz81 WHERE zSNR = ?" + order, rows);
 }
 
 platform::Result<bool> PrintClassClosingCounts(PrintContext& c, bool authorityMayEnd)
@@ -337,10 +340,8 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
     const core::PrintRequest& request = c.app.print;
     const QString form = c.app.school.SchoolForm.trimmed();
 
-    const QString order = request.ClassPrintSortOrder == 1 ? QStringLiteral(" ORDER BY K81LEHK;")
-                                                           : QStringLiteral(" ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK;");
     std::unique_ptr<Recordset> opened;
-    if (platform::Status s = OpenClassRows(c, order, opened); !s.ok() || !opened)
+    if (platform::Status s = OpenClassRows(c, ClassRowsOrder(request), opened); !s.ok() || !opened)
         return s;
     Recordset& classes = *opened;
     if (classes.eof()) {

@@ -17,6 +17,10 @@
 // its residences, its age structure and, for primary-type schools, its
 // school-entry ages; then the sums, the count blocks and the signature or,
 // for the school authority, the migration printout.
+namespace core {
+struct PrintRequest;
+}
+
 namespace print {
 
 // The key of a class's detail rows: grade, parallel and part-class number,
@@ -94,8 +98,10 @@ template <typename Take>
 }
 
 // The detail lists that the general and the Waldorf forms read alike, each
-// into its list of `into`: nationalities (Satz83), care (Satz87), age
+// into its list of `into`: origins (Satz82, in the form's `order`, an
+// "ORDER BY ..." clause), nationalities (Satz83), care (Satz87), age
 // structure (Satz95) and school-entry ages (Satz91).
+platform::Status ReadClassOrigins(errors::PrintContext& c, const QString& order, ClassChildren& into);
 platform::Status ReadClassNationalities(errors::PrintContext& c, ClassChildren& into);
 platform::Status ReadClassCare(errors::PrintContext& c, ClassChildren& into);
 platform::Status ReadClassAges(errors::PrintContext& c, ClassChildren& into);
@@ -131,6 +137,10 @@ qint64 HospitalFocusRows(errors::PrintContext& c);
 // a new page, then the migration printout (code 412) in place of the
 // signature block.
 void PrintAuthorityMigration(errors::PrintContext& c);
+
+// The order of the class rows of the general and the Waldorf forms: by
+// teacher, or by sort number, grade and parallel.
+QString ClassRowsOrder(const core::PrintRequest& request);
 
 // The school's class rows (Satz81) in the given order (" ORDER BY ...;");
 // `rows` stays empty where the table is missing, which the user is told.

@@ -27,16 +27,11 @@ enum class Group { Waldorf, AdultEducation };
 platform::Status readChildren(PrintContext& c, Group group, ClassChildren& k)
 {
     const bool waldorf = group == Group::Waldorf;
-    if (platform::Status s = ForEachClassRow(c,
-                    waldorf ? QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, "
-                                             "K82ALW FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, k82kart")
-                            : QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, "
-                                             "K82ALW FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, K82SF, K82KART"),
-                    [&k](const Recordset& r, const QString& key) {
-                        k.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
-                                               TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
-                                               CountCell(r.value(7)), CountCell(r.value(8))});
-                    }); !s.ok())
+    if (platform::Status s = ReadClassOrigins(c,
+                                              waldorf ? QStringLiteral("ORDER BY K82KLAKX, k82snr, K82SF, k82kart")
+                                                      : QStringLiteral("ORDER BY K82KLAKX, K82SF, K82KART"),
+                                              k);
+        !s.ok())
         return s;
     if (platform::Status s = ReadClassNationalities(c, k); !s.ok())
         return s;
@@ -154,10 +149,8 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
     const bool rowsOnly = request.ClassPrintExtent == 1;
     const QString& schoolNumber = c.app.school.CurrentSchoolNumber;
 
-    const QString order = request.ClassPrintSortOrder == 1 ? QStringLiteral(" ORDER BY K81LEHK;")
-                                                           : QStringLiteral(" ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK;");
     std::unique_ptr<Recordset> opened;
-    if (platform::Status s = OpenClassRows(c, order, opened); !s.ok() || !opened)
+    if (platform::Status s = OpenClassRows(c, ClassRowsOrder(request), opened); !s.ok() || !opened)
         return s;
     Recordset& classes = *opened;
     const ClassTable table = waldorf ? waldorfTable(schoolNumber, rowsOnly) : adultEducationTable(schoolNumber);

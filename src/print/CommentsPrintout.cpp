@@ -26,15 +26,10 @@ constexpr auto kContactSql = u"SELECT * FROM Satz05 WHERE zSNR = ?";
 
 platform::Status Kommentare(errors::PrintContext& c)
 {
-    auto opened = OpenSchoolRows(c, str(kCommentsSql));
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    platform::db::Recordset& rs = *opened.value();
+    std::unique_ptr<platform::db::Recordset> opened;
+    if (platform::Status s = OpenSchoolRowsOrTell(c, str(kCommentsSql), opened); !s.ok() || !opened)
+        return s;
+    platform::db::Recordset& rs = *opened;
 
     PrintoutOpening(c, str(kCommentsTitle), 1, 2, 9);
     platform::report::Document& d = c.doc;
@@ -77,15 +72,10 @@ platform::Status Kommentare(errors::PrintContext& c)
 
 platform::Status Ansprechpartner(errors::PrintContext& c)
 {
-    auto opened = OpenSchoolRows(c, str(kContactSql));
-    if (!opened.ok()) {
-        if (IsMissingTable(opened.error())) {
-            ShowMissingTable(c);
-            return {};
-        }
-        return opened.error();
-    }
-    platform::db::Recordset& rs = *opened.value();
+    std::unique_ptr<platform::db::Recordset> opened;
+    if (platform::Status s = OpenSchoolRowsOrTell(c, str(kContactSql), opened); !s.ok() || !opened)
+        return s;
+    platform::db::Recordset& rs = *opened;
 
     platform::report::Document& d = c.doc;
     d.HeaderFontSize(8);

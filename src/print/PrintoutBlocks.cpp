@@ -177,6 +177,22 @@ platform::Result<std::unique_ptr<platform::db::Recordset>> OpenSchoolRows(PrintC
     return c.app.db.SurveyDb->openRecordset(statement, {c.app.school.CurrentSchoolNumber});
 }
 
+platform::Status OpenSchoolRowsOrTell(PrintContext& c, const QString& statement,
+                                      std::unique_ptr<platform::db::Recordset>& rows)
+{
+    rows.reset();
+    auto opened = OpenSchoolRows(c, statement);
+    if (!opened.ok()) {
+        if (IsMissingTable(opened.error())) {
+            ShowMissingTable(c);
+            return {};
+        }
+        return opened.error();
+    }
+    rows = std::move(opened.value());
+    return {};
+}
+
 void ShowPrintMessage(PrintContext& c, const QString& text)
 {
     (void)c.app.ui.show(

@@ -105,6 +105,12 @@ qint64 WholeNumberOf(const QVariant& value);
 // number.
 platform::Result<std::unique_ptr<platform::db::Recordset>> OpenSchoolRows(PrintContext& c, const QString& statement);
 
+// The same into `rows`, for a printout that ends quietly without its table:
+// where the table is missing the user is told (ShowMissingTable) and `rows`
+// stays empty with no failure.
+[[nodiscard]] platform::Status OpenSchoolRowsOrTell(PrintContext& c, const QString& statement,
+                                                   std::unique_ptr<platform::db::Recordset>& rows);
+
 // A printout's own message with its OK button.
 void ShowPrintMessage(PrintContext& c, const QString& text);
 

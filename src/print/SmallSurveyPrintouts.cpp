@@ -21,14 +21,9 @@ struct Opened {
 };
 Opened openOrSay(errors::PrintContext& c, const char16_t* sql)
 {
-    auto opened = OpenSchoolRows(c, str(sql));
-    if (opened.ok())
-        return {std::move(opened.value()), {}};
-    if (IsMissingTable(opened.error())) {
-        ShowMissingTable(c);
-        return {};
-    }
-    return {nullptr, opened.error()};
+    Opened o;
+    o.status = OpenSchoolRowsOrTell(c, str(sql), o.rs);
+    return o;
 }
 
 // --- Boarding places -----------------------------------------------------------

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QToolBar>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -116,6 +118,42 @@ bool EnterInCellToTab(int key, bool inEditor)
         return false;
     (void)EnterToTab(13);  // sends nothing only without a focused widget, when there is no cell to leave
     return true;
+}
+
+void CloseForm(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        sub->close();
+    else
+        form->close();
+}
+
+void OnFrameActivated(QWidget* form, const std::function<void()>& activated)
+{
+    for (QWidget* w = form->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(w)) {
+            QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, activated](QMdiSubWindow* sub) {
+                if (sub && sub->widget() == form)
+                    activated();
+            });
+            return;
+        }
+    }
+}
+
+void AddToolbarKeys(QToolBar* bar, std::span<const std::pair<const char16_t*, const char16_t*>> keys,
+                    const std::function<void(const QString& key)>& pressed)
+{
+    for (const auto& [key, tip] : keys) {
+        if (!key) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(QString::fromUtf16(key));
+        action->setObjectName(QString::fromUtf16(key));
+        action->setToolTip(QString::fromUtf16(tip));
+        QObject::connect(action, &QAction::triggered, bar, [pressed, k = QString::fromUtf16(key)] { pressed(k); });
+    }
 }
 
 void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode)

@@ -8,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <span>
+#include <utility>
 
 class QComboBox;
+class QToolBar;
 class QWidget;
 
 namespace core::ui {
@@ -36,6 +40,14 @@ QStringList LoadedFormNames();
 // middle of the parent, with negative coordinates raised to 0.
 QPoint CentredPosition(const QSize& form, const std::optional<QRect>& parent, const QSize& screen);
 
+// Closes a window: its frame in the main window's area where it stands in
+// one, else the window itself.
+void CloseForm(QWidget* form);
+
+// Calls `activated` whenever the frame of `form` becomes the active one in
+// the main window's area (the first area among its parents; none: never).
+void OnFrameActivated(QWidget* form, const std::function<void()>& activated);
+
 // Places form in the middle of parent, or of its screen when parent is null.
 void CentreForm(QWidget* form, QWidget* parent);
 
@@ -54,6 +66,12 @@ bool EnterToTab(int keyCode);
 // entry is completed and the next cell goes into edit. True when the key was
 // taken, so that the grid does nothing more with it.
 bool EnterInCellToTab(int key, bool inEditor);
+
+// Adds a toolbar's keys in order, each {key, tip} an action named and
+// captioned by its key; a null key stands for a separator. A press hands the
+// key to `pressed`.
+void AddToolbarKeys(QToolBar* bar, std::span<const std::pair<const char16_t*, const char16_t*>> keys,
+                    const std::function<void(const QString& key)>& pressed);
 
 // Width of a combo box's drop-down list, given in a scale mode.
 void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode);

@@ -2,15 +2,21 @@
 
 #include "core/ui/TwipsLabels.h"
 
+#include <QFont>
 #include <QLabel>
 
 namespace errors::ui {
 
+void UseOverviewFont(QWidget* window)
+{
+    QFont small = window->font();
+    small.setPointSizeF(8);
+    window->setFont(small);
+}
+
 void OverviewRowLabels::place(QWidget* frame, const RecordCountTable& table, std::span<const OverviewRowPlace> rows,
                               const Columns& columns)
 {
-    const QColor blue(0, 0, 255);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_captions.resize(kOverviewRows);
     m_cells.resize(kOverviewRows);
     for (const OverviewRowPlace& place : rows) {
@@ -22,7 +28,8 @@ void OverviewRowLabels::place(QWidget* frame, const RecordCountTable& table, std
             m_captions[i]->setEnabled(line.enabled);
         for (int c = 0; c < 3; ++c) {
             const auto [left, width] = columns.cell(place.row, c);
-            m_cells[i] << core::ui::TwipsLabel(frame, line.cells[c], left, place.top, width, 255, right, blue);
+            m_cells[i] << core::ui::TwipsLabel(frame, line.cells[c], left, place.top, width, 255, kOverviewRight,
+                                              kOverviewBlue);
         }
         m_captions[i]->setVisible(line.visible);
         for (QLabel* cell : m_cells[i])

@@ -2,6 +2,7 @@
 
 #include "errors/RecordCountOverview.h"
 
+#include <QColor>
 #include <QList>
 
 #include <functional>
@@ -11,6 +12,13 @@ class QLabel;
 class QWidget;
 
 namespace errors::ui {
+
+// The look both record-count overview windows share: laid out for the small
+// dialog font, numbers right-aligned, values in blue and hints in red.
+inline const QColor kOverviewBlue{0, 0, 255};
+inline const QColor kOverviewRed{255, 0, 0};
+inline constexpr Qt::Alignment kOverviewRight = Qt::AlignRight | Qt::AlignVCenter;
+void UseOverviewFont(QWidget* window);
 
 // Where a row of a record-count overview stands: its top in twips inside
 // the window's frame.

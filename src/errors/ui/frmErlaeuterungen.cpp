@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/WindowHelpers.h"
 #include "errors/ErrorWindow.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -82,22 +83,12 @@ void frmErlaeuterungen::buildWidgets()
     m_toolbar->setObjectName(QStringLiteral("roCoolbar1"));
     const std::pair<const char16_t*, const char16_t*> buttons[] = {
         {u"Exit", u"Bildschirm schließen"}, {nullptr, nullptr}, {nullptr, nullptr}, {u"Drucken", u"Drucken"}};
-    for (const auto& [key, tip] : buttons) {
-        if (!key) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(QString::fromUtf16(key));
-        action->setObjectName(QString::fromUtf16(key));
-        action->setToolTip(QString::fromUtf16(tip));
-        const QString k = QString::fromUtf16(key);
-        connect(action, &QAction::triggered, this, [this, k] {
-            if (k == u"Exit")
-                close();
-            else if (k == u"Drucken")
-                print();
-        });
-    }
+    core::ui::AddToolbarKeys(m_toolbar, buttons, [this](const QString& k) {
+        if (k == u"Exit")
+            close();
+        else if (k == u"Drucken")
+            print();
+    });
     layout->addWidget(m_toolbar);
 
     m_grid = new DataGrid(m_app.ui, this);

@@ -56,12 +56,7 @@ frmGesamtDaten::frmGesamtDaten(core::App& app, OverviewShell shell, QWidget* par
 void frmGesamtDaten::build()
 {
     const MainRecordCountOverview& o = m_overview;
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
-    const QColor blue(0, 0, 255);
-    const QColor red(255, 0, 0);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    UseOverviewFont(this);
     constexpr int kTableLeft = 345;
     constexpr int kTableWidth = 7455;
 
@@ -74,7 +69,7 @@ void frmGesamtDaten::build()
         QString text;
     } hints[] = {{240, o.classDataHint}, {840, o.otherHint}, {1095, o.supportHint}};
     for (const auto& h : hints) {
-        QLabel* line = TwipsLabel(this, h.text, kTableLeft, h.top, kTableWidth, 255, Qt::AlignCenter, red);
+        QLabel* line = TwipsLabel(this, h.text, kTableLeft, h.top, kTableWidth, 255, Qt::AlignCenter, kOverviewRed);
         line->setFont(hintFont);
         m_hints << line;
     }
@@ -91,7 +86,7 @@ void frmGesamtDaten::build()
     const QString headings[] = {QStringLiteral("Anzahl Sätze"), QStringLiteral("geprüft"),
                                 QStringLiteral("fehlerfrei")};
     for (int c = 0; c < 3; ++c)
-        TwipsLabel(frame, headings[c], kColumnLefts[c], 60, kColumnWidth, 255, right)->setFont(headingFont);
+        TwipsLabel(frame, headings[c], kColumnLefts[c], 60, kColumnWidth, 255, kOverviewRight)->setFont(headingFont);
 
     m_rows.place(frame, o, kRows,
                  {.captionLeft = 120,
@@ -125,7 +120,7 @@ void frmGesamtDaten::build()
     m_totals.resize(12);
     m_totalCaptions.resize(12);
     for (const Total& t : totals) {
-        QLabel* value = TwipsLabel(this, o.totals[t.index], t.left, t.top, 750, 255, right, blue);
+        QLabel* value = TwipsLabel(this, o.totals[t.index], t.left, t.top, 750, 255, kOverviewRight, kOverviewBlue);
         QLabel* caption = TwipsLabel(this, t.caption, t.left + 840, t.top, t.captionWidth, 255);
         m_totals[t.index] = value;
         m_totalCaptions[t.index] = caption;

@@ -63,16 +63,7 @@ void frmKommentar::build()
         {u"ErsterSatz", u"Gehe zum ersten Satz"}, {u"Zurück", u"Gehe zurück"},
         {u"Weiter", u"Gehe Weiter"}, {u"LetzterSatz", u"Gehe zum letzten Satz"}, {nullptr, nullptr},
         {u"Einfügen", u"Satz einfügen"}, {u"Löschen", u"Satz löschen"}, {nullptr, nullptr}};
-    for (const auto& [key, tip] : buttons) {
-        if (!key) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(QString::fromUtf16(key));
-        action->setObjectName(QString::fromUtf16(key));
-        action->setToolTip(QString::fromUtf16(tip));
-        connect(action, &QAction::triggered, this, [this, k = QString::fromUtf16(key)] { ButtonClick(k); });
-    }
+    core::ui::AddToolbarKeys(m_toolbar, buttons, [this](const QString& k) { ButtonClick(k); });
     layout->addWidget(m_toolbar, 0, 0, 1, 2);
 
     m_grid = new platform::grid::qt::DataGrid(m_app.ui, this);

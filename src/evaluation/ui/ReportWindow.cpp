@@ -188,10 +188,7 @@ void ReportWindow::pressKey(const QString& key)
 {
     core::App& app = m_ev.app;
     if (key == u"Schließen") {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        core::ui::CloseForm(this);
     } else if (key == u"Drucken") {
         core::SetStatusText(app.ui, QString::fromUtf16(m_report.printStatus), true);
         core::BeginBusy(app.ui);

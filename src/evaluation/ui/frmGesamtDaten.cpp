@@ -12,6 +12,9 @@ namespace {
 
 using core::ui::TwipsLabel;
 using core::ui::TwipsToPixels;
+using errors::ui::kOverviewBlue;
+using errors::ui::kOverviewRed;
+using errors::ui::kOverviewRight;
 
 // Row order of the window, top to bottom, with its y in twips.
 constexpr errors::ui::OverviewRowPlace kRows[] = {
@@ -30,14 +33,9 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     setWindowTitle(QStringLiteral(" "));
     setFixedSize(TwipsToPixels(13560), TwipsToPixels(8385));
     // The window's texts are laid out for the small dialog font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
-    const QColor blue(0, 0, 255);
-    const QColor red(255, 0, 0);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    errors::ui::UseOverviewFont(this);
 
-    m_message = TwipsLabel(this, o.message, 0, 0, 7455, 375, Qt::AlignCenter, red);
+    m_message = TwipsLabel(this, o.message, 0, 0, 7455, 375, Qt::AlignCenter, kOverviewRed);
     QFont big = font();
     big.setPointSizeF(9.75);
     m_message->setFont(big);
@@ -45,9 +43,9 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("Picture1"));
     box->setGeometry(TwipsToPixels(120), TwipsToPixels(480), TwipsToPixels(6615), TwipsToPixels(5295));
-    TwipsLabel(box, QStringLiteral("Anzahl Sätze"), 2175, 120, 1575, 255, right);
-    TwipsLabel(box, QStringLiteral("geprüft"), 3495, 120, 1575, 255, right);
-    TwipsLabel(box, QStringLiteral("fehlerfrei"), 4815, 120, 1575, 255, right);
+    TwipsLabel(box, QStringLiteral("Anzahl Sätze"), 2175, 120, 1575, 255, kOverviewRight);
+    TwipsLabel(box, QStringLiteral("geprüft"), 3495, 120, 1575, 255, kOverviewRight);
+    TwipsLabel(box, QStringLiteral("fehlerfrei"), 4815, 120, 1575, 255, kOverviewRight);
 
     m_rows.place(box, o, kRows, {.captionLeft = 0, .captionWidth = 2640, .cell = [](OverviewRow, int c) {
                                      // The record-count cells start at 2640 for the wider special texts.
@@ -60,12 +58,12 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     heading.setBold(true);
     heading.setUnderline(true);
     QLabel* note = TwipsLabel(this, QStringLiteral("Hinweis zu den dovizezaz Auswertungen"), 6840, 480, 4575, 375,
-                         Qt::AlignCenter, blue);
+                         Qt::AlignCenter, kOverviewBlue);
     note->setFont(heading);
     QLabel* text = TwipsLabel(this,
                          QStringLiteral("Die hier aufgeführten Zahlen wurden aufgrund Ihrer Angaben in den "
                                         "Bildschirmen Klassendaten und Lehrerdaten ermittelt."),
-                         6960, 840, 4575, 975, Qt::AlignLeft | Qt::AlignTop, blue);
+                         6960, 840, 4575, 975, Qt::AlignLeft | Qt::AlignTop, kOverviewBlue);
     text->setWordWrap(true);
     text->setFont(big);
 
@@ -93,7 +91,8 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     const int captionLefts[] = {1035, 5180, 7370};
     m_totals.resize(12);
     for (const Total& t : totals) {
-        QLabel* value = TwipsLabel(this, o.totals[t.index], valueLefts[t.column], t.top, 690, 255, right, blue);
+        QLabel* value =
+            TwipsLabel(this, o.totals[t.index], valueLefts[t.column], t.top, 690, 255, kOverviewRight, kOverviewBlue);
         QLabel* caption = TwipsLabel(this, t.caption, captionLefts[t.column], t.top, t.column == 2 ? 6000 : 3300, 255);
         m_totals[t.index] = value;
         const bool shown = t.index == 10 ? o.showInclusion : t.index == 11 ? o.showCare : true;

@@ -390,15 +390,7 @@ void frmLstamm2::showEvent(QShowEvent* event)
     if (m_connected)
         return;
     m_connected = true;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<QMdiArea*>(w)) {
-            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-                if (sub && sub->widget() == this)
-                    Activate();
-            });
-            break;
-        }
-    }
+    core::ui::OnFrameActivated(this, [this] { Activate(); });
     Activate();
 }
 
@@ -524,10 +516,7 @@ void frmLstamm2::pressKey(const QString& key)
 {
     core::App& app = m_ev.app;
     if (key == u"Schließen") {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        core::ui::CloseForm(this);
     } else if (key == u"Drucken") {
         core::SetStatusText(app.ui, QStringLiteral("Drucke Lehrerstammblatt"), true);
         core::BeginBusy(app.ui);

@@ -247,15 +247,7 @@ void frmSchuldaten::showEvent(QShowEvent* event)
     if (!m_connected) {
         m_connected = true;
         // Every return to the window is an activation.
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-            if (auto* area = qobject_cast<QMdiArea*>(w)) {
-                connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-                    if (sub && sub->widget() == this)
-                        Activate();
-                });
-                break;
-            }
-        }
+        core::ui::OnFrameActivated(this, [this] { Activate(); });
         Activate();
     }
 }

@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/qt/WidgetTwips.h"
-#include "print/ui/SelectionDialogLook.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -15,18 +14,9 @@ namespace print::ui {
 using platform::ui::qt::twipsRect;
 
 KLD323Auswahl::KLD323Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_showPrintPreview(std::move(showPrintPreview))
+    : SelectionDialog(app, std::move(showPrintPreview), QStringLiteral("KLD323Auswahl"),
+                      QStringLiteral("Auswahl KLD323"), {3000, 1800, 5730, 3150}, true, parent)
 {
-    setObjectName(QStringLiteral("KLD323Auswahl"));
-    setWindowTitle(QStringLiteral("Auswahl KLD323"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    // No control box: the dialog ends through its buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const QRect form = twipsRect(this, 3000, 1800, 5730, 3150);
-    move(form.topLeft());
-    setFixedSize(form.size());
-    ApplySelectionDialogLook(this);
-
     m_sortFrame = new QGroupBox(QStringLiteral("Sortieren nach"), this);
     m_sortFrame->setObjectName(QStringLiteral("frasortieren"));
     m_sortFrame->setGeometry(twipsRect(this, 240, 120, 2580, 1920));
@@ -50,19 +40,7 @@ KLD323Auswahl::KLD323Auswahl(core::App& app, std::function<void()> showPrintPrev
     }
     m_data[0]->setChecked(true);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setGeometry(twipsRect(this, 600, 2340, 1695, 495));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    m_cancel->setGeometry(twipsRect(this, 3360, 2340, 1695, 495));
-
-    connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        setCursor(Qt::WaitCursor);
-        close();
-    });
+    addButtons(600, 3360, 2340);
 }
 
 void KLD323Auswahl::showEvent(QShowEvent* event)

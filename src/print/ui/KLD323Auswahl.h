@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
+#include "print/ui/SelectionDialog.h"
 
 class QButtonGroup;
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
-
-namespace core {
-class App;
-}
 
 namespace print::ui {
 
@@ -21,7 +14,7 @@ namespace print::ui {
 // "WB" and "FW"); for a blank form the order frame is disabled. "OK" hands
 // the choice to the print request, shows the print preview through the
 // callback and closes; "Abbrechen" closes and changes nothing.
-class KLD323Auswahl : public QWidget {
+class KLD323Auswahl : public SelectionDialog {
     Q_OBJECT
 public:
     KLD323Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent = nullptr);
@@ -30,8 +23,6 @@ public:
     QRadioButton* Optsort(int index) const { return index >= 0 && index < 3 ? m_sort[index] : nullptr; }
     QGroupBox* fradaten() const { return m_dataFrame; }
     QRadioButton* Optdaten(int index) const { return index >= 0 && index < 2 ? m_data[index] : nullptr; }
-    QPushButton* cmdOK() const { return m_ok; }
-    QPushButton* cmdAbbrechen() const { return m_cancel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,16 +30,12 @@ protected:
 
 private:
     void activate();
-    void confirm();
+    void confirm() override;
 
-    core::App& m_app;
-    std::function<void()> m_showPrintPreview;
     QGroupBox* m_sortFrame = nullptr;
     QRadioButton* m_sort[3] = {};
     QGroupBox* m_dataFrame = nullptr;
     QRadioButton* m_data[2] = {};
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 }  // namespace print::ui

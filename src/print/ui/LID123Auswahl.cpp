@@ -4,7 +4,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/qt/WidgetTwips.h"
 #include "print/TeacherPrintSelection.h"
-#include "print/ui/SelectionDialogLook.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -17,16 +16,9 @@ namespace print::ui {
 using platform::ui::qt::twipsRect;
 
 LID123Auswahl::LID123Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_showPrintPreview(std::move(showPrintPreview))
+    : SelectionDialog(app, std::move(showPrintPreview), QStringLiteral("LID123Auswahl"),
+                      QStringLiteral("Auswahl LID123"), {3255, 1815, 5670, 3255}, false, parent)
 {
-    setObjectName(QStringLiteral("LID123Auswahl"));
-    setWindowTitle(QStringLiteral("Auswahl LID123"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    const QRect form = twipsRect(this, 3255, 1815, 5670, 3255);
-    move(form.topLeft());
-    setFixedSize(form.size());
-    ApplySelectionDialogLook(this);
-
     m_sortFrame = new QGroupBox(QStringLiteral("Sortieren nach"), this);
     m_sortFrame->setObjectName(QStringLiteral("frasortieren"));
     m_sortFrame->setGeometry(twipsRect(this, 240, 120, 2460, 1440));
@@ -52,19 +44,7 @@ LID123Auswahl::LID123Auswahl(core::App& app, std::function<void()> showPrintPrev
     m_basic->setGeometry(twipsRect(this, 240, 840, 2040, 375));
     m_all->setChecked(true);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setGeometry(twipsRect(this, 600, 1920, 1695, 495));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    m_cancel->setGeometry(twipsRect(this, 3300, 1920, 1695, 495));
-
-    connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        setCursor(Qt::WaitCursor);
-        close();
-    });
+    addButtons(600, 3300, 1920);
     applyBlankForm();
 }
 

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
+#include "print/ui/SelectionDialog.h"
 
 class QButtonGroup;
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
-
-namespace core {
-class App;
-}
 
 namespace print::ui {
 
@@ -20,7 +13,7 @@ namespace print::ui {
 // order chosen. "OK" hands the choice to the print request, shows the
 // print preview through the callback and closes; "Abbrechen" closes and
 // leaves the request as it was.
-class LID123Auswahl : public QWidget {
+class LID123Auswahl : public SelectionDialog {
     Q_OBJECT
 public:
     LID123Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent = nullptr);
@@ -29,8 +22,6 @@ public:
     QRadioButton* Optsort(int index) const { return index == 0 ? m_byCode : index == 1 ? m_byName : nullptr; }
     QGroupBox* fraDaten() const { return m_dataFrame; }
     QRadioButton* optdaten(int index) const { return index == 0 ? m_all : index == 1 ? m_basic : nullptr; }
-    QPushButton* cmdOK() const { return m_ok; }
-    QPushButton* cmdAbbrechen() const { return m_cancel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,10 +29,8 @@ protected:
 
 private:
     void applyBlankForm();
-    void confirm();
+    void confirm() override;
 
-    core::App& m_app;
-    std::function<void()> m_showPrintPreview;
     QGroupBox* m_sortFrame = nullptr;
     QButtonGroup* m_sortGroup = nullptr;
     QRadioButton* m_byName = nullptr;
@@ -49,8 +38,6 @@ private:
     QGroupBox* m_dataFrame = nullptr;
     QRadioButton* m_all = nullptr;
     QRadioButton* m_basic = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 }  // namespace print::ui

@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "platform/ui/qt/WidgetTwips.h"
-#include "print/ui/SelectionDialogLook.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -25,16 +24,9 @@ QString GradeOptionCaption(const QString& schoolForm)
 }
 
 UVD223Auswahl::UVD223Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_showPrintPreview(std::move(showPrintPreview))
+    : SelectionDialog(app, std::move(showPrintPreview), QStringLiteral("UVD223Auswahl"),
+                      QStringLiteral("Auswahl UVD223"), {1545, 1785, 6240, 4575}, false, parent)
 {
-    setObjectName(QStringLiteral("UVD223Auswahl"));
-    setWindowTitle(QStringLiteral("Auswahl UVD223"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    ApplySelectionDialogLook(this);
-    const QRect form = twipsRect(this, 1545, 1785, 6240, 4575);
-    move(form.topLeft());
-    setFixedSize(form.size());
-
     m_frame = new QGroupBox(QStringLiteral("Sortieren nach"), this);
     m_frame->setObjectName(QStringLiteral("frasortieren1"));
     m_frame->setGeometry(twipsRect(this, 360, 240, 5400, 3120));
@@ -53,22 +45,10 @@ UVD223Auswahl::UVD223Auswahl(core::App& app, std::function<void()> showPrintPrev
     m_options[2]->setEnabled(vocational);
     m_options[4]->setEnabled(schoolForm != u"FW");
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setGeometry(twipsRect(this, 360, 3600, 1695, 495));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    m_cancel->setGeometry(twipsRect(this, 4065, 3600, 1695, 495));
-
-    connect(m_ok, &QPushButton::clicked, this, &UVD223Auswahl::ok);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        setCursor(Qt::WaitCursor);
-        close();
-    });
+    addButtons(360, 4065, 3600);
 }
 
-void UVD223Auswahl::ok()
+void UVD223Auswahl::confirm()
 {
     setCursor(Qt::WaitCursor);
     for (int i = 0; i < 5; ++i)

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
+#include "print/ui/SelectionDialog.h"
 
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
-
-namespace core {
-class App;
-}
 
 namespace print::ui {
 
@@ -19,25 +12,19 @@ namespace print::ui {
 // a school form cannot use are disabled. "OK" sets the sort order (and the
 // lines and copies of a blank form), shows the print preview through the
 // given callback and closes; "Abbrechen" closes without a printout.
-class UVD223Auswahl : public QWidget {
+class UVD223Auswahl : public SelectionDialog {
     Q_OBJECT
 public:
     UVD223Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent = nullptr);
 
     QGroupBox* frasortieren1() const { return m_frame; }
     QRadioButton* optsort(int index) const { return index >= 0 && index < 5 ? m_options[index] : nullptr; }
-    QPushButton* cmdOK() const { return m_ok; }
-    QPushButton* cmdAbbrechen() const { return m_cancel; }
 
 private:
-    void ok();
+    void confirm() override;
 
-    core::App& m_app;
-    std::function<void()> m_showPrintPreview;
     QGroupBox* m_frame = nullptr;
     QRadioButton* m_options[5] = {};
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The caption of the second option for a school form (blanks trimmed).

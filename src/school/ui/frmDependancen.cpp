@@ -87,15 +87,7 @@ void frmDependancen::load()
     bar->addKey(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("Adressen schließen"));
     bar->addSeparator();
     bar->addSeparator();
-    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum ersten Satz"));
-    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
-    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Weiter"));
-    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten Satz"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Einfügen"), QStringLiteral("Einfügen"), QStringLiteral("Satz einfügen"));
-    bar->addKey(QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"), QStringLiteral("Einfügen abbrechen"));
-    bar->addKey(QStringLiteral("Löschen"), QStringLiteral("Löschen"), QStringLiteral("Satz löschen"));
-    bar->addSeparator();
+    bar->addRecordKeys(QStringLiteral("Zum ersten Satz"), QStringLiteral("Weiter"), QStringLiteral("Zum letzten Satz"));
     bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sort"), QStringLiteral("Standardsortierung"));
     bar->addSeparator();
     bar->addKey(QStringLiteral("Eintragungshilfen"), QStringLiteral("Eintragungshilfen"),

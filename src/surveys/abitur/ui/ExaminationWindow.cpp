@@ -47,15 +47,7 @@ void ExaminationWindow::buildToolbar(const ToolbarTips& tips)
     bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Abiturprüfungsergebnisse schließen"));
     bar->addSeparator();
     bar->addSeparator();
-    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), tips.firstRecord);
-    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
-    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Vor"));
-    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), tips.lastRecord);
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
-    bar->addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
-    bar->addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
-    bar->addSeparator();
+    bar->addRecordKeys(tips.firstRecord, QStringLiteral("Vor"), tips.lastRecord);
     bar->addKey(QStringLiteral("Kopieren"), {}, QStringLiteral("Satz kopieren"));
     bar->addSeparator();
     bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
@@ -91,6 +83,18 @@ void ExaminationWindow::createCommandButtons(const QString& sumsCaption, const Q
         if (this->shell().showFormModal)
             this->shell().showFormModal(reconcileForm);
     });
+}
+
+void ExaminationWindow::finishLoad()
+{
+    placeControls();
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() > 0) {
+        renumber();
+        g->moveFirst();
+    }
+    updateRecordStatus();
+    updateWholeFormButton(QString::fromUtf16(kExaminationWholeFormId));
 }
 
 void ExaminationWindow::placeControls()

@@ -55,6 +55,10 @@ protected:
     // open the named dialogs modally.
     void createCommandButtons(const QString& sumsCaption, const QString& sumsForm, const QString& reconcileForm);
     void placeControls();
+    // The last steps of loading, once Grid1 is set up: the controls placed,
+    // the candidates numbered anew with the first one current, the record
+    // status and the whole-form button.
+    void finishLoad();
     // Binds Grid1 and dresses it; the pictures it was given.
     QVector<QIcon> bindGrid1(const GridBinding& binding);
     // Every candidate of the school numbered anew, the grid read again.

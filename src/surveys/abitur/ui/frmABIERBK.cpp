@@ -56,14 +56,7 @@ frmABIERBK::frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* paren
     });
 
     setUpGrid1();
-    placeControls();
-    DataGrid* g = grid(kGrid1);
-    if (g->rowCount() > 0) {
-        renumber();
-        g->moveFirst();
-    }
-    updateRecordStatus();
-    updateWholeFormButton(QString::fromUtf16(kExaminationWholeFormId));
+    finishLoad();
 }
 
 frmABIERBK::~frmABIERBK() = default;

@@ -80,17 +80,9 @@ frmABIERGA::frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* paren
             this->shell().showErrorWindow(kExaminationBeleg, QString::fromUtf16(kExaminationWholeFormId));
     });
 
-    // 5. to 10.
+    // 5. to 11.
     setUpGrid1();
-    placeControls();
-    DataGrid* g = grid(kGrid1);
-    if (g->rowCount() > 0) {
-        renumber();
-        g->moveFirst();
-    }
-    updateRecordStatus();
-    // 11.
-    updateWholeFormButton(QString::fromUtf16(kExaminationWholeFormId));
+    finishLoad();
 }
 
 frmABIERGA::~frmABIERGA() = default;

@@ -113,4 +113,16 @@ void SetFooterSum(DataGrid& grid, const QString& column, qint64 sum)
     grid.setFooterText(column, FooterSumText(sum), colorFromWindows(kFooterColour), Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void PressGridRowKey(platform::grid::qt::DataGrid& grid, const QString& key)
+{
+    if (key == u"Einfügen") {
+        (void)grid.beginNewRow();
+        grid.setFocus();
+    } else if (key == u"Löschen") {
+        (void)grid.deleteSelectedRows();
+    } else if (key == u"Kopieren") {
+        (void)grid.copyCurrentRowToNew();
+    }
+}
+
 }  // namespace surveys::common::ui

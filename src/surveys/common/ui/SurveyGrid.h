@@ -37,4 +37,11 @@ void SetFooterLabel(platform::grid::qt::DataGrid& grid, const QString& column);
 // A footer sum, "##0", blue, right-aligned.
 void SetFooterSum(platform::grid::qt::DataGrid& grid, const QString& column, qint64 sum);
 
+// The row keys of a grid with a toolbar of its own, once the caller's own
+// conditions are met: "Einfügen" begins a new row (storing the pending one
+// first; a failure, told by the grid's handler, begins none) with the focus
+// in the grid, "Löschen" deletes the selected rows, "Kopieren" copies the
+// current row into a new one. Other keys do nothing.
+void PressGridRowKey(platform::grid::qt::DataGrid& grid, const QString& key);
+
 }  // namespace surveys::common::ui

@@ -23,6 +23,19 @@ QAction* SurveyToolbar::addKey(const QString& key, const QString& caption, const
     return a;
 }
 
+void SurveyToolbar::addRecordKeys(const QString& firstTip, const QString& nextTip, const QString& lastTip)
+{
+    addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), firstTip);
+    addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
+    addKey(QStringLiteral("Weiter"), QStringLiteral(">"), nextTip);
+    addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), lastTip);
+    addSeparator();
+    addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
+    addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
+    addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
+    addSeparator();
+}
+
 QAction* SurveyToolbar::insertKey(const QString& before, const QString& key, const QString& caption,
                                   const QString& tip)
 {

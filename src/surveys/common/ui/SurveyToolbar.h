@@ -18,6 +18,10 @@ public:
 
     // Adds a button; its caption defaults to the key.
     QAction* addKey(const QString& key, const QString& caption = {}, const QString& tip = {});
+    // The record keys of a window of records: "|<", "<", ">" and ">|" with
+    // their tips, then "Einfügen", "Abbrechen" and "Löschen", each group
+    // closed by a separator.
+    void addRecordKeys(const QString& firstTip, const QString& nextTip, const QString& lastTip);
     // Adds a button in front of another one (at the end when it is absent).
     QAction* insertKey(const QString& before, const QString& key, const QString& caption = {},
                        const QString& tip = {});

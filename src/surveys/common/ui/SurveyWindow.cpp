@@ -154,6 +154,21 @@ void SurveyWindow::addSharedKeys()
     m_toolbar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"));
 }
 
+void SurveyWindow::addBoxFormKeys(const QString& title)
+{
+    SurveyToolbar* bar = toolbar();
+    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), title + u" schließen");
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), title + u" drucken");
+    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
+    bar->setKeyVisible(QStringLiteral("Info"), false);
+    statusLabel()->hide();
+    filterLabel()->hide();
+    wholeFormButton()->hide();
+}
+
 void SurveyWindow::setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField,
                                const QString& dateColumn)
 {

@@ -114,6 +114,11 @@ protected:
     void setUpGrid(platform::grid::qt::DataGrid* grid, const ColumnTable& columnTable);
     // The main toolbar with the shared keys; the window adds its own.
     void addSharedKeys();
+    // The toolbar of a form of number boxes without a grid: "Beenden", the
+    // entry helps, "Drucken" (their tips named after `title`) and a hidden
+    // "Info"; the record status, the filter label and the whole-form button
+    // are hidden.
+    void addBoxFormKeys(const QString& title);
     // The order in which "Exit" looks for a grid with an unsaved new row
     // (default: the grids in the order added), and the order in which a
     // pending new row of a child grid claims every other key (default:

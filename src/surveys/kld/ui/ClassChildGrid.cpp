@@ -6,6 +6,7 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/OriginGridRules.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
@@ -81,23 +82,14 @@ void ClassChildGrid::updateDeleteKey()
 
 void ClassChildGrid::press(const QString& key)
 {
-    if (key == u"Einfügen") {
-        if (m_window.addingClassRow && m_window.addingClassRow()) {
-            // The class comes first: no child row is begun for a class that
-            // is not stored yet.
-            if (m_window.enableOtherInserts)
-                m_window.enableOtherInserts(this, true);
-            return;
-        }
-        // beginNewRow stores the pending row first; a failure (told by the
-        // grid's handler) begins no row.
-        (void)m_grid->beginNewRow();
-        m_grid->setFocus();
-    } else if (key == u"Löschen") {
-        (void)m_grid->deleteSelectedRows();
-    } else if (key == u"Kopieren") {
-        (void)m_grid->copyCurrentRowToNew();
+    if (key == u"Einfügen" && m_window.addingClassRow && m_window.addingClassRow()) {
+        // The class comes first: no child row is begun for a class that is
+        // not stored yet.
+        if (m_window.enableOtherInserts)
+            m_window.enableOtherInserts(this, true);
+        return;
     }
+    common::ui::PressGridRowKey(*m_grid, key);
 }
 
 void ClassChildGrid::install()

@@ -12,6 +12,7 @@
 #include "surveys/kld/ClassColumns.h"
 #include "surveys/kld/ClassFilter.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassToolbar.h"
 #include "surveys/kld/ClassWindowRules.h"
 #include "surveys/kld/VocationalClassRules.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
@@ -239,6 +240,24 @@ void ClassWindow::showClassesAfterDeletion(int keep)
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
     onClassRowChanged(g1->currentRow());
     showGridFooterSums(1);
+}
+
+bool ClassWindow::confirmClassDeletion(int count)
+{
+    core::App& a = app();
+    return a.ui.show(DeleteClassesQuestion(a, count)) == platform::ui::Answer::Yes;
+}
+
+void ClassWindow::connectClassGridRows(std::function<void()> afterFilter)
+{
+    DataGrid* g = grid(kGrid1);
+    g->beforeDelete = [this](int, int count) { return deleteSelectedClasses(count); };
+    connect(g, &DataGrid::currentRowChanged, this, &ClassWindow::onClassRowChanged);
+    connect(g, &DataGrid::filterApplied, this, [this, afterFilter = std::move(afterFilter)] {
+        m_classFilterTexts = grid(kGrid1)->appliedFilterTexts();
+        showGridFooterSums(1);
+        afterFilter();
+    });
 }
 
 QPushButton* ClassWindow::roCommand(int n) const

@@ -121,9 +121,20 @@ protected:
     // Classes were deleted: the list read again with the row `keep` (or
     // the last) current, and what follows from it.
     void showClassesAfterDeletion(int keep);
+    // The question before `count` classes are deleted: true when answered
+    // with Yes.
+    bool confirmClassDeletion(int count);
+    // The class grid's deletion, current row and filter: the window deletes
+    // the selected classes itself, the child grids follow the current
+    // class, and an applied filter keeps its texts and shows the sums
+    // before the variant's own step `afterFilter`.
+    void connectClassGridRows(std::function<void()> afterFilter);
 
     void onClassRowChanged(int row);
     QVariant currentClassId() const;
+    // Deletes the selected classes with their child rows and findings;
+    // false always, for the grid deletes nothing itself.
+    virtual bool deleteSelectedClasses(int count) = 0;
     virtual void bindChildGrids() = 0;
     virtual void copyClass() = 0;
     // The label above the child grids for a class row.

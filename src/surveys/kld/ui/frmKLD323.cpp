@@ -281,14 +281,7 @@ void frmKLD323::setUpClassGrid()
     });
     // The window deletes the classes itself, with their findings and child
     // rows in one go; the grid then only reads the rows that are left.
-    g->beforeDelete = [this](int, int count) { return deleteSelectedClasses(count); };
-    connect(g, &DataGrid::currentRowChanged, this, &frmKLD323::onClassRowChanged);
-    connect(g, &DataGrid::filterApplied, this, [this] {
-        DataGrid* g1 = grid(kGrid1);
-        m_classFilterTexts = g1->appliedFilterTexts();
-        showGridFooterSums(1);
-        updateRecordStatus();
-    });
+    connectClassGridRows([this] { updateRecordStatus(); });
     common::ui::SetFooterLabel(*g, QStringLiteral("K81LEHK"));
     showGridFooterSums(1);
 }
@@ -419,9 +412,9 @@ void frmKLD323::copyClass()
 
 bool frmKLD323::deleteSelectedClasses(int count)
 {
-    core::App& a = app();
-    if (a.ui.show(DeleteClassesQuestion(a, count)) != platform::ui::Answer::Yes)
+    if (!confirmClassDeletion(count))
         return false;
+    core::App& a = app();
     DataGrid* g1 = grid(kGrid1);
     QVector<ClassToDelete> classes;
     for (int row : g1->selectedRows())

@@ -55,7 +55,7 @@ private:
     void setUpChildGrids();
     void setUpOriginGrid();
     void bindChildGrids(const QVariant& classId);
-    bool deleteSelectedClasses(int count);
+    bool deleteSelectedClasses(int count) override;
     void setUpClassGridBehaviour();
     void setUpChildToolbars();
     void updateClassHelp(int column, HelpEvent event);

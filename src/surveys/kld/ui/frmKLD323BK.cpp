@@ -251,12 +251,8 @@ void frmKLD323BK::setUpClassGrid()
             clearTransitionCounts();
         showGridFooterSums(1);
     });
-    g->beforeDelete = [this](int, int count) { return deleteSelectedClasses(count); };
-    connect(g, &DataGrid::currentRowChanged, this, &frmKLD323BK::onClassRowChanged);
-    connect(g, &DataGrid::filterApplied, this, [this] {
+    connectClassGridRows([this] {
         DataGrid* g1 = grid(kGrid1);
-        m_classFilterTexts = g1->appliedFilterTexts();
-        showGridFooterSums(1);
         if (g1->rowCount() == 0)
             statusLabel()->setText(common::RecordStatusText(0, 0));
         else
@@ -502,9 +498,9 @@ void frmKLD323BK::copyClass()
 
 bool frmKLD323BK::deleteSelectedClasses(int count)
 {
-    core::App& a = app();
-    if (a.ui.show(DeleteClassesQuestion(a, count)) != platform::ui::Answer::Yes)
+    if (!confirmClassDeletion(count))
         return false;
+    core::App& a = app();
     DataGrid* g1 = grid(kGrid1);
     QVector<VocationalClass> classes;
     for (int row : g1->selectedRows())

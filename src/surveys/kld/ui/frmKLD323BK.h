@@ -41,7 +41,7 @@ private:
     void setUpOriginGrid();
     void setUpChildToolbars();
     void setUpOriginRules();
-    bool deleteSelectedClasses(int count);
+    bool deleteSelectedClasses(int count) override;
     QString currentSection() const;
 
     QLabel* m_label1;

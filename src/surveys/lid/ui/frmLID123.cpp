@@ -184,15 +184,8 @@ void frmLID123::load()
     common::ui::SurveyToolbar* bar = toolbar();
     bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("LID123 schließen"));
     bar->addSeparator();
-    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum ersten LID-Satz"));
-    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
-    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Weiter"));
-    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten LID-Satz"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Einfügen"), QStringLiteral("Einfügen"), QStringLiteral("Satz einfügen"));
-    bar->addKey(QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"), QStringLiteral("Einfügen abbrechen"));
-    bar->addKey(QStringLiteral("Löschen"), QStringLiteral("Löschen"), QStringLiteral("Satz löschen"));
-    bar->addSeparator();
+    bar->addRecordKeys(QStringLiteral("Zum ersten LID-Satz"), QStringLiteral("Weiter"),
+                       QStringLiteral("Zum letzten LID-Satz"));
     bar->addKey(QStringLiteral("Kopieren"), QStringLiteral("Kopieren"), QStringLiteral("Satz kopieren"));
     bar->addSeparator();
     bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));

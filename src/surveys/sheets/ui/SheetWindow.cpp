@@ -511,16 +511,9 @@ void SheetWindow::errorCellClicked(int row)
 void SheetWindow::pressRowKey(const QString& key)
 {
     DataGrid* g2 = grid(kGrid2);
-    if (key == u"Einfügen") {
-        if (!core::ui::CommitOrStop(app(), g2))
-            return;
-        (void)g2->beginNewRow();
-        g2->setFocus();
-    } else if (key == u"Löschen") {
-        (void)g2->deleteSelectedRows();
-    } else if (key == u"Kopieren") {
-        (void)g2->copyCurrentRowToNew();
-    }
+    if (key == u"Einfügen" && !core::ui::CommitOrStop(app(), g2))
+        return;
+    common::ui::PressGridRowKey(*g2, key);
 }
 
 bool SheetWindow::commitGrids()

@@ -143,6 +143,22 @@ void TeachingSideWindow::showFailure(const QString& action, const platform::Erro
                    .icon = platform::ui::Icon::Critical});
 }
 
+void TeachingSideWindow::showReconciliation(const ReconciliationList& list, const QString& failureAction)
+{
+    for (const QString& row : list.rows)
+        m_grid->addTextRow(row);
+    m_grid->resumeDrawing();
+    if (!list.message.isEmpty()) {
+        showLabelInstead(list.message, kRed);
+    } else if (list.failure) {
+        showFailure(failureAction, *list.failure);
+    } else {
+        m_grid->setCurrentRow(1);
+        if (list.clean)
+            showLabelInstead(QStringLiteral("Abgleich OK"), kDesignedBlue);
+    }
+}
+
 void TeachingSideWindow::saveOpenWindow(const QString& form)
 {
     const QString grid = QStringLiteral("Grid1");
@@ -166,18 +182,7 @@ frmAbgleichKLDUVD::frmAbgleichKLDUVD(core::App& app, QWidget* parent)
         ReconcileClassesToTeaching(app, mode, [this, &app] { saveOpenWindow(ClassWindowFormOf(app.school)); });
     m_grid->addTextColumn(QStringLiteral("sp1"), list.captions.value(0), 1800, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->addTextColumn(QStringLiteral("sp2"), list.captions.value(1), 1100, Qt::AlignLeft | Qt::AlignVCenter);
-    for (const QString& row : list.rows)
-        m_grid->addTextRow(row);
-    m_grid->resumeDrawing();
-    if (!list.message.isEmpty()) {
-        showLabelInstead(list.message, kRed);
-    } else if (list.failure) {
-        showFailure(QStringLiteral("Fehler beim Ableich KLD -> UVD"), *list.failure);
-    } else {
-        m_grid->setCurrentRow(1);
-        if (list.clean)
-            showLabelInstead(QStringLiteral("Abgleich OK"), kDesignedBlue);
-    }
+    showReconciliation(list, QStringLiteral("Fehler beim Ableich KLD -> UVD"));
     code.clear();
 }
 
@@ -197,18 +202,7 @@ frmAbgleichUVDKLD::frmAbgleichUVDKLD(core::App& app, QWidget* parent)
     m_grid->addTextColumn(QStringLiteral("sp1"), list.captions.value(0), 500, left, !list.firstColumnHidden);
     m_grid->addTextColumn(QStringLiteral("sp2"), list.captions.value(1), 700, left);
     m_grid->addTextColumn(QStringLiteral("sp3"), list.captions.value(2), 1600, left);
-    for (const QString& row : list.rows)
-        m_grid->addTextRow(row);
-    m_grid->resumeDrawing();
-    if (!list.message.isEmpty()) {
-        showLabelInstead(list.message, kRed);
-    } else if (list.failure) {
-        showFailure(QStringLiteral("Fehler beim Ableich UVD -> KLD"), *list.failure);
-    } else {
-        m_grid->setCurrentRow(1);
-        if (list.clean)
-            showLabelInstead(QStringLiteral("Abgleich OK"), kDesignedBlue);
-    }
+    showReconciliation(list, QStringLiteral("Fehler beim Ableich UVD -> KLD"));
 }
 
 frmStundensumme::frmStundensumme(core::App& app, HourSumKind kind, QWidget* parent)

@@ -46,6 +46,11 @@ protected:
     void showLabelInstead(const QString& text, const QColor& colour);
     // "<action>" CR LF "Fehler = <description>" CR LF "Fehlercode = <number>".
     void showFailure(const QString& action, const platform::Error& error);
+    // A reconciliation's rows into the grid, whose drawing was suspended
+    // while its columns were added; then, in place of the grid, its message
+    // (red), or its failure after `failureAction`, or the first row current
+    // and "Abgleich OK" (blue) where nothing differs.
+    void showReconciliation(const ReconciliationList& list, const QString& failureAction);
     // Saves the pending edit of an open survey window's Grid1.
     void saveOpenWindow(const QString& form);
 

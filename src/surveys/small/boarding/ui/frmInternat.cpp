@@ -60,17 +60,7 @@ frmInternat::~frmInternat()
 void frmInternat::buildWidgets()
 {
     setWindowTitle(QStringLiteral("Internatsplätze"));
-    common::ui::SurveyToolbar* bar = toolbar();
-    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Internatsplätze schließen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("Internatsplätze drucken"));
-    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
-    bar->setKeyVisible(QStringLiteral("Info"), false);
-    statusLabel()->hide();
-    filterLabel()->hide();
-    wholeFormButton()->hide();
+    addBoxFormKeys(QStringLiteral("Internatsplätze"));
 
     auto* frame = new QGroupBox(QStringLiteral("Internatsplätze"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -124,7 +114,7 @@ void frmInternat::buildWidgets()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(bar);
+    layout->addWidget(toolbar());
     layout->addSpacing(20);
     layout->addWidget(frame, 0, Qt::AlignHCenter);
     layout->addWidget(m_errorButton, 0, Qt::AlignHCenter);

@@ -53,17 +53,7 @@ void frmFoerdergruppen::buildWidgets()
     setWindowTitle(t.caption);
     setProperty("HelpContextID", t.helpContext);
 
-    common::ui::SurveyToolbar* bar = toolbar();
-    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Deutschfördergruppen schließen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("Deutschfördergruppen drucken"));
-    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
-    bar->setKeyVisible(QStringLiteral("Info"), false);
-    statusLabel()->hide();
-    filterLabel()->hide();
-    wholeFormButton()->hide();
+    addBoxFormKeys(QStringLiteral("Deutschfördergruppen"));
 
     m_heading = new QLabel(t.heading, this);
     m_heading->setObjectName(QStringLiteral("Label1"));
@@ -146,7 +136,7 @@ void frmFoerdergruppen::buildWidgets()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(bar);
+    layout->addWidget(toolbar());
     layout->addWidget(m_heading);
     layout->addWidget(frame);
     layout->addWidget(m_errorButton, 0, Qt::AlignLeft);
