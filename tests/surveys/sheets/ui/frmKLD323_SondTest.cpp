@@ -156,8 +156,9 @@ TEST_F(frmKLD323_SondTest, TheClassListsFilterCellsOfferValueLists)
         EXPECT_TRUE(list.statement.contains(QString::fromUtf8(c.statementPart))) << list.statement.toStdString();
         EXPECT_TRUE(list.rows().ok()) << list.statement.toStdString();
         // The school form travels with the statement, bound.
-        if (list.statement.contains(u"Schulform = ?"))
+        if (list.statement.contains(u"Schulform = ?")) {
             EXPECT_EQ(list.params, QVariantList{QString::fromLatin1(c.form)});
+        }
         w->close();
     }
 }
