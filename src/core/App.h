@@ -323,9 +323,9 @@ public:
     QString TotalCheckRunning;
     // The teaching window shows the rows of the teacher window's teacher.
     bool UVD223FilteredByTeacher = false;
-    // The statement of the rows the open teaching window shows; set by the
-    // window when it loads.
-    QString UvdGridSql;
+    // The statement of the rows the open teaching window shows, with its
+    // bound values; set by the window when it loads.
+    platform::db::BoundStatement UvdGridSql;
     // The lists the class survey's drop-downs offer, as statements with their
     // bound values that the filter and favourites dialogs set and the grids
     // read when a list opens: the origin schools of the origin grid (empty

@@ -6,7 +6,6 @@
 #include "core/database/DomainFunctions.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/db/JetFunctions.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "surveys/kld/ClassNumbering.h"
 
@@ -119,9 +118,9 @@ int RecordCountQueries::count(const QString& table, const QString& rest)
     return countIn(m_app.paths.SurveyDbPath, table, rest);
 }
 
-int RecordCountQueries::findings(const QString& rest)
+int RecordCountQueries::findings(const QString& rest, const QVariantList& values)
 {
-    return countIn(m_app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), rest);
+    return countIn(m_app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), rest, values);
 }
 
 QVariant RecordCountQueries::sum(const QString& column, const QString& table, const QString& rest)
@@ -154,7 +153,7 @@ void RecordCountQueries::checkedCells(OverviewLine& line, const QString& table, 
     line.cells[2] = QStringLiteral("0");
     if (checked <= 0)
         return;
-    if (!wholeSheetId.isEmpty() && findings(u" And Id = " + platform::db::quoted(wholeSheetId)) > 0)
+    if (!wholeSheetId.isEmpty() && findings(QStringLiteral(" And Id = ?"), {wholeSheetId}) > 0)
         return;
     line.cells[2] = QString::number(count(table, filter + criteria::ErrorFree(suffix, m_notChecked)));
 }
@@ -216,10 +215,11 @@ void RecordCountQueries::teacherAndClassTotals(RecordCountTable& o)
     o.totals[9] = OverviewNumber(sum(QStringLiteral("K81ALW"), QStringLiteral("Satz81")));
 }
 
-int RecordCountQueries::countIn(const QString& path, const QString& table, const QString& rest)
+int RecordCountQueries::countIn(const QString& path, const QString& table, const QString& rest,
+                                const QVariantList& values)
 {
     m_app.db.CurrentDomainDbPath = path;
-    const int n = core::DCount(m_app, QStringLiteral("*"), table, m_school.criteria + rest, m_school.values);
+    const int n = core::DCount(m_app, QStringLiteral("*"), table, m_school.criteria + rest, m_school.values + values);
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
     return n;
 }

@@ -93,7 +93,8 @@ public:
     ~RecordCountQueries();
 
     int count(const QString& table, const QString& rest = {});
-    int findings(const QString& rest);
+    // The school's findings meeting rest; its "?" take values, in order.
+    int findings(const QString& rest, const QVariantList& values = {});
     QVariant sum(const QString& column, const QString& table, const QString& rest = {});
     // A column of the school's row in the school directory, "" for none.
     QString directory(const QString& column);
@@ -124,7 +125,7 @@ public:
     const QString& notChecked() const { return m_notChecked; }
 
 private:
-    int countIn(const QString& path, const QString& table, const QString& rest);
+    int countIn(const QString& path, const QString& table, const QString& rest, const QVariantList& values = {});
 
     core::App& m_app;
     core::BoundCriteria m_school;

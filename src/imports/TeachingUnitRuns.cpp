@@ -220,10 +220,10 @@ public:
         core::TeachingGrid* grid = window ? window->teachingGrid() : nullptr;
         if (!grid)
             return;
-        auto rows = m_app.UvdGridSql.isEmpty()
+        auto rows = m_app.UvdGridSql.statement.isEmpty()
                         ? m_app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"),
                                                            {school()})
-                        : m_app.db.SurveyDb->openRecordset(m_app.UvdGridSql);
+                        : m_app.db.SurveyDb->openRecordset(m_app.UvdGridSql.statement, m_app.UvdGridSql.params);
         if (!rows.ok()) {
             (void)ends(rows.error());
             return;

@@ -102,10 +102,10 @@ void RuleTables::load(core::App& app, const RuleTableDef& def)
         target.m_columns.append(f.column);
 
     platform::db::Database* db = app.db.KeyTablesDb.get();
-    const QString statement = def.select ? def.select(app) : QString();
-    if (!db || statement.isEmpty())
+    const platform::db::BoundStatement selection = def.select ? def.select(app) : platform::db::BoundStatement{};
+    if (!db || selection.statement.isEmpty())
         return;
-    auto rs = db->openRecordset(statement);
+    auto rs = db->openRecordset(selection.statement, selection.params);
     if (!rs.ok())
         return;
     platform::db::Recordset& r = *rs.value();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -27,11 +29,13 @@ struct RuleField {
 };
 
 // How a rule table is read: its name (the name of its rows in memory), the
-// statement that selects the school's rows (empty: nothing to read for this
-// school), and the columns taken, in order.
+// statement that selects the school's rows with the values of its "?" in
+// order (an empty statement: nothing to read for this school), and the
+// columns taken, in order. Values of the school context are bound, never
+// written into the statement's text.
 struct RuleTableDef {
     QString name;
-    std::function<QString(core::App&)> select;
+    std::function<platform::db::BoundStatement(core::App&)> select;
     QList<RuleField> fields;
     // A row whose value in this column is Null gives a row with every field
     // empty (it still counts); none when empty.

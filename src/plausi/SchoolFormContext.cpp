@@ -7,7 +7,6 @@
 #include "core/database/DomainFunctions.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "plausi/SchoolFormMarker.h"
@@ -19,7 +18,6 @@ namespace plausi {
 
 namespace {
 
-using platform::db::quoted;
 using platform::db::textOf;
 
 }  // namespace
@@ -149,11 +147,7 @@ bool IsHospitalSchool(core::App& app)
     }
 }
 
-namespace {
-
-// The school-form condition, its codes either bound (each "?" with its value
-// in order) or, for the rule-table selections, quoted into the text.
-core::BoundCriteria SchoolFormFilter(core::App& app, const QString& column, const QString& variant, bool codesInText)
+core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
 {
     const QString isNull = u"IsNull(" + column + u')';
     if (core::IsCollegeWithOwnRules(LookupSchoolNumber(app)))
@@ -162,15 +156,11 @@ core::BoundCriteria SchoolFormFilter(core::App& app, const QString& column, cons
     const core::SchoolContext& school = app.school;
     const QString& form = school.SchoolForm;
     QVariantList values;
-    // "<column> = <code> Or ": an empty code is the text "", never Null, so
-    // that the rows holding "" are found as the quoted '' finds them.
+    // "<column> = ? Or ": an empty code is the text "", never Null, so that
+    // the rows holding "" are found.
     auto addCode = [&](QString& list, const QString& code) {
-        if (codesInText) {
-            list += column + u" = " + quoted(code) + u" Or ";
-        } else {
-            list += column + u" = ? Or ";
-            values.append(core::housekeeping::boundText(code));
-        }
+        list += column + u" = ? Or ";
+        values.append(core::housekeeping::boundText(code));
     };
     auto cutLastOr = [](QString& list) {
         if (!list.isEmpty())
@@ -217,18 +207,6 @@ core::BoundCriteria SchoolFormFilter(core::App& app, const QString& column, cons
         return {u'(' + list + u')', values};
     }
     return {};
-}
-
-}  // namespace
-
-core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
-{
-    return SchoolFormFilter(app, column, variant, false);
-}
-
-QString SchoolFormFilterText(core::App& app, const QString& column, const QString& variant)
-{
-    return SchoolFormFilter(app, column, variant, true).criteria;
 }
 
 }  // namespace plausi

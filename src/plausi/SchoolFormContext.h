@@ -52,11 +52,6 @@ bool IsHospitalSchool(core::App& app);
 // the values where the criteria stands among its own.
 core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant = {});
 
-// The same condition with the codes quoted into its text, for the rule-table
-// selections only: the rule frame reads a selection as one plain statement
-// and has no values to bind.
-QString SchoolFormFilterText(core::App& app, const QString& column, const QString& variant = {});
-
 // A value of PRQPL32.INI; the settings loader reads it too, so it lives
 // with the settings.
 using core::ReadCheckIni;

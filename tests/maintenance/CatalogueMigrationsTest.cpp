@@ -123,8 +123,9 @@ protected:
         plausi::State(t.app).rules.load(
             t.app, {QStringLiteral("ZulJahrgaenge_Kurzbez"),
                     [](core::App&) {
-                        return QStringLiteral(
-                            "SELECT Jahrgang, Sortierung FROM ZulJahrgänge_Kurzbez WHERE Schulform = 'QQ'");
+                        return platform::db::BoundStatement{
+                            QStringLiteral("SELECT Jahrgang, Sortierung FROM ZulJahrgänge_Kurzbez WHERE Schulform = 'QQ'"),
+                            {}};
                     },
                     {{QStringLiteral("Jahrgang"), plausi::RuleFieldType::Text, {}},
                      {QStringLiteral("Sortierung"), plausi::RuleFieldType::Integer, {}}},

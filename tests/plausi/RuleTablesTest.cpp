@@ -27,8 +27,8 @@ protected:
         for (const char* r : rows)
             ASSERT_TRUE(t.app.db.KeyTablesDb->execute(u"INSERT INTO Regel (SF, Wert, Anzahl) VALUES " + QString::fromLatin1(r)).ok());
         def.name = QStringLiteral("Regel");
-        def.select = [](core::App& app) -> QString {
-            return u"SELECT * From Regel Where SF = '" + app.school.SchoolForm + u"';";
+        def.select = [](core::App& app) -> platform::db::BoundStatement {
+            return {QStringLiteral("SELECT * From Regel Where SF = ?;"), {app.school.SchoolForm}};
         };
         def.fields = {{QStringLiteral("Wert"), RuleFieldType::Text}, {QStringLiteral("Anzahl"), RuleFieldType::Integer},
                       {QStringLiteral("Fehlt"), RuleFieldType::Text}};
@@ -74,7 +74,7 @@ TEST_F(RuleTablesTest, AnEmptySelectionIsReadAgainAndALoadReplacesTheRows)
 
 TEST_F(RuleTablesTest, AMissingTableLeavesTheCountZeroWithoutAMessage)
 {
-    def.select = [](core::App&) { return QStringLiteral("SELECT * FROM Fehlt"); };
+    def.select = [](core::App&) { return platform::db::BoundStatement{QStringLiteral("SELECT * FROM Fehlt"), {}}; };
     tables.load(t.app, def);
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
     EXPECT_TRUE(t.ui.messages.isEmpty());

@@ -162,42 +162,36 @@ TEST(SchoolFormContextTest, SchoolFormFilters)
         const char* variant;
         const char* criteria;
         QStringList values;
-        const char* text;
     };
     const auto L = [](const char* s) { return QString::fromUtf8(s); };
     const Case cases[] = {
         {"Waldorf school with two foci", "100007", {{"", "LE"}, {"", "ES"}}, nullptr, "FSP", "",
-         "(FSP = ? Or FSP = ?)", {L("LE"), L("ES")}, "(FSP = 'LE' Or FSP = 'ES')"},
+         "(FSP = ? Or FSP = ?)", {L("LE"), L("ES")}},
         {"Waldorf school of kind AS, variant FSP", "100007", {{"", "LE"}, {"", "ES"}}, "AS", "FSP", "FSP",
-         "(FSP = ? Or FSP = ? Or IsNull(FSP))", {L("LE"), L("ES")}, "(FSP = 'LE' Or FSP = 'ES' Or IsNull(FSP))"},
-        {"Waldorf school of kind ABS without foci, variant FSP", "100007", {}, "ABS", "FSP", "FSP", "(IsNull(FSP))", {},
-         "(IsNull(FSP))"},
-        {"Waldorf school without foci", "100007", {}, nullptr, "FSP", "", "IsNull(FSP)", {}, "IsNull(FSP)"},
-        {"Waldorf school of kind B, variant FSP", "100007", {{"", "LE"}}, "B", "FSP", "FSP", "(FSP = ?)", {L("LE")},
-         "(FSP = 'LE')"},
+         "(FSP = ? Or FSP = ? Or IsNull(FSP))", {L("LE"), L("ES")}},
+        {"Waldorf school of kind ABS without foci, variant FSP", "100007", {}, "ABS", "FSP", "FSP", "(IsNull(FSP))", {}},
+        {"Waldorf school without foci", "100007", {}, nullptr, "FSP", "", "IsNull(FSP)", {}},
+        {"Waldorf school of kind B, variant FSP", "100007", {{"", "LE"}}, "B", "FSP", "FSP", "(FSP = ?)", {L("LE")}},
         {"Waldorf school, variant ZulMKTyp", "100007", {{"", "LE"}, {"", "ES"}}, nullptr, "FSP", "ZulMKTyp",
-         "(FSP = ? Or FSP = ? Or MKTyp = 'I' Or MKTyp = 'X')", {L("LE"), L("ES")},
-         "(FSP = 'LE' Or FSP = 'ES' Or MKTyp = 'I' Or MKTyp = 'X')"},
+         "(FSP = ? Or FSP = ? Or MKTyp = 'I' Or MKTyp = 'X')", {L("LE"), L("ES")}},
         {"Waldorf school with one focus, variant ZulMKTyp", "100007", {{"", "LE"}}, nullptr, "FSP", "ZulMKTyp",
-         "(FSP = ?)", {L("LE")}, "(FSP = 'LE')"},
+         "(FSP = ?)", {L("LE")}},
         {"special-needs school passes rows without focus", "100004", {{"", "LE"}, {"A", ""}, {"B", "GG"}}, nullptr,
-         "FSP", "", "(FSP = ? Or FSP = ?)", {L("LE"), L("GG")}, "(FSP = 'LE' Or FSP = 'GG')"},
+         "FSP", "", "(FSP = ? Or FSP = ?)", {L("LE"), L("GG")}},
         {"special-needs school with two foci, variant ZulMKTyp", "100004", {{"", "L'"}, {"", "GG"}}, nullptr, "FSP",
-         "ZulMKTyp", "(FSP = ? Or FSP = ? Or MKTyp = 'I' Or MKTyp = 'X')", {L("L'"), L("GG")},
-         "(FSP = 'L''' Or FSP = 'GG' Or MKTyp = 'I' Or MKTyp = 'X')"},
-        {"special-needs school without foci", "100001", {}, nullptr, "FSP", "", "IsNull(FSP)", {}, "IsNull(FSP)"},
+         "ZulMKTyp", "(FSP = ? Or FSP = ? Or MKTyp = 'I' Or MKTyp = 'X')", {L("L'"), L("GG")}},
+        {"special-needs school without foci", "100001", {}, nullptr, "FSP", "", "IsNull(FSP)", {}},
         {"adult-education college by its markers", "100006", {{"X1", ""}, {"X2", ""}}, nullptr, "Kennzeichen", "",
-         "(Kennzeichen = ? Or Kennzeichen = ?)", {L("K7"), L("")}, "(Kennzeichen = 'K7' Or Kennzeichen = '')"},
+         "(Kennzeichen = ? Or Kennzeichen = ?)", {L("K7"), L("")}},
         {"adult-education college, a marker with a quote", "100006", {{"X3", ""}}, nullptr, "BKZ", "", "(BKZ = ?)",
-         {L("K'9")}, "(BKZ = 'K''9')"},
-        {"Gymnasium without attached forms", "100002", {}, nullptr, "SF", "", "(IsNull(SF))", {}, "(IsNull(SF))"},
+         {L("K'9")}},
+        {"Gymnasium without attached forms", "100002", {}, nullptr, "SF", "", "(IsNull(SF))", {}},
         {"comprehensive school with a structure", "100003", {{"A05", ""}, {"B02", ""}}, nullptr, "(BKAnlage & BKTyp)", "",
-         "(IsNull((BKAnlage & BKTyp)) Or (BKAnlage & BKTyp) = ? Or (BKAnlage & BKTyp) = ?)", {L("A05"), L("B02")},
-         "(IsNull((BKAnlage & BKTyp)) Or (BKAnlage & BKTyp) = 'A05' Or (BKAnlage & BKTyp) = 'B02')"},
+         "(IsNull((BKAnlage & BKTyp)) Or (BKAnlage & BKTyp) = ? Or (BKAnlage & BKTyp) = ?)", {L("A05"), L("B02")}},
         {"a quote in a directory code stays a value", "100002", {{"A'B", ""}}, nullptr, "SGL", "",
-         "(IsNull(SGL) Or SGL = ?)", {L("A'B")}, "(IsNull(SGL) Or SGL = 'A''B')"},
-        {"vocational college needs none", "100005", {{"A", "LE"}}, nullptr, "FSP", "", "", {}, ""},
-        {"primary school needs none", "100001", {{"H", ""}}, nullptr, "SGL", "", "", {}, ""},
+         "(IsNull(SGL) Or SGL = ?)", {L("A'B")}},
+        {"vocational college needs none", "100005", {{"A", "LE"}}, nullptr, "FSP", "", "", {}},
+        {"primary school needs none", "100001", {{"H", ""}}, nullptr, "SGL", "", "", {}},
     };
     InstalledSchool t;
     t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('X1', 'K7')"));
@@ -231,13 +225,11 @@ TEST(SchoolFormContextTest, SchoolFormFilters)
             values.append(v.toString());
         }
         EXPECT_EQ(values, c.values);
-        EXPECT_EQ(SchoolFormFilterText(t.app, QLatin1String(c.column), QLatin1String(c.variant)),
-                  QString::fromUtf8(c.text));
         EXPECT_TRUE(t.ui.messages.isEmpty());
     }
 }
 
-// The bound filter and its text form select the same rows: a code with an
+// The bound filter selects the rows of the school's codes: a code with an
 // apostrophe finds its own rows (any case, as every text comparison), an
 // empty marker the rows holding "", and nothing else passes.
 TEST(SchoolFormContextTest, TheFilterSelectsTheRowsOfTheSchoolsCodes)
@@ -291,7 +283,6 @@ TEST(SchoolFormContextTest, TheFilterSelectsTheRowsOfTheSchoolsCodes)
         const core::BoundCriteria bound = BuildSchoolFormFilter(t.app, QStringLiteral("Code"));
         EXPECT_FALSE(bound.criteria.contains(u'\'')) << bound.criteria.toStdString();
         EXPECT_EQ(selected(bound.criteria, bound.values), c.rows);
-        EXPECT_EQ(selected(SchoolFormFilterText(t.app, QStringLiteral("Code")), {}), c.rows);
     }
 }
 

@@ -128,7 +128,7 @@ Status AddFollowLine(App& app, const QString& kind)
             return s;
     }
 
-    auto rows = app.db.SurveyDb->openRecordset(app.UvdGridSql);
+    auto rows = app.db.SurveyDb->openRecordset(app.UvdGridSql.statement, app.UvdGridSql.params);
     if (!rows.ok())
         return rows.error();
     grid->setRows(std::move(rows).value());

@@ -497,7 +497,7 @@ int LoadNeighbourMunicipalities(core::App& app)
 {
     static const RuleTableDef def{
         QStringLiteral("AngrenzendeGemeinden"),
-        [](core::App&) { return QStringLiteral("SELECT LK, GemKZ FROM AngrenzendeGemeinden;"); },
+        [](core::App&) { return platform::db::BoundStatement{QStringLiteral("SELECT LK, GemKZ FROM AngrenzendeGemeinden;"), {}}; },
         {{QStringLiteral("LK")}, {QStringLiteral("GemKZ")}},
         {},
     };

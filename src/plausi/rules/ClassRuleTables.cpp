@@ -2,13 +2,10 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
-#include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
-
-using platform::db::quoted;
 
 namespace rules {
 
@@ -19,109 +16,112 @@ bool IsWaldorfSchoolWithOwnRules(const core::App& app)
     return core::IsWaldorfSchoolWithOwnRules(LookupSchoolNumber(app));
 }
 
-QString GliederungFlag14Selection(core::App& app)
+BoundStatement GliederungFlag14Selection(core::App& app)
 {
     const QString& number = app.school.CurrentSchoolNumber;
-    const QString head = u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = " + FormLiteral(app);
+    const Piece head{QStringLiteral("Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = ?"), {FormValue(app)}};
     if (core::IsSchoolWithStructuresOfFlag8(number))
-        return head + u" And (Flag = '8') order by (BKAnlage & BKTyp)";
+        return Joined({head, u" And (Flag = '8') order by (BKAnlage & BKTyp)"});
     if (core::IsWaldorfSchoolWithOwnRules(number))
-        return head + u" And (Flag = '9') order by (BKAnlage & BKTyp)";
-    return head + u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp);";
+        return Joined({head, u" And (Flag = '9') order by (BKAnlage & BKTyp)"});
+    return Joined({head, u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp);"});
 }
 
-QString GliederungFachklasseSelection(core::App& app)
+BoundStatement GliederungFachklasseSelection(core::App& app)
 {
     const QString structures = core::IsWaldorfSchoolWithOwnRules(app.school.CurrentSchoolNumber)
                                    ? QStringLiteral(" And (Gliederung.Flag = '9')")
                                    : QStringLiteral(" And (Gliederung.Flag = '1' Or Gliederung.Flag = '4')");
-    return u"Select (FKS & AP) As FK From Gliederung, Fachklasse Where SF =  " + FormLiteral(app)
-           + u" And Gliederung.BKIndex =  Fachklasse.BKIndex" + structures
-           + u" And (Fachklasse.Flag = '1' Or Fachklasse.Flag = '4')";
+    return Joined({{QStringLiteral("Select (FKS & AP) As FK From Gliederung, Fachklasse Where SF =  ?"), {FormValue(app)}},
+                   u" And Gliederung.BKIndex =  Fachklasse.BKIndex", structures,
+                   u" And (Fachklasse.Flag = '1' Or Fachklasse.Flag = '4')"});
 }
 
-QString CA1_FehlerSelection(core::App& app)
+BoundStatement CA1_FehlerSelection(core::App& app)
 {
-    const QString head = u"SELECT * From CA1_Fehler Where SF = " + FormLiteral(app);
+    const Piece head{QStringLiteral("SELECT * From CA1_Fehler Where SF = ?"), {FormValue(app)}};
     if (IsFormS(app))
-        return head + u';';
+        return Joined({head, u";"});
     if (!app.school.IsWaldorfSchool)
-        return head + u" And " + G8ListCriterion(app) + u';';
+        return Joined({head, u" And ", G8ListCriterion(app), u";"});
     if (IsWaldorfSchoolWithOwnRules(app))
-        return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
-    return head + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"), QStringLiteral("FSP"))
-           + u" And IsNull(SNR)";
+        return Joined({head, {QStringLiteral(" And SNR = ?"), {LookupSchoolNumber(app)}}});
+    return Joined({head, u" And ", BuildSchoolFormFilter(app, QStringLiteral("FSP"), QStringLiteral("FSP")),
+                   u" And IsNull(SNR)"});
 }
 
-QString CD_FehlerSelection(core::App& app)
+BoundStatement CD_FehlerSelection(core::App& app)
 {
-    const QString head = u"SELECT * From CD_Fehler Where SF = " + FormLiteral(app);
+    const Piece head{QStringLiteral("SELECT * From CD_Fehler Where SF = ?"), {FormValue(app)}};
     if (!app.school.IsWaldorfSchool)
-        return head + u" And " + G8ListCriterion(app) + u';';
+        return Joined({head, u" And ", G8ListCriterion(app), u";"});
     if (IsWaldorfSchoolWithOwnRules(app))
-        return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
-    return head + u" And IsNull(SNR)";
+        return Joined({head, {QStringLiteral(" And SNR = ?"), {LookupSchoolNumber(app)}}});
+    return Joined({head, u" And IsNull(SNR)"});
 }
 
-QString CE_FehlerSelection(core::App& app)
+BoundStatement CE_FehlerSelection(core::App& app)
 {
-    const QString head = u"SELECT * From CE_Fehler Where SF = " + FormLiteral(app);
+    const Piece head{QStringLiteral("SELECT * From CE_Fehler Where SF = ?"), {FormValue(app)}};
     if (IsFormS(app))
-        return head + u" And IsNull(FSP);";
+        return Joined({head, u" And IsNull(FSP);"});
     if (!app.school.IsWaldorfSchool)
-        return head + u" And " + G8ListCriterion(app) + u';';
+        return Joined({head, u" And ", G8ListCriterion(app), u";"});
     if (IsWaldorfSchoolWithOwnRules(app))
-        return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
-    return head + u" And IsNull(SNR)";
+        return Joined({head, {QStringLiteral(" And SNR = ?"), {LookupSchoolNumber(app)}}});
+    return Joined({head, u" And IsNull(SNR)"});
 }
 
-QString SF_KennzeichenSelection(core::App& app)
+BoundStatement SF_KennzeichenSelection(core::App& app)
 {
     const QString lookup = LookupSchoolNumber(app);
     if (core::IsCollegeWithOwnRules(lookup))
-        return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where SNR = " + quoted(lookup) + u';';
+        return {QStringLiteral("SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where SNR = ?;"), {lookup}};
     // A school form that needs no filter (only adult-education colleges load
     // the table) has nothing to read, rather than a statement without condition.
-    const QString filter = SchoolFormFilterText(app, QStringLiteral("Kennzeichen"));
-    if (filter.isEmpty())
+    const core::BoundCriteria filter = BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
+    if (filter.criteria.isEmpty())
         return {};
-    return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where " + filter;
+    return Joined({u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where ", filter});
 }
 
-QString CA1_Fehler_WBSelection(core::App& app)
+BoundStatement CA1_Fehler_WBSelection(core::App& app)
 {
     const QString lookup = LookupSchoolNumber(app);
     if (core::IsCollegeWithOwnRules(lookup))
-        return u"SELECT * From CA1_Fehler_WB Where SNR = " + quoted(lookup) + u';';
-    const QString filter = SchoolFormFilterText(app, QStringLiteral("BKZ"));
-    if (filter.isEmpty())
+        return {QStringLiteral("SELECT * From CA1_Fehler_WB Where SNR = ?;"), {lookup}};
+    const core::BoundCriteria filter = BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
+    if (filter.criteria.isEmpty())
         return {};
-    return u"SELECT * From CA1_Fehler_WB Where IsNull(SNR) And " + filter;
+    return Joined({u"SELECT * From CA1_Fehler_WB Where IsNull(SNR) And ", filter});
 }
 
 // The number of attached school forms is the one at the time of the call.
-QString ZulJahrgaengeKurzbezSelection(core::App& app)
+BoundStatement ZulJahrgaengeKurzbezSelection(core::App& app)
 {
     const core::SchoolContext& s = app.school;
-    const QString form = FormLiteral(app);
+    const QVariant form = FormValue(app);
     if (IsFormS(app))
-        return u"Select Distinct Jahrgang, Sortierung, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + form;
+        return {QStringLiteral("Select Distinct Jahrgang, Sortierung, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = ?"),
+                {form}};
     if (s.IsAdultEducationCollege) {
-        const QString sql = u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form;
-        return s.AttachedSchoolFormCount < 2 ? sql : sql + u" And IsNull(BKZ);";
+        const Piece sql{QStringLiteral("SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = ?"), {form}};
+        return s.AttachedSchoolFormCount < 2 ? Joined({sql}) : Joined({sql, u" And IsNull(BKZ);"});
     }
     if (s.IsWaldorfSchool) {
         if (IsWaldorfSchoolWithOwnRules(app))
-            return u"Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = " + form
-                   + u" And IsNull(FSP) And SNR =" + quoted(LookupSchoolNumber(app));
-        const QString sql = u"Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = " + form
-                            + u" And IsNull(SNR)";
+            return {QStringLiteral("Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = ?"
+                                   " And IsNull(FSP) And SNR =?"),
+                    {form, LookupSchoolNumber(app)}};
+        const Piece sql{QStringLiteral("Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = ?"
+                                       " And IsNull(SNR)"),
+                        {form}};
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
-            return sql + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"));
-        return sql + u" And IsNull(FSP)";
+            return Joined({sql, u" And ", BuildSchoolFormFilter(app, QStringLiteral("FSP"))});
+        return Joined({sql, u" And IsNull(FSP)"});
     }
-    return u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form + u" And "
-           + G8ListCriterion(app) + u';';
+    return Joined({{QStringLiteral("SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = ?"), {form}},
+                   u" And ", G8ListCriterion(app), u";"});
 }
 
 }  // namespace
@@ -129,24 +129,24 @@ QString ZulJahrgaengeKurzbezSelection(core::App& app)
 QList<RuleTableLoader> ClassRuleTableLoaders()
 {
     return {
-        Loader(u"Herkunftsschulform", ByForm(u"SELECT HSF From Herkunftsschulform Where SF = %1;"), {Text(u"HSF")}),
-        Loader(u"Herkunftsart", ByForm(u"SELECT Art From Herkunftsart Where SF = %1;"), {Text(u"Art")}),
-        Loader(u"Grundschulempfehlung", ByForm(u"SELECT HGSEM From Grundschulempfehlung Where SF = %1;"),
+        Loader(u"Herkunftsschulform", ByForm(u"SELECT HSF From Herkunftsschulform Where SF = ?;"), {Text(u"HSF")}),
+        Loader(u"Herkunftsart", ByForm(u"SELECT Art From Herkunftsart Where SF = ?;"), {Text(u"Art")}),
+        Loader(u"Grundschulempfehlung", ByForm(u"SELECT HGSEM From Grundschulempfehlung Where SF = ?;"),
                {Text(u"HGSEM")}),
 
         Loader(u"GliederungFlag14", GliederungFlag14Selection, {Text(u"SGL")}),
         Loader(u"GliederungFachklasse", GliederungFachklasseSelection, {Text(u"FK")}),
-        Loader(u"ZulKlArt", ByForm(u"SELECT KlArt From ZulKlArt Where Schulform = %1;"), {Text(u"KlArt")}),
+        Loader(u"ZulKlArt", ByForm(u"SELECT KlArt From ZulKlArt Where Schulform = ?;"), {Text(u"KlArt")}),
         Loader(u"CA1_Fehler", CA1_FehlerSelection,
                {Text(u"SNR"), Text(u"FSP1"), Integer(u"SBH"), Text(u"Jg_Kurzbez_Von"), Text(u"Jg_Kurzbez_Bis"),
                 Text(u"Parall_Von"), Text(u"Parall_Bis"), Text(u"SGL"), Text(u"Fachklasse"), Text(u"Klassenart"),
                 Text(u"OF")}),
         Loader(u"CD_Fehler", CD_FehlerSelection, {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"FSP"), Integer(u"SBH")}),
         Loader(u"Organisationsform",
-               ByForm(u"SELECT OF From Organisationsform Where SF = %1;",
-                      u"SELECT OF From Organisationsform Where SF = %1 And IsNull(FSP);"),
+               ByForm(u"SELECT OF From Organisationsform Where SF = ?;",
+                      u"SELECT OF From Organisationsform Where SF = ? And IsNull(FSP);"),
                {Text(u"OF")}),
-        Loader(u"Betreuung", ByForm(u"SELECT Betreuung From Betreuung WHERE (Flag = '1') And SF = %1;"),
+        Loader(u"Betreuung", ByForm(u"SELECT Betreuung From Betreuung WHERE (Flag = '1') And SF = ?;"),
                {Text(u"Betreuung")}),
 
         Loader(u"SF_Kennzeichen", SF_KennzeichenSelection, {Text(u"Kennzeichen")}),
@@ -158,21 +158,21 @@ QList<RuleTableLoader> ClassRuleTableLoaders()
                {Integer(u"ID_Zähler"), Text(u"HSF"), Integer(u"zähler")}),
         Loader(u"FF_Fehler3_WB", Fixed(u"SELECT * From FF_Fehler3_WB;"), {Integer(u"ID_Zähler"), Text(u"HART")}),
 
-        Loader(u"Reformpaedagogik", ByForm(u"SELECT RPG From Reformpädagogik Where SF = %1;"), {Text(u"RPG")}),
-        Loader(u"PrimSEKI_Schueler", ByForm(u"SELECT * From PrimSEKI_Schüler Where SF = %1;"),
+        Loader(u"Reformpaedagogik", ByForm(u"SELECT RPG From Reformpädagogik Where SF = ?;"), {Text(u"RPG")}),
+        Loader(u"PrimSEKI_Schueler", ByForm(u"SELECT * From PrimSEKI_Schüler Where SF = ?;"),
                {Integer(u"Schüler_Von"), Integer(u"Schüler_Bis")}),
-        Loader(u"SEKII_Schueler", ByForm(u"SELECT * From SEKII_Schüler Where SF = %1;"),
+        Loader(u"SEKII_Schueler", ByForm(u"SELECT * From SEKII_Schüler Where SF = ?;"),
                {Integer(u"Schüler_Von"), Integer(u"Schüler_Bis")}),
         Loader(u"CE_Fehler", CE_FehlerSelection,
                {Text(u"FSP1"), Text(u"SGL"), Text(u"Fachklasse"), Text(u"JG_Von"), Text(u"JG_Bis"),
                 Text(u"Jg_Kurzbez_Von"), Text(u"Jg_Kurzbez_Bis"), Text(u"Parall_Von"), Text(u"Parall_Bis"),
                 Text(u"Klassenart"), Text(u"OF"), Integer(u"SBH")}),
-        Loader(u"FF_Fehler", ByForm(u"SELECT * From FF_Fehler Where SF = %1;"),
+        Loader(u"FF_Fehler", ByForm(u"SELECT * From FF_Fehler Where SF = ?;"),
                {Text(u"Jg_Kurzbez_Von"), Text(u"Jg_Kurzbez_Bis"), Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"SGL"),
                 Text(u"FSP"), Text(u"HSF"), Text(u"HART")}),
 
         Loader(u"GliederungPlain",
-               ByForm(u"SELECT (BKAnlage & BKTyp) As SGL  From Gliederung Where SF = %1 And (Flag = '1' Or Flag = '4');"),
+               ByForm(u"SELECT (BKAnlage & BKTyp) As SGL  From Gliederung Where SF = ? And (Flag = '1' Or Flag = '4');"),
                {Text(u"SGL")}),
         Loader(u"RA2_Fehler", Fixed(u"SELECT * From RA2_Fehler;"),
                {Text(u"SGL_Von"), Text(u"SGL_Bis"), Text(u"OF_Von"), Text(u"OF_Bis")}),

@@ -10,17 +10,18 @@ namespace rules {
 
 namespace {
 
-QString AbiturfaecherSelection(core::App& app)
+BoundStatement AbiturfaecherSelection(core::App& app)
 {
     if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
-        return QStringLiteral("SELECT Fach From Abiturfächer184871;");
-    return u"SELECT Fach From Abiturfächer Where SF = " + FormLiteral(app) + u';';
+        return {QStringLiteral("SELECT Fach From Abiturfächer184871;"), {}};
+    return {QStringLiteral("SELECT Fach From Abiturfächer Where SF = ?;"), {FormValue(app)}};
 }
 
-QString CA35_FehlerSelection(core::App& app)
+BoundStatement CA35_FehlerSelection(core::App& app)
 {
-    return app.school.IsAdultEducationCollege ? QStringLiteral("SELECT * From CA35_Fehler Where SF = 'WB';")
-                                              : QStringLiteral("SELECT * From CA35_Fehler Where IsNull(SF);");
+    return {app.school.IsAdultEducationCollege ? QStringLiteral("SELECT * From CA35_Fehler Where SF = 'WB';")
+                                               : QStringLiteral("SELECT * From CA35_Fehler Where IsNull(SF);"),
+            {}};
 }
 
 }  // namespace
@@ -28,9 +29,9 @@ QString CA35_FehlerSelection(core::App& app)
 QList<RuleTableLoader> FurtherRuleTableLoaders()
 {
     return {
-        Loader(u"AA42JG", ByForm(u"SELECT * FROM AA42JG WHERE SF = %1;"), {Text(u"JG")}),
+        Loader(u"AA42JG", ByForm(u"SELECT * FROM AA42JG WHERE SF = ?;"), {Text(u"JG")}),
         Loader(u"GliederungOrdered",
-               ByForm(u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = %1 And (Flag = '1' Or Flag = '4')  "
+               ByForm(u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = ? And (Flag = '1' Or Flag = '4')  "
                       u"Order By (BKAnlage & BKTyp);"),
                {Text(u"SGL")}),
         Loader(u"ZulFaecherWahlPflicht1", Fixed(u"SELECT Fach From ZulFächerWahlPflicht1;"), {Text(u"Fach")}),

@@ -2,13 +2,10 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
-#include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
-
-using platform::db::quoted;
 
 namespace rules {
 
@@ -16,39 +13,41 @@ namespace {
 
 // The course structures of flags 1 and 2, or of the structure flag of the
 // two schools with structures of their own (by the school number itself).
-QString GliederungFlag12Selection(core::App& app)
+BoundStatement GliederungFlag12Selection(core::App& app)
 {
     const QString& number = app.school.CurrentSchoolNumber;
-    const QString head = u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = " + FormLiteral(app);
+    const Piece head{QStringLiteral("Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = ?"), {FormValue(app)}};
     if (core::IsSchoolWithStructuresOfFlag8(number))
-        return head + u" And (Flag = '8') order by (BKAnlage & BKTyp)";
+        return Joined({head, u" And (Flag = '8') order by (BKAnlage & BKTyp)"});
     if (core::IsWaldorfSchoolWithOwnRules(number))
-        return head + u" And (Flag = '9') order by (BKAnlage & BKTyp)";
-    return head + u" And (Flag = '1' or Flag = '2')  order by (BKAnlage & BKTyp);";
+        return Joined({head, u" And (Flag = '9') order by (BKAnlage & BKTyp)"});
+    return Joined({head, u" And (Flag = '1' or Flag = '2')  order by (BKAnlage & BKTyp);"});
 }
 
-QString ZulJahrgaengeSelection(core::App& app)
+BoundStatement ZulJahrgaengeSelection(core::App& app)
 {
     const core::SchoolContext& s = app.school;
-    const QString form = FormLiteral(app);
+    const QVariant form = FormValue(app);
     if (IsFormS(app))
-        return u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" order by Jahrgang";
+        return {QStringLiteral("Select Jahrgang From ZulJahrgänge where Schulform = ? order by Jahrgang"), {form}};
     if (s.IsWaldorfSchool) {
         if (core::IsWaldorfSchoolWithOwnRules(LookupSchoolNumber(app)))
-            return u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And SNR = "
-                   + quoted(core::WaldorfSchoolWithOwnRulesNumber());
-        const QString head = u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And IsNull(SNR)";
+            return {QStringLiteral("Select Jahrgang From ZulJahrgänge where Schulform = ? And SNR = ?"),
+                    {form, core::WaldorfSchoolWithOwnRulesNumber()}};
+        const Piece head{QStringLiteral("Select Jahrgang From ZulJahrgänge where Schulform = ? And IsNull(SNR)"), {form}};
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
-            return head + u" And " + SchoolFormFilterText(app, QStringLiteral("FSP"));
-        return head + u" And IsNull(FSP)";
+            return Joined({head, u" And ", BuildSchoolFormFilter(app, QStringLiteral("FSP"))});
+        return Joined({head, u" And IsNull(FSP)"});
     }
-    return u"SELECT Jahrgang From ZulJahrgänge Where Schulform = " + form + u" And " + G8ListCriterion(app) + u';';
+    return Joined({{QStringLiteral("SELECT Jahrgang From ZulJahrgänge Where Schulform = ?"), {form}}, u" And ",
+                   G8ListCriterion(app), u";"});
 }
 
-QString FoerderschwerpunktFlag12Selection(core::App& app)
+BoundStatement FoerderschwerpunktFlag12Selection(core::App& app)
 {
-    const QString sql = u"SELECT FSP From Förderschwerpunkt WHERE (Flag = '1' OR Flag = '2') And SF = " + FormLiteral(app);
-    return IsFormS(app) || app.school.IsWaldorfSchool ? sql : sql + u';';
+    const Piece sql{QStringLiteral("SELECT FSP From Förderschwerpunkt WHERE (Flag = '1' OR Flag = '2') And SF = ?"),
+                    {FormValue(app)}};
+    return IsFormS(app) || app.school.IsWaldorfSchool ? Joined({sql}) : Joined({sql, u";"});
 }
 
 }  // namespace
@@ -61,10 +60,10 @@ QList<RuleTableLoader> LeaverRuleTableLoaders()
         Loader(u"Nationalitaeten", Fixed(u"SELECT Schlüssel From Nationalitäten;"), {key}),
         Loader(u"GliederungFlag12", GliederungFlag12Selection, {Text(u"SGL")}),
         Loader(u"FoerderschwerpunktFlag24", u"Foerderschwerpunkt",
-               ByForm(u"SELECT FSP From Förderschwerpunkt WHERE (Flag = '2' OR Flag = '4') And SF = %1;"),
+               ByForm(u"SELECT FSP From Förderschwerpunkt WHERE (Flag = '2' OR Flag = '4') And SF = ?;"),
                {Text(u"FSP")}),
         Loader(u"Foerderschwerpunkt2Flag24", u"Foerderschwerpunkt2",
-               ByForm(u"SELECT FSP2 From Förderschwerpunkt2 WHERE SF = %1 And (Flag = '2' or Flag = '4');"),
+               ByForm(u"SELECT FSP2 From Förderschwerpunkt2 WHERE SF = ? And (Flag = '2' or Flag = '4');"),
                {Text(u"FSP2")}),
         Loader(u"ZulJahrgaenge", ZulJahrgaengeSelection, {Text(u"Jahrgang")}),
         Loader(u"AG_Fehler2", Fixed(u"SELECT * From AG_Fehler2;"),
@@ -74,53 +73,53 @@ QList<RuleTableLoader> LeaverRuleTableLoaders()
                 Text(u"JGT51")}),
         Loader(u"RA4_Fehler", Fixed(u"SELECT * From RA4_Fehler;"),
                {Text(u"SGL_Von"), Text(u"SGL_Bis"), Text(u"FK_Von"), Text(u"FK_Bis"), Text(u"JGT_Von"), Text(u"JGT_Bis")}),
-        Loader(u"Abgangsart", ByForm(u"SELECT Art FROM Abgangsart WHERE SF = %1;"), {TrimmedText(u"Art")}),
+        Loader(u"Abgangsart", ByForm(u"SELECT Art FROM Abgangsart WHERE SF = ?;"), {TrimmedText(u"Art")}),
         Loader(u"AbgangsartBereiche",
                ByForm(u"SELECT DISTINCT Bereiche_BK.SGL, Bereiche_Jahrgang.JG, Abgangsart.Art FROM (Abgangsart INNER JOIN "
                       u"Bereiche_BK ON Abgangsart.KZ_Bereich=Bereiche_BK.ID_Bereich) INNER JOIN Bereiche_Jahrgang ON "
                       u"Abgangsart.KZ_Bereich_JG=Bereiche_Jahrgang.ID_Bereich where ((Abgangsart.KZ_Bereich = "
                       u"bereiche_bk.ID_Bereich And Abgangsart.KZ_Bereich_JG = Bereiche_Jahrgang.ID_Bereich)) And  "
-                      u"Abgangsart.SF = %1 ORDER BY bereiche_bk.sgl, bereiche_jahrgang.jg, Abgangsart.Art"),
+                      u"Abgangsart.SF = ? ORDER BY bereiche_bk.sgl, bereiche_jahrgang.jg, Abgangsart.Art"),
                {Text(u"SGL"), Text(u"JG"), Text(u"Art")}),
-        Loader(u"TJ_Fehler", ByForm(u"SELECT * From TJ_Fehler WHERE SF = %1"), {Text(u"SF"), Text(u"FSP1"), Text(u"FSP2")}),
+        Loader(u"TJ_Fehler", ByForm(u"SELECT * From TJ_Fehler WHERE SF = ?"), {Text(u"SF"), Text(u"FSP1"), Text(u"FSP2")}),
         Loader(u"DG_Fehler", Fixed(u"SELECT * From DG_Fehler;"), {Text(u"Gliederung"), Text(u"Fachklasse")}),
 
-        Loader(u"BA40_Fehler", ByForm(u"SELECT * FROM BA40_Fehler WHERE SF = %1"), {Text(u"JG")}),
-        Loader(u"BF61A_Fehler", ByForm(u"SELECT * FROM BF61A_Fehler WHERE SF = %1"), {Text(u"SNR"), Text(u"AART")}),
-        Loader(u"CA41_Fehler", ByForm(u"SELECT * From CA41_Fehler WHERE SF = %1;"),
+        Loader(u"BA40_Fehler", ByForm(u"SELECT * FROM BA40_Fehler WHERE SF = ?"), {Text(u"JG")}),
+        Loader(u"BF61A_Fehler", ByForm(u"SELECT * FROM BF61A_Fehler WHERE SF = ?"), {Text(u"SNR"), Text(u"AART")}),
+        Loader(u"CA41_Fehler", ByForm(u"SELECT * From CA41_Fehler WHERE SF = ?;"),
                {Text(u"SGL"), Text(u"BKZ"), Text(u"JG_Von"), Text(u"JG_Bis")}),
         Loader(u"CI61A_Fehler", Fixed(u"SELECT * From CI61A_Fehler;"),
                {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"BKZ"), Text(u"AART")}),
-        Loader(u"CK61B_Fehler", ByForm(u"SELECT * From CK61B_Fehler Where SF = %1;"),
+        Loader(u"CK61B_Fehler", ByForm(u"SELECT * From CK61B_Fehler Where SF = ?;"),
                {Text(u"JG"), Text(u"Geb_Jahr_Von"), Text(u"Geb_Jahr_Bis")}),
-        Loader(u"FC61A_Fehler", ByForm(u"SELECT * FROM FC61A_Fehler WHERE FC61A_Fehler.SF = %1;"),
+        Loader(u"FC61A_Fehler", ByForm(u"SELECT * FROM FC61A_Fehler WHERE FC61A_Fehler.SF = ?;"),
                {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"BKZ"), Text(u"SGL"), Text(u"FSP"), Text(u"FSP2"), Text(u"AART")}),
 
         Loader(u"CB42_Fehler", Fixed(u"SELECT * From CB42_Fehler;"), {Text(u"SGL"), Text(u"FKS")}),
         Loader(u"CD44A_Fehler", Fixed(u"SELECT * From CD44A_Fehler;"), {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"FSP")}),
         Loader(u"CE44A_Fehler", Fixed(u"SELECT * From CE44A_Fehler;"),
                {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"SGL"), Text(u"FKS"), Text(u"FSP")}),
-        Loader(u"CM61B_Fehler", ByForm(u"SELECT * From CM61B_Fehler Where B01SFKZ = %1;"),
+        Loader(u"CM61B_Fehler", ByForm(u"SELECT * From CM61B_Fehler Where B01SFKZ = ?;"),
                {Text(u"B01SFKZ"), Text(u"V54JG"), Text(u"V54SGL")}),
-        Loader(u"DA43_Fehler", ByForm(u"SELECT * FROM DA43_Fehler WHERE SF = %1;"),
+        Loader(u"DA43_Fehler", ByForm(u"SELECT * FROM DA43_Fehler WHERE SF = ?;"),
                {Text(u"SNR"), Text(u"JG_Von"), Text(u"JG_Bis")}),
-        Loader(u"DB47_Fehler", ByForm(u"SELECT * FROM DB47_Fehler WHERE SF = %1;"),
+        Loader(u"DB47_Fehler", ByForm(u"SELECT * FROM DB47_Fehler WHERE SF = ?;"),
                {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"FSP")}),
-        Loader(u"DJ_Fehler", ByForm(u"SELECT * FROM DJ_Fehler WHERE SF = %1;"), {Text(u"JG")}),
-        Loader(u"CG61A_Fehler", ByForm(u"SELECT * From CG61A_Fehler Where SF = %1;"),
+        Loader(u"DJ_Fehler", ByForm(u"SELECT * FROM DJ_Fehler WHERE SF = ?;"), {Text(u"JG")}),
+        Loader(u"CG61A_Fehler", ByForm(u"SELECT * From CG61A_Fehler Where SF = ?;"),
                {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"FSP"), Text(u"AART"), Text(u"SGL")}),
         Loader(u"CH61A_Fehler", Fixed(u"SELECT * From CH61A_Fehler;"),
                {Text(u"SNR"), Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"SGL"), Text(u"FSP"), Text(u"AART")}),
-        Loader(u"DC51_Fehler", ByForm(u"SELECT * FROM DC51_Fehler WHERE SF = %1;"),
+        Loader(u"DC51_Fehler", ByForm(u"SELECT * FROM DC51_Fehler WHERE SF = ?;"),
                {Text(u"SNR"), Text(u"JG_Von"), Text(u"JG_Bis")}),
-        Loader(u"DD53_Fehler", ByForm(u"SELECT * FROM DD53_Fehler WHERE SF = %1;"),
+        Loader(u"DD53_Fehler", ByForm(u"SELECT * FROM DD53_Fehler WHERE SF = ?;"),
                {Text(u"SNR"), Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"FSP")}),
         Loader(u"SchulnummernG8_G9", Fixed(u"SELECT * From SchulnummernG8_G9;"), {Text(u"Schulnummer")}),
         Loader(u"SchulnummernG9", Fixed(u"SELECT * From SchulnummernG9;"), {Text(u"Schulnummer")}),
 
         Loader(u"FoerderschwerpunktFlag12", u"Foerderschwerpunkt", FoerderschwerpunktFlag12Selection, {Text(u"FSP")}),
         Loader(u"Foerderschwerpunkt2Flag12", u"Foerderschwerpunkt2",
-               ByForm(u"SELECT FSP2 From Förderschwerpunkt2 WHERE (Flag = '1' OR Flag = '2') And SF = %1;"),
+               ByForm(u"SELECT FSP2 From Förderschwerpunkt2 WHERE (Flag = '1' OR Flag = '2') And SF = ?;"),
                {Text(u"FSP2")}),
     };
 }

@@ -1,20 +1,32 @@
 #include "plausi/rules/SelectionBlocks.h"
 
 #include "core/App.h"
-#include "platform/db/JetTranslator.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 
 namespace plausi::rules {
 
-using platform::db::quoted;
+using core::housekeeping::boundText;
 
-QString FormLiteral(const core::App& app)
+BoundStatement Joined(std::initializer_list<Piece> pieces)
 {
-    return quoted(app.school.SchoolForm);
+    BoundStatement joined;
+    for (const Piece& piece : pieces) {
+        joined.statement += piece.text;
+        joined.params += piece.values;
+    }
+    return joined;
 }
 
-QString TrimmedFormLiteral(const core::App& app)
+// An empty school form is the text "", never Null: "= ?" then finds the
+// rows holding "".
+QVariant FormValue(const core::App& app)
 {
-    return quoted(app.school.SchoolForm.trimmed());
+    return boundText(app.school.SchoolForm);
+}
+
+QVariant TrimmedFormValue(const core::App& app)
+{
+    return boundText(app.school.SchoolForm.trimmed());
 }
 
 bool IsFormS(const core::App& app)
@@ -22,23 +34,25 @@ bool IsFormS(const core::App& app)
     return app.school.SchoolForm == u"S ";
 }
 
-QString G8ListCriterion(const core::App& app)
+core::BoundCriteria G8ListCriterion(const core::App& app)
 {
     const QString& list = app.school.G8ListSchoolForm;
-    return list.isEmpty() ? QStringLiteral("IsNull(SNR)") : u"left(SNR, 2) = " + quoted(list);
+    if (list.isEmpty())
+        return {QStringLiteral("IsNull(SNR)"), {}};
+    return {QStringLiteral("left(SNR, 2) = ?"), {list}};
 }
 
 Selection Fixed(const char16_t* statement)
 {
     const QString text = QString::fromUtf16(statement);
-    return [text](core::App&) { return text; };
+    return [text](core::App&) { return BoundStatement{text, {}}; };
 }
 
 Selection ByForm(const char16_t* statement, const char16_t* forFormS)
 {
     const QString text = QString::fromUtf16(statement);
     const QString textS = forFormS ? QString::fromUtf16(forFormS) : text;
-    return [text, textS](core::App& app) { return (IsFormS(app) ? textS : text).arg(FormLiteral(app)); };
+    return [text, textS](core::App& app) { return BoundStatement{IsFormS(app) ? textS : text, {FormValue(app)}}; };
 }
 
 RuleField Text(const char16_t* column)

@@ -1,38 +1,60 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
+#include "platform/db/BoundStatement.h"
 #include "plausi/RuleTables.h"
 #include "plausi/rules/RuleTableCatalogue.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 
 namespace core {
 class App;
 }
 
 // The building blocks from which the loaders' statements are made. Values of
-// the school context go into the statements quoted; the statements keep the
+// the school context (school form, codes, school numbers) are bound to the
+// statements' "?", never written into their text; the statements keep the
 // program's own spelling, blanks included.
 namespace plausi::rules {
 
-using Selection = std::function<QString(core::App&)>;
+using platform::db::BoundStatement;
+using Selection = std::function<BoundStatement(core::App&)>;
 
-// The school form quoted with its blank: 'G ', 'GY'.
-QString FormLiteral(const core::App& app);
-// The school form without blanks, quoted, for criteria that trim the column.
-QString TrimmedFormLiteral(const core::App& app);
+// One piece of a statement: a text, or a text with the values of its "?"
+// in order.
+struct Piece {
+    Piece(const char16_t* text) : text(QString::fromUtf16(text)) {}
+    Piece(QString text, QVariantList values = {}) : text(std::move(text)), values(std::move(values)) {}
+    Piece(const core::BoundCriteria& criteria) : text(criteria.criteria), values(criteria.values) {}
+    Piece(const BoundStatement& statement) : text(statement.statement), values(statement.params) {}
+
+    QString text;
+    QVariantList values;
+};
+
+// The pieces one after the other, their values in the order of their "?".
+BoundStatement Joined(std::initializer_list<Piece> pieces);
+
+// The school form with its blank ("G ", "GY") as the value of a "?".
+QVariant FormValue(const core::App& app);
+// The school form without blanks, for criteria that trim the column.
+QVariant TrimmedFormValue(const core::App& app);
 // Only the code "S " gets the special-needs selections; "SG" and "SR" are
 // ordinary school forms.
 bool IsFormS(const core::App& app);
-// "left(SNR, 2) = '<G8ListSchoolForm>'" for a school of a school list, else
-// "IsNull(SNR)".
-QString G8ListCriterion(const core::App& app);
+// "left(SNR, 2) = ?" with the G8ListSchoolForm for a school of a school
+// list, else "IsNull(SNR)".
+core::BoundCriteria G8ListCriterion(const core::App& app);
 
 // A statement that does not depend on the school.
 Selection Fixed(const char16_t* statement);
-// A statement with the quoted school form in place of %1; a school of form
-// "S " gets the second statement when there is one.
+// A statement whose one "?" takes the school form; a school of form "S "
+// gets the second statement when there is one.
 Selection ByForm(const char16_t* statement, const char16_t* forFormS = nullptr);
 
 RuleField Text(const char16_t* column);

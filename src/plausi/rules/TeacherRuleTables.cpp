@@ -1,7 +1,7 @@
 #include "plausi/rules/TeacherRuleTables.h"
 
 #include "core/App.h"
-#include "platform/db/JetTranslator.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
@@ -10,25 +10,28 @@ namespace rules {
 
 namespace {
 
-QString FachrichtungSelection(core::App& app)
+using core::housekeeping::boundText;
+
+BoundStatement FachrichtungSelection(core::App& app)
 {
-    return app.school.IsVocationalCollege ? QStringLiteral("SELECT * From Fachrichtung;")
-                                          : QStringLiteral("SELECT * From Fachrichtung WHERE Flag_SF = '2';");
+    return {app.school.IsVocationalCollege ? QStringLiteral("SELECT * From Fachrichtung;")
+                                           : QStringLiteral("SELECT * From Fachrichtung WHERE Flag_SF = '2';"),
+            {}};
 }
 
-QString ZulQualifikationSelection(core::App& app)
+BoundStatement ZulQualifikationSelection(core::App& app)
 {
-    return u"SELECT * From ZulQualifikation WHERE Trim(Schulform) = " + TrimmedFormLiteral(app) + u';';
+    return {QStringLiteral("SELECT * From ZulQualifikation WHERE Trim(Schulform) = ?;"), {TrimmedFormValue(app)}};
 }
 
-QString ZulPflichtstundenSollSelection(core::App& app)
+BoundStatement ZulPflichtstundenSollSelection(core::App& app)
 {
     const core::SchoolContext& s = app.school;
-    const QString sql = u"Select * From ZulPflichtstundenSoll Where Trim(SFKZ) = " + TrimmedFormLiteral(app)
-                        + u" And model = " + QString::number(s.MinutesPerUnit);
+    const Piece sql{QStringLiteral("Select * From ZulPflichtstundenSoll Where Trim(SFKZ) = ? And model = ?"),
+                    {TrimmedFormValue(app), s.MinutesPerUnit}};
     if (s.IsWaldorfSchool || s.IsAdultEducationCollege)
-        return sql + u" And Trim(sArt) = " + platform::db::quoted(s.SchoolKindCode.trimmed());
-    return sql;
+        return Joined({sql, {QStringLiteral(" And Trim(sArt) = ?"), {boundText(s.SchoolKindCode.trimmed())}}});
+    return Joined({sql});
 }
 
 }  // namespace

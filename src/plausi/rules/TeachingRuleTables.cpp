@@ -2,105 +2,109 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
-#include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
 
-using platform::db::quoted;
-
 namespace rules {
 
 namespace {
 
-QString ZulJahrgaengeUvdSelection(core::App& app)
+BoundStatement ZulJahrgaengeUvdSelection(core::App& app)
 {
     const core::SchoolContext& s = app.school;
-    const QString form = FormLiteral(app);
+    const QVariant form = FormValue(app);
     const QString lookup = LookupSchoolNumber(app);
     if (IsFormS(app))
-        return u"Select Distinct Jahrgang, Beschreibung, Flag From ZulJahrgänge_UVD where Schulform = " + form
-               + u" And IsNull(FSP)";
+        return {QStringLiteral("Select Distinct Jahrgang, Beschreibung, Flag From ZulJahrgänge_UVD where Schulform = ?"
+                               " And IsNull(FSP)"),
+                {form}};
     if (s.IsAdultEducationCollege)
-        return u"SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = " + form;
+        return {QStringLiteral("SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = ?"), {form}};
     if (s.IsWaldorfSchool) {
         if (core::IsWaldorfSchoolWithOwnRules(lookup))
-            return u"Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = " + form
-                   + u" And IsNull(FSP) And SNR =" + quoted(lookup);
-        return u"Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = " + form
-               + u" And IsNull(SNR) And IsNull(FSP)";
+            return {QStringLiteral("Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = ?"
+                                   " And IsNull(FSP) And SNR =?"),
+                    {form, lookup}};
+        return {QStringLiteral("Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = ?"
+                               " And IsNull(SNR) And IsNull(FSP)"),
+                {form}};
     }
-    const QString head = u"SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = " + form;
+    const Piece head{QStringLiteral("SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = ?"), {form}};
     if (core::IsSchoolWithLbTeachingRules(lookup))
-        return head + u" And SNR = " + quoted(lookup) + u';';
-    return head + u" And IsNull(SNR);";
+        return Joined({head, {QStringLiteral(" And SNR = ?;"), {lookup}}});
+    return Joined({head, u" And IsNull(SNR);"});
 }
 
-QString ZulFaecherSelection(core::App& app)
+BoundStatement ZulFaecherSelection(core::App& app)
 {
-    const QString head = u"SELECT Fach, Flag From ZulFächer Where Schulform = " + FormLiteral(app);
+    const Piece head{QStringLiteral("SELECT Fach, Flag From ZulFächer Where Schulform = ?"), {FormValue(app)}};
     if (IsFormS(app))
-        return head + u" And IsNull(FSP) And Not Flag = '3';";
+        return Joined({head, u" And IsNull(FSP) And Not Flag = '3';"});
     if (app.school.IsCompoundSchool)
-        return head + u" And Not Flag = '3';";
-    return head + u" And isnull(BG) And Not Flag = '3';";
+        return Joined({head, u" And Not Flag = '3';"});
+    return Joined({head, u" And isnull(BG) And Not Flag = '3';"});
 }
 
 // Schools with rows of their own mark get only those; every other school
 // gets the rows of every mark.
-QString UC_FehlerSelection(core::App& app)
+BoundStatement UC_FehlerSelection(core::App& app)
 {
     const QString& number = app.school.CurrentSchoolNumber;
-    QString sql = u"SELECT ArtDerGruppe, Jg_Von, Jg_Bis, Parall_Von, Parall_Bis, BG, Zähler From UC_Fehler Where SF = "
-                  + FormLiteral(app);
+    BoundStatement sql{
+        QStringLiteral("SELECT ArtDerGruppe, Jg_Von, Jg_Bis, Parall_Von, Parall_Bis, BG, Zähler From UC_Fehler Where SF = ?"),
+        {FormValue(app)}};
     if (IsFormS(app))
-        sql += u" And IsNull(FSP)";
+        sql.statement += u" And IsNull(FSP)";
     if (core::IsSchoolWithLbTeachingRules(number))
-        return sql + u" And SF2 = 'LB';";
+        return Joined({sql, u" And SF2 = 'LB';"});
     if (core::IsSchoolWithOwnExaminationSubjects(number))
-        return sql + u" And SF2 = 'OB';";
-    return sql + u';';
+        return Joined({sql, u" And SF2 = 'OB';"});
+    return Joined({sql, u";"});
 }
 
-QString UE_Fehler1_NeuSelection(core::App& app)
+BoundStatement UE_Fehler1_NeuSelection(core::App& app)
 {
-    const QString head = u"SELECT Gruppe, KZ_Fach, BG From UE_Fehler1_Neu Where SF = " + FormLiteral(app);
+    const Piece head{QStringLiteral("SELECT Gruppe, KZ_Fach, BG From UE_Fehler1_Neu Where SF = ?"), {FormValue(app)}};
     if (core::IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber))
-        return head + u" And SF2 = 'LB';";
-    return head + u';';
+        return Joined({head, u" And SF2 = 'LB';"});
+    return Joined({head, u";"});
 }
 
-QString UE_Fehler2_NeuSelection(core::App& app)
+BoundStatement UE_Fehler2_NeuSelection(core::App& app)
 {
     const QString mark = core::IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber)
                              ? QStringLiteral(" And UE_Fehler1_Neu.SF2 = 'LB'")
                              : QString();
-    return u"SELECT ID_Fach, Fach From UE_Fehler1_Neu, UE_Fehler2_Neu Where UE_Fehler1_Neu.SF = " + FormLiteral(app)
-           + mark + u" And UE_Fehler1_Neu.KZ_Fach = UE_Fehler2_Neu.ID_Fach;";
+    return Joined({{QStringLiteral("SELECT ID_Fach, Fach From UE_Fehler1_Neu, UE_Fehler2_Neu Where UE_Fehler1_Neu.SF = ?"),
+                    {FormValue(app)}},
+                   mark, u" And UE_Fehler1_Neu.KZ_Fach = UE_Fehler2_Neu.ID_Fach;"});
 }
 
 // Only the unmarked rows, except for the schools with rows marked "LB".
-QString UF_Fehler_NeuSelection(core::App& app)
+BoundStatement UF_Fehler_NeuSelection(core::App& app)
 {
-    const QString head = u"SELECT Fach, Jg_Von, Jg_Bis, Parall_Von, Parall_Bis, BG From UF_Fehler_Neu Where SF = "
-                         + FormLiteral(app);
+    const Piece head{
+        QStringLiteral("SELECT Fach, Jg_Von, Jg_Bis, Parall_Von, Parall_Bis, BG From UF_Fehler_Neu Where SF = ?"),
+        {FormValue(app)}};
     if (core::IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber))
-        return head + u" And SF2 = 'LB';";
-    return head + u" And (IsNull(SF2) Or Trim(SF2) = '');";
+        return Joined({head, u" And SF2 = 'LB';"});
+    return Joined({head, u" And (IsNull(SF2) Or Trim(SF2) = '');"});
 }
 
-QString GliederungBildungsgangSelection(core::App& app)
+BoundStatement GliederungBildungsgangSelection(core::App& app)
 {
     const bool ownStructures =
         core::IsSchoolWithStructuresOfFlag8(app.school.CurrentSchoolNumber) && app.school.SchoolForm != u"G ";
-    return u"Select (BKAnlage & BKTyp) As Bildungsgang From Gliederung Where SF = " + FormLiteral(app)
-           + (ownStructures ? QStringLiteral(" And Flag = '8'") : QStringLiteral(" And Flag = '6'"))
-           + u" order by (BKAnlage & BKTyp)";
+    return Joined({{QStringLiteral("Select (BKAnlage & BKTyp) As Bildungsgang From Gliederung Where SF = ?"),
+                    {FormValue(app)}},
+                   ownStructures ? QStringLiteral(" And Flag = '8'") : QStringLiteral(" And Flag = '6'"),
+                   u" order by (BKAnlage & BKTyp)"});
 }
 
 // The school-kind code as stored: "A " matches none of the named codes.
-QString BildungsbereichSelection(core::App& app)
+BoundStatement BildungsbereichSelection(core::App& app)
 {
     const QString& kind = app.school.SchoolKindCode;
     QString where;
@@ -112,7 +116,7 @@ QString BildungsbereichSelection(core::App& app)
         where = QStringLiteral(" Where Bildungsbereich = 'A' Or Bildungsbereich = 'S'");
     else if (kind == u"AB")
         where = QStringLiteral(" Where Bildungsbereich = 'A' Or Bildungsbereich = 'B' Or Bildungsbereich = 'K'");
-    return u"SELECT * From Bildungsbereich" + where + u" order by Bildungsbereich";
+    return {u"SELECT * From Bildungsbereich" + where + u" order by Bildungsbereich", {}};
 }
 
 }  // namespace
@@ -125,19 +129,19 @@ QList<RuleTableLoader> TeachingRuleTableLoaders()
     return {
         Loader(u"ZulJahrgaenge_UVD", ZulJahrgaengeUvdSelection, {Text(u"Jahrgang"), Text(u"Flag")}),
         Loader(u"ZulKuArt",
-               ByForm(u"SELECT Kursart, Flag From ZulKuArt Where SF = %1 And Not Flag = '3';",
-                      u"SELECT Kursart, Flag From ZulKuArt Where SF = %1 And Not Flag = '3' And IsNull(FSP);"),
+               ByForm(u"SELECT Kursart, Flag From ZulKuArt Where SF = ? And Not Flag = '3';",
+                      u"SELECT Kursart, Flag From ZulKuArt Where SF = ? And Not Flag = '3' And IsNull(FSP);"),
                {Text(u"Kursart"), Text(u"Flag")}),
         Loader(u"ZulFaecher", ZulFaecherSelection, {Text(u"Fach"), Text(u"Flag")}),
-        Loader(u"ErteilteWoStd", ByForm(u"SELECT ErtWoStd_Von, ErtWoStd_Bis From ErteilteWoStd Where SF = %1;"),
+        Loader(u"ErteilteWoStd", ByForm(u"SELECT ErtWoStd_Von, ErtWoStd_Bis From ErteilteWoStd Where SF = ?;"),
                {Integer(u"ErtWoStd_Von"), Integer(u"ErtWoStd_Bis")}),
-        Loader(u"Bilingual", ByForm(u"SELECT Fach From Bilingual Where SF = %1;"), {Text(u"Fach")}),
+        Loader(u"Bilingual", ByForm(u"SELECT Fach From Bilingual Where SF = ?;"), {Text(u"Fach")}),
 
         Loader(u"UC_Fehler", UC_FehlerSelection,
                {Text(u"ArtderGruppe"), Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"Parall_Von"), Text(u"Parall_Bis"),
                 Text(u"BG"), Integer(u"zähler")}),
         Loader(u"UD_Fehler",
-               ByForm(u"SELECT ID_Zähler, ErtWostd_Von, ErtWostd_Bis From UC_Fehler, UD_Fehler Where UC_Fehler.SF = %1 "
+               ByForm(u"SELECT ID_Zähler, ErtWostd_Von, ErtWostd_Bis From UC_Fehler, UD_Fehler Where UC_Fehler.SF = ? "
                       u"And UC_Fehler.Zähler = UD_Fehler.ID_Zähler;"),
                {Integer(u"ID_Zähler"), Integer(u"ErtWoStd_Von"), Integer(u"ErtWoStd_Bis")}),
         groups,
@@ -153,11 +157,11 @@ QList<RuleTableLoader> TeachingRuleTableLoaders()
         Loader(u"UF_Fehler_Neu", UF_Fehler_NeuSelection,
                {Text(u"Fach"), Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"Parall_Von"), Text(u"Parall_Bis"), Text(u"BG")}),
         Loader(u"UGN_Fehler",
-               ByForm(u"SELECT Fach, Gruppe From UGN_Fehler Where SF = %1;",
-                      u"SELECT Fach, Gruppe From UGN_Fehler Where SF = %1 And IsNull(FSP);"),
+               ByForm(u"SELECT Fach, Gruppe From UGN_Fehler Where SF = ?;",
+                      u"SELECT Fach, Gruppe From UGN_Fehler Where SF = ? And IsNull(FSP);"),
                {Text(u"Fach"), Text(u"Gruppe")}),
 
-        Loader(u"KB_Fehler1", ByForm(u"SELECT * From KB_Fehler1 Where SF = %1;"),
+        Loader(u"KB_Fehler1", ByForm(u"SELECT * From KB_Fehler1 Where SF = ?;"),
                {Text(u"ArtDerGruppe_Von"), Text(u"ArtDerGruppe_Bis"), Text(u"SGL_Von"), Text(u"SGL_Bis"),
                 Integer(u"zähler")}),
         Loader(u"KB_Fehler2", Fixed(u"SELECT * From KB_Fehler2;"),

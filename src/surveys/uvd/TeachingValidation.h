@@ -13,9 +13,9 @@ class App;
 // office's rule tables, the school's teachers and classes and the line kind
 // of the row. A refused value shows its message ("Eingabefehler" unless a
 // rule names another title), sets GridInputRejected and is not taken; the
-// row and the database stay as they were. Typed texts reach the lookups
-// quoted, so a text with an apostrophe is simply not found and refused with
-// the column's message.
+// row and the database stay as they were. Typed texts reach the lookups as
+// bound values, so a text with an apostrophe is simply not found and refused
+// with the column's message.
 namespace surveys::uvd {
 
 // What a validation knows of the row it is for.

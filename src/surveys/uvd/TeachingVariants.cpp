@@ -1,7 +1,7 @@
 #include "surveys/uvd/TeachingVariants.h"
 
 #include "core/App.h"
-#include "platform/db/JetTranslator.h"
+#include "core/housekeeping/HousekeepingSupport.h"
 #include "plausi/report/TeacherLessons.h"
 #include "surveys/uvd/TeachingTexts.h"
 
@@ -10,7 +10,7 @@ namespace surveys::uvd {
 using common::ColumnDef;
 using common::ColumnStyle;
 using common::ColumnTable;
-using platform::db::quoted;
+using core::housekeeping::boundText;
 
 namespace {
 
@@ -127,33 +127,39 @@ QString TeachingOrderBy(TeachingVariant variant)
     return {};
 }
 
-QString TeacherCriterion(const QString& school, const QString& teacherCode, const QStringList& teacherUnits)
+core::BoundCriteria TeacherCriterion(const QString& school, const QString& teacherCode, const QStringList& teacherUnits)
 {
-    const QString code = quoted(teacherCode);
-    QString where = u" From Satz71 Where zSNR = " + quoted(school) + u" AND ((U71LEHK = " + code
-                    + u" AND Len(U71LEHK) = Len(" + code + u"))" + u" Or (U71FZLEHK = " + code
-                    + u" AND Len(U71FZLEHK) = Len(" + code + u"))";
-    if (teacherUnits.isEmpty())
-        return where + u')';
+    const QVariant code = boundText(teacherCode);
+    core::BoundCriteria where{QStringLiteral(" From Satz71 Where zSNR = ? AND ((U71LEHK = ? AND Len(U71LEHK) = Len(?))"
+                                             " Or (U71FZLEHK = ? AND Len(U71FZLEHK) = Len(?))"),
+                              {school, code, code, code, code}};
+    if (teacherUnits.isEmpty()) {
+        where.criteria += u')';
+        return where;
+    }
     QStringList units;
-    for (const QString& unit : teacherUnits)
-        units << u"(U71UENR = " + quoted(unit) + u')';
-    return where + u" Or (" + units.join(QStringLiteral(" Or ")) + u"))";
+    for (const QString& unit : teacherUnits) {
+        units << QStringLiteral("(U71UENR = ?)");
+        where.values.append(boundText(unit));
+    }
+    where.criteria += u" Or (" + units.join(QStringLiteral(" Or ")) + u"))";
+    return where;
 }
 
-QString BuildTeachingRecordSource(core::App& app, TeachingVariant variant, const std::optional<QString>& teacherCode)
+platform::db::BoundStatement BuildTeachingRecordSource(core::App& app, TeachingVariant variant,
+                                                       const std::optional<QString>& teacherCode)
 {
     const QString& school = app.school.CurrentSchoolNumber;
-    QString criterion;
+    core::BoundCriteria criterion;
     if (teacherCode && HasTeacherMode(variant)) {
         QStringList units;
         for (const auto& row : plausi::report::LoadTeacherLessonNumbers(app, *teacherCode))
             units << row.U71UENR;
         criterion = TeacherCriterion(school, *teacherCode, units);
     } else {
-        criterion = u" From Satz71 WHERE zSNR = " + quoted(school);
+        criterion = {QStringLiteral(" From Satz71 WHERE zSNR = ?"), {school}};
     }
-    return TeachingFieldList(variant) + criterion + TeachingOrderBy(variant);
+    return {TeachingFieldList(variant) + criterion.criteria + TeachingOrderBy(variant), criterion.values};
 }
 
 ColumnTable TeachingColumnTable(const core::SchoolContext& school, TeachingVariant variant, bool minutes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/DomainFunctions.h"
+#include "platform/db/BoundStatement.h"
 #include "surveys/common/SurveyColumns.h"
 
 #include <QString>
@@ -52,12 +54,13 @@ bool HasTeacherMode(TeachingVariant variant);
 // the school's lines; in teacher mode (teacherCode given) the lines that
 // name the teacher in U71LEHK or U71FZLEHK with a code of equal length, and
 // every line of each unit in which the teacher has a line of their own.
-// The school number, the code and the unit numbers go in quoted.
+// The school number, the code and the unit numbers are bound to the
+// statement's "?", in order.
 QString TeachingFieldList(TeachingVariant variant);
 QString TeachingOrderBy(TeachingVariant variant);
-QString TeacherCriterion(const QString& school, const QString& teacherCode, const QStringList& teacherUnits);
-QString BuildTeachingRecordSource(core::App& app, TeachingVariant variant,
-                                  const std::optional<QString>& teacherCode);
+core::BoundCriteria TeacherCriterion(const QString& school, const QString& teacherCode, const QStringList& teacherUnits);
+platform::db::BoundStatement BuildTeachingRecordSource(core::App& app, TeachingVariant variant,
+                                                       const std::optional<QString>& teacherCode);
 
 // The columns of Grid1 (the unbound "Fehler" follows them).
 common::ColumnTable TeachingColumnTable(const core::SchoolContext& school, TeachingVariant variant, bool minutes);

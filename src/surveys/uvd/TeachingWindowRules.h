@@ -21,7 +21,7 @@ namespace surveys::uvd {
 struct TeachingOpening {
     // The teacher window's teacher when the window opens in teacher mode.
     std::optional<QString> teacherCode;
-    QString recordSource;
+    platform::db::BoundStatement recordSource;
     QString caption;
     int lastLessonNumber = 0;
     // "drucken" only without the teacher window; the three filter keys and

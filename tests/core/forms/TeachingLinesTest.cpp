@@ -196,9 +196,10 @@ protected:
             {"100001", "0013", "H", "1", 3.0, "GH"},
         });
         t.survey(QStringLiteral("UPDATE Satz71 SET U71ZSTD = 9 WHERE zSNR = '100001'"));
-        t.app.UvdGridSql = QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = '100001' ORDER BY U71UENR, U71UEFZ");
+        t.app.UvdGridSql = {QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR, U71UEFZ"),
+                            {QStringLiteral("100001")}};
         window.grid = std::make_unique<FakeTeachingGrid>();
-        window.grid->setRows(t.app.db.SurveyDb->openRecordset(t.app.UvdGridSql).value());
+        window.grid->setRows(t.app.db.SurveyDb->openRecordset(t.app.UvdGridSql.statement, t.app.UvdGridSql.params).value());
         window.grid->rowsSet = 0;
     }
 

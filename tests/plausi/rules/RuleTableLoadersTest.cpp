@@ -3,7 +3,10 @@
 // of the office's individual numbers, and which it leaves.
 #include "RuleSchools.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "plausi/PlausiState.h"
+#include "plausi/SchoolFormContext.h"
 #include "plausi/rules/ClassRuleTables.h"
 #include "plausi/rules/FurtherRuleTables.h"
 #include "plausi/rules/LeaverRuleTables.h"
@@ -452,6 +455,106 @@ TEST_F(RuleTableLoadersTest, EachLoaderTakesTheRowsOfTheSchoolAndNoOthers)
             }
             EXPECT_EQ(got, want);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The values of the school context a selection depends on, as an SQL text
+// literal spells them: the school form as stored, the school numbers and
+// the school list's form. None of them may stand in a statement's text.
+QStringList QuotedContextValues(core::App& app)
+{
+    const core::SchoolContext& s = app.school;
+    QStringList values;
+    for (const QString& v : {s.SchoolForm, s.CurrentSchoolNumber, LookupSchoolNumber(app), s.G8ListSchoolForm})
+        if (!v.trimmed().isEmpty())
+            values.append(u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\'');
+    return values;
+}
+
+TEST_F(RuleTableLoadersTest, EverySelectionBindsTheSchoolsValuesOneForEachPlaceholder)
+{
+    const char* keys[] = {"G",       "GY",     "GE",     "S",      "BK",     "WB",     "FW",    "WB-2",
+                          "G-min",   "FW-min", "190354", "190354G", "164264", "864264", "163910", "863910",
+                          "190860",  "890860", "184883", "184871", "G9",     "G-V",    "FW-S",  "FW-AS",
+                          "FW-AB"};
+    for (const char* key : keys) {
+        schools.use(QLatin1String(key));
+        const QStringList quoted = QuotedContextValues(t.app);
+        for (const RuleTableLoader* l : AllRuleTableLoaders()) {
+            SCOPED_TRACE(l->name.toStdString() + " for " + key);
+            const platform::db::BoundStatement s = l->def.select(t.app);
+            // The adult-education colleges' age rows are those of the fixed
+            // form 'WB', whatever the school's form: a constant, not a value.
+            if (l->name != u"CA35_Fehler") {
+                for (const QString& q : quoted)
+                    EXPECT_FALSE(s.statement.contains(q)) << s.statement.toStdString();
+            }
+            EXPECT_EQ(s.statement.count(u'?'), s.params.size()) << s.statement.toStdString();
+            if (s.statement.isEmpty())
+                continue;
+            // Each statement runs on the installed rule tables as it stands.
+            EXPECT_TRUE(t.app.db.KeyTablesDb->openRecordset(s.statement, s.params).ok()) << s.statement.toStdString();
+        }
+    }
+}
+
+// A school form, school list or school kind holding an apostrophe is a value
+// like any other: the selections read the rows that hold it, and only those.
+TEST_F(RuleTableLoadersTest, AQuoteInTheSchoolsValuesNeitherBreaksNorWidensASelection)
+{
+    const QString form = QStringLiteral("X'");
+    const QString other = QStringLiteral("X");
+    const QString quote = QStringLiteral("'");
+    const auto insert = [&](const char* statement, const QList<QVariantList>& rows) {
+        for (const QVariantList& row : rows)
+            t.keyTables(QString::fromUtf8(statement), row);
+    };
+    insert("INSERT INTO Herkunftsschulform (SF, HSF) VALUES (?, ?)", {{form, u"Q1"_s}, {other, u"Q2"_s}, {quote, u"Q3"_s}});
+    insert("INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Sortierung, SNR) VALUES (?, ?, ?, ?)",
+           {{form, u"05"_s, 5, QVariant()},
+            {form, u"06"_s, 6, u"L'"_s},
+            {form, u"07"_s, 7, u"L"_s},
+            {other, u"08"_s, 8, QVariant()}});
+    insert("INSERT INTO ZulQualifikation (Schulform, Qualifikation, Klartext) VALUES (?, ?, ?)",
+           {{form, u"7"_s, u"mit"_s}, {other, u"8"_s, u"ohne"_s}});
+    insert("INSERT INTO ZulPflichtstundenSoll (SFKZ, sArt, model, PFSTDMIN, PFSTDMAX) VALUES (?, ?, ?, ?, ?)",
+           {{form, u"A'"_s, 45, 1, 2}, {form, u"A"_s, 45, 3, 4}, {other, u"A'"_s, 45, 5, 6}});
+
+    struct Case {
+        const char* name;
+        const char16_t* loader;
+        const char* g8List;  // the school list's form
+        bool waldorf;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"the school form", u"Herkunftsschulform", "", false, "Q1"},
+        {"the school form, outside a school list", u"ZulJahrgaenge_Kurzbez", "", false, "05|5"},
+        {"the school form and a school list with a quote", u"ZulJahrgaenge_Kurzbez", "L'", false, "06|6"},
+        {"the trimmed school form", u"ZulQualifikation", "", false, "7|mit"},
+        {"the school form and the school kind with a quote", u"ZulPflichtstundenSoll", "", true, "A'|45|1|2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        schools.use(QStringLiteral("G"));
+        t.app.school.SchoolForm = form;
+        t.app.school.G8ListSchoolForm = QString::fromUtf8(c.g8List);
+        t.app.school.IsWaldorfSchool = c.waldorf;
+        t.app.school.SchoolKindCode = QStringLiteral("A'");
+        t.app.school.MinutesPerUnit = 45;
+        const RuleTableLoader* loader = FindRuleTableLoader(QStringView(c.loader));
+        ASSERT_NE(loader, nullptr);
+        t.ui.messages.clear();
+        LoadRuleTable(t.app, QStringView(c.loader));
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+        QStringList got = rowTexts(State(t.app).rules.rows(loader->def.name), static_cast<int>(loader->def.fields.size()));
+        EXPECT_EQ(got.join(u';'), QString::fromUtf8(c.rows));
     }
 }
 

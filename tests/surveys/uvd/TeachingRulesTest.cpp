@@ -22,10 +22,10 @@ protected:
     TeachingRulesTest() { SetSchoolKind(t.app, kSchool, QStringLiteral("G ")); }
 
     // The unit numbers and kinds of the rows the record source shows.
-    QStringList shownLines(const QString& source)
+    QStringList shownLines(const platform::db::BoundStatement& source)
     {
-        auto rs = t.app.db.SurveyDb->openRecordset(source);
-        EXPECT_TRUE(rs.ok()) << source.toStdString();
+        auto rs = t.app.db.SurveyDb->openRecordset(source.statement, source.params);
+        EXPECT_TRUE(rs.ok()) << source.statement.toStdString();
         QStringList lines;
         if (!rs.ok())
             return lines;
@@ -50,24 +50,26 @@ TEST_F(TeachingRulesTest, RecordSourceHoldsEachVariantsFieldsCriterionAndOrder)
         {TeachingVariant::General,
          "Select zSNR, U71ZM, U71UENR, U71KOPN, U71FREMD, U71JG, U71P, U71BG, U71AG, U71WST, U71FACH, U71LEHK, U71S, "
          "U71SW, U71BU, HFehler, MFehler, Hinweis, geprüft, U71UEFZ, U71SatzID, U71FZLEHK From Satz71 WHERE zSNR = "
-         "'100001' order by U71UENR, U71UEFZ, U71JG"},
+         "? order by U71UENR, U71UEFZ, U71JG"},
         {TeachingVariant::Vocational,
          "Select zSNR, U71ZM, U71UENR, U71KOPN, U71XYKL, U71TK, U71AG, U71WST, U71FACH, U71LEHK, U71S, U71BU, HFehler, "
-         "MFehler, Hinweis, geprüft, U71UEFZ, U71SatzID, U71FZLEHK From Satz71 WHERE zSNR = '100001' order by "
+         "MFehler, Hinweis, geprüft, U71UEFZ, U71SatzID, U71FZLEHK From Satz71 WHERE zSNR = ? order by "
          "U71UENR, U71UEFZ, U71XYKL"},
         {TeachingVariant::AdultEducation,
          "Select zSNR, U71ZM, U71UENR, U71KOPN, U71FREMD, U71JG, U71P, U71AG, U71WST, U71FACH, U71LEHK, U71S, HFehler, "
-         "MFehler, Hinweis, geprüft, U71UEFZ, U71SatzID, U71FZLEHK From Satz71 WHERE zSNR = '100001' order by "
+         "MFehler, Hinweis, geprüft, U71UEFZ, U71SatzID, U71FZLEHK From Satz71 WHERE zSNR = ? order by "
          "U71UENR, U71UEFZ, U71JG, U71P"},
         {TeachingVariant::Waldorf,
          "Select zSNR, U71ZM, U71UENR, U71JG, U71TK, U71AG, U71FACH, U71S, U71SW, HFehler, MFehler, Hinweis, geprüft, "
-         "U71UEFZ, U71SatzID From Satz71 WHERE zSNR = '100001' order by U71UENR, U71JG, U71TK"},
+         "U71UEFZ, U71SatzID From Satz71 WHERE zSNR = ? order by U71UENR, U71JG, U71TK"},
     };
     for (const Case& c : cases) {
-        const QString source = BuildTeachingRecordSource(t.app, c.variant, std::nullopt);
-        EXPECT_EQ(source, QString::fromUtf8(c.expected));
+        const platform::db::BoundStatement source = BuildTeachingRecordSource(t.app, c.variant, std::nullopt);
+        EXPECT_EQ(source.statement, QString::fromUtf8(c.expected));
+        EXPECT_EQ(source.params, QVariantList{kSchool});  // the school number bound, not in the text
         // Every variant's statement opens on the installation's schema.
-        EXPECT_TRUE(t.app.db.SurveyDb->openRecordset(source).ok()) << source.toStdString();
+        EXPECT_TRUE(t.app.db.SurveyDb->openRecordset(source.statement, source.params).ok())
+            << source.statement.toStdString();
     }
 }
 
@@ -91,8 +93,14 @@ TEST_F(TeachingRulesTest, TeacherModeShowsTheTeachersLinesAndEveryLineOfTheirUni
     // A teacher with no line of their own, named only as second teacher.
     EXPECT_EQ(shownLines(BuildTeachingRecordSource(t.app, TeachingVariant::Vocational, QStringLiteral("ND"))),
               QStringList{QStringLiteral("0005 H ZZ")});
-    // A code with an apostrophe is a value, not part of the statement.
+    // A code with an apostrophe is a value, not part of the statement; the
+    // school number, the code and the unit numbers stand in no statement.
     EXPECT_TRUE(shownLines(BuildTeachingRecordSource(t.app, TeachingVariant::General, QStringLiteral("A'B"))).isEmpty());
+    const platform::db::BoundStatement mode =
+        BuildTeachingRecordSource(t.app, TeachingVariant::General, QStringLiteral("AB"));
+    for (const char* value : {"100001", "'AB'", "0001", "0004"})
+        EXPECT_FALSE(mode.statement.contains(QLatin1String(value))) << mode.statement.toStdString();
+    EXPECT_EQ(mode.statement.count(u'?'), mode.params.size());
     // FW has no teacher mode.
     EXPECT_EQ(shownLines(BuildTeachingRecordSource(t.app, TeachingVariant::Waldorf, QStringLiteral("AB"))).size(), 7);
 }

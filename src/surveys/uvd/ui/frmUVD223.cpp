@@ -208,7 +208,7 @@ void frmUVD223::load()
 
     // 14. to 20.
     if (a.db.SurveyDb)
-        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, opening.recordSource));
+        core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, opening.recordSource.statement, opening.recordSource.params));
     setUpGrid1();
     bar->setKeyEnabled(QStringLiteral("Filter"), opening.filterKeysEnabled);
     bar->setKeyEnabled(QStringLiteral("FilterMitCombo"), opening.filterKeysEnabled);
@@ -260,9 +260,9 @@ void frmUVD223::setUpGrid1()
         g->setColumnSortThen(QStringLiteral("U71UENR"), QStringLiteral("U71UEFZ"));
     // Filters and header sorts start from the record source, teacher
     // criterion included.
-    const QString source = a.UvdGridSql;
+    const platform::db::BoundStatement source = a.UvdGridSql;
     g->sortSettings.start = [source] {
-        return platform::grid::qt::GridQuery{platform::grid::withoutOrderBy(source), {}};
+        return platform::grid::qt::GridQuery{platform::grid::withoutOrderBy(source.statement), source.params};
     };
 
     wireGrid1Entry();
@@ -790,7 +790,7 @@ platform::Status frmUVD223::reopenMainList()
     DataGrid* g = grid(kGrid1);
     if (!app().db.SurveyDb)
         return {};
-    const platform::Status s = g->bind(*app().db.SurveyDb, app().UvdGridSql);
+    const platform::Status s = g->bind(*app().db.SurveyDb, app().UvdGridSql.statement, app().UvdGridSql.params);
     if (g->rowCount() > 0 && g->currentRow() >= 1)
         applyKindLocks(rowKind(g->currentRow()));
     return s;

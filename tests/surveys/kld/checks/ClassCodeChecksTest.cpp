@@ -35,8 +35,8 @@ protected:
             t.keyTables(u"INSERT INTO FehlerTabelle_2014 (BC, FC, FBeschreibung) VALUES (99, 'T', ?)"_s, {v});
         plausi::RuleTableDef def = l->def;
         const QString column = def.fields.first().column;
-        def.select = [column](core::App&) -> QString {
-            return u"SELECT FBeschreibung AS " + column + u" FROM FehlerTabelle_2014 WHERE BC = 99"_s;
+        def.select = [column](core::App&) -> platform::db::BoundStatement {
+            return {u"SELECT FBeschreibung AS " + column + u" FROM FehlerTabelle_2014 WHERE BC = 99"_s, {}};
         };
         plausi::State(t.app).rules.load(t.app, def);
         ASSERT_EQ(plausi::State(t.app).rules.count(def.name), values.size());

@@ -74,7 +74,7 @@ protected:
         if (selects.isEmpty())
             selects.append(selectOf({}) + u" WHERE 1 = 0"_s);
         const QString statement = selects.join(u" UNION ALL "_s);
-        def.select = [statement](core::App&) { return statement; };
+        def.select = [statement](core::App&) { return platform::db::BoundStatement{statement, {}}; };
         plausi::State(t.app).rules.load(t.app, def);
         ASSERT_EQ(plausi::State(t.app).rules.count(def.name), rows.size()) << statement.toStdString();
     }

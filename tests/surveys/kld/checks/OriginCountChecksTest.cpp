@@ -53,7 +53,7 @@ protected:
             selects.append(u"SELECT "_s + values.join(u", "_s));
         }
         const QString statement = rows.isEmpty() ? u"SELECT 1 WHERE 0"_s : selects.join(u" UNION ALL "_s);
-        def.select = [statement](core::App&) { return statement; };
+        def.select = [statement](core::App&) { return platform::db::BoundStatement{statement, {}}; };
         plausi::State(t.app).rules.load(t.app, def);
     }
 

@@ -69,7 +69,7 @@ protected:
         for (const QString& v : texts)
             selects.append(u"SELECT '%1' AS %2"_s.arg(v, QString::fromUtf16(column)));
         const QString statement = selects.join(u" UNION ALL "_s);
-        def.select = [statement](core::App&) { return statement; };
+        def.select = [statement](core::App&) { return platform::db::BoundStatement{statement, {}}; };
         plausi::State(t.app).rules.load(t.app, def);
     }
 

@@ -83,7 +83,10 @@ void RunMainCheckCases(const std::vector<MainCheckCase>& cases)
             // The college's tracks, as its attached school forms would choose them.
             plausi::State(f.t.app).rules.load(
                 f.t.app, {QStringLiteral("SF_Kennzeichen"),
-                          [](core::App&) { return QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"); },
+                          [](core::App&) {
+                              return platform::db::BoundStatement{
+                                  QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"), {}};
+                          },
                           {{QStringLiteral("Kennzeichen")}}});
         }
         QString looked;

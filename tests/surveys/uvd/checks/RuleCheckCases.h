@@ -114,7 +114,8 @@ inline void RunCases(const std::vector<Table>& tables, const std::vector<Case>& 
             plausi::State(f.t.app).rules.load(
                 f.t.app, {QStringLiteral("SF_Kennzeichen"),
                           [](core::App&) {
-                              return QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'");
+                              return platform::db::BoundStatement{
+                                  QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"), {}};
                           },
                           {{QStringLiteral("Kennzeichen")}}});
         }

@@ -394,7 +394,8 @@ TEST_F(frmUVD223Test, HeaderSortsReadTheLinesAgainAndRefuseTheKindAndErrorColumn
     EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71LEHK] ASC")))
         << g->model().statement().toStdString();
     // The teacher-mode criterion is kept: the sort starts from the record source.
-    EXPECT_TRUE(g->model().statement().contains(QStringLiteral("zSNR = '100005'")));
+    EXPECT_TRUE(g->model().statement().contains(QStringLiteral("zSNR = ?")));
+    EXPECT_TRUE(g->model().params().contains(QStringLiteral("100005")));
     const int before = static_cast<int>(t.ui.messages.size());
     (void)g->sortByColumn(col(g, "U71ZM"), false);
     ASSERT_EQ(static_cast<int>(t.ui.messages.size()), before + 1);
