@@ -21,6 +21,7 @@ class App;
 }
 
 namespace platform::db {
+class Database;
 class Recordset;
 }
 
@@ -145,6 +146,8 @@ protected:
     // Replaces the stored findings of what the run checked by its findings,
     // in one transaction.
     platform::Status flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes = {});
+    // Adds the run's findings to PlausiTabelle, in the order they were found.
+    platform::Status writeFindings(platform::db::Database& admin) const;
 
     QList<Finding> m_findings;
     QSet<QString> m_checkedKeys;
