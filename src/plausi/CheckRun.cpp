@@ -72,11 +72,16 @@ void CheckRunBase::record(const QString& code)
 
 void CheckRunBase::recordFor(const QString& id, const QString& code)
 {
+    // A code's symbol and class are the same for each of its findings: made
+    // once per run, then shared by them.
+    auto texts = m_codeTexts.constFind(code);
+    if (texts == m_codeTexts.cend())
+        texts = m_codeTexts.insert(code, CodeTexts{symbolOf(code), ArtOfClass(ErrorClassOf(app, code))});
     Finding f;
     f.Beleg = beleg;
     f.ID = id;
-    f.Symbol = symbolOf(code);
-    f.Art = ArtOfClass(ErrorClassOf(app, code));
+    f.Symbol = texts->symbol;
+    f.Art = texts->art;
     // One date for the findings of a run: asking the clock (and the time
     // zone behind it) for each of thousands of findings was a good part of
     // what recording them cost.

@@ -151,6 +151,12 @@ protected:
 
     QList<Finding> m_findings;
     QSet<QString> m_checkedKeys;
+    // The texts of a finding that depend on its code alone.
+    struct CodeTexts {
+        QString symbol;
+        QString art;
+    };
+    QHash<QString, CodeTexts> m_codeTexts;
     // The codes of the record's checks that ran and failed, kept as the
     // tables' own texts: recording them costs a pointer per check.
     QVector<const char*> m_failedCodes;
