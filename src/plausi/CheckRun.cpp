@@ -5,6 +5,7 @@
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowsInserter.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
@@ -71,11 +72,16 @@ void CheckRunBase::record(const QString& code)
 
 void CheckRunBase::recordFor(const QString& id, const QString& code)
 {
+    // A code's symbol and class are the same for each of its findings: made
+    // once per run, then shared by them.
+    auto texts = m_codeTexts.constFind(code);
+    if (texts == m_codeTexts.cend())
+        texts = m_codeTexts.insert(code, CodeTexts{symbolOf(code), ArtOfClass(ErrorClassOf(app, code))});
     Finding f;
     f.Beleg = beleg;
     f.ID = id;
-    f.Symbol = symbolOf(code);
-    f.Art = ArtOfClass(ErrorClassOf(app, code));
+    f.Symbol = texts->symbol;
+    f.Art = texts->art;
     // One date for the findings of a run: asking the clock (and the time
     // zone behind it) for each of thousands of findings was a good part of
     // what recording them cost.
@@ -139,53 +145,8 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
             !r.ok())
             return r.error();
     }
-    // The findings go in through one statement, read and prepared once. The
-    // texts are cut to their columns' widths, so one overlong detail cannot
-    // keep the whole run's findings out of the table.
-    // The list of values is filled in place: a value that already holds a
-    // text or number of the same kind takes the finding's text or number,
-    // instead of a new value built and the old one torn down for each of a
-    // run's thousands of findings. The placeholders for an empty text are
-    // made once per flush.
-    constexpr qsizetype kTextWidth = 255;
-    const QString noId = QStringLiteral("   ");
-    const QString noInfo = QStringLiteral(" ");
-    const auto setText = [](QVariant& value, const QString& text) {
-        if (value.typeId() == QMetaType::QString)
-            *static_cast<QString*>(value.data()) = text;
-        else
-            value = text;
-    };
-    const auto setCut = [&setText](QVariant& value, const QString& text, const QString& empty) {
-        if (text.isEmpty())
-            setText(value, empty);
-        else if (text.size() <= kTextWidth)
-            setText(value, text);
-        else
-            setText(value, text.left(kTextWidth));
-    };
-    const auto valuesOf = [&](qsizetype row, QVariantList& values) {
-        const Finding& f = m_findings.at(row);
-        if (values.size() != 7)
-            values.resize(7);
-        QVariant* v = values.data();
-        setText(v[0], f.zSNR);
-        if (v[1].typeId() == QMetaType::Int)
-            *static_cast<int*>(v[1].data()) = f.Beleg;
-        else
-            v[1] = f.Beleg;
-        setCut(v[2], f.ID, noId);
-        setText(v[3], f.Symbol);
-        setText(v[4], f.Datum);
-        setText(v[5], f.Art);
-        setCut(v[6], f.Info, noInfo);
-    };
-    if (auto r = admin->executeMany(
-            QStringLiteral(
-                "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            m_findings.size(), valuesOf);
-        !r.ok())
-        return r.error();
+    if (platform::Status written = writeFindings(*admin); !written.ok())
+        return written;
     const platform::Status committed = tx.commit();
     if (committed.ok()) {
         m_findings.clear();
@@ -193,6 +154,56 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
             State(app).rebuiltBelege.insert(beleg);
     }
     return committed;
+}
+
+platform::Status CheckRunBase::writeFindings(platform::db::Database& admin) const
+{
+    if (m_findings.isEmpty())
+        return {};
+    // The findings go in through one statement prepared once, their texts
+    // bound as they are. The key and the detail are cut to their fields'
+    // widths, so one overlong detail cannot keep the whole run's findings
+    // out of the table; an empty key or detail is stored as blanks.
+    enum Field { School, Form, Id, Code, Date, Class, Detail };
+    auto opened = platform::db::RowsInserter::open(
+        admin, QStringLiteral("PlausiTabelle"),
+        {QStringLiteral("zSNR"), QStringLiteral("Beleg"), QStringLiteral("ID"), QStringLiteral("Symbol"),
+         QStringLiteral("Datum"), QStringLiteral("ART"), QStringLiteral("Info")});
+    if (!opened.ok())
+        return opened.error();
+    platform::db::RowsInserter& rows = *opened.value();
+    constexpr qsizetype kTextWidth = 255;
+    const QString noId = QStringLiteral("   ");
+    const QString noInfo = QStringLiteral(" ");
+    const auto setCut = [&rows](Field field, const QString& text, const QString& empty) {
+        if (text.isEmpty())
+            return rows.setText(field, empty);
+        if (text.size() <= kTextWidth)
+            return rows.setText(field, text);
+        return rows.setText(field, text.left(kTextWidth));
+    };
+    for (const Finding& f : m_findings) {
+        platform::Status set = rows.setText(School, f.zSNR);
+        if (set.ok())
+            set = rows.setNumber(Form, f.Beleg);
+        if (set.ok())
+            set = setCut(Id, f.ID, noId);
+        if (set.ok())
+            set = rows.setText(Code, f.Symbol);
+        if (set.ok())
+            set = rows.setText(Date, f.Datum);
+        if (set.ok())
+            set = rows.setText(Class, f.Art);
+        if (set.ok())
+            set = setCut(Detail, f.Info, noInfo);
+        if (set.ok())
+            set = rows.addRow();
+        if (!set.ok())
+            return set;
+    }
+    if (auto done = rows.finish(); !done.ok())
+        return done.error();
+    return {};
 }
 
 platform::Status StoreCountersInOneWalk(

@@ -21,6 +21,7 @@ class App;
 }
 
 namespace platform::db {
+class Database;
 class Recordset;
 }
 
@@ -145,9 +146,17 @@ protected:
     // Replaces the stored findings of what the run checked by its findings,
     // in one transaction.
     platform::Status flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes = {});
+    // Adds the run's findings to PlausiTabelle, in the order they were found.
+    platform::Status writeFindings(platform::db::Database& admin) const;
 
     QList<Finding> m_findings;
     QSet<QString> m_checkedKeys;
+    // The texts of a finding that depend on its code alone.
+    struct CodeTexts {
+        QString symbol;
+        QString art;
+    };
+    QHash<QString, CodeTexts> m_codeTexts;
     // The codes of the record's checks that ran and failed, kept as the
     // tables' own texts: recording them costs a pointer per check.
     QVector<const char*> m_failedCodes;

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/ErrorCatalogue.h"
 #include "plausi/PlausiState.h"
@@ -186,6 +187,64 @@ TEST_F(CheckRunTest, OverlongKeysAndDetailsAreCutAndEachFindingKeepsItsOwnTexts)
         QString(255, u'k') + u"|AB1     |1|" + cutInfo + u"|02.05.2023",
         QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023"),
     }));
+}
+
+// A run's findings are many more than go into the table at once: they are
+// stored in the order they were found, the last ones (fewer than a group)
+// included, each with its own texts.
+TEST_F(CheckRunTest, ManyFindingsAreStoredInTheOrderTheyWereFound)
+{
+    def.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row& r) {
+                                 if (r.value % 4 != 1)
+                                     return true;
+                                 run.setInfo(u"Zeile " + r.key + u" – Übung");
+                                 run.record(QStringLiteral("AB1"));
+                                 return false;
+                             }});
+    QStringList expected;
+    const int values[] = {-1, 0, 9, 99, 5, 1};
+    for (int i = 0; i < 150; ++i) {
+        const QString key = QString::number(1000 + i);
+        const int value = values[i % 6];
+        records.append({key, value});
+        switch (value) {
+        case -1: expected << key + u"|AB1     |1|negativ|02.05.2023"; break;
+        case 0: expected << key + u"|AB2     |2| |02.05.2023"; break;
+        case 9:  // two findings of one record, in the order of its checks
+            expected << key + u"|NINECHAR| | |02.05.2023" << key + u"|AB1     |1|Zeile " + key + u" – Übung|02.05.2023";
+            break;
+        case 99: expected << key + u"|XY9     | | |02.05.2023"; break;
+        default: expected << key + u"|AB1     |1|Zeile " + key + u" – Übung|02.05.2023"; break;
+        }
+    }
+    expected << QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023");
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    // The school's findings as the table holds them, without a sort.
+    QStringList stored;
+    ASSERT_TRUE(t.app.db.AdminDb->forEachRow(
+        QStringLiteral("SELECT ID & '|' & Symbol & '|' & ART & '|' & Info & '|' & Datum FROM PlausiTabelle WHERE zSNR = ?"),
+        {QStringLiteral("100001")}, [&](const platform::db::StatementRow& row) {
+            stored << row.value(0).toString();
+            return true;
+        }).ok());
+    EXPECT_EQ(stored, expected);
+}
+
+// A school number longer than its field cannot be stored: the run stores
+// none of its findings, says why, and does not mark its form checked.
+TEST_F(CheckRunTest, FindingsOfASchoolNumberTooLongForItsFieldAreNotStored)
+{
+    t.app.school.CurrentSchoolNumber = QStringLiteral("1000012");
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}};
+    def.checkedFlag = 3;
+    EXPECT_FALSE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const QString shown = t.ui.lastMessage().text;
+    EXPECT_TRUE(shown.startsWith(u"Fehler beim Speichern der Prüfergebnisse")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"Fehlercode = 3163")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"zSNR")) << shown.toStdString();
+    EXPECT_EQ(storedFindings(QStringLiteral("True")), QStringList());
+    EXPECT_FALSE(classFormChecked());
 }
 
 TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)

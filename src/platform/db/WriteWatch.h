@@ -48,6 +48,7 @@ public:
 private:
     friend class KeyedWriteWatch;
     friend class RowWriter;
+    friend class RowsInserter;
     static Connection& connectionOf(Database& db);
     static std::shared_ptr<Connection> sharedConnectionOf(Database& db);
 };

@@ -1,0 +1,226 @@
+#include "platform/db/RowsInserter.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/PlainUtf8.h"
+#include "platform/db/WriteWatch.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+// Rows of a group: one step of the engine writes them all, where a step per
+// row cost more than the rows themselves (its cursors opened again and the
+// index searched from its top for each row).
+constexpr int kRowsPerGroup = 64;
+
+// "INSERT INTO t (a, b) VALUES (?1, ?2), (?3, ?4) ..." for rows rows.
+QString InsertSql(const QString& table, const QStringList& quotedColumns, int rows)
+{
+    const qsizetype fields = quotedColumns.size();
+    QString sql = u"INSERT INTO " + table + u" (" + quotedColumns.join(u", ") + u") VALUES ";
+    for (int r = 0; r < rows; ++r) {
+        sql += r == 0 ? u"(" : u", (";
+        for (qsizetype f = 0; f < fields; ++f)
+            sql += (f == 0 ? u"?" : u", ?") + QString::number(r * fields + f + 1);
+        sql += u')';
+    }
+    return sql;
+}
+
+}  // namespace
+
+struct RowsInserter::Impl {
+    std::shared_ptr<Connection> conn;
+    QString table;  // as a statement names it
+    QStringList quotedColumns;
+    QStringList names;
+    QVector<int> textSizes;  // a Text field's size; 0 where nothing is measured
+    int fields = 0;
+    int perGroup = 1;
+
+    // A value of a row of the group: a text encoded into a buffer of its
+    // own, bound in place, and kept (its data with it) so that the next row
+    // giving the same text is seen at once; or a number.
+    struct Slot {
+        std::string utf8;
+        int length = 0;
+        QString text;
+        qint64 number = 0;
+        bool isText = false;
+        bool bound = false;  // the group's statement holds the value
+        bool set = false;    // given for the row being put together
+    };
+    std::vector<Slot> places;  // perGroup * fields
+    Statement group;          // the statement of a full group (of one row at least)
+    QString groupSql;
+    int pending = 0;  // rows added to the group and not yet written
+    int written = 0;
+
+    Slot& slotOf(int field) { return places[static_cast<std::size_t>(pending * fields + field)]; }
+
+    Status bindSlot(sqlite3_stmt* stmt, int parameter, const Slot& slot)
+    {
+        const int rc = slot.isText ? sqlite3_bind_text(stmt, parameter, slot.utf8.data(), slot.length, SQLITE_STATIC)
+                                   : sqlite3_bind_int64(stmt, parameter, slot.number);
+        if (rc != SQLITE_OK)
+            return conn->lastError(rc);
+        return {};
+    }
+
+    Status step(sqlite3_stmt* stmt, const QString& sql, int rows)
+    {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const Error e = conn->lastError(rc, sql);
+            sqlite3_reset(stmt);
+            return e;
+        }
+        sqlite3_reset(stmt);
+        conn->noteWrite();
+        written += rows;
+        return {};
+    }
+};
+
+RowsInserter::RowsInserter(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+RowsInserter::~RowsInserter()
+{
+    // The group's statement goes back to the connection without the
+    // buffers it was bound to.
+    if (d->group.get())
+        sqlite3_clear_bindings(d->group.get());
+}
+
+Result<std::unique_ptr<RowsInserter>> RowsInserter::open(Database& db, const QString& table, const QStringList& fields)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->conn = WriteHistory::sharedConnectionOf(db);
+    Connection& c = *impl->conn;
+    if (!c.isOpen())
+        return errors::make(errors::ObjectInvalid);
+    c.refreshFromFile();
+    const auto found = c.table(table);
+    if (!found || found->view)
+        return errors::make(errors::TableNotFound, table);
+    const TableColumns* columns = c.columnInfo(*found);
+    if (!columns || fields.isEmpty())
+        return errors::make(errors::ItemNotFound, table);
+    impl->table = found->sqlRef;
+    for (const QString& name : fields) {
+        const auto at = columns->byUpperName.constFind(name.toUpper());
+        if (at == columns->byUpperName.cend())
+            return errors::make(errors::ItemNotFound, name);
+        const ColumnInfo& column = columns->columns.at(*at);
+        impl->names.append(column.name);
+        impl->quotedColumns.append(quoteIdentifier(column.name));
+        impl->textSizes.append(column.type == FieldType::Text && column.size > 0 ? column.size : 0);
+    }
+    impl->fields = static_cast<int>(fields.size());
+    const int variables = sqlite3_limit(c.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    impl->perGroup = std::max(1, std::min(kRowsPerGroup, variables / impl->fields));
+    impl->groupSql = InsertSql(impl->table, impl->quotedColumns, impl->perGroup);
+    auto prepared = c.prepareNative(impl->groupSql);
+    if (!prepared.ok())
+        return prepared.error();
+    impl->group = std::move(prepared).value();
+    impl->places.resize(static_cast<std::size_t>(impl->perGroup * impl->fields));
+    return std::unique_ptr<RowsInserter>(new RowsInserter(std::move(impl)));
+}
+
+Status RowsInserter::setText(int field, const QString& text)
+{
+    if (field < 0 || field >= d->fields)
+        return errors::make(errors::ItemNotFound, QString::number(field));
+    const int size = d->textSizes.at(field);
+    if (size > 0 && text.size() > size)
+        return errors::make(errors::FieldTooSmall, u"(" + d->names.at(field) + u")");
+    Impl::Slot& slot = d->slotOf(field);
+    slot.set = true;
+    // The same text as this place of the group held last time (the school,
+    // the date of a run's rows) is still bound.
+    // The text is kept with the place, so its data cannot give way to
+    // another text at the same address meanwhile.
+    if (slot.bound && slot.isText && slot.text.size() == text.size() && slot.text.constData() == text.constData())
+        return {};
+    slot.isText = true;
+    slot.text = text;
+    slot.length = encodePlainUtf8(text, slot.utf8);
+    if (slot.length < 0) {
+        const QByteArray utf8 = text.toUtf8();
+        slot.utf8.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        slot.length = static_cast<int>(utf8.size());
+    }
+    const Status bound = d->bindSlot(d->group.get(), d->pending * d->fields + field + 1, slot);
+    slot.bound = bound.ok();
+    return bound;
+}
+
+Status RowsInserter::setNumber(int field, qint64 number)
+{
+    if (field < 0 || field >= d->fields)
+        return errors::make(errors::ItemNotFound, QString::number(field));
+    Impl::Slot& slot = d->slotOf(field);
+    slot.set = true;
+    if (slot.bound && !slot.isText && slot.number == number)
+        return {};
+    slot.isText = false;
+    slot.text = QString();
+    slot.number = number;
+    const Status bound = d->bindSlot(d->group.get(), d->pending * d->fields + field + 1, slot);
+    slot.bound = bound.ok();
+    return bound;
+}
+
+Status RowsInserter::addRow()
+{
+    for (int f = 0; f < d->fields; ++f) {
+        Impl::Slot& slot = d->slotOf(f);
+        if (!slot.set)
+            return errors::make(errors::TooFewParameters, d->names.at(f));
+    }
+    for (int f = 0; f < d->fields; ++f)
+        d->slotOf(f).set = false;
+    if (++d->pending < d->perGroup)
+        return {};
+    d->pending = 0;
+    return d->step(d->group.get(), d->groupSql, d->perGroup);
+}
+
+Result<int> RowsInserter::finish()
+{
+    if (d->pending > 0) {
+        // The rows of a group not filled go in one by one.
+        const QString sql = InsertSql(d->table, d->quotedColumns, 1);
+        auto prepared = d->conn->prepareNative(sql);
+        if (!prepared.ok())
+            return prepared.error();
+        sqlite3_stmt* one = prepared.value().get();
+        const int rows = d->pending;
+        d->pending = 0;
+        for (int r = 0; r < rows; ++r) {
+            for (int f = 0; f < d->fields; ++f)
+                if (Status s = d->bindSlot(one, f + 1, d->places[static_cast<std::size_t>(r * d->fields + f)]); !s.ok())
+                    return s.error();
+            if (Status s = d->step(one, sql, 1); !s.ok()) {
+                sqlite3_clear_bindings(one);
+                return s.error();
+            }
+        }
+        sqlite3_clear_bindings(one);
+    }
+    return d->written;
+}
+
+}  // namespace platform::db
