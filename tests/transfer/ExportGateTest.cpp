@@ -358,8 +358,9 @@ TEST_F(ExportGateTest, AnIncompleteFileIsNotReportedAsMade)
             EXPECT_FALSE(text.contains(u"wurde erstellt"_s)) << text.toStdString();
         const QByteArray kept = f.readBytes(target);
         const QString control = f.t.app.paths.DefaultDataDir + u"Satz"_s;
-        if (!c.commentsWritten)
+        if (!c.commentsWritten) {
             EXPECT_EQ(f.readBytes(control), " " + QByteArray::number(kept.count("\r\n")) + " \r\n");
+        }
         EXPECT_TRUE(kept.startsWith("00")) << "the file is kept as written";
         EXPECT_TRUE(kept.contains("\r\n01")) << "the file is kept as written";
         EXPECT_EQ(kept.contains("\r\n03"), c.commentsWritten);

@@ -45,11 +45,7 @@ bool found(const QVariant& v)
     return !platform::db::isNull(v) && !v.toString().isEmpty();
 }
 
-QVariant keyLookup(core::App& app, const QString& expression, const QString& domain, const QString& criteria)
-{
-    return core::DLookup(app, expression, domain, criteria, app.paths.KeyTablesDbPath);
-}
-// The same, the criteria's "?" taking `params` in order.
+// A look-up in the key tables, the criteria's "?" taking `params` in order.
 QVariant keyLookup(core::App& app, const QString& expression, const QString& domain, const QString& criteria,
                    const QVariantList& params)
 {

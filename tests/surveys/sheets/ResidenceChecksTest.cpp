@@ -437,9 +437,12 @@ TEST(ResidenceCountUpdate, OneWalkGivesEachRowWhatOneUpdatePerClassGives)
         if (oneWalk) {
             EXPECT_TRUE(StoreAllSheetCounters(t.app, ResidenceRunValues(), loaded, pending).ok());
         } else {
-            for (const auto& [index, n] : pending)
-                if (!IsExcludedClass(loaded.at(index)))
-                    EXPECT_TRUE(ExecuteOnSurvey(t.app, SheetCountUpdate(t.app, ResidenceRunValues(), loaded.at(index), n)).ok());
+            for (const auto& [index, n] : pending) {
+                if (!IsExcludedClass(loaded.at(index))) {
+                    EXPECT_TRUE(
+                        ExecuteOnSurvey(t.app, SheetCountUpdate(t.app, ResidenceRunValues(), loaded.at(index), n)).ok());
+                }
+            }
         }
         QStringList found;
         for (qsizetype i = 0; i < rows.size(); ++i)
