@@ -2,6 +2,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "support/GoldenFiles.h"
 #include "transfer/RecordLayout.h"
@@ -195,6 +196,9 @@ TEST(ReaderFrame, ValFieldsAreReadAsTheEngineReadsThem)
         ASSERT_TRUE(cut.ok());
         EXPECT_EQ(cut.value().typeId(), c.value.typeId());
         EXPECT_EQ(cut.value(), c.value);
+        // The number a reader reads from the field's view is Val's own.
+        EXPECT_EQ(ValOf(c.text), platform::db::vbaVal(c.text));
+        EXPECT_EQ(ValOf(c.text), c.value.toDouble());
     }
 }
 

@@ -428,8 +428,8 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             if (!deleteFirst && rows.finds(key)) {
                 PlainRecord added;
                 added.schoolNumber = CutText(line, 3, 6);
-                added.set(QStringLiteral("V5462"), db::vbaVal(CutField(line, kLayout54.at(36))), Merge::AddKeepEmpty);
-                added.set(QStringLiteral("V5462W"), db::vbaVal(CutField(line, kLayout54.at(40))), Merge::AddKeepEmpty);
+                added.set(QStringLiteral("V5462"), ValOf(CutFieldView(line, kLayout54.at(36))), Merge::AddKeepEmpty);
+                added.set(QStringLiteral("V5462W"), ValOf(CutFieldView(line, kLayout54.at(40))), Merge::AddKeepEmpty);
                 return StoredLineOutcome(rows.store(added, key), added);
             }
 

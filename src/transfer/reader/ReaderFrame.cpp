@@ -290,6 +290,13 @@ bool ConvertInto(QStringView text, Cut cut, QVariant& into, QString* reason)
 
 }  // namespace
 
+double ValOf(QStringView text)
+{
+    if (const std::optional<qint64> plain = PlainDigits(text))
+        return static_cast<double>(*plain);
+    return db::vbaVal(text.toString());
+}
+
 Result<QVariant> ConvertField(QStringView text, Cut cut)
 {
     QVariant value;

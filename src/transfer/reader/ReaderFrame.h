@@ -149,6 +149,11 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
 // refuses.
 platform::Result<QVariant> ConvertField(QStringView text, Cut cut);
 
+// Val of a field's text as it stands in the line, as db::vbaVal reads it: a
+// field of digits and blanks, as nearly every number field is, is read
+// without a text of its own.
+double ValOf(QStringView text);
+
 enum class ApplyMode {
     Replace,  // the school's rows are deleted first; every line adds a row
     Merge,    // a line goes into the school's row its key finds, else a new row

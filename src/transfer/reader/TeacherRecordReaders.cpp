@@ -92,9 +92,9 @@ QString RightTrimmed(QStringView text)
 
 // An hour field's number in the database's model, rounded half up to two
 // decimals where the layout says so.
-double HourValue(const core::App& app, const RecordFileValues& file, const QString& text, bool rounded)
+double HourValue(const core::App& app, const RecordFileValues& file, QStringView text, bool rounded)
 {
-    const double value = db::vbaVal(text) * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit);
+    const double value = ValOf(text) * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit);
     return rounded ? core::RoundHalfUp(value, 2) : value;
 }
 
@@ -246,9 +246,9 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 values.add(QStringLiteral("L61NAT"), nationality.toString());
             if (const QStringView status = field(kStatus).trimmed(); status != u"*")
                 values.add(QStringLiteral("L61AND"), status.toString());
-            values.add(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
-            values.add(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
-            values.add(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
+            values.add(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation), true));
+            values.add(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction), true));
+            values.add(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd), true));
             if (spots.has(kBirthYear))
                 values.add(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
             // Where the software fields are not read (department data, default
@@ -288,7 +288,7 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
         [&](const QString& line) {
             PlainRecord row;
             row.schoolNumber = CutText(line, 3, 6);
-            const double obligation = HourValue(app, file, CutText(line, 13, 5), false);
+            const double obligation = HourValue(app, file, CutView(line, 13, 5), false);
             const bool found = !deleteFirst && rows.finds(TeacherLineKey(school, line));
             if (found) {
                 row.set(QStringLiteral("L61PS"), obligation);
@@ -605,7 +605,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 values.add(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
                            onFound);
                 if (!hoursColumn.isEmpty())
-                    values.add(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
+                    values.add(hoursColumn, HourValue(app, file, spots.view(line, kHours), true), onFound);
                 if (!qualifierColumn.isEmpty())
                     if (const QStringView qualifier = spots.view(line, kQualifier).trimmed(); qualifier != u"*")
                         values.add(qualifierColumn, qualifier.toString(), onFound);

@@ -189,7 +189,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
                 values.add(QStringLiteral("U71WST"), QVariant());
             } else {
                 const double weekly =
-                    std::floor(db::vbaVal(field(kWst).toString()) * file.FileMinutesPerUnit / minutesPerUnit + 0.5);
+                    std::floor(ValOf(field(kWst)) * file.FileMinutesPerUnit / minutesPerUnit + 0.5);
                 values.add(QStringLiteral("U71WST"), weekly);
                 // A department reading counts the hours of a main or team
                 // line as its weekly hours once the lines are in: the row
@@ -211,8 +211,8 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             values.add(QStringLiteral("U71LEHK"), followCode == u'1' || followCode == u'2' || team
                                                       ? field(kLehk).toString().toUpper().trimmed()
                                                       : QString());
-            values.add(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kS).toString()))));
-            values.add(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kSw).toString()))));
+            values.add(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(ValOf(field(kS)))));
+            values.add(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(ValOf(field(kSw)))));
             values.add(QStringLiteral("U71BU"), !buForms             ? QString()
                                                 : endsBefore(kBu) ? QStringLiteral("  ")
                                                                   : field(kBu).trimmed().toString());
