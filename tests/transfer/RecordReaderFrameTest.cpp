@@ -518,6 +518,37 @@ TEST_F(ReaderTest, MergeKeysFindRowsAsTheDatabaseComparesTexts)
     }
 }
 
+// Records name their columns in changing order and by texts made for each
+// record, freed before the next one, in any case: every value reaches its
+// own column.
+TEST_F(ReaderTest, ValuesReachTheirColumnsWhateverTheOrderAndTheNamesTexts)
+{
+    asGymnasium(testing_support::kSchool);
+    TableStore rows(t.app, *t.app.db.SurveyDb, TableTarget{QStringLiteral("Satz61"), ApplyMode::Append, {}, {}, {}});
+    ASSERT_TRUE(rows.open().ok());
+    const struct {
+        const char16_t* first;
+        const char16_t* second;
+    } orders[] = {{u"L61LEHK", u"L61MW"}, {u"l61mw", u"L61LEHK"}, {u"L61MW", u"l61lehk"}, {u"L61LEHK", u"L61MW"}};
+    int n = 0;
+    for (const auto& order : orders) {
+        PlainRecord row;
+        row.schoolNumber = testing_support::kSchool;
+        // Names made here, as a text of their own each time.
+        const QString first = QString::fromUtf16(order.first);
+        const QString second = QString::fromUtf16(order.second);
+        const bool codeFirst = first.compare(u"L61LEHK", Qt::CaseInsensitive) == 0;
+        row.set(first, codeFirst ? QVariant(u"C%1"_s.arg(n)) : QVariant(u"W"_s));
+        row.set(second, codeFirst ? QVariant(u"M"_s) : QVariant(u"C%1"_s.arg(n)));
+        ASSERT_TRUE(rows.store(row).ok());
+        ++n;
+    }
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        QStringLiteral("SELECT L61LEHK, L61MW FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
+                                        {testing_support::kSchool}, 2),
+              (QStringList{u"C0|M"_s, u"C1|W"_s, u"C2|W"_s, u"C3|M"_s}));
+}
+
 // A reader storing teacher codes into the table and by the mode it is told.
 QString gCodeTable;
 ApplyMode gCodeMode = ApplyMode::Merge;
