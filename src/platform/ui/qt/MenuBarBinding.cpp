@@ -22,7 +22,7 @@ QString menuText(const QString& caption)
 
 MenuBarBinding::MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered,
                                bool mnemonics)
-    : QObject(bar), m_model(model), m_mnemonics(mnemonics), m_bar(bar)
+    : QObject(bar), m_model(model), m_bar(bar), m_mnemonics(mnemonics)
 {
     for (const QString& name : model.names()) {
         const QString parent = model.parentOf(name);
