@@ -16,15 +16,11 @@ bool IsWaldorfSchoolWithOwnRules(const core::App& app)
     return core::IsWaldorfSchoolWithOwnRules(LookupSchoolNumber(app));
 }
 
+// The course structures of flags 1 and 4, or those of the two schools with
+// structures of their own.
 BoundStatement GliederungFlag14Selection(core::App& app)
 {
-    const QString& number = app.school.CurrentSchoolNumber;
-    const Piece head{QStringLiteral("Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = ?"), {FormValue(app)}};
-    if (core::IsSchoolWithStructuresOfFlag8(number))
-        return Joined({head, u" And (Flag = '8') order by (BKAnlage & BKTyp)"});
-    if (core::IsWaldorfSchoolWithOwnRules(number))
-        return Joined({head, u" And (Flag = '9') order by (BKAnlage & BKTyp)"});
-    return Joined({head, u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp);"});
+    return CourseStructureSelection(app, u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp);");
 }
 
 BoundStatement GliederungFachklasseSelection(core::App& app)

@@ -11,17 +11,11 @@ namespace rules {
 
 namespace {
 
-// The course structures of flags 1 and 2, or of the structure flag of the
-// two schools with structures of their own (by the school number itself).
+// The course structures of flags 1 and 2, or those of the two schools with
+// structures of their own.
 BoundStatement GliederungFlag12Selection(core::App& app)
 {
-    const QString& number = app.school.CurrentSchoolNumber;
-    const Piece head{QStringLiteral("Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = ?"), {FormValue(app)}};
-    if (core::IsSchoolWithStructuresOfFlag8(number))
-        return Joined({head, u" And (Flag = '8') order by (BKAnlage & BKTyp)"});
-    if (core::IsWaldorfSchoolWithOwnRules(number))
-        return Joined({head, u" And (Flag = '9') order by (BKAnlage & BKTyp)"});
-    return Joined({head, u" And (Flag = '1' or Flag = '2')  order by (BKAnlage & BKTyp);"});
+    return CourseStructureSelection(app, u" And (Flag = '1' or Flag = '2')  order by (BKAnlage & BKTyp);");
 }
 
 BoundStatement ZulJahrgaengeSelection(core::App& app)

@@ -1,6 +1,7 @@
 #include "plausi/rules/SelectionBlocks.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 
 namespace plausi::rules {
@@ -40,6 +41,17 @@ core::BoundCriteria G8ListCriterion(const core::App& app)
     if (list.isEmpty())
         return {QStringLiteral("IsNull(SNR)"), {}};
     return {QStringLiteral("left(SNR, 2) = ?"), {list}};
+}
+
+BoundStatement CourseStructureSelection(const core::App& app, const char16_t* ordinary)
+{
+    const QString& number = app.school.CurrentSchoolNumber;
+    const Piece head{QStringLiteral("Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = ?"), {FormValue(app)}};
+    if (core::IsSchoolWithStructuresOfFlag8(number))
+        return Joined({head, u" And (Flag = '8') order by (BKAnlage & BKTyp)"});
+    if (core::IsWaldorfSchoolWithOwnRules(number))
+        return Joined({head, u" And (Flag = '9') order by (BKAnlage & BKTyp)"});
+    return Joined({head, ordinary});
 }
 
 Selection Fixed(const char16_t* statement)

@@ -50,6 +50,10 @@ bool IsFormS(const core::App& app);
 // "left(SNR, 2) = ?" with the G8ListSchoolForm for a school of a school
 // list, else "IsNull(SNR)".
 core::BoundCriteria G8ListCriterion(const core::App& app);
+// The school form's course structures: of flag 8 or 9 at the two schools
+// with structures of their own (by the school number itself), else those
+// the criterion `ordinary` names, which ends the statement.
+BoundStatement CourseStructureSelection(const core::App& app, const char16_t* ordinary);
 
 // A statement that does not depend on the school.
 Selection Fixed(const char16_t* statement);
