@@ -62,6 +62,49 @@ TEST(Journey, FilterRows)
     j.quit();
 }
 
+// A class deleted in the class window as a person deletes it: "Löschen" of
+// the toolbar asks first; "Nein" keeps the class, "Ja" takes it out of the
+// grid and the database.
+TEST(Journey, DeleteClass)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"KLD323 - Klassendaten"}));
+    QWidget* window = j.window(QStringLiteral("frmKLD323"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    const QList<platform::grid::qt::DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    platform::grid::qt::DataGrid& classes = *grids.first();
+    const int before = classes.rowCount();
+    ASSERT_GT(before, 1);
+    j.clickCell(classes, 2, QStringLiteral("K81P"));
+    const QVariant id = classes.cellValue(2, QStringLiteral("K81SatzID"));
+    QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+    const auto stored = [&j, &id] {
+        return j.app()
+            .db.SurveyDb->scalar(QStringLiteral("SELECT Count(*) FROM Satz81 WHERE K81SatzID = ?"), {id})
+            .value()
+            .toInt();
+    };
+    ASSERT_EQ(stored(), 1);
+
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Wollen Sie den kompletten Klassensatz löschen?"));
+    PressToolbarKey(toolbar, QStringLiteral("Löschen"));
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no question before the class is deleted";
+    EXPECT_EQ(classes.rowCount(), before);
+    EXPECT_EQ(stored(), 1) << "\"Nein\" deleted the class";
+
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Wollen Sie den kompletten Klassensatz löschen?"));
+    PressToolbarKey(toolbar, QStringLiteral("Löschen"));
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    EXPECT_EQ(classes.rowCount(), before - 1);
+    EXPECT_EQ(stored(), 0) << "\"Ja\" left the class in the database";
+    CloseSurveyWindow(j);
+    j.quit();
+}
+
 // The close button of a survey window's title bar leaves it as its "Exit"
 // and Datei > "Schließen" do: the overview of the record counts is back with
 // the Belege menu, the window's own menus are gone.
