@@ -96,6 +96,26 @@ TeachingCheckFunctions MakeStandIns(std::index_sequence<I...>)
     return f;
 }
 
+// A line's stored counts and check date as "hard,must,hints,dd.mm.yyyy"
+// ("-" for no date).
+QString StoredCounts(TeachingRunFixture& f, int id)
+{
+    return f.t
+        .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                                    "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) FROM Satz71 "
+                                    "WHERE U71SatzID = ?"),
+                     {id})
+        .toString();
+}
+
+QStringList StoredCounts(TeachingRunFixture& f, const QList<int>& ids)
+{
+    QStringList stored;
+    for (const int id : ids)
+        stored.append(StoredCounts(f, id));
+    return stored;
+}
+
 class TeachingCheckRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -276,16 +296,9 @@ TEST_F(TeachingCheckRunTest, ARunCancelledOnItsWayWritesTheCountsOfTheLinesItChe
     standIns.failing = {QStringLiteral("TA001@0001")};
     standIns.cancelledAt = QStringLiteral("0003");
     f.run(CheckRunMode::AllRecords, functions);
-    QStringList stored;
-    for (const int id : std::as_const(ids))
-        stored.append(f.t
-                          .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
-                                                      "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
-                                                      "FROM Satz71 WHERE U71SatzID = ?"),
-                                       {id})
-                          .toString());
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("1,0,0,02.05.2023"), QStringLiteral("0,0,0,02.05.2023"),
-                                   QStringLiteral("0,0,0,02.05.2023"), QStringLiteral("7,8,9,01.01.2020")}));
+    EXPECT_EQ(StoredCounts(f, ids),
+              (QStringList{QStringLiteral("1,0,0,02.05.2023"), QStringLiteral("0,0,0,02.05.2023"),
+                           QStringLiteral("0,0,0,02.05.2023"), QStringLiteral("7,8,9,01.01.2020")}));
 }
 
 // A check that fails in itself is reported and the run goes on; a guard
@@ -324,17 +337,9 @@ TEST_F(TeachingCheckRunTest, ModeOneWritesEachLinesCountsAndCheckDate)
     standIns.failing = {QStringLiteral("TA001@0001"), QStringLiteral("TA002@0001"), QStringLiteral("TA003@"),
                         QStringLiteral("TA004@0002")};
     f.run(CheckRunMode::AllRecords, functions);
-    const auto counts = [&](int id) {
-        return f.t
-            .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
-                                        "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) FROM Satz71 "
-                                        "WHERE U71SatzID = ?"),
-                         {id})
-            .toString();
-    };
-    EXPECT_EQ(counts(a), QStringLiteral("1,1,0,02.05.2023"));
-    EXPECT_EQ(counts(b), QStringLiteral("0,0,0,02.05.2023"));  // TA004 has no catalogue row
-    EXPECT_EQ(counts(c), QStringLiteral("0,0,1,02.05.2023"));
+    EXPECT_EQ(StoredCounts(f, a), QStringLiteral("1,1,0,02.05.2023"));
+    EXPECT_EQ(StoredCounts(f, b), QStringLiteral("0,0,0,02.05.2023"));  // TA004 has no catalogue row
+    EXPECT_EQ(StoredCounts(f, c), QStringLiteral("0,0,1,02.05.2023"));
     EXPECT_EQ(f.findings(), (QStringList{u"0001" + QString::number(a) + u"|TA001|1",
                                          u"0001" + QString::number(a) + u"|TA002|2",
                                          u"0002" + QString::number(b) + u"|TA004| ", QString::number(c) + u"|TA003|3"}));
@@ -388,15 +393,8 @@ TEST_F(TeachingCheckRunTest, ModeOneReplacesTheCountsOfEveryLineWhateverShareHas
                    {QDate(2020, 1, 1)});
         standIns.failing = QSet<QString>(c.failing.cbegin(), c.failing.cend());
         f.run(CheckRunMode::AllRecords, functions);
-        QStringList stored;
-        for (const int id : std::as_const(ids) + QList<int>{900})
-            stored.append(f.t
-                              .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
-                                                          "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
-                                                          "FROM Satz71 WHERE U71SatzID = ?"),
-                                           {id})
-                              .toString());
-        EXPECT_EQ(stored, c.expected + QStringList{QStringLiteral("7,8,9,01.01.2020")});
+        EXPECT_EQ(StoredCounts(f, ids + QList<int>{900}),
+                  c.expected + QStringList{QStringLiteral("7,8,9,01.01.2020")});
     }
 }
 
@@ -426,15 +424,7 @@ TEST_F(TeachingCheckRunTest, ModeOneWritesTheCountsOfManyLinesEachAsItsOwn)
     f.t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 7, MFehler = 8, Hinweis = 9, geprüft = ?"),
                {QDate(2020, 1, 1)});
     f.run(CheckRunMode::AllRecords, functions);
-    QStringList stored;
-    for (const int id : std::as_const(ids))
-        stored.append(f.t
-                          .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
-                                                      "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) "
-                                                      "FROM Satz71 WHERE U71SatzID = ?"),
-                                       {id})
-                          .toString());
-    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(StoredCounts(f, ids), expected);
 }
 
 // The run reads the school's teachers, qualifications and classes afresh;
