@@ -27,18 +27,17 @@ const QList<RecordField<L>>& lessonFields()
     return fields;
 }
 
-QString idText(const StoredRow& row)
-{
-    return row.text("U71SatzID").trimmed();
-}
-
 platform::Result<QVector<L>> readLines(core::App& app, const QString& statement, const QVariantList& params)
 {
     QVector<L> rows;
+    StoredFields<L> fields(lessonFields());
+    int idAt = -1;
     const platform::Status read = ForEachStoredRow(app, statement, params, [&](const StoredRow& row) {
+        if (rows.isEmpty())
+            idAt = row.indexOf("U71SatzID");
         L l;
-        FillFromStored(l, row, lessonFields());
-        l.U71SatzID = idText(row);
+        fields.fill(l, row);
+        l.U71SatzID = row.textAt(idAt).trimmed();
         rows.append(std::move(l));
     });
     return Loaded(read, std::move(rows));
