@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
+#include "core/database/InstallationSchema.h"
 #include "core/database/Links.h"
 #include "core/database/SchemaOperations.h"
 #include "core/housekeeping/Merges.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/MessageService.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace startup {
 
@@ -35,6 +38,7 @@ enum class Op : unsigned char {
     Sql,              // a statement on the open database, when its table exists there
     DropOldSatz90,    // "Drop Table Satz90" when Satz90 still has X90G100P
     FillFirstNames,   // FillTeacherFirstNames when no teacher of the school has a first name
+    RenewIndexes,     // the index named in items dropped, the installation's indexes of the table made
 };
 
 enum class Db : unsigned char { Survey, Admin };  // KVQPC.MDB, KVQVW.MDB
@@ -96,6 +100,11 @@ constexpr Step H(const char16_t* table, const char16_t* names)
 constexpr Step DropH(const char16_t* table, const char16_t* names)
 {
     return {Op::DeleteHeader, VW, table, names, 0, 0, none};
+}
+
+constexpr Step Reindex(Db db, const char16_t* table, const char16_t* replacedIndex)
+{
+    return {Op::RenewIndexes, db, table, replacedIndex, 0, 0, none};
 }
 
 // The upgrade's steps in their order; the comments count them, so that a
@@ -324,6 +333,10 @@ constexpr Step kSteps[] = {
     // column refused every new residence row of a place that has them.
     Q(PC, u"Satz94", u"Alter TABLE Satz94 ALTER COLUMN X94KoHo LONG"),
     Q(PC, u"Satz94", u"Alter TABLE Satz94 ALTER COLUMN X94KoRe LONG"),
+    // The school's teaching lines by unit and position within the school:
+    // the check run reads them in that order without sorting them, and the
+    // one index serves every reader by school number as the old one did.
+    Reindex(PC, u"Satz71", u"zSNR"),
 };
 
 QStringList itemsOf(const Step& step)
@@ -383,6 +396,8 @@ public:
             return dropOldSupportGroupTable();
         case Op::FillFirstNames:
             return fillFirstNames();
+        case Op::RenewIndexes:
+            return renewIndexes(step.db, table, QString::fromUtf16(step.items));
         }
         return {};
     }
@@ -406,6 +421,50 @@ private:
             return errors::make(errors::ObjectInvalid);
         const auto done = target->execute(statement);
         return done.ok() ? Status() : Status(done.error());
+    }
+
+    // The index replaced goes and the indexes the installation gives the
+    // table come in its place, in one transaction: a failure on the way
+    // leaves the table with the indexes it had. A table that has them all
+    // already is left alone.
+    Status renewIndexes(Db db, const QString& table, const QString& replaced)
+    {
+        platform::db::Database* target = db == Db::Survey ? app.db.SurveyDb.get() : app.db.AdminDb.get();
+        if (!target)
+            return errors::make(errors::ObjectInvalid);
+        if (!target->tableExists(table))
+            return {};
+        const auto schema =
+            core::InstallationSchema(db == Db::Survey ? QStringLiteral("KVQPC") : QStringLiteral("KVQVW"));
+        if (!schema.ok())
+            return schema.error();
+        QList<platform::db::IndexDef> wanted;
+        for (const platform::db::TableDef& t : schema.value())
+            if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+                wanted = t.indexes;
+        const QStringList present = target->indexNames(table);
+        const auto isWanted = [&](const QString& name) {
+            return std::any_of(wanted.cbegin(), wanted.cend(), [&](const platform::db::IndexDef& index) {
+                return index.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        };
+        const bool dropReplaced = present.contains(replaced, Qt::CaseInsensitive) && !isWanted(replaced);
+        QList<platform::db::IndexDef> missing;
+        for (const platform::db::IndexDef& index : std::as_const(wanted))
+            if (!present.contains(index.name, Qt::CaseInsensitive))
+                missing.append(index);
+        if (!dropReplaced && missing.isEmpty())
+            return {};
+        platform::db::Transaction tx(*target);
+        if (!tx.started().ok())
+            return tx.started();
+        if (dropReplaced)
+            if (Status s = target->dropIndex(table, replaced); !s.ok())
+                return s;
+        for (const platform::db::IndexDef& index : std::as_const(missing))
+            if (Status s = target->createIndex(table, index); !s.ok())
+                return s;
+        return tx.commit();
     }
 
     // The German support groups of an older version had the column X90G100P;

@@ -2,12 +2,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "plausi/data/LessonCheckData.h"
 #include "startup/SchemaUpgrade.h"
 #include "support/InstalledSchool.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace testing_support;
 using platform::db::FieldType;
@@ -173,6 +175,50 @@ TEST_F(SchemaUpgradeTest, TheCoordinatesOfAPlaceOfResidenceTakeMillions)
         EXPECT_EQ(field(survey, QStringLiteral("Satz94"), QLatin1String(column))->type, FieldType::Long) << column;
     s.survey(QStringLiteral("UPDATE Satz94 SET X94KoHo = 5629412, X94KoRe = 2506318 WHERE X94WO = 'Ort'"));
     EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT X94KoHo FROM Satz94 WHERE X94WO = 'Ort'")).toLongLong(), 5629412);
+}
+
+// The teaching lines of a database from before had their index on the
+// school number alone; the upgrade puts the index by school, unit and
+// position in its place, and a failure on the way leaves the old one.
+TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
+{
+    platform::db::Database& survey = *s.app.db.SurveyDb;
+    const QString table = QStringLiteral("Satz71");
+    const auto olderState = [&] {
+        ASSERT_TRUE(survey.dropIndex(table, QStringLiteral("zSNRUENR")).ok());
+        ASSERT_TRUE(survey.createIndex(table, {QStringLiteral("zSNR"), {QStringLiteral("zSNR")}}).ok());
+    };
+    ASSERT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
+    olderState();
+    s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM) VALUES ('100001', '0002', '1', 'H')"));
+    s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM) VALUES ('100001', '0001', '1', 'H')"));
+
+    // Another object holds the new index's name: its making fails after the
+    // old index went, and the old one is back.
+    const auto native = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(s.app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    native("CREATE INDEX \"Satz71.zSNRUENR\" ON Satz72 (zSNR COLLATE BINARY)");
+    putMarker(s.app.paths.DefaultDataDir);
+    ASSERT_FALSE(upgrade().ok());
+    EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNR")});
+    EXPECT_TRUE(startup::SchemaUpgradeDue(s.app));
+    const auto lines = plausi::data::LoadCheckDataSatz71(s.app);
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(lines.value().size(), 2);
+
+    native("DROP INDEX \"Satz71.zSNRUENR\"");
+    const platform::Status done = upgrade();
+    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
+    EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
+    EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = '100001'")).toInt(), 2);
+    // Run again, the list leaves the index as it is.
+    ASSERT_TRUE(startup::RunSchemaUpgradeSteps(s.app).ok());
+    EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
 }
 
 TEST_F(SchemaUpgradeTest, AFailingStatementEndsTheRunAndTheMarkerStaysForTheNextStart)

@@ -902,6 +902,23 @@ Status Database::createIndex(const QString& table, const IndexDef& index)
     return s;
 }
 
+Status Database::dropIndex(const QString& table, const QString& index)
+{
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::ItemNotFound, table);
+    if (t->linked)
+        return Error{kLinkedTableDesign,
+                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
+    if (!indexNames(t->name).contains(index, Qt::CaseInsensitive))
+        return errors::make(errors::ItemNotFound, index);
+    const Status s = m_connection->execNative(u"DROP INDEX " + quoteIdentifier(indexSqlName(t->name, index)));
+    m_connection->invalidateSchema();
+    return s;
+}
+
 QStringList Database::indexNames(const QString& table)
 {
     QStringList names;

@@ -135,6 +135,9 @@ public:
     Status dropField(const QString& table, const QString& field);
     Status renameField(const QString& table, const QString& field, const QString& newName);
     Status createIndex(const QString& table, const IndexDef& index);
+    // Removes an index of a local table; ItemNotFound when it has none of
+    // that name.
+    Status dropIndex(const QString& table, const QString& index);
     QStringList indexNames(const QString& table);
     Status dropTable(const QString& table);
 

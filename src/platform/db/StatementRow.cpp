@@ -92,25 +92,27 @@ QString StatementRow::text(int index) const
     if (!inRange(index))
         return {};
     const StatementFields::Field& field = m_fields.fields[static_cast<std::size_t>(index)];
-    switch (sqlite3_column_type(m_stmt, index)) {
+    // The column's value taken once: its kind and its bytes read from it
+    // without the statement's column lookup for each of them.
+    sqlite3_value* stored = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(stored)) {
     case SQLITE_NULL: return {};
     case SQLITE_TEXT:
         if (field.textAsStored)
-            return storedText(field, index);
+            return storedText(field, reinterpret_cast<const char*>(sqlite3_value_text(stored)),
+                              sqlite3_value_bytes(stored));
         break;
     case SQLITE_INTEGER:
         if (field.wholeAsDigits)
-            return QString::number(sqlite3_column_int64(m_stmt, index));
+            return QString::number(sqlite3_value_int64(stored));
         break;
     default: break;
     }
     return toText(value(index));
 }
 
-QString StatementRow::storedText(const StatementFields::Field& field, int index) const
+QString StatementRow::storedText(const StatementFields::Field& field, const char* bytes, int size) const
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    const int size = sqlite3_column_bytes(m_stmt, index);
     using Recent = StatementFields::RecentText;
     if (size > Recent::kBytes)
         return QString::fromUtf8(bytes, size);
@@ -133,19 +135,20 @@ std::optional<double> StatementRow::number(int index) const
     if (!inRange(index))
         return std::nullopt;
     const std::optional<FieldType>& type = m_fields.fields[static_cast<std::size_t>(index)].type;
-    switch (sqlite3_column_type(m_stmt, index)) {
+    sqlite3_value* stored = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(stored)) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER:
         if (IsTypeOneOf(type, {FieldType::Boolean}))
-            return sqlite3_column_int64(m_stmt, index) != 0 ? -1.0 : 0.0;
+            return sqlite3_value_int64(stored) != 0 ? -1.0 : 0.0;
         if (!IsTypeOneOf(type, {FieldType::Text, FieldType::Memo, FieldType::Date}))
-            return static_cast<double>(sqlite3_column_int64(m_stmt, index));
+            return static_cast<double>(sqlite3_value_int64(stored));
         break;
     case SQLITE_FLOAT:
         if (IsTypeOneOf(type, {FieldType::Boolean}))
-            return sqlite3_column_double(m_stmt, index) != 0.0 ? -1.0 : 0.0;
+            return sqlite3_value_double(stored) != 0.0 ? -1.0 : 0.0;
         if (!IsTypeOneOf(type, {FieldType::Text, FieldType::Memo}))
-            return sqlite3_column_double(m_stmt, index);
+            return sqlite3_value_double(stored);
         break;
     default: break;
     }

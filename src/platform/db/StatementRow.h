@@ -70,7 +70,7 @@ public:
 
 private:
     bool inRange(int index) const { return index >= 0 && index < fieldCount(); }
-    QString storedText(const StatementFields::Field& field, int index) const;
+    QString storedText(const StatementFields::Field& field, const char* bytes, int size) const;
     sqlite3_stmt* m_stmt;
     const StatementFields& m_fields;
 };

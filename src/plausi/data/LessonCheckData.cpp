@@ -4,9 +4,6 @@
 #include "platform/db/JetFunctions.h"
 #include "plausi/data/LoaderFrame.h"
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace plausi::data {
 
@@ -30,18 +27,17 @@ const QList<RecordField<L>>& lessonFields()
     return fields;
 }
 
-QString idText(const StoredRow& row)
-{
-    return row.text("U71SatzID").trimmed();
-}
-
 platform::Result<QVector<L>> readLines(core::App& app, const QString& statement, const QVariantList& params)
 {
     QVector<L> rows;
+    StoredFields<L> fields(lessonFields());
+    int idAt = -1;
     const platform::Status read = ForEachStoredRow(app, statement, params, [&](const StoredRow& row) {
+        if (rows.isEmpty())
+            idAt = row.indexOf("U71SatzID");
         L l;
-        FillFromStored(l, row, lessonFields());
-        l.U71SatzID = idText(row);
+        fields.fill(l, row);
+        l.U71SatzID = row.textAt(idAt).trimmed();
         rows.append(std::move(l));
     });
     return Loaded(read, std::move(rows));
@@ -98,51 +94,14 @@ platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71(core::App& app)
     LoaderScope scope(app, QStringLiteral("Lese Unterrichtsdaten ein"));
     // The columns a line holds for the checks, not every column of the
     // table. The lines come by unit number and position in the unit, as the
-    // database orders texts, lines of equal unit and position in the order
-    // they were stored. They are read in stored order, as the school's index
-    // gives them, and only their keys are sorted here: the engine would sort
-    // the whole rows.
-    QVector<L> stored;
-    struct Key {
-        QString position;
-        bool unitNull = false;
-        bool positionNull = false;
-    };
-    std::vector<Key> keys;
-    const platform::Status read = ForEachStoredRow(
-        app,
-        QStringLiteral("SELECT U71UENR, U71UEFZ, U71ZM, U71XYKL, U71FREMD, U71JG, U71P, U71TK, U71BG, U71AG, U71WST, "
-                       "U71FACH, U71LEHK, U71S, U71SW, U71BU, U71KOPN, U71SatzID FROM Satz71 "
-                       "WHERE zsnr = ? Order By U71SatzID;"),
-        {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-            L l;
-            FillFromStored(l, row, lessonFields());
-            l.U71SatzID = idText(row);
-            stored.append(std::move(l));
-            keys.push_back({row.text("U71UEFZ"), row.isNull("U71UENR"), row.isNull("U71UEFZ")});
-        });
-    if (!read.ok())
-        return read.error();
-    // Null before every text, texts in the database's text order.
-    const auto compare = [](bool aNull, const QString& a, bool bNull, const QString& b) {
-        if (aNull || bNull)
-            return aNull == bNull ? 0 : (aNull ? -1 : 1);
-        return platform::db::compareJetText(a, b);
-    };
-    std::vector<qsizetype> order(keys.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const Key& ka = keys[static_cast<std::size_t>(a)];
-        const Key& kb = keys[static_cast<std::size_t>(b)];
-        if (const int unit = compare(ka.unitNull, stored.at(a).U71UENR, kb.unitNull, stored.at(b).U71UENR); unit != 0)
-            return unit < 0;
-        return compare(ka.positionNull, ka.position, kb.positionNull, kb.position) < 0;
-    });
-    QVector<L> rows;
-    rows.reserve(stored.size());
-    for (const qsizetype i : order)
-        rows.append(std::move(stored[i]));
-    return rows;
+    // database orders texts (Null first), lines of equal unit and position
+    // in the order they were stored: the order of the school's index, which
+    // hands them over without a sort.
+    return readLines(app,
+                     QStringLiteral("SELECT U71UENR, U71ZM, U71XYKL, U71FREMD, U71JG, U71P, U71TK, U71BG, U71AG, U71WST, "
+                                    "U71FACH, U71LEHK, U71S, U71SW, U71BU, U71KOPN, U71SatzID FROM Satz71 "
+                                    "WHERE zsnr = ? Order By U71UENR, U71UEFZ, U71SatzID;"),
+                     {app.school.CurrentSchoolNumber});
 }
 
 platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71FromForm(core::App& app, const OpenSurveyWindows& windows)

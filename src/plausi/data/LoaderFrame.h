@@ -269,6 +269,32 @@ void FillFromStored(Record& record, const StoredRow& row, const QList<RecordFiel
         FillFromStoredAt(record, row, fields.at(i), at[static_cast<std::size_t>(i)]);
 }
 
+// A list of fields filled from every row of one walk: the positions of
+// their columns found at the walk's first row and kept for the rest, with
+// nothing looked up or compared again for each row. For a walk over
+// thousands of rows (the school's teaching lines).
+template <typename Record>
+class StoredFields {
+public:
+    explicit StoredFields(const QList<RecordField<Record>>& fields) : m_fields(fields) {}
+
+    void fill(Record& record, const StoredRow& row)
+    {
+        if (!m_resolved) {
+            for (const RecordField<Record>& f : m_fields)
+                m_at.push_back(row.indexOf(f.column));
+            m_resolved = true;
+        }
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            FillFromStoredAt(record, row, m_fields.at(i), m_at[static_cast<std::size_t>(i)]);
+    }
+
+private:
+    const QList<RecordField<Record>>& m_fields;
+    std::vector<int> m_at;
+    bool m_resolved = false;
+};
+
 // A field from a text read in a window (a cell or a text box); no value:
 // the text could not be read.
 template <typename Record>

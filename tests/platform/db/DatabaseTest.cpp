@@ -127,6 +127,12 @@ TEST(DatabaseTest, TableDefinitions)
                                                                 {QStringLiteral("K82S")}}).error().number,
               3375);
     EXPECT_TRUE(db.indexNames(QStringLiteral("Satz82")).contains(QStringLiteral("PrimaryKey")));
+    // An index goes by its name in any case; one that is not there is no
+    // item of the table.
+    ASSERT_TRUE(db.dropIndex(QStringLiteral("satz82"), QStringLiteral("primarykey")).ok());
+    EXPECT_FALSE(db.indexNames(QStringLiteral("Satz82")).contains(QStringLiteral("PrimaryKey")));
+    EXPECT_EQ(db.dropIndex(QStringLiteral("Satz82"), QStringLiteral("PrimaryKey")).error().number, 3265);
+    EXPECT_EQ(db.dropIndex(QStringLiteral("Satz99"), QStringLiteral("PrimaryKey")).error().number, 3265);
 
     const auto fields = db.fields(QStringLiteral("Satz81"));
     ASSERT_TRUE(fields.ok());

@@ -2,7 +2,10 @@
 #include "support/LoadedRows.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "plausi/data/LessonCheckData.h"
+
+#include <sqlite3.h>
 
 using namespace plausi::data;
 using namespace testing_support;
@@ -112,7 +115,9 @@ TEST_F(LessonCheckDataTest, StoredLinesByUnitThenPosition)
 // stored, unit numbers that differ only in case count as equal, an accent
 // weighs less than the letters that follow it, and a line without a
 // position comes first in its unit: the order the checks depend on for
-// which line of a pair is reported.
+// which line of a pair is reported. The same order whether the school's
+// lines have their index by unit and position or, in a database not yet
+// upgraded, only one by school number.
 TEST_F(LessonCheckDataTest, LinesOfEqualUnitAndPositionComeInTheOrderTheyWereStored)
 {
     const struct {
@@ -129,10 +134,79 @@ TEST_F(LessonCheckDataTest, LinesOfEqualUnitAndPositionComeInTheOrderTheyWereSto
         stored.append(addLine(L(l.unit), l.position ? L(l.position) : QString(), L(l.kind)));
     const QVector<LessonCheckRow> rows =
         testing_support::Rows(LoadLessonCheckData(app(), CheckRunMode::AllRecords, windows));
+    const auto loadedOrder = [&] {
+        QStringList ids;
+        for (const LessonCheckRow& r : testing_support::Rows(LoadCheckDataSatz71(app())))
+            ids.append(QString::number(stored.indexOf(r.U71SatzID)));
+        return ids.join(u' ');
+    };
     QStringList order;
     for (const LessonCheckRow& r : rows)
         order.append(QString::number(stored.indexOf(r.U71SatzID)));
     EXPECT_EQ(order.join(u' '), QStringLiteral("5 8 2 4 7 1 0 3 6 11 12 10 9"));
+    EXPECT_EQ(loadedOrder(), QStringLiteral("5 8 2 4 7 1 0 3 6 11 12 10 9"));
+
+    platform::db::Database& survey = *app().db.SurveyDb;
+    ASSERT_TRUE(survey.dropIndex(QStringLiteral("Satz71"), QStringLiteral("zSNRUENR")).ok());
+    ASSERT_TRUE(survey.createIndex(QStringLiteral("Satz71"), {QStringLiteral("zSNR"), {QStringLiteral("zSNR")}}).ok());
+    EXPECT_EQ(loadedOrder(), QStringLiteral("5 8 2 4 7 1 0 3 6 11 12 10 9"));
+    // The file is shared by the tests that follow.
+    ASSERT_TRUE(survey.dropIndex(QStringLiteral("Satz71"), QStringLiteral("zSNR")).ok());
+    ASSERT_TRUE(survey
+                    .createIndex(QStringLiteral("Satz71"),
+                                 {QStringLiteral("zSNRUENR"),
+                                  {QStringLiteral("zSNR"), QStringLiteral("U71UENR"), QStringLiteral("U71UEFZ")}})
+                    .ok());
+}
+
+// How the engine would carry out a statement of the program on the survey
+// file: the steps of its plan, one per line.
+QString PlanOf(core::App& app, const QString& statement)
+{
+    const auto translated = app.db.SurveyDb->translation(statement);
+    if (!translated.ok())
+        return u"not translated: " + translated.error().description;
+    sqlite3* db = nullptr;
+    QStringList steps;
+    if (sqlite3_open_v2(app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && platform::db::registerJetFunctions(db, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = (u"EXPLAIN QUERY PLAN " + translated.value().sql).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            steps.append(u"not prepared: " + QString::fromUtf8(sqlite3_errmsg(db)));
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return steps.join(u'\n');
+}
+
+// The check run's reading takes the school's lines in the order of the
+// index by school, unit and position, with no sort of its own; statements
+// that find lines by school number (and more) search that index.
+TEST_F(LessonCheckDataTest, TheSchoolsLinesAreFoundAndOrderedByTheIndex)
+{
+    const char* const byIndex = "INDEX Satz71.zSNRUENR (zSNR=?";
+    const struct {
+        const char* statement;
+        bool sorted;  // whether the plan may sort
+    } cases[] = {
+        {"SELECT U71UENR, U71SatzID FROM Satz71 WHERE zsnr = ? Order By U71UENR, U71UEFZ, U71SatzID", false},
+        {"SELECT * FROM Satz71 WHERE zSNR = ?", false},
+        {"SELECT U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE U71LEHK = ? AND zSNR = ?", false},
+        {"SELECT * FROM Satz71 Where zsnr = ? And U71ZM = 'H' And U71UENR = ?", false},
+        {"Select U71UENR, U71ZM, U71LEHK, U71WST From Satz71 WHERE zSNR = ? Order by U71UENR, U71UEFZ", false},
+        {"UPDATE Satz71 SET U71ZSTD = 1 where zSNR = ? AND U71UENR = ? and U71ZM = 'F'", false},
+        {"Delete * from Satz71 Where zSNR = ?", false},
+        {"SELECT U71LEHK, U71FACH, U71JG, U71WST FROM Satz71 WHERE zSNR = ? order by U71LEHK, U71FACH, U71JG", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString plan = PlanOf(app(), QString::fromUtf8(c.statement));
+        EXPECT_TRUE(plan.contains(QLatin1StringView(byIndex))) << plan.toStdString();
+        EXPECT_EQ(plan.contains(u"TEMP B-TREE"), c.sorted) << plan.toStdString();
+    }
 }
 
 // What a stored value becomes in the line the checks see: hours to the

@@ -28,7 +28,9 @@ QString StatementOf(StoredTable table)
 }
 
 // The same columns of every row of the school with the row's teacher code
-// first, in stored order.
+// first, in stored order; the teaching lines in the order of the school's
+// index (by unit), which needs no sort: their checks only ask whether a
+// teacher has a line and whether one of them counts.
 QString SchoolStatementOf(StoredTable table)
 {
     switch (table) {
@@ -38,7 +40,7 @@ QString SchoolStatementOf(StoredTable table)
     case StoredTable::Satz64:
         return QStringLiteral("SELECT L64LEHK, L64LB, L64LBQ FROM Satz64 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz71:
-        return QStringLiteral("SELECT U71LEHK, U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE zSNR = ? ORDER BY rowid");
+        return QStringLiteral("SELECT U71LEHK, U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE zSNR = ?");
     case StoredTable::Satz66:
         return QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG FROM Satz66 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz67: return QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ? ORDER BY rowid");
