@@ -85,6 +85,7 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
         return at == columns->byUpperName.cend() ? nullptr : &columns->columns.at(*at);
     };
     QStringList assignments;
+    QStringList differences;
     for (const QString& name : fields) {
         const ColumnInfo* column = columnOf(name);
         if (!column)
@@ -95,8 +96,11 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
         // A Date field stores its value in the stored date form, as a
         // statement's write does; the engine converts the value once for
         // the statement, not once per row.
-        assignments.append(quoteIdentifier(column->name) + u" = "
-                           + (column->type == FieldType::Date ? u"JETDATE(" + parameter + u')' : parameter));
+        const QString value = column->type == FieldType::Date ? u"JETDATE(" + parameter + u')' : parameter;
+        assignments.append(quoteIdentifier(column->name) + u" = " + value);
+        // Byte for byte: a text that differs in case or trailing blanks
+        // alone is written too.
+        differences.append(quoteIdentifier(column->name) + u" IS NOT " + value + u" COLLATE BINARY");
     }
     impl->fields = static_cast<int>(fields.size());
     const ColumnInfo* key = columnOf(keyField);
@@ -116,7 +120,8 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
                      + quoteIdentifier(key->name) + u" IN (" + keys + u") AND +" + quoteIdentifier(scopeColumn->name)
                      + u" = ?" + QString::number(scopeParameter)
                      + (scopeColumn->type == FieldType::Text ? u" COLLATE " + QLatin1String(kTextCollation)
-                                                             : QString());
+                                                             : QString())
+                     + u" AND (" + differences.join(u" OR ") + u')';
     auto prepared = c.prepareNative(impl->groupSql);
     if (!prepared.ok())
         return prepared.error();

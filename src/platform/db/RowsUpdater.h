@@ -22,7 +22,9 @@ class Database;
 // row, where a translated statement of the same meaning called back into
 // the program for each row.
 // Only rows whose scope field holds the scope value are written (a school's
-// rows: a key of another school's row changes nothing). A value is stored
+// rows: a key of another school's row changes nothing), and of them only
+// those that do not hold the values already: a run again over unchanged
+// rows on the same day rewrites none of them. A value is stored
 // as a statement's write stores it: a Date field takes the stored date form
 // of a date or date text, a text must fit its Text field (3163). A group is
 // written when it is full, when other values follow, and by finish(); a
@@ -46,7 +48,8 @@ public:
     Status setValues(const QVariantList& values);
     // The row of this key gets the values set last.
     Status addRow(qint64 key);
-    // Writes the rows named and not yet written; the rows changed in all.
+    // Writes the rows named and not yet written; the rows changed in all
+    // (not those that held their values already).
     Result<int> finish();
 
 private:

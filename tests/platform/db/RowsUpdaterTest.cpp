@@ -49,7 +49,7 @@ QString StoredRow(const QString& path, qint64 id)
 // date and time, Null, a number, a text): the same rows written one by one
 // by an UPDATE statement are the yardstick. The school is compared as
 // texts are (case ignored); a key of another school's row or of no row
-// changes nothing.
+// changes nothing, and neither does a row that holds its values already.
 TEST(RowsUpdaterTest, RowsGetTheirGroupsValuesStoredAsAStatementStoresThem)
 {
     DbFixture f;
@@ -110,6 +110,27 @@ TEST(RowsUpdaterTest, RowsGetTheirGroupsValuesStoredAsAStatementStoresThem)
     EXPECT_EQ(StoredRow(path, 4), before4);
     EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81S, K81KLAK, geprüft FROM Satz81 WHERE K81SatzID = 159")),
               QStringLiteral("5|abc|02.05.2023"));
+
+    // The same values again change only rows that differ from them, be it
+    // only in a text's case or trailing blank.
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81KLAK = '05A' WHERE K81SatzID = ?"), {ids.at(5)}).ok());
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81KLAK = 'x ' WHERE K81SatzID = ?"), {ids.at(80)}).ok());
+    auto again = updaterOf(*f.db, QStringLiteral("Satz81"),
+                           {QStringLiteral("K81S"), QStringLiteral("K81KLAK"), QStringLiteral("geprüft")},
+                           QStringLiteral("K81SatzID"), QStringLiteral("zSNR"), school);
+    ASSERT_TRUE(again);
+    for (const Group& g : groups) {
+        ASSERT_TRUE(again->setValues(g.values).ok());
+        for (const qint64 key : g.keys)
+            ASSERT_TRUE(again->addRow(key).ok());
+    }
+    const auto rewritten = again->finish();
+    ASSERT_TRUE(rewritten.ok());
+    EXPECT_EQ(rewritten.value(), 2);
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(StoredRow(path, id), StoredRow(path, id + kMirror));
+    }
 }
 
 // What cannot be written is refused with the program's numbers: a table or
