@@ -71,19 +71,13 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
     auto impl = std::make_unique<Impl>();
     impl->conn = WriteHistory::sharedConnectionOf(db);
     Connection& c = *impl->conn;
-    if (!c.isOpen())
-        return errors::make(errors::ObjectInvalid);
-    c.refreshFromFile();
-    const auto found = c.table(table);
-    if (!found || found->view)
-        return errors::make(errors::TableNotFound, table);
-    const TableColumns* columns = c.columnInfo(*found);
-    if (!columns || fields.isEmpty())
+    auto found = c.writableTable(table);
+    if (!found.ok())
+        return found.error();
+    const auto& [tableRef, columns] = found.value();
+    if (fields.isEmpty())
         return errors::make(errors::ItemNotFound, table);
-    const auto columnOf = [columns](const QString& name) -> const ColumnInfo* {
-        const auto at = columns->byUpperName.constFind(name.toUpper());
-        return at == columns->byUpperName.cend() ? nullptr : &columns->columns.at(*at);
-    };
+    const auto columnOf = [columns](const QString& name) { return columns->named(name); };
     QStringList assignments;
     QStringList differences;
     for (const QString& name : fields) {
@@ -116,7 +110,7 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
     // The scope is compared as the field holds it (case ignored for a
     // text), but by "+", which keeps the engine from searching the scope's
     // index for each key instead of going to the key's row.
-    impl->groupSql = u"UPDATE " + found->sqlRef + u" SET " + assignments.join(u", ") + u" WHERE "
+    impl->groupSql = u"UPDATE " + tableRef.sqlRef + u" SET " + assignments.join(u", ") + u" WHERE "
                      + quoteIdentifier(key->name) + u" IN (" + keys + u") AND +" + quoteIdentifier(scopeColumn->name)
                      + u" = ?" + QString::number(scopeParameter)
                      + (scopeColumn->type == FieldType::Text ? u" COLLATE " + QLatin1String(kTextCollation)
