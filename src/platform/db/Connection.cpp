@@ -1256,6 +1256,20 @@ std::optional<SchemaLookup::Table> Connection::table(const QString& name) const
     return Table{it->sqlRef, it->linked ? it->sourceTable : it->name, it->linked, it->view};
 }
 
+Result<std::pair<SchemaLookup::Table, const TableColumns*>> Connection::writableTable(const QString& name)
+{
+    if (!isOpen())
+        return errors::make(errors::ObjectInvalid);
+    refreshFromFile();
+    const auto found = table(name);
+    if (!found || found->view)
+        return errors::make(errors::TableNotFound, name);
+    const TableColumns* columns = columnInfo(*found);
+    if (!columns)
+        return errors::make(errors::TableNotFound, name);
+    return std::pair{*found, columns};
+}
+
 const TableColumns* Connection::columnInfo(const Table& table) const
 {
     if (const auto it = m_columns.constFind(table.sqlRef); it != m_columns.cend())

@@ -74,6 +74,12 @@ struct ColumnInfo {
 struct TableColumns {
     QList<ColumnInfo> columns;
     QHash<QString, int> byUpperName;
+    // A column by its name, whatever its case; null when there is none.
+    const ColumnInfo* named(const QString& name) const
+    {
+        const auto at = byUpperName.constFind(name.toUpper());
+        return at == byUpperName.cend() ? nullptr : &columns.at(*at);
+    }
 };
 
 // The two connections of a unit of two files: one SQLite connection that
@@ -145,6 +151,10 @@ public:
     QList<Column> columns(const Table& table) const override;
 
     const TableColumns* columnInfo(const Table& table) const;
+    // A table whose rows the layer's writers write, read afresh from the
+    // file, and its columns: 3420 while closed, 3078 when there is no such
+    // table or it is a stored query.
+    Result<std::pair<Table, const TableColumns*>> writableTable(const QString& name);
     QStringList tableNames() const;
     QStringList queryNames() const;
     QList<LinkInfo> links() const;

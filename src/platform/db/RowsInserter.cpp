@@ -108,24 +108,20 @@ Result<std::unique_ptr<RowsInserter>> RowsInserter::open(Database& db, const QSt
     auto impl = std::make_unique<Impl>();
     impl->conn = WriteHistory::sharedConnectionOf(db);
     Connection& c = *impl->conn;
-    if (!c.isOpen())
-        return errors::make(errors::ObjectInvalid);
-    c.refreshFromFile();
-    const auto found = c.table(table);
-    if (!found || found->view)
-        return errors::make(errors::TableNotFound, table);
-    const TableColumns* columns = c.columnInfo(*found);
-    if (!columns || fields.isEmpty())
+    auto found = c.writableTable(table);
+    if (!found.ok())
+        return found.error();
+    const auto& [tableRef, columns] = found.value();
+    if (fields.isEmpty())
         return errors::make(errors::ItemNotFound, table);
-    impl->table = found->sqlRef;
+    impl->table = tableRef.sqlRef;
     for (const QString& name : fields) {
-        const auto at = columns->byUpperName.constFind(name.toUpper());
-        if (at == columns->byUpperName.cend())
+        const ColumnInfo* column = columns->named(name);
+        if (!column)
             return errors::make(errors::ItemNotFound, name);
-        const ColumnInfo& column = columns->columns.at(*at);
-        impl->names.append(column.name);
-        impl->quotedColumns.append(quoteIdentifier(column.name));
-        impl->textSizes.append(column.type == FieldType::Text && column.size > 0 ? column.size : 0);
+        impl->names.append(column->name);
+        impl->quotedColumns.append(quoteIdentifier(column->name));
+        impl->textSizes.append(column->type == FieldType::Text && column->size > 0 ? column->size : 0);
     }
     impl->fields = static_cast<int>(fields.size());
     const int variables = sqlite3_limit(c.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);

@@ -49,6 +49,7 @@ private:
     friend class KeyedWriteWatch;
     friend class RowWriter;
     friend class RowsInserter;
+    friend class RowsUpdater;
     static Connection& connectionOf(Database& db);
     static std::shared_ptr<Connection> sharedConnectionOf(Database& db);
 };

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/forms/ActiveSurveyForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowsUpdater.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
 #include "plausi/SchoolFormContext.h"
@@ -162,32 +163,12 @@ platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, c
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
-// Lines with the same counts get them and the check date together, found
-// by their record ids in the school, this many lines to a statement; the
-// places a shorter list leaves are Null, which finds no line. The school is
-// compared as a text made of the field, not as the field itself: the engine
-// then goes to each line by its id, where it otherwise searched the index of
-// the school's rows for each.
-constexpr int kLinesPerStatement = 64;
-
-const QString& LineCountersStatement()
-{
-    static const QString statement = [] {
-        QString ids = QStringLiteral("?");
-        for (int i = 1; i < kLinesPerStatement; ++i)
-            ids += QStringLiteral(", ?");
-        return QString(u"UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
-                       u"WHERE U71SatzID IN (" + ids + u") AND zSNR & '' = ?;");
-    }();
-    return statement;
-}
-
 // Every line the run checked gets its counts and the check date (a run that
 // was not cancelled checked every line of the school): the lines of the same
-// counts together, by one statement prepared once, a group of lines at a
-// time. A statement per line cost several times what writing the line
-// itself costs, and writing every line twice (first no findings, then the
-// findings) as much again.
+// counts together, a group of lines found by their ids at a time. A
+// statement per line cost several times what writing the line itself costs,
+// and writing every line twice (first no findings, then the findings) as
+// much again.
 platform::Status StoreAllLineCounters(TeachingRun& run,
                                       const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
@@ -217,18 +198,23 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
             linesByCounts.erase(most);
         }
     }
-    QList<QVariantList> groups;
+    if (linesByCounts.empty())
+        return {};
+    auto opened = platform::db::RowsUpdater::open(
+        *db, QStringLiteral("Satz71"),
+        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft")},
+        QStringLiteral("U71SatzID"), QStringLiteral("zSNR"), school);
+    if (!opened.ok())
+        return opened.error();
+    platform::db::RowsUpdater& lines = *opened.value();
     for (const auto& [n, ids] : linesByCounts) {
-        for (qsizetype first = 0; first < ids.size(); first += kLinesPerStatement) {
-            QVariantList values{std::get<0>(n), std::get<1>(n), std::get<2>(n), today};
-            values.reserve(values.size() + kLinesPerStatement + 1);
-            for (qsizetype i = first; i < first + kLinesPerStatement; ++i)
-                values.append(i < ids.size() ? QVariant(ids.at(i)) : QVariant());
-            values.append(school);
-            groups.append(values);
-        }
+        platform::Status set = lines.setValues({std::get<0>(n), std::get<1>(n), std::get<2>(n), today});
+        for (qsizetype i = 0; set.ok() && i < ids.size(); ++i)
+            set = lines.addRow(ids.at(i));
+        if (!set.ok())
+            return set;
     }
-    if (auto done = db->executeMany(LineCountersStatement(), groups); !done.ok())
+    if (auto done = lines.finish(); !done.ok())
         return done.error();
     return {};
 }
