@@ -134,14 +134,14 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
             TeachingRunData::Unit& u = (*units)[l.U71UENR];
             u.weeklyHours += l.U71WST;
             u.participants += l.U71S;
-            if (l.U71ZM == u"H") {
+            if (EqualsLatin1(l.U71ZM, "H")) {
                 u.lastMainLine = i;
                 u.mainLines.append(i);
-            } else if (l.U71ZM == u"T") {
+            } else if (EqualsLatin1(l.U71ZM, "T")) {
                 u.teamLine = true;
                 u.teamLines.append(i);
             } else {
-                u.pupilLine = u.pupilLine || l.U71ZM == u"F";
+                u.pupilLine = u.pupilLine || EqualsLatin1(l.U71ZM, "F");
                 u.otherLines.append(i);
             }
         }
@@ -254,7 +254,7 @@ void ReleaseRunRuleTables(core::App& app)
 void ReleaseEducationAreas(core::App& app)
 {
     for (const plausi::RunRuleTable& t : plausi::RuleTablesOfRun(app, plausi::RuleTableRun::Teaching))
-        if (t.loader == u"Bildungsbereich")
+        if (EqualsLatin1(t.loader, "Bildungsbereich"))
             plausi::State(app).rules.release(t.rows);
 }
 
