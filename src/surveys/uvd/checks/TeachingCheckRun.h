@@ -137,6 +137,9 @@ struct TeachingRunData {
     // The places of the columns a check reads in a rule table, by the
     // columns' description (see TeachingRuleLookups.h); found at first use.
     QHash<const void*, std::array<int, 8>> ruleFields;
+    // The texts of the codes the checks record (Fails), by the checks' own
+    // code literals; made at first use.
+    QHash<const char*, QString> codeTexts;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;
