@@ -77,7 +77,7 @@ UnitHours UnitHoursOf(TeachingRun& run, const LessonCheckRow& l)
 {
     if (IsMain(l))
         return {l.U71FACH, l.U71WST};
-    const UnitMainLine main = FindUnitMainLine(run, l.U71UENR);
+    const UnitMainLine& main = FindUnitMainLine(run, l.U71UENR);
     return {main.U71FACH, main.U71WST};
 }
 

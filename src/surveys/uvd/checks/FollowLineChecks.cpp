@@ -126,7 +126,7 @@ bool TH(TeachingRun& run, const LessonCheckRow& l)
     }
     if (!EqualsLatin1(l.U71ZM, "F"))
         return true;
-    const UnitMainLine main = FindUnitMainLine(run, l.U71UENR);
+    const UnitMainLine& main = FindUnitMainLine(run, l.U71UENR);
     return EqualsLatin1(main.U71JG, "98") && Grade98PupilLineFaulty(l, main.U71BG, main.U71FREMD) ? Fails(run, "TH") : true;
 }
 
@@ -142,7 +142,7 @@ bool TI001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "F"))
         return true;
-    const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+    const UnitMainLine& m = FindUnitMainLine(run, l.U71UENR);
     const bool sameBase = l.U71FREMD == m.U71FREMD && l.U71JG == m.U71JG && l.U71BG == m.U71BG;
     const bool sameKind = SameGroupKind(l.U71AG, m.U71AG);
     const bool sameCourse = CharAt(l.U71FACH, 1) == CharAt(m.U71FACH, 1);

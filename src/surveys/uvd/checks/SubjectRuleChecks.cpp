@@ -110,7 +110,7 @@ bool UGN(TeachingRun& run, const LessonCheckRow& l)
     QString group = l.U71AG;
     QString subject = l.U71FACH;
     if (IsPupilLine(l)) {
-        const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+        const UnitMainLine& m = FindUnitMainLine(run, l.U71UENR);
         if (IsTrimmedEmpty(group))
             group = m.U71AG;
         if (IsTrimmedEmpty(subject))

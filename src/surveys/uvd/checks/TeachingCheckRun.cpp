@@ -129,6 +129,7 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
     if (!units) {
         units.emplace();
         const QVector<LessonCheckRow>& lines = run.records();
+        units->reserve(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const LessonCheckRow& l = lines.at(i);
             TeachingRunData::Unit& u = (*units)[l.U71UENR];
@@ -137,6 +138,7 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
             if (EqualsLatin1(l.U71ZM, "H")) {
                 u.lastMainLine = i;
                 u.mainLines.append(i);
+                u.mainLine = {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
             } else if (EqualsLatin1(l.U71ZM, "T")) {
                 u.teamLine = true;
                 u.teamLines.append(i);
@@ -308,13 +310,9 @@ bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber)
     return UnitOf(run, unitNumber).teamLine;
 }
 
-UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
+const UnitMainLine& FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
 {
-    const qsizetype main = UnitOf(run, unitNumber).lastMainLine;
-    if (main < 0)
-        return {};
-    const LessonCheckRow& l = run.records().at(main);
-    return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
+    return UnitOf(run, unitNumber).mainLine;
 }
 
 const QVector<qsizetype>& ClassesNamingGrade(TeachingRun& run, const QString& grade)
