@@ -14,10 +14,10 @@ namespace plausi {
 
 namespace {
 
-// How often a run lets window events run: often enough for the abort button
-// to answer at once, rarely enough to cost the checks nothing.
+// How often a run lets window events run: often enough for the progress to
+// show and the abort button to answer at once, rarely enough to cost the
+// checks nothing.
 constexpr qint64 kEventIntervalMs = 50;
-constexpr int kChecksPerClockReading = 32;
 
 QString symbolOf(const QString& code)
 {
@@ -54,11 +54,6 @@ void CheckRunBase::beginWholeForm()
 
 void CheckRunBase::letEventsRun()
 {
-    // Reading the clock costs as much as a simple check: look at it only
-    // every few checks.
-    if (++m_checksSinceClock < kChecksPerClockReading)
-        return;
-    m_checksSinceClock = 0;
     if (m_sinceEvents.elapsed() < kEventIntervalMs)
         return;
     app.ui.processEvents();

@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace core {
 class App;
@@ -129,8 +130,11 @@ public:
 protected:
     void beginRecord(const QString& key);
     void beginWholeForm();
-    // Lets window events run now and then, so that the abort window can set
-    // UserCancelled.
+    // Lets window events run when some time has passed since they last ran,
+    // so that the status line shows the progress and the abort window can
+    // set UserCancelled. Called after each record and each whole-form check:
+    // the run looks at UserCancelled only before a record, so the events of
+    // a record's checks can wait for its end.
     void letEventsRun();
     // Runs one check, catching a failure of the check itself.
     template <typename Fn>
@@ -158,10 +162,11 @@ protected:
     };
     QHash<QString, CodeTexts> m_codeTexts;
     // The codes of the record's checks that ran and failed, kept as the
-    // tables' own texts: recording them costs a pointer per check.
-    QVector<const char*> m_failedCodes;
-    QVector<const char*> m_ranCodes;
-    static bool contains(const QVector<const char*>& codes, const QString& code)
+    // tables' own texts: recording them costs a pointer per check, and the
+    // lists keep their room from one record to the next.
+    std::vector<const char*> m_failedCodes;
+    std::vector<const char*> m_ranCodes;
+    static bool contains(const std::vector<const char*>& codes, const QString& code)
     {
         for (const char* c : codes)
             if (code == QLatin1StringView(c))
@@ -177,7 +182,6 @@ protected:
     bool m_silentFailures = false;
     bool m_found = false;
     QElapsedTimer m_sinceEvents;
-    int m_checksSinceClock = 0;
     const QHash<QString, QString>* m_failureNames = nullptr;
 };
 
@@ -413,10 +417,9 @@ bool CheckRunBase::runRecordCheck(const char* code, Fn&& fn)
         checkFailed(code, e);
         passed = m_findings.size() == before;
     }
-    m_ranCodes.append(code);
+    m_ranCodes.push_back(code);
     if (!passed)
-        m_failedCodes.append(code);
-    letEventsRun();
+        m_failedCodes.push_back(code);
     return passed;
 }
 
@@ -487,6 +490,7 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
             const BoundRecordCheck<Record, Extra>& b = m_def.boundRecordChecks[i];
             runCheck(b.code, [&] { (void)b.check(*this, record, b.data); });
         }
+        letEventsRun();
         if (!m_loadFailure.ok()) {
             loaded = m_loadFailure;
             break;

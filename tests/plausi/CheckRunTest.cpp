@@ -10,7 +10,9 @@
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -295,6 +297,64 @@ TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
                                              QStringLiteral("05c|AB2     |2| |02.05.2023"),
                                              QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
     EXPECT_FALSE(stored.contains(QStringLiteral("05b")) && stored[QStringLiteral("05b")].must == 0);
+}
+
+// The abort window's click arrives while the run lets window events run,
+// which it does once a record's checks have taken a while, whatever their
+// number: the run ends before the next record, keeps the findings and
+// counters of what it did not reach and leaves the form unchecked.
+TEST_F(CheckRunTest, AnAbortClickArrivingAfterASlowRecordEndsTheRunBeforeTheNext)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    ASSERT_EQ(storedFindings().size(), 4);
+    ASSERT_EQ(stored[QStringLiteral("05b")].must, 1);
+
+    records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 1}, {QStringLiteral("05c"), 1}};
+    def.checkedFlag = 3;
+    // The first record's last check takes a while, as one that asks the
+    // database can.
+    def.recordChecks.append({"AB8", [](CheckRun<Row>&, const Row& r) {
+                                 if (r.key == u"05a")
+                                     QThread::msleep(80);
+                                 return true;
+                             }});
+    QStringList begun;
+    def.progressText = [&begun](const Row& r) {
+        begun.append(r.key);
+        return r.key;
+    };
+    // The user clicks as soon as the checks have begun.
+    t.ui.onEvents = [&] {
+        if (!begun.isEmpty())
+            t.app.UserCancelled = true;
+    };
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    t.ui.onEvents = nullptr;
+    EXPECT_EQ(begun, QStringList{QStringLiteral("05a")});
+    EXPECT_FALSE(classFormChecked());
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05b|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("05c|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
+    EXPECT_EQ(stored[QStringLiteral("05a")].hard, 0);
+    EXPECT_EQ(stored[QStringLiteral("05b")].must, 1);
+}
+
+// A run of many quick records lets window events run now and then, not
+// after every record or check: no more often than every 50 ms, and once
+// before it begins.
+TEST_F(CheckRunTest, AQuickRunLetsWindowEventsRunOnlyNowAndThen)
+{
+    for (int i = 0; i < 3000; ++i)
+        records.append({QString::number(i), 1});
+    const int before = t.ui.eventPumps;
+    QElapsedTimer clock;
+    clock.start();
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    const qint64 took = clock.elapsed();
+    EXPECT_EQ(stored.size(), 3000);
+    EXPECT_GE(t.ui.eventPumps - before, 1);
+    EXPECT_LE(t.ui.eventPumps - before, 1 + took / 50) << took << " ms";
 }
 
 TEST_F(CheckRunTest, AFailedGateSkipsTheRecordsFurtherChecksButItsCountersAreWritten)

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 
 namespace platform::ui {
 
@@ -27,7 +28,12 @@ public:
     std::optional<QString> chooseFolder(const QString& title) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
-    void processEvents() override { ++eventPumps; }
+    void processEvents() override
+    {
+        ++eventPumps;
+        if (onEvents)
+            onEvents();
+    }
     void setBusyCursor(bool busy) override { busyCursor = busy; busyHistory.append(busy); }
     void beep() override { ++beeps; }
     void setScreenSaverActive(bool active) override { screenSaverActive = active; }
@@ -42,6 +48,9 @@ public:
     bool busyCursor = false;
     QList<bool> busyHistory;
     int eventPumps = 0;
+    // What arrives while the program lets window events run (a click on the
+    // abort window, say); nothing when not set.
+    std::function<void()> onEvents;
     int beeps = 0;
     bool screenSaverActive = true;
 

@@ -77,7 +77,7 @@ UnitHours UnitHoursOf(TeachingRun& run, const LessonCheckRow& l)
 {
     if (IsMain(l))
         return {l.U71FACH, l.U71WST};
-    const UnitMainLine main = FindUnitMainLine(run, l.U71UENR);
+    const UnitMainLine& main = FindUnitMainLine(run, l.U71UENR);
     return {main.U71FACH, main.U71WST};
 }
 
@@ -108,7 +108,7 @@ bool Exceeds(TeachingRun& run, int units, int minutes)
 // one letter, above 225 minutes a week.
 bool UM(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsAny(l.U71JG, {"01", "02", "03", "04"}) || l.U71AG != u"71")
+    if (!IsAny(l.U71JG, {"01", "02", "03", "04"}) || !EqualsLatin1(l.U71AG, "71"))
         return true;
     const UnitHours unit = UnitHoursOf(run, l);
     if (!Exceeds(run, unit.units, 225) || OneLetterSubject(unit.subject))
@@ -119,7 +119,7 @@ bool UM(TeachingRun& run, const LessonCheckRow& l)
 // UN: group kind "71" with a one-letter subject above 270 minutes a week.
 bool UN(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71AG != u"71")
+    if (!EqualsLatin1(l.U71AG, "71"))
         return true;
     const UnitHours unit = UnitHoursOf(run, l);
     if (!Exceeds(run, unit.units, 270) || !OneLetterSubject(unit.subject))
@@ -130,7 +130,7 @@ bool UN(TeachingRun& run, const LessonCheckRow& l)
 // UO: group kind "72" above 270 minutes a week.
 bool UO(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71AG != u"72" || !Exceeds(run, UnitHoursOf(run, l).units, 270))
+    if (!EqualsLatin1(l.U71AG, "72") || !Exceeds(run, UnitHoursOf(run, l).units, 270))
         return true;
     return Fails(run, "UO");
 }
@@ -139,7 +139,7 @@ bool UO(TeachingRun& run, const LessonCheckRow& l)
 // among the run's lines; team-teaching lines neither count nor are tested.
 bool UP(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM == u"T" || UnitHoursOf(run, l).subject == u"HU")
+    if (EqualsLatin1(l.U71ZM, "T") || UnitHoursOf(run, l).subject == u"HU")
         return true;
     const TeachingRunData::Unit& unit = UnitOf(run, l.U71UENR);
     int participants = unit.participants;

@@ -80,10 +80,10 @@ bool UKZ3(TeachingRun& run)
 // without a subject of its own by its main line's.
 bool UKZ4(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!BilingualForm(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71BU.isEmpty())
+    if (!BilingualForm(run) || !(EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F")) || l.U71BU.isEmpty())
         return true;
     QString subject = l.U71FACH;
-    if (l.U71ZM == u"F" && HoldsOnlyBlanks(subject))
+    if (EqualsLatin1(l.U71ZM, "F") && HoldsOnlyBlanks(subject))
         subject = FindUnitMainLine(run, l.U71UENR).U71FACH;
     return BilingualSubject(subject) ? true : Fails(run, "UKZ4");
 }
@@ -110,8 +110,8 @@ std::pair<bool, bool> CooperativeLines(const TeachingRun& run)
     for (const LessonCheckRow& l : run.records()) {
         if (!IsMain(l))
             continue;
-        en = en || l.U71FACH == u"EN";
-        kn = kn || l.U71FACH == u"KN";
+        en = en || EqualsLatin1(l.U71FACH, "EN");
+        kn = kn || EqualsLatin1(l.U71FACH, "KN");
     }
     return {en, kn};
 }

@@ -55,7 +55,7 @@ bool UnitHasPupilLineOfGroupKind(TeachingRun& run, const LessonCheckRow& l, cons
 {
     for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
         const LessonCheckRow& other = run.records().at(i);
-        if (other.U71ZM == u"F" && JetEquals(other.U71AG, groupKind))
+        if (EqualsLatin1(other.U71ZM, "F") && JetEquals(other.U71AG, groupKind))
             return true;
     }
     return false;
@@ -78,7 +78,7 @@ bool USE2(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (!UnitHasStudentLine(run, l.U71UENR))
         return Fails(run, "USE2");
-    const char* partner = l.U71AG == u"01" ? "02" : "01";
+    const char* partner = EqualsLatin1(l.U71AG, "01") ? "02" : "01";
     return UnitHasPupilLineOfGroupKind(run, l, partner) ? true : Fails(run, "USE2");
 }
 
@@ -91,7 +91,7 @@ bool USE4(TeachingRun& run, const LessonCheckRow& l)
         return true;
     for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
         const LessonCheckRow& other = run.records().at(i);
-        if (other.U71ZM == u"F" && !HoldsOnlyBlanks(other.U71AG) && other.U71AG != l.U71AG && other.U71BG == l.U71BG)
+        if (EqualsLatin1(other.U71ZM, "F") && !HoldsOnlyBlanks(other.U71AG) && other.U71AG != l.U71AG && other.U71BG == l.U71BG)
             return Fails(run, "USE4");
     }
     return true;
@@ -115,11 +115,11 @@ bool HasLbClasses(TeachingRun& run)
 // class of learning support.
 bool USEAL(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"R ")
+    if (!EqualsLatin1(run.app.school.SchoolForm, "R "))
         return true;
     if (!NoOrBlankAnswer(SchoolAnswer(run, QStringLiteral("B01RPlusH"))) || HasLbClasses(run))
         return true;
-    if (!(l.U71ZM == u"H" || l.U71ZM == u"F") || !(l.U71BG == u"R01" || HoldsOnlyBlanks(l.U71BG))
+    if (!(EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F")) || !(EqualsLatin1(l.U71BG, "R01") || HoldsOnlyBlanks(l.U71BG))
         || !IsAny(l.U71FACH, {"AH", "AT", "AW", "WX", "WY", "WZ"}))
         return true;
     return Fails(run, "USEAL");
@@ -128,8 +128,8 @@ bool USEAL(TeachingRun& run, const LessonCheckRow& l)
 // USTAL: the group kind "91" needs the school's answer on it.
 bool USTAL(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!FormIs(run, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !(l.U71ZM == u"H" || l.U71ZM == u"F")
-        || l.U71AG != u"91")
+    if (!FormIs(run, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !(EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F"))
+        || !EqualsLatin1(l.U71AG, "91"))
         return true;
     return NoOrBlankAnswer(SchoolAnswer(run, QStringLiteral("B01TAL"))) ? Fails(run, "USTAL") : true;
 }
@@ -138,7 +138,7 @@ bool USTAL(TeachingRun& run, const LessonCheckRow& l)
 // that has them as further branches.
 bool US(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"SK" || !(l.U71ZM == u"H" || l.U71ZM == u"F"))
+    if (!EqualsLatin1(run.app.school.SchoolForm, "SK") || !(EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F")))
         return true;
     const QString subject = IsMain(l) ? l.U71FACH : FindUnitMainLine(run, l.U71UENR).U71FACH;
     const int haRa = FurtherBranches(run, QStringLiteral("Trim(SGL) = 'HA' Or Trim(SGL) = 'RA'"));
@@ -153,7 +153,7 @@ bool USF1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GY", "H ", "R ", "SK", "GM"}) || !IsMain(l) || UnitHasStudentLine(run, l.U71UENR))
         return true;
-    if (l.U71JG.isEmpty() || l.U71JG == u"98" || l.U71FREMD != 0 || l.U71P.isEmpty())
+    if (l.U71JG.isEmpty() || EqualsLatin1(l.U71JG, "98") || l.U71FREMD != 0 || l.U71P.isEmpty())
         return true;
     // The classes whose K81JG followed by K81P is the line's key, found by
     // that key.
@@ -176,7 +176,7 @@ bool USF1(TeachingRun& run, const LessonCheckRow& l)
 // USF3: grade "05" is taught without branch.
 bool USF3(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"SK" || l.U71JG != u"05" || HoldsOnlyBlanks(l.U71BG))
+    if (!EqualsLatin1(run.app.school.SchoolForm, "SK") || !EqualsLatin1(l.U71JG, "05") || HoldsOnlyBlanks(l.U71BG))
         return true;
     return Fails(run, "USF3");
 }

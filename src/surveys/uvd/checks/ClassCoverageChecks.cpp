@@ -45,7 +45,7 @@ bool UI2(TeachingRun& run)
     const core::SchoolContext& s = app.school;
     QString criteria = QStringLiteral(
         "zSNR = ? And (K81JG = '03' Or K81JG = '04' Or K81JGT = '03' or K81JGT = '04')");
-    if (s.SchoolForm == u"S ") {
+    if (EqualsLatin1(s.SchoolForm, "S ")) {
         if (IsAny(s.SchoolFocusCode, {"LB", "GB"}) && !s.IsCompoundSchool)
             return true;
         criteria += QStringLiteral(" And K81FSP <> 'EZ' And K81FSP <> 'LB'");
@@ -58,7 +58,7 @@ bool UI2(TeachingRun& run)
         <= 0)
         return true;
     for (const LessonCheckRow& l : run.records())
-        if (l.U71ZM == u"H" && IsAny(l.U71JG, {"JU", "03", "04"}) && l.U71FACH == u"E")
+        if (EqualsLatin1(l.U71ZM, "H") && IsAny(l.U71JG, {"JU", "03", "04"}) && EqualsLatin1(l.U71FACH, "E"))
             return true;
     return Fails(run, "UI2");
 }
@@ -74,14 +74,14 @@ bool UKD1(TeachingRun& run)
     QSet<QString> mainLine;
     for (const LessonCheckRow& l : run.records()) {
         anyLine.insert(GradeAndParallel(l.U71JG, l.U71P));
-        if (l.U71ZM == u"H")
+        if (EqualsLatin1(l.U71ZM, "H"))
             mainLine.insert(GradeAndParallel(l.U71JG, l.U71P));
     }
     const bool anyLines = !run.records().isEmpty();
     for (const LessonClassRow& c : classes) {
         bool covered = true;
-        if (s.SchoolForm == u"S ") {
-            if (c.K81JG != u"JU")
+        if (EqualsLatin1(s.SchoolForm, "S ")) {
+            if (!EqualsLatin1(c.K81JG, "JU"))
                 continue;
             covered = anyLine.contains(GradeAndParallel(QStringLiteral("JU"), c.K81P));
         } else {
@@ -112,9 +112,9 @@ bool UKD2(TeachingRun& run)
         const bool entryPhase = IsAny(c.K81JGT, {"E1", "E2", "E3"});
         if ((s.IsGeneralSchool || IsAny(s.SchoolForm, {"SG", "SR"})) && (Blank(c.K81JGT) || entryPhase))
             continue;
-        if (s.SchoolForm == u"S " && (Blank(c.K81JGT) || c.K81JG == u"JU" || entryPhase))
+        if (EqualsLatin1(s.SchoolForm, "S ") && (Blank(c.K81JGT) || EqualsLatin1(c.K81JG, "JU") || entryPhase))
             continue;
-        if (s.IsWaldorfSchool && (Blank(c.K81JGT) || c.K81FSP == u"GB" || entryPhase))
+        if (s.IsWaldorfSchool && (Blank(c.K81JGT) || EqualsLatin1(c.K81FSP, "GB") || entryPhase))
             continue;
         if (!grades.contains(c.K81JGT))
             return Fails(run, "UKD2");
@@ -133,9 +133,9 @@ bool UKD3(TeachingRun& run)
     for (const LessonClassRow& c : classes) {
         if ((s.IsGeneralSchool || IsAny(s.SchoolForm, {"SG", "SR"})) && IsAny(c.K81JG, {"1E", "2E", "JU", "85", "86"}))
             continue;
-        if (s.SchoolForm == u"S " && IsAny(c.K81JG, {"1E", "2E", "3E", "JU"}))
+        if (EqualsLatin1(s.SchoolForm, "S ") && IsAny(c.K81JG, {"1E", "2E", "3E", "JU"}))
             continue;
-        if (s.IsWaldorfSchool && (c.K81FSP == u"GB" || IsAny(c.K81JG, {"1E", "2E", "JU"})))
+        if (s.IsWaldorfSchool && (EqualsLatin1(c.K81FSP, "GB") || IsAny(c.K81JG, {"1E", "2E", "JU"})))
             continue;
         if (!Blank(c.K81TK))
             continue;
@@ -157,7 +157,7 @@ bool UKD4(TeachingRun& run)
     for (const LessonClassRow& c : classes) {
         if (!IsAny(c.K81JG, {"1E", "2E", "3E"}))
             continue;
-        if (s.IsWaldorfSchool && c.K81FSP == u"GB")
+        if (s.IsWaldorfSchool && EqualsLatin1(c.K81FSP, "GB"))
             continue;
         // The entry-phase grade written either way; a Waldorf school writes
         // it only as "E1" or "E2" and never covers a "3E" class.
@@ -165,7 +165,7 @@ bool UKD4(TeachingRun& run)
         bool covered = false;
         if (!waldorf)
             covered = grades.contains(c.K81JG) || grades.contains(turned);
-        else if (c.K81JG != u"3E")
+        else if (!EqualsLatin1(c.K81JG, "3E"))
             covered = grades.contains(turned);
         if (!covered)
             return Fails(run, "UKD4");

@@ -44,12 +44,12 @@ bool UKA(TeachingRun& run, const LessonCheckRow& l)
     }
     if (s.IsAdultEducationCollege)
         return true;
-    if (!IsMain(l) || FromOtherSchools(l) || l.U71JG.isEmpty() || l.U71JG == u"  " || l.U71P.isEmpty()
-        || l.U71P == u" ")
+    if (!IsMain(l) || FromOtherSchools(l) || l.U71JG.isEmpty() || EqualsLatin1(l.U71JG, "  ") || l.U71P.isEmpty()
+        || EqualsLatin1(l.U71P, " "))
         return true;
     if (core::IsSecondSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber) && IsAny(l.U71JG, {"03", "04"}))
         return true;
-    if (core::IsFirstSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber) && l.U71JG == u"05")
+    if (core::IsFirstSchoolWithLbTeachingRules(run.app.school.CurrentSchoolNumber) && EqualsLatin1(l.U71JG, "05"))
         return true;
     return NeedsClassOfGradeAndParallel(run, "UKA", l.U71JG, l.U71P);
 }
@@ -60,7 +60,7 @@ bool UKA(TeachingRun& run, const LessonCheckRow& l)
 bool UKB(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
-    if (l.U71ZM == u"T" || FromOtherSchools(l) || s.IsWaldorfSchool)
+    if (EqualsLatin1(l.U71ZM, "T") || FromOtherSchools(l) || s.IsWaldorfSchool)
         return true;
     if (s.IsAdultEducationCollege)
         return NeedsClassOfGradeAndParallel(run, "UKB", l.U71JG, l.U71P);
@@ -83,7 +83,7 @@ bool UKB(TeachingRun& run, const LessonCheckRow& l)
 // UKB1: a lesson of the school-entry phase needs a part class of its grade.
 bool UKB1(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsAny(run.app.school.SchoolForm, {"G ", "V ", "S ", "PS"}) || l.U71ZM == u"T"
+    if (!IsAny(run.app.school.SchoolForm, {"G ", "V ", "S ", "PS"}) || EqualsLatin1(l.U71ZM, "T")
         || !IsAny(l.U71JG, {"E1", "E2", "E3"}) || FromOtherSchools(l))
         return true;
     return NeedsClassNamingGrade(run, "UKB1", l.U71JG, [&](const LessonClassRow& c) { return c.K81JGT == l.U71JG; });
@@ -101,14 +101,14 @@ bool NeedsFocusClass(TeachingRun& run, const LessonCheckRow& l, const char* code
 
 bool UKH1(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (FromOtherSchools(l) || l.U71JG != u"00")
+    if (FromOtherSchools(l) || !EqualsLatin1(l.U71JG, "00"))
         return true;
     return NeedsFocusClass(run, l, "UKH1", IsBlindOrVisuallyImpaired);
 }
 
 bool UKH2(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (FromOtherSchools(l) || l.U71JG != u"71")
+    if (FromOtherSchools(l) || !EqualsLatin1(l.U71JG, "71"))
         return true;
     return NeedsFocusClass(run, l, "UKH2", [](const QString& f) { return f == u"KR"; });
 }
@@ -122,7 +122,7 @@ bool UKH3(TeachingRun& run, const LessonCheckRow& l)
 
 bool UKH4(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (FromOtherSchools(l) || l.U71JG != u"90")
+    if (FromOtherSchools(l) || !EqualsLatin1(l.U71JG, "90"))
         return true;
     return NeedsFocusClass(run, l, "UKH4", IsBlindOrVisuallyImpaired);
 }
@@ -132,7 +132,7 @@ bool UKH4(TeachingRun& run, const LessonCheckRow& l)
 bool UKI1(TeachingRun& run, const LessonCheckRow& l)
 {
     const UnitValues unit = UnitValuesOf(run, l);
-    if (unit.U71JG == u"98" || unit.U71FACH != u"BN" || HoldsOnlyBlanks(l.U71AG))
+    if (EqualsLatin1(unit.U71JG, "98") || !EqualsLatin1(unit.U71FACH, "BN") || HoldsOnlyBlanks(l.U71AG))
         return true;
     return NeedsClassNamingGrade(run, "UKI1", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::J) && IsAny(c.K81FSP, {"BL", "SH"});
@@ -141,10 +141,10 @@ bool UKI1(TeachingRun& run, const LessonCheckRow& l)
 
 bool UKI2(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"S ")
+    if (!EqualsLatin1(run.app.school.SchoolForm, "S "))
         return true;
     const UnitValues unit = UnitValuesOf(run, l);
-    if (unit.U71FACH != u"BN" || HoldsOnlyBlanks(unit.U71P))
+    if (!EqualsLatin1(unit.U71FACH, "BN") || HoldsOnlyBlanks(unit.U71P))
         return true;
     return NeedsClassNamingGrade(run, "UKI2", unit.U71JG, [&](const LessonClassRow& c) {
         return c.K81JG == unit.U71JG && c.K81P == unit.U71P && IsAny(c.K81FSP, {"BL", "SH"});
@@ -159,23 +159,23 @@ bool UKI3(TeachingRun& run, const LessonCheckRow& l)
     if (!IsAny(unit.U71FACH, {"F", "G", "H", "I", "L", "PK", "PL", "R", "RK", "S", "SO", "SW"}))
         return true;
     return NeedsClassNamingGrade(run, "UKI3", l.U71JG, [&](const LessonClassRow& c) {
-        return InGrade(c, l.U71JG, GradeRule::J) && (IsAny(c.K81SGL, {"R01", "R00"}) || c.K81FSP == u"KR");
+        return InGrade(c, l.U71JG, GradeRule::J) && (IsAny(c.K81SGL, {"R01", "R00"}) || EqualsLatin1(c.K81FSP, "KR"));
     });
 }
 
 // UKJ4, UKJ5: lessons of the branch "R00" need a class of that branch.
 bool UKJ4(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!run.app.school.IsSpecialNeedsSchool || !IsMain(l) || l.U71BG != u"R00")
+    if (!run.app.school.IsSpecialNeedsSchool || !IsMain(l) || !EqualsLatin1(l.U71BG, "R00"))
         return true;
     if (l.U71P.isEmpty())
         return NeedsClassNamingGrade(run, "UKJ4", l.U71JG, [&](const LessonClassRow& c) {
             if (HoldsOnlyBlanks(c.K81TK))
                 return c.K81JG == l.U71JG;
-            return c.K81JGT == l.U71JG && c.K81SGL == u"R00";
+            return c.K81JGT == l.U71JG && EqualsLatin1(c.K81SGL, "R00");
         });
     return NeedsClassNamingGrade(run, "UKJ4", l.U71JG, [&](const LessonClassRow& c) {
-        return c.K81JG == l.U71JG && c.K81P.left(1) == l.U71P.left(1) && c.K81SGL == u"R00";
+        return c.K81JG == l.U71JG && c.K81P.left(1) == l.U71P.left(1) && EqualsLatin1(c.K81SGL, "R00");
     });
 }
 
@@ -185,7 +185,7 @@ bool UKJ5(TeachingRun& run, const LessonCheckRow& l)
         || !IsAny(l.U71AG, {"56", "61", "62", "63", "64", "68"}))
         return true;
     return NeedsClassNamingGrade(run, "UKJ5", l.U71JG, [&](const LessonClassRow& c) {
-        return c.K81SGL == u"R00" && InGrade(c, l.U71JG, GradeRule::ATrimmed);
+        return EqualsLatin1(c.K81SGL, "R00") && InGrade(c, l.U71JG, GradeRule::ATrimmed);
     });
 }
 
@@ -194,7 +194,7 @@ bool UKJ5(TeachingRun& run, const LessonCheckRow& l)
 bool UKK2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"G ", "GE", "GM", "GY", "H ", "R ", "PS", "SK", "V "}) || !IsMain(l)
-        || l.U71FACH != u"SG" || l.U71JG == u"98")
+        || !EqualsLatin1(l.U71FACH, "SG") || EqualsLatin1(l.U71JG, "98"))
         return true;
     return NeedsClassNamingGrade(run, "UKK2", l.U71JG, [&](const LessonClassRow& c) {
         const QString& grade = c.K81JGT.isEmpty() ? c.K81JG : c.K81JGT;
@@ -208,7 +208,7 @@ bool UKK7(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsSpecialNeedsSchool || IsAny(s.SchoolForm, {"G ", "PS"})) || !IsMain(l) || FromOtherSchools(l)
-        || l.U71FACH != u"ZF")
+        || !EqualsLatin1(l.U71FACH, "ZF"))
         return true;
     return NeedsClass(run, "UKK7", [](const LessonClassRow& c) {
         if (c.K81TK.isEmpty())

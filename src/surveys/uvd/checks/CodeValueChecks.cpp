@@ -81,7 +81,7 @@ bool IsTeacherCode(const QString& code)
 bool FemalePupilsAllowed(TeachingRun& run, int female, bool waldorfCounts)
 {
     const core::SchoolContext& s = run.app.school;
-    if (s.IsSpecialNeedsSchool && s.SchoolForm != u"SG")
+    if (s.IsSpecialNeedsSchool && !EqualsLatin1(s.SchoolForm, "SG"))
         return female == 0;
     if ((waldorfCounts && s.IsWaldorfSchool) || IsAny(s.SchoolForm, {"GE", "GY", "PS", "SG"}))
         return female >= 0 && female <= 99;
@@ -140,7 +140,7 @@ bool UA0122(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
-    if (run.app.school.SchoolForm != u"GY" && IsTrimmedEmpty(l.U71BG))
+    if (!EqualsLatin1(run.app.school.SchoolForm, "GY") && IsTrimmedEmpty(l.U71BG))
         return true;
     return CourseOfEducationKnown(run, l.U71BG) ? true : Fails(run, "UA0122");
 }
@@ -210,7 +210,7 @@ bool UA07(TeachingRun& run, const LessonCheckRow& l)
 bool UB001(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
-    if (!s.IsSpecialNeedsSchool || s.SchoolFocusCode != u"GB" || s.IsCompoundSchool || !IsMain(l))
+    if (!s.IsSpecialNeedsSchool || !EqualsLatin1(s.SchoolFocusCode, "GB") || s.IsCompoundSchool || !IsMain(l))
         return true;
     return IsAny(l.U71AG, {"", "00", "01", "81", "82", "84", "99"}) ? true : Fails(run, "UB001");
 }

@@ -99,9 +99,9 @@ bool TooFewParticipants(TeachingRun& run, const QString& subject, const char16_t
             && platform::db::compareJetText(platform::text::TrimBlanks(l.U71FACH), subject) == 0)
             taughtWhole.insert(platform::db::jetTextKey(l.U71XYKL));
         bool inSubject = false;
-        if (l.U71ZM == u"H") {
+        if (EqualsLatin1(l.U71ZM, "H")) {
             inSubject = l.U71FACH.trimmed() == subject;
-        } else if (l.U71ZM == u"F") {
+        } else if (EqualsLatin1(l.U71ZM, "F")) {
             const qsizetype main = UnitOf(run, l.U71UENR).lastMainLine;
             inSubject = main >= 0 && lines.at(main).U71FACH.trimmed() == subject;
         }
@@ -110,7 +110,7 @@ bool TooFewParticipants(TeachingRun& run, const QString& subject, const char16_t
     }
     QStringList out;
     for (const LessonClassRow& c : std::as_const(run.extra().ClassRows)) {
-        if ((c.K81SGL != u"D01" && c.K81SGL != u"D02") || c.K81JGT == u"04")
+        if ((!EqualsLatin1(c.K81SGL, "D01") && !EqualsLatin1(c.K81SGL, "D02")) || EqualsLatin1(c.K81JGT, "04"))
             continue;
         if (taughtWhole.contains(platform::db::jetTextKey(c.K81XYKL)))
             continue;
@@ -140,8 +140,8 @@ bool KIM(TeachingRun& run)
 bool UKF(TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
-    if (s.SchoolForm != u"GE" && s.SchoolForm != u"GM" && s.SchoolForm != u"GY" && s.SchoolForm != u"SG"
-        && s.SchoolForm != u"PS")
+    if (!EqualsLatin1(s.SchoolForm, "GE") && !EqualsLatin1(s.SchoolForm, "GM") && !EqualsLatin1(s.SchoolForm, "GY") && !EqualsLatin1(s.SchoolForm, "SG")
+        && !EqualsLatin1(s.SchoolForm, "PS"))
         return true;
     QStringList out;
     for (const QString& grade : {QStringLiteral("EF"), QStringLiteral("Q1"), QStringLiteral("Q2")}) {
@@ -153,7 +153,7 @@ bool UKF(TeachingRun& run)
         bool lessons = false;
         bool femaleInLessons = false;
         for (const LessonCheckRow& l : run.records()) {
-            if (l.U71JG != grade || l.U71FACH == u"S3" || l.U71FREMD == -1)
+            if (l.U71JG != grade || EqualsLatin1(l.U71FACH, "S3") || l.U71FREMD == -1)
                 continue;
             lessons = true;
             femaleInLessons = femaleInLessons || l.U71SW > 0;

@@ -32,7 +32,7 @@ bool UJ001(TeachingRun& run, const LessonCheckRow& l)
 // UJ002: girls on a main line across grades.
 bool UJ002(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!UpperSchoolForm(run) || !IsMain(l) || l.U71JG != u"98" || l.U71SW <= 0)
+    if (!UpperSchoolForm(run) || !IsMain(l) || !EqualsLatin1(l.U71JG, "98") || l.U71SW <= 0)
         return true;
     return Fails(run, "UJ002");
 }
@@ -49,7 +49,7 @@ bool UJ003(TeachingRun& run, const LessonCheckRow& l)
 // school.
 bool UJ004(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!UpperSchoolForm(run) || l.U71ZM != u"F" || l.U71FREMD == 0 || l.U71SW <= 0)
+    if (!UpperSchoolForm(run) || !EqualsLatin1(l.U71ZM, "F") || l.U71FREMD == 0 || l.U71SW <= 0)
         return true;
     return UpperSchoolOrCrossGrade(UnitValuesOf(run, l).U71JG) ? true : Fails(run, "UJ004");
 }
@@ -82,7 +82,7 @@ bool InEducationArea(const LessonClassRow& c, const QString& area)
     if (area == u"B")
         return IsAny(c.K81SGL, {"H01", "H02"});
     if (area == u"K")
-        return c.K81SGL == u"K02";
+        return EqualsLatin1(c.K81SGL, "K02");
     return false;
 }
 
@@ -90,7 +90,7 @@ bool InEducationArea(const LessonClassRow& c, const QString& area)
 bool UKC(TeachingRun& run, const LessonCheckRow& l)
 {
     if (UpperSchoolForm(run)) {
-        if (l.U71ZM == u"T" || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71SW <= 0)
+        if (EqualsLatin1(l.U71ZM, "T") || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71SW <= 0)
             return true;
         return NeedsClassNamingGrade(run, "UKC", l.U71JG, [&](const LessonClassRow& c) {
             return InGrade(c, l.U71JG, GradeRule::A) && c.K81SW > 0;
@@ -110,7 +110,7 @@ bool UKC(TeachingRun& run, const LessonCheckRow& l)
 // across grades, any.
 bool UKK5(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || l.U71FACH != u"S4" || l.U71JG == u"98")
+    if (!IsMain(l) || !EqualsLatin1(l.U71FACH, "S4") || EqualsLatin1(l.U71JG, "98"))
         return true;
     return NeedsClassNamingGrade(run, "UKK5", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::A) && c.K81SW > 0;
@@ -119,7 +119,7 @@ bool UKK5(TeachingRun& run, const LessonCheckRow& l)
 
 bool UKK6(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || l.U71FREMD != 0 || l.U71FACH != u"S4" || l.U71JG != u"98")
+    if (!IsMain(l) || l.U71FREMD != 0 || !EqualsLatin1(l.U71FACH, "S4") || !EqualsLatin1(l.U71JG, "98"))
         return true;
     return NeedsClass(run, "UKK6", [](const LessonClassRow& c) { return c.K81SW > 0; });
 }
@@ -128,7 +128,7 @@ bool UKK6(TeachingRun& run, const LessonCheckRow& l)
 // across grades, any.
 bool UKK8(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || l.U71FACH != u"S3" || l.U71JG == u"98")
+    if (!IsMain(l) || !EqualsLatin1(l.U71FACH, "S3") || EqualsLatin1(l.U71JG, "98"))
         return true;
     return NeedsClassNamingGrade(run, "UKK8", l.U71JG, [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::A) && c.K81S != c.K81SW;
@@ -137,7 +137,7 @@ bool UKK8(TeachingRun& run, const LessonCheckRow& l)
 
 bool UKK9(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || l.U71FREMD != 0 || l.U71FACH != u"S3" || l.U71JG != u"98")
+    if (!IsMain(l) || l.U71FREMD != 0 || !EqualsLatin1(l.U71FACH, "S3") || !EqualsLatin1(l.U71JG, "98"))
         return true;
     return NeedsClass(run, "UKK9", [](const LessonClassRow& c) { return c.K81S != c.K81SW; });
 }

@@ -62,7 +62,7 @@ bool NotWaldorf(const TeachingRun& run)
 // adult-education colleges its group kind, track and semester).
 bool TB001(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!NotWaldorf(run) || l.U71ZM != u"F" || FindUnitMainLine(run, l.U71UENR).U71FACH == u"HU")
+    if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "F") || FindUnitMainLine(run, l.U71UENR).U71FACH == u"HU")
         return true;
     const bool grade = !l.U71JG.trimmed().isEmpty();
     bool fault = false;
@@ -78,7 +78,7 @@ bool TB001(TeachingRun& run, const LessonCheckRow& l)
 bool TB003(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& school = run.app.school;
-    if (!(school.IsGeneralSchool || school.IsSpecialNeedsSchool) || l.U71ZM != u"F")
+    if (!(school.IsGeneralSchool || school.IsSpecialNeedsSchool) || !EqualsLatin1(l.U71ZM, "F"))
         return true;
     const bool counted = IsAny(school.SchoolForm, {"GE", "GY", "PS", "SG", "GM"});
     const bool fault = counted ? l.U71SW > l.U71S : l.U71SW != 0;
@@ -91,8 +91,8 @@ bool TB004(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run))
         return true;
-    if (l.U71ZM == u"H") {
-        if (l.U71FACH == u"HU" && (UnitHasStudentLine(run, l.U71UENR) || UnitHasTeamTeachingLine(run, l.U71UENR)))
+    if (EqualsLatin1(l.U71ZM, "H")) {
+        if (EqualsLatin1(l.U71FACH, "HU") && (UnitHasStudentLine(run, l.U71UENR) || UnitHasTeamTeachingLine(run, l.U71UENR)))
             return Fails(run, "TB004");
         return true;
     }
@@ -103,31 +103,31 @@ bool TB004(TeachingRun& run, const LessonCheckRow& l)
 // line in course of education or in the foreign flag.
 bool Grade98PupilLineFaulty(const LessonCheckRow& follow, const QString& mainBg, int mainFremd)
 {
-    return follow.U71JG != u"98" || (follow.U71BG == mainBg && follow.U71FREMD == mainFremd);
+    return !EqualsLatin1(follow.U71JG, "98") || (follow.U71BG == mainBg && follow.U71FREMD == mainFremd);
 }
 
 // TH: the pupil lines of a unit of grade "98".
 bool TH(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& school = run.app.school;
-    if (l.U71ZM == u"H") {
-        if (l.U71JG != u"98" || school.IsAdultEducationCollege || school.IsWaldorfSchool)
+    if (EqualsLatin1(l.U71ZM, "H")) {
+        if (!EqualsLatin1(l.U71JG, "98") || school.IsAdultEducationCollege || school.IsWaldorfSchool)
             return true;
         const QVector<LessonCheckRow>& lines = run.records();
         for (qsizetype i = run.currentIndex() + 1; i < lines.size(); ++i) {
             const LessonCheckRow& other = lines.at(i);
-            if (other.U71ZM == u"H")
+            if (EqualsLatin1(other.U71ZM, "H"))
                 break;
-            if (other.U71UENR == l.U71UENR && other.U71ZM == u"F"
+            if (other.U71UENR == l.U71UENR && EqualsLatin1(other.U71ZM, "F")
                 && Grade98PupilLineFaulty(other, l.U71BG, l.U71FREMD))
                 return Fails(run, "TH");
         }
         return true;
     }
-    if (l.U71ZM != u"F")
+    if (!EqualsLatin1(l.U71ZM, "F"))
         return true;
-    const UnitMainLine main = FindUnitMainLine(run, l.U71UENR);
-    return main.U71JG == u"98" && Grade98PupilLineFaulty(l, main.U71BG, main.U71FREMD) ? Fails(run, "TH") : true;
+    const UnitMainLine& main = FindUnitMainLine(run, l.U71UENR);
+    return EqualsLatin1(main.U71JG, "98") && Grade98PupilLineFaulty(l, main.U71BG, main.U71FREMD) ? Fails(run, "TH") : true;
 }
 
 // The group kind of a pupil line counts as its main line's when it is
@@ -140,9 +140,9 @@ bool SameGroupKind(const QString& followKind, const QString& mainKind)
 // TI001: a pupil line repeats its main line.
 bool TI001(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!NotWaldorf(run) || l.U71ZM != u"F")
+    if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "F"))
         return true;
-    const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+    const UnitMainLine& m = FindUnitMainLine(run, l.U71UENR);
     const bool sameBase = l.U71FREMD == m.U71FREMD && l.U71JG == m.U71JG && l.U71BG == m.U71BG;
     const bool sameKind = SameGroupKind(l.U71AG, m.U71AG);
     const bool sameCourse = CharAt(l.U71FACH, 1) == CharAt(m.U71FACH, 1);
@@ -170,7 +170,7 @@ bool TI001(TeachingRun& run, const LessonCheckRow& l)
 // TI002: two pupil lines of a unit are alike; found on the main line.
 bool TI002(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!NotWaldorf(run) || l.U71ZM != u"H" || !UnitHasStudentLine(run, l.U71UENR))
+    if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "H") || !UnitHasStudentLine(run, l.U71UENR))
         return true;
     const FormRule rule = RuleOf(run.app.school.SchoolForm);
     if (rule == FormRule::None)
@@ -208,7 +208,7 @@ bool TI002(TeachingRun& run, const LessonCheckRow& l)
 // TJ001: a team-teaching line gives a teacher and hours.
 bool TJ001(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!NotWaldorf(run) || l.U71ZM != u"T")
+    if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "T"))
         return true;
     return l.U71WST == 0 || l.U71LEHK.isEmpty() ? Fails(run, "TJ001") : true;
 }
@@ -216,7 +216,7 @@ bool TJ001(TeachingRun& run, const LessonCheckRow& l)
 // TJ002: a team teacher is not the unit's own teacher.
 bool TJ002(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!NotWaldorf(run) || l.U71ZM != u"T" || l.U71LEHK.isEmpty())
+    if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "T") || l.U71LEHK.isEmpty())
         return true;
     return FindUnitMainLine(run, l.U71UENR).U71LEHK == l.U71LEHK ? Fails(run, "TJ002") : true;
 }
@@ -225,7 +225,7 @@ bool TJ002(TeachingRun& run, const LessonCheckRow& l)
 // on the main line.
 bool TJ003(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!NotWaldorf(run) || l.U71ZM != u"H" || !UnitHasTeamTeachingLine(run, l.U71UENR))
+    if (!NotWaldorf(run) || !EqualsLatin1(l.U71ZM, "H") || !UnitHasTeamTeachingLine(run, l.U71UENR))
         return true;
     // The team lines of the unit between this main line and the next one,
     // each against the unit's later team lines.

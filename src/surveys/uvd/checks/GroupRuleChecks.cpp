@@ -48,7 +48,7 @@ bool UC(TeachingRun& run, const LessonCheckRow& l)
     const bool main = IsMain(l);
     if (!main && !IsPupilLine(l))
         return true;
-    QString group = l.U71AG == u"  " ? QString() : l.U71AG;
+    QString group = EqualsLatin1(l.U71AG, "  ") ? QString() : l.U71AG;
     if (!main && group.isEmpty())
         group = FindUnitMainLine(run, l.U71UENR).U71AG;
     if (group.isEmpty())
@@ -131,7 +131,7 @@ bool UEN(TeachingRun& run, const LessonCheckRow& l)
     QString group = l.U71AG;
     QString subject = l.U71FACH;
     if (!main) {
-        const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+        const UnitMainLine& m = FindUnitMainLine(run, l.U71UENR);
         if (IsTrimmedEmpty(group))
             group = m.U71AG;
         if (IsTrimmedEmpty(subject))
@@ -201,7 +201,7 @@ bool EfCourseHoursOutOfRange(int weeklyHours, int hourModel)
 
 bool IsEfCourse(const LessonCheckRow& l)
 {
-    return IsMain(l) && l.U71JG == u"EF" && l.U71AG == u"71";
+    return IsMain(l) && EqualsLatin1(l.U71JG, "EF") && EqualsLatin1(l.U71AG, "71");
 }
 
 // UAD1: an EF course of group kind 71 in a subject of its own has the
@@ -226,7 +226,7 @@ bool UAD2(TeachingRun& run, const LessonCheckRow& l)
 // UAE: a course of group kind 72 is in no zero-digit subject.
 bool UAE(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!HourModel(run, "UAE") || !AtUpperSchoolForms(run) || !IsMain(l) || l.U71AG != u"72")
+    if (!HourModel(run, "UAE") || !AtUpperSchoolForms(run) || !IsMain(l) || !EqualsLatin1(l.U71AG, "72"))
         return true;
     return IsZeroDigitSubject(l.U71FACH) ? Fails(run, "UAE") : true;
 }
@@ -236,7 +236,7 @@ bool UAEAL(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"PS", "SK", "GE", "GM"}) || !IsMain(l))
         return true;
-    return l.U71FACH == u"AL" && IsAny(l.U71JG, {"08", "09", "10"}) && l.U71AG == u"10" ? Fails(run, "UAEAL") : true;
+    return EqualsLatin1(l.U71FACH, "AL") && IsAny(l.U71JG, {"08", "09", "10"}) && EqualsLatin1(l.U71AG, "10") ? Fails(run, "UAEAL") : true;
 }
 
 // --- the grades of a school -----------------------------------------------------
@@ -251,14 +251,14 @@ bool UAH(TeachingRun& run, const LessonCheckRow& l)
     const core::SchoolContext& s = run.app.school;
     const QString& g = l.U71JG;
     bool allowed = true;
-    if (s.SchoolForm == u"GE") {
+    if (EqualsLatin1(s.SchoolForm, "GE")) {
         allowed = core::IsSecondSchoolWithLbTeachingRules(s.CurrentSchoolNumber)
                       ? IsAny(g, {"03", "04", "05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"})
                       : IsAny(g, {"05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"});
-    } else if (s.SchoolForm == u"GY") {
+    } else if (EqualsLatin1(s.SchoolForm, "GY")) {
         allowed = IsAny(g, {"98", "JU"})
                   || TableHolds(run, main ? kMainGrades : kPupilGrades, g);
-    } else if (s.SchoolForm == u"G ") {
+    } else if (EqualsLatin1(s.SchoolForm, "G ")) {
         allowed = core::IsFirstSchoolWithLbTeachingRules(s.CurrentSchoolNumber)
                       ? IsAny(g, {"03", "04", "05", "98", "E1", "E2", "E3", "1E", "2E", "JU"})
                       : IsAny(g, {"03", "04", "98", "E1", "E2", "E3", "1E", "2E", "JU"});
@@ -273,7 +273,7 @@ bool UAH1(TeachingRun& run, const LessonCheckRow& l)
     const QString& number = run.app.school.CurrentSchoolNumber;
     if (!IsMain(l) || !core::IsSchoolWithLbTeachingRules(number))
         return true;
-    const bool ownGrade = core::IsFirstSchoolWithLbTeachingRules(number) ? l.U71JG == u"05" : IsAny(l.U71JG, {"03", "04"});
+    const bool ownGrade = core::IsFirstSchoolWithLbTeachingRules(number) ? EqualsLatin1(l.U71JG, "05") : IsAny(l.U71JG, {"03", "04"});
     if (!ownGrade || UnitHasStudentLine(run, l.U71UENR))
         return true;
     return Fails(run, "UAH1");
@@ -283,10 +283,10 @@ bool UAH1(TeachingRun& run, const LessonCheckRow& l)
 bool UAPK(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"SK", "GE", "GY"}) || (!IsMain(l) && !IsPupilLine(l))
-        || l.U71AG != u"55")
+        || !EqualsLatin1(l.U71AG, "55"))
         return true;
     for (const plausi::data::LessonClassRow& c : run.extra().ClassRows)
-        if (c.K81KART == u"PK")
+        if (EqualsLatin1(c.K81KART, "PK"))
             return true;
     return Fails(run, "UAPK");
 }

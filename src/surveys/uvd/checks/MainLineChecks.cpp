@@ -38,8 +38,8 @@ bool IsClassGrade(const QString& grade)
 // complete for its kind of lesson.
 bool GeneralMainLineComplete(const LessonCheckRow& l)
 {
-    const bool hu = l.U71FACH == u"HU";
-    if (l.U71JG != u"98") {
+    const bool hu = EqualsLatin1(l.U71FACH, "HU");
+    if (!EqualsLatin1(l.U71JG, "98")) {
         const QString grade = l.U71JG.toUpper();
         if (l.U71P.isEmpty())
             return IsCourseGrade(grade) && l.U71S != 0 && !l.U71AG.isEmpty() && l.U71WST != 0
@@ -57,7 +57,7 @@ bool AdultEducationMainLineComplete(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!TableHolds(run, kAllowedGrades, l.U71JG) || !TableHolds(run, kCollegeMarks, l.U71P))
         return false;
-    if (l.U71FACH != u"HU")
+    if (!EqualsLatin1(l.U71FACH, "HU"))
         return l.U71S != 0 && !l.U71LEHK.isEmpty() && !l.U71FACH.isEmpty() && !l.U71AG.isEmpty() && l.U71WST != 0;
     return l.U71S == 0 && !l.U71LEHK.isEmpty() && l.U71WST != 0 && l.U71AG.isEmpty();
 }
@@ -74,7 +74,7 @@ bool TA001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
-    if (l.U71JG.isEmpty() || l.U71JG == u"  ")
+    if (l.U71JG.isEmpty() || EqualsLatin1(l.U71JG, "  "))
         return Fails(run, "TA001");
     const core::SchoolContext& school = run.app.school;
     bool complete = true;
@@ -92,7 +92,7 @@ bool TA002(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsMain(l))
         return true;
-    return l.U71JG == u"FF" ? Fails(run, "TA002") : true;
+    return EqualsLatin1(l.U71JG, "FF") ? Fails(run, "TA002") : true;
 }
 
 // TA003: a unit with pupil lines names no parallel class on its main line.
@@ -148,11 +148,11 @@ bool TD(TeachingRun& run, const LessonCheckRow& l)
     const core::SchoolContext& school = run.app.school;
     bool tested = false;
     if (school.IsAdultEducationCollege)
-        tested = l.U71FACH != u"HU";
+        tested = !EqualsLatin1(l.U71FACH, "HU");
     else if (school.IsWaldorfSchool)
         tested = !l.U71FACH.isEmpty();
     else if (GeneralOrSpecialNeeds(run))
-        tested = l.U71FACH != u"HU" && l.U71P.isEmpty();
+        tested = !EqualsLatin1(l.U71FACH, "HU") && l.U71P.isEmpty();
     if (!tested)
         return true;
     return l.U71S == 0 || l.U71AG.isEmpty() ? Fails(run, "TD") : true;
@@ -162,7 +162,7 @@ bool TD(TeachingRun& run, const LessonCheckRow& l)
 // parallel class.
 bool TF(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || l.U71FACH != u"HU")
+    if (!IsMain(l) || !EqualsLatin1(l.U71FACH, "HU"))
         return true;
     const core::SchoolContext& school = run.app.school;
     if (school.IsAdultEducationCollege)

@@ -81,7 +81,7 @@ bool UKT0(TeachingRun& run, const LessonCheckRow& l)
     const QString& form = run.app.school.SchoolForm;
     if (!GeneralOrSpecialNeedsNotWaldorf(run) || form == u"GY" || !WholeGradeLine(l) || !HoldsOnlyBlanks(l.U71BG))
         return true;
-    if ((form == u"G " && l.U71JG == u"05") || (form == u"S " && l.U71JG == u"71")
+    if ((form == u"G " && EqualsLatin1(l.U71JG, "05")) || (form == u"S " && EqualsLatin1(l.U71JG, "71"))
         || (form == u"GE" && IsAny(l.U71JG, {"03", "04"})))
         return true;
     const bool everyClass = form == u"G ";
@@ -107,7 +107,7 @@ bool UKT15(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run
 // the sum over the stored rows.
 bool UKT98(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!GeneralOrSpecialNeedsNotWaldorf(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71JG != u"98")
+    if (!GeneralOrSpecialNeedsNotWaldorf(run) || !(EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F")) || !EqualsLatin1(l.U71JG, "98"))
         return true;
     return CountWithinClasses(run, "UKT98", l.U71S, false, [](const LessonClassRow&) { return true; });
 }
@@ -157,7 +157,7 @@ bool VocationalArea(const LessonClassRow& c)
 }
 bool K02Area(const LessonClassRow& c)
 {
-    return c.K81SGL == u"K02";
+    return EqualsLatin1(c.K81SGL, "K02");
 }
 bool AnyBranch(const LessonClassRow& c)
 {
@@ -186,7 +186,7 @@ bool CountWaldorf(TeachingRun& run, const LessonCheckRow& l, const WaldorfCount&
 {
     if (!run.app.school.IsWaldorfSchool)
         return true;
-    const bool kind = l.U71ZM == u"H" || l.U71ZM == u"F" || (row.teamLines && l.U71ZM == u"T");
+    const bool kind = EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F") || (row.teamLines && EqualsLatin1(l.U71ZM, "T"));
     if (!kind || l.U71TK != QLatin1String(row.area) || !InWaldorfGrades(l.U71JG, row.grades))
         return true;
     if (!IsAny(WaldorfSubject(run, l), {"G", "E", "F", "I", "L", "R", "SR"}))

@@ -56,7 +56,7 @@ bool SubjectRuleMatches(TeachingRun& run, const QString& subject, const QString&
 // branch (at Waldorf schools: grade and education area).
 bool UFN(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (IsTeamLine(l) || l.U71JG == u"JU")
+    if (IsTeamLine(l) || EqualsLatin1(l.U71JG, "JU"))
         return true;
     const core::SchoolContext& s = run.app.school;
     if (s.IsWaldorfSchool) {
@@ -110,7 +110,7 @@ bool UGN(TeachingRun& run, const LessonCheckRow& l)
     QString group = l.U71AG;
     QString subject = l.U71FACH;
     if (IsPupilLine(l)) {
-        const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+        const UnitMainLine& m = FindUnitMainLine(run, l.U71UENR);
         if (IsTrimmedEmpty(group))
             group = m.U71AG;
         if (IsTrimmedEmpty(subject))
@@ -133,11 +133,11 @@ bool UGN(TeachingRun& run, const LessonCheckRow& l)
 bool UHN(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
-    if (s.IsWaldorfSchool || s.IsAdultEducationCollege || !IsMain(l) || l.U71JG != u"JU")
+    if (s.IsWaldorfSchool || s.IsAdultEducationCollege || !IsMain(l) || !EqualsLatin1(l.U71JG, "JU"))
         return true;
     if (!Knows(run, kSubjectRuleSubjects, l.U71FACH))
         return true;
-    const bool atS = s.SchoolForm == u"S ";
+    const bool atS = EqualsLatin1(s.SchoolForm, "S ");
     if (atS && IsAny(l.U71FACH, {"SU", "UU"}))
         return true;
     for (const plausi::data::LessonClassRow& c : run.extra().ClassRows) {
@@ -158,13 +158,13 @@ bool UG(TeachingRun& run, const LessonCheckRow& l)
         return true;
     const core::SchoolContext& s = run.app.school;
     if (IsAny(s.SchoolForm, {"G ", "H ", "V ", "PS"})) {
-        if (!l.U71P.isEmpty() || l.U71JG == u"98" || IsAny(l.U71AG, {"36", "81", "82", "84", "88", "89", "90", "99"})
+        if (!l.U71P.isEmpty() || EqualsLatin1(l.U71JG, "98") || IsAny(l.U71AG, {"36", "81", "82", "84", "88", "89", "90", "99"})
             || IsAny(l.U71FACH, {"AM", "BM", "CM", "EM", "GM", "IM", "LM", "MM", "NM", "OM", "PM", "QM",
                                  "RM", "SM", "TM", "UM", "UV", "XM", "YM", "ZM", "FX", "SG", "UU"}))
             return true;
         return l.U71WST > 405.0 / s.MinutesPerUnit ? Fails(run, "UG") : true;
     }
-    if (s.SchoolForm == u"S ") {
+    if (EqualsLatin1(s.SchoolForm, "S ")) {
         if (IsAny(l.U71FACH, {"UU", "MY", "MX", "GU", "AL"}))
             return true;
         return l.U71WST > 450.0 / s.MinutesPerUnit ? Fails(run, "UG") : true;
@@ -175,9 +175,9 @@ bool UG(TeachingRun& run, const LessonCheckRow& l)
 // UH: the upper school has no group kind "00".
 bool UH(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || l.U71FACH == u"XX" || !IsAny(run.app.school.SchoolForm, {"GE", "GM", "GY", "SG", "PS"}))
+    if (!IsMain(l) || EqualsLatin1(l.U71FACH, "XX") || !IsAny(run.app.school.SchoolForm, {"GE", "GM", "GY", "SG", "PS"}))
         return true;
-    return IsAny(l.U71JG, {"11", "12", "13", "14", "EF", "Q1", "Q2"}) && l.U71AG == u"00" ? Fails(run, "UH") : true;
+    return IsAny(l.U71JG, {"11", "12", "13", "14", "EF", "Q1", "Q2"}) && EqualsLatin1(l.U71AG, "00") ? Fails(run, "UH") : true;
 }
 
 // UF1: "FU" and "SG" give at most 15 lesson hours (675 minutes) a line.
@@ -204,7 +204,7 @@ bool ULF(TeachingRun& run, const LessonCheckRow& l)
     const core::SchoolContext& s = run.app.school;
     if (!IsMain(l) || s.IsWaldorfSchool || !s.IsPublicSchool)
         return true;
-    return l.U71FACH == u"MB" ? Fails(run, "ULF") : true;
+    return EqualsLatin1(l.U71FACH, "MB") ? Fails(run, "ULF") : true;
 }
 
 // UKL: grade "00" in group kind "00" is "GU" or "MX".
@@ -212,7 +212,7 @@ bool UKL(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsSpecialNeedsSchool)
         return true;
-    return l.U71JG == u"00" && l.U71AG == u"00" && !IsAny(l.U71FACH, {"GU", "MX"}) ? Fails(run, "UKL") : true;
+    return EqualsLatin1(l.U71JG, "00") && EqualsLatin1(l.U71AG, "00") && !IsAny(l.U71FACH, {"GU", "MX"}) ? Fails(run, "UKL") : true;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ bool HasEntry(const QStringList& entries, const char* value, bool trimmed = fals
 // school, the codes compared exactly.
 bool ULA(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.IsWaldorfSchool || l.U71ZM == u"F")
+    if (run.app.school.IsWaldorfSchool || EqualsLatin1(l.U71ZM, "F"))
         return true;
     std::optional<QSet<QString>>& codes = run.extra().teacherCodes;
     if (!codes) {
@@ -66,11 +66,11 @@ bool ULD(TeachingRun& run, const LessonCheckRow& l)
         return true;
     const QStringList& entries = EntriesOf(run, l.U71LEHK);
     bool held = false;
-    if (l.U71FACH == u"EN")
+    if (EqualsLatin1(l.U71FACH, "EN"))
         held = HasEntry(entries, "ER");
-    else if (l.U71FACH == u"KN")
+    else if (EqualsLatin1(l.U71FACH, "KN"))
         held = HasEntry(entries, "KR");
-    else if (l.U71FACH == u"IL")
+    else if (EqualsLatin1(l.U71FACH, "IL"))
         held = HasEntry(entries, "IL") || HasEntry(entries, "IR");
     else
         held = HasEntry(entries, l.U71FACH.toLatin1().constData());
@@ -81,9 +81,9 @@ bool ULD(TeachingRun& run, const LessonCheckRow& l)
 // the other way round.
 bool ULE(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM == u"F")
+    if (EqualsLatin1(l.U71ZM, "F"))
         return true;
-    const QString subject = l.U71ZM == u"T" ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
+    const QString subject = EqualsLatin1(l.U71ZM, "T") ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
     const QStringList& entries = EntriesOf(run, l.U71LEHK);
     const bool evangelical = HasEntry(entries, "ER", true);
     const bool catholic = HasEntry(entries, "KR", true);

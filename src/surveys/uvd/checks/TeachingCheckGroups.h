@@ -16,10 +16,14 @@
 namespace surveys::uvd::checks {
 
 // Records the code on the line under check; false, so a check can end with
-// "return Fails(run, code)".
+// "return Fails(run, code)". The code's text is made once per run, not for
+// each of its findings.
 inline bool Fails(TeachingRun& run, const char* code)
 {
-    run.record(QLatin1String(code));
+    QString& text = run.extra().codeTexts[code];
+    if (text.isNull())
+        text = QString::fromLatin1(code);
+    run.record(text);
     return false;
 }
 
@@ -45,21 +49,28 @@ inline bool IsAny(const QString& text, std::initializer_list<const char*> values
     return false;
 }
 
+// Whether the line's kind (U71ZM) is the one letter, exactly: asked of
+// every line by most checks, so kept small enough to be inlined.
+inline bool LineKindIs(const plausi::data::LessonCheckRow& l, char16_t kind)
+{
+    return l.U71ZM.size() == 1 && l.U71ZM.constData()->unicode() == kind;
+}
+
 // Whether the line is the main line of its unit.
 inline bool IsMain(const plausi::data::LessonCheckRow& l)
 {
-    return EqualsLatin1(l.U71ZM, "H");
+    return LineKindIs(l, u'H');
 }
 
 // The other kinds of line: a pupils' line ("F"), a team line ("T").
 inline bool IsPupilLine(const plausi::data::LessonCheckRow& l)
 {
-    return EqualsLatin1(l.U71ZM, "F");
+    return LineKindIs(l, u'F');
 }
 
 inline bool IsTeamLine(const plausi::data::LessonCheckRow& l)
 {
-    return EqualsLatin1(l.U71ZM, "T");
+    return LineKindIs(l, u'T');
 }
 
 inline bool MainOrPupilLine(const plausi::data::LessonCheckRow& l)

@@ -30,61 +30,62 @@ using Guard = bool (*)(TeachingRun&, const LessonCheckRow&);
 
 // --- when a step runs --------------------------------------------------------------
 
+// The part of a step's condition that the school decides: asked once, when
+// the run is described. A step the school never runs is left out of the run
+// (a step left out counts as passed, as one whose guard said no); one it
+// always runs goes without a guard.
+bool SchoolRunsStep(const core::SchoolContext& s, StepWhen when)
+{
+    switch (when) {
+    case StepWhen::NotAdultEducation: return !s.IsAdultEducationCollege;
+    case StepWhen::SecondaryForms: return IsAny(s.SchoolForm, {"H ", "R ", "GE", "GM", "GY", "SK"});
+    case StepWhen::NotWaldorfNorAdultEducation:
+    case StepWhen::PupilLineNotWaldorfNorAdultEducation: return !s.IsWaldorfSchool && !s.IsAdultEducationCollege;
+    case StepWhen::Ua07Schools:
+        if (s.IsAdultEducationCollege)
+            return false;
+        return (!IsAny(s.SchoolForm, {"H ", "V "}) && !s.IsWaldorfSchool && !s.IsSpecialNeedsSchool)
+               || (IsAny(s.SchoolForm, {"SR", "SG"}) && s.IsSpecialNeedsSchool);
+    case StepWhen::SpecialNeeds: return s.IsSpecialNeedsSchool;
+    case StepWhen::AdultEducation: return s.IsAdultEducationCollege;
+    case StepWhen::NotWaldorf: return !s.IsWaldorfSchool;
+    case StepWhen::WaldorfAndUkaPassed: return s.IsWaldorfSchool;
+    case StepWhen::Always:
+    case StepWhen::Guard:
+    case StepWhen::LoadTeamTeaching:
+    case StepWhen::MinuteOptionOff:
+    case StepWhen::PupilLine:
+    case StepWhen::TeamLine:
+    case StepWhen::Ua013Passed: return true;
+    }
+    return true;
+}
+
+// The part that the line, the run's data or an earlier check's outcome
+// decides: asked line by line.
 bool MinuteOptionOff(TeachingRun& run, const LessonCheckRow&)
 {
     return !run.extra().minuteOption;
 }
-bool NotAdultEducation(TeachingRun& run, const LessonCheckRow&)
-{
-    return !run.app.school.IsAdultEducationCollege;
-}
-bool SecondaryForms(TeachingRun& run, const LessonCheckRow&)
-{
-    return IsAny(run.app.school.SchoolForm, {"H ", "R ", "GE", "GM", "GY", "SK"});
-}
-bool NotWaldorfNorAdultEducation(TeachingRun& run, const LessonCheckRow&)
-{
-    return !run.app.school.IsWaldorfSchool && !run.app.school.IsAdultEducationCollege;
-}
-bool Ua07Schools(TeachingRun& run, const LessonCheckRow&)
-{
-    const core::SchoolContext& s = run.app.school;
-    if (s.IsAdultEducationCollege)
-        return false;
-    return (!IsAny(s.SchoolForm, {"H ", "V "}) && !s.IsWaldorfSchool && !s.IsSpecialNeedsSchool)
-           || (IsAny(s.SchoolForm, {"SR", "SG"}) && s.IsSpecialNeedsSchool);
-}
 bool PupilLine(TeachingRun&, const LessonCheckRow& line)
 {
-    return line.U71ZM == u"F";
-}
-bool PupilLineNotWaldorfNorAdultEducation(TeachingRun& run, const LessonCheckRow& line)
-{
-    return PupilLine(run, line) && NotWaldorfNorAdultEducation(run, line);
+    return IsPupilLine(line);
 }
 bool TeamLine(TeachingRun&, const LessonCheckRow& line)
 {
-    return line.U71ZM == u"T";
-}
-bool SpecialNeeds(TeachingRun& run, const LessonCheckRow&)
-{
-    return run.app.school.IsSpecialNeedsSchool;
+    return IsTeamLine(line);
 }
 bool Ua013Passed(TeachingRun& run, const LessonCheckRow&)
 {
     return !run.failed(QStringLiteral("UA013"));
 }
-bool AdultEducation(TeachingRun& run, const LessonCheckRow&)
+bool UkaPassed(TeachingRun& run, const LessonCheckRow&)
 {
-    return run.app.school.IsAdultEducationCollege;
+    return !run.failed(QStringLiteral("UKA"));
 }
-bool NotWaldorf(TeachingRun& run, const LessonCheckRow&)
+bool Never(TeachingRun&, const LessonCheckRow&)
 {
-    return !run.app.school.IsWaldorfSchool;
-}
-bool WaldorfAndUkaPassed(TeachingRun& run, const LessonCheckRow&)
-{
-    return run.app.school.IsWaldorfSchool && !run.failed(QStringLiteral("UKA"));
+    return false;
 }
 
 // Not a condition but a step of the order: in mode 0 GE2 compares the line
@@ -98,25 +99,25 @@ bool LoadTeamTeaching(TeachingRun& run, const LessonCheckRow& line)
     return true;
 }
 
-Guard GuardOf(StepWhen when)
+Guard LineGuardOf(StepWhen when)
 {
     switch (when) {
-    case StepWhen::Always:
-    case StepWhen::Guard: return nullptr;
     case StepWhen::LoadTeamTeaching: return LoadTeamTeaching;
     case StepWhen::MinuteOptionOff: return MinuteOptionOff;
-    case StepWhen::NotAdultEducation: return NotAdultEducation;
-    case StepWhen::SecondaryForms: return SecondaryForms;
-    case StepWhen::NotWaldorfNorAdultEducation: return NotWaldorfNorAdultEducation;
-    case StepWhen::Ua07Schools: return Ua07Schools;
-    case StepWhen::PupilLine: return PupilLine;
-    case StepWhen::PupilLineNotWaldorfNorAdultEducation: return PupilLineNotWaldorfNorAdultEducation;
+    case StepWhen::PupilLine:
+    case StepWhen::PupilLineNotWaldorfNorAdultEducation: return PupilLine;
     case StepWhen::TeamLine: return TeamLine;
-    case StepWhen::SpecialNeeds: return SpecialNeeds;
     case StepWhen::Ua013Passed: return Ua013Passed;
-    case StepWhen::AdultEducation: return AdultEducation;
-    case StepWhen::NotWaldorf: return NotWaldorf;
-    case StepWhen::WaldorfAndUkaPassed: return WaldorfAndUkaPassed;
+    case StepWhen::WaldorfAndUkaPassed: return UkaPassed;
+    case StepWhen::Always:
+    case StepWhen::Guard:
+    case StepWhen::NotAdultEducation:
+    case StepWhen::SecondaryForms:
+    case StepWhen::NotWaldorfNorAdultEducation:
+    case StepWhen::Ua07Schools:
+    case StepWhen::SpecialNeeds:
+    case StepWhen::AdultEducation:
+    case StepWhen::NotWaldorf: return nullptr;
     }
     return nullptr;
 }
@@ -129,19 +130,21 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
     if (!units) {
         units.emplace();
         const QVector<LessonCheckRow>& lines = run.records();
+        units->reserve(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const LessonCheckRow& l = lines.at(i);
             TeachingRunData::Unit& u = (*units)[l.U71UENR];
             u.weeklyHours += l.U71WST;
             u.participants += l.U71S;
-            if (l.U71ZM == u"H") {
+            if (EqualsLatin1(l.U71ZM, "H")) {
                 u.lastMainLine = i;
                 u.mainLines.append(i);
-            } else if (l.U71ZM == u"T") {
+                u.mainLine = {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
+            } else if (EqualsLatin1(l.U71ZM, "T")) {
                 u.teamLine = true;
                 u.teamLines.append(i);
             } else {
-                u.pupilLine = u.pupilLine || l.U71ZM == u"F";
+                u.pupilLine = u.pupilLine || EqualsLatin1(l.U71ZM, "F");
                 u.otherLines.append(i);
             }
         }
@@ -239,7 +242,7 @@ void ReleaseRunRuleTables(core::App& app)
 void ReleaseEducationAreas(core::App& app)
 {
     for (const plausi::RunRuleTable& t : plausi::RuleTablesOfRun(app, plausi::RuleTableRun::Teaching))
-        if (t.loader == u"Bildungsbereich")
+        if (EqualsLatin1(t.loader, "Bildungsbereich"))
             plausi::State(app).rules.release(t.rows);
 }
 
@@ -293,13 +296,9 @@ bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber)
     return UnitOf(run, unitNumber).teamLine;
 }
 
-UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
+const UnitMainLine& FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
 {
-    const qsizetype main = UnitOf(run, unitNumber).lastMainLine;
-    if (main < 0)
-        return {};
-    const LessonCheckRow& l = run.records().at(main);
-    return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
+    return UnitOf(run, unitNumber).mainLine;
 }
 
 const QVector<qsizetype>& ClassesNamingGrade(TeachingRun& run, const QString& grade)
@@ -397,14 +396,15 @@ TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::d
 
     const bool vocational = app.school.IsVocationalCollege;
     for (const TeachingStep& step : vocational ? VocationalLineSteps() : OtherLineSteps()) {
+        const bool schoolRuns = SchoolRunsStep(app.school, step.when);
         if (!step.function) {
-            def.recordChecks.append({step.code, nullptr, GuardOf(step.when)});
+            def.recordChecks.append({step.code, nullptr, schoolRuns ? LineGuardOf(step.when) : Never});
             continue;
         }
         const TeachingCheck check = functions.rows.value(QLatin1String(step.function));
-        if (!check)
+        if (!check || !schoolRuns)
             continue;
-        def.recordChecks.append({step.code, check, GuardOf(step.when)});
+        def.recordChecks.append({step.code, check, LineGuardOf(step.when)});
         if (step.when == StepWhen::Guard)
             def.gateCodes.append(QLatin1String(step.code));
     }

@@ -85,6 +85,7 @@ struct TeachingRunData {
         QVector<qsizetype> otherLines;  // of its lines neither main nor team-teaching
         int weeklyHours = 0;           // U71WST of all its lines
         int participants = 0;          // U71S of all its lines
+        UnitMainLine mainLine;         // of its last main line
     };
     std::optional<QHash<QString, Unit>> units;
     // The unit asked for last (UnitOf) and its number; null before the first.
@@ -137,6 +138,9 @@ struct TeachingRunData {
     // The places of the columns a check reads in a rule table, by the
     // columns' description (see TeachingRuleLookups.h); found at first use.
     QHash<const void*, std::array<int, 8>> ruleFields;
+    // The texts of the codes the checks record (Fails), by the checks' own
+    // code literals; made at first use.
+    QHash<const char*, QString> codeTexts;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;
@@ -157,8 +161,9 @@ const TeachingCheckFunctions& TeachingChecks();
 // The shared helpers of the checks, over the run's lines.
 bool UnitHasStudentLine(TeachingRun& run, const QString& unitNumber);
 bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber);
-// The last main line of the unit among the run's lines.
-UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber);
+// The last main line of the unit among the run's lines, kept with the unit
+// for the rest of the run.
+const UnitMainLine& FindUnitMainLine(TeachingRun& run, const QString& unitNumber);
 
 // The unit of a number among the run's lines (an empty unit when none).
 const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber);

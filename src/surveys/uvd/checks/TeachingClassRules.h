@@ -143,7 +143,7 @@ inline UnitValues UnitValuesOf(TeachingRun& run, const plausi::data::LessonCheck
 {
     if (IsMain(l))
         return {l.U71JG, l.U71P, l.U71FACH};
-    const UnitMainLine main = FindUnitMainLine(run, l.U71UENR);
+    const UnitMainLine& main = FindUnitMainLine(run, l.U71UENR);
     return {main.U71JG, main.U71P, main.U71FACH};
 }
 

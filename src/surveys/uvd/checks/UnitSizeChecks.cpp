@@ -62,7 +62,7 @@ bool UE2(TeachingRun& run, const LessonCheckRow& l)
     QString kind = l.U71AG;
     QString subject = l.U71FACH;
     if (IsTeamLine(l)) {
-        const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+        const UnitMainLine& m = FindUnitMainLine(run, l.U71UENR);
         kind = m.U71AG;
         subject = m.U71FACH;
     }

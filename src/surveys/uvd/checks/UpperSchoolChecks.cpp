@@ -40,7 +40,7 @@ bool CoversGrade(TeachingRun& run, const char* code, const char* grade, const ch
             continue;
         if (IsMain(l) && TrimBlanks(l.U71FACH) == s)
             lessons += l.U71S;
-        else if (l.U71ZM == u"F" && TrimBlanks(FindUnitMainLine(run, l.U71UENR).U71FACH) == s)
+        else if (EqualsLatin1(l.U71ZM, "F") && TrimBlanks(FindUnitMainLine(run, l.U71UENR).U71FACH) == s)
             lessons += l.U71S;
     }
     int pupils = 0;
@@ -63,7 +63,7 @@ bool UKVM3(TeachingRun& run) { return CoversGrade(run, "UKVM3", "Q2", "M"); }
 // group kind.
 bool UKU3(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!FormIs(run, {"GE", "GM", "H ", "R ", "SK"}) || l.U71ZM != u"F")
+    if (!FormIs(run, {"GE", "GM", "H ", "R ", "SK"}) || !EqualsLatin1(l.U71ZM, "F"))
         return true;
     const QString branch = HoldsOnlyBlanks(l.U71BG) ? FindUnitMainLine(run, l.U71UENR).U71BG : l.U71BG;
     return !HoldsOnlyBlanks(branch) && HoldsOnlyBlanks(l.U71AG) ? Fails(run, "UKU3") : true;
@@ -72,7 +72,7 @@ bool UKU3(TeachingRun& run, const LessonCheckRow& l)
 // UKR: the subject "GO" belongs to one adult-education college.
 bool UKR(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"WB" || l.U71FACH != u"GO"
+    if (!EqualsLatin1(run.app.school.SchoolForm, "WB") || !EqualsLatin1(l.U71FACH, "GO")
         || core::IsSchoolWithOwnExaminationSubjects(run.app.school.CurrentSchoolNumber))
         return true;
     return Fails(run, "UKR");
@@ -118,7 +118,7 @@ bool UKY3(TeachingRun& run, const LessonCheckRow& l)
 // UKY4: "VF" is no subject of the group kinds 71, 72 and 76 to 78.
 bool UKY4(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!FormIs(run, {"GE", "GM", "GY", "PS", "SG"}) || !IsMain(l) || l.U71FACH != u"VF"
+    if (!FormIs(run, {"GE", "GM", "GY", "PS", "SG"}) || !IsMain(l) || !EqualsLatin1(l.U71FACH, "VF")
         || !IsAny(l.U71AG, {"71", "72", "76", "77", "78"}))
         return true;
     return Fails(run, "UKY4");
@@ -127,7 +127,7 @@ bool UKY4(TeachingRun& run, const LessonCheckRow& l)
 // UU1, UU2: more than 45 pupils, in religion (UU2) or any other subject.
 bool MoreThan45(TeachingRun& run, const LessonCheckRow& l, bool religion)
 {
-    if (run.app.school.IsWaldorfSchool || l.U71ZM == u"T" || l.U71JG == u"98" || l.U71S <= 45)
+    if (run.app.school.IsWaldorfSchool || EqualsLatin1(l.U71ZM, "T") || EqualsLatin1(l.U71JG, "98") || l.U71S <= 45)
         return true;
     const bool isReligion = IsAny(MainSubject(run, l), {"ER", "KR", "KN", "EN"});
     if (isReligion != religion)
@@ -147,7 +147,7 @@ bool UV2(TeachingRun& run, const LessonCheckRow& l)
         return true;
     for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
         const LessonCheckRow& other = run.records().at(i);
-        if (other.U71ZM == u"F" && (other.U71S <= 0 || other.U71FREMD == 0))
+        if (EqualsLatin1(other.U71ZM, "F") && (other.U71S <= 0 || other.U71FREMD == 0))
             return true;
     }
     return Fails(run, "UV2");
@@ -159,14 +159,14 @@ bool UV321(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"R ", "PS", "SK", "GE", "GM", "GY", "SG", "SR"}))
         return true;
-    if (!(l.U71ZM == u"F" || (IsMain(l) && UnitHasStudentLine(run, l.U71UENR))))
+    if (!(EqualsLatin1(l.U71ZM, "F") || (IsMain(l) && UnitHasStudentLine(run, l.U71UENR))))
         return true;
     if (l.U71FACH.isEmpty() || !QStringLiteral("CFGHIKLNORSTZ").contains(l.U71FACH.front()))
         return true;
     bool early = false;
     switch (l.U71FACH.back().unicode()) {
     case u'0': early = IsAny(l.U71JG, {"05", "06", "07", "08", "09", "10"}); break;
-    case u'6': early = l.U71JG == u"05"; break;
+    case u'6': early = EqualsLatin1(l.U71JG, "05"); break;
     case u'7': early = IsAny(l.U71JG, {"05", "06"}); break;
     case u'8': early = IsAny(l.U71JG, {"05", "06", "07"}); break;
     case u'9': early = IsAny(l.U71JG, {"05", "06", "07", "08"}); break;
@@ -178,7 +178,7 @@ bool UV321(TeachingRun& run, const LessonCheckRow& l)
 // UV34: the later foreign languages are no subject of group kind 72.
 bool UV34(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}) || !IsMain(l) || l.U71AG != u"72"
+    if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}) || !IsMain(l) || !EqualsLatin1(l.U71AG, "72")
         || !IsAny(l.U71FACH, {"C0", "C1", "C5", "C6", "C7", "C8", "C9"}))
         return true;
     return Fails(run, "UV34");

@@ -20,7 +20,7 @@ using plausi::data::LessonClassRow;
 
 bool IsOtherPupils(const LessonCheckRow& l)
 {
-    return l.U71ZM == u"F" && l.U71XYKL == u"ANDERE";
+    return EqualsLatin1(l.U71ZM, "F") && EqualsLatin1(l.U71XYKL, "ANDERE");
 }
 
 bool InRange(const QString& value, const QString& from, const QString& to)
@@ -92,7 +92,7 @@ const plausi::RuleRows& Rules(TeachingRun& run, const char* table)
 // HA8: the bilingual subject of a main line at "BK" is one of the form's.
 bool HA8(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"BK" || !IsMain(l) || IsAny(l.U71BU, {"", " ", "  "}))
+    if (!EqualsLatin1(run.app.school.SchoolForm, "BK") || !IsMain(l) || IsAny(l.U71BU, {"", " ", "  "}))
         return true;
     static const RuleColumn bilingualSubjects{u"Bilingual", u"Fach"};
     return TableHolds(run, bilingualSubjects, l.U71BU.toUpper()) ? true : Fails(run, "HA8");
@@ -101,7 +101,7 @@ bool HA8(TeachingRun& run, const LessonCheckRow& l)
 // KA1: the class a line names is in the class data.
 bool KA1(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM == u"T" || IsOtherPupils(l))
+    if (EqualsLatin1(l.U71ZM, "T") || IsOtherPupils(l))
         return true;
     for (const qsizetype i : ClassesOfKey(run, l.U71XYKL))
         if (FieldMatch(l, Classes(run).at(i)))
@@ -226,9 +226,9 @@ bool KD(TeachingRun& run, const LessonCheckRow& l)
 // KE: a public college teaches no "MB".
 bool KE(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsMain(l) || run.app.school.SchoolOwnershipCode != u"1")
+    if (!IsMain(l) || !EqualsLatin1(run.app.school.SchoolOwnershipCode, "1"))
         return true;
-    return l.U71FACH == u"MB" ? Fails(run, "KE") : true;
+    return EqualsLatin1(l.U71FACH, "MB") ? Fails(run, "KE") : true;
 }
 
 // KF: the classes of a unit's main line and pupil lines are not of
@@ -252,7 +252,7 @@ bool KF(TeachingRun& run, const LessonCheckRow& l)
     const QVector<LessonCheckRow>& lines = run.records();
     for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
         const LessonCheckRow& f = lines.at(i);
-        if (i <= run.currentIndex() || f.U71ZM != u"F")
+        if (i <= run.currentIndex() || !EqualsLatin1(f.U71ZM, "F"))
             continue;
         bool aFollow = false;
         bool bFollow = false;

@@ -48,7 +48,7 @@ bool HasFollowLine(TeachingRun& run, const LessonCheckRow& l)
 // carries class, hours, subject and teacher, but no pupils.
 bool GA1(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"H" || HasFollowLine(run, l) || !l.U71TK.isEmpty())
+    if (!EqualsLatin1(l.U71ZM, "H") || HasFollowLine(run, l) || !l.U71TK.isEmpty())
         return true;
     if (l.U71XYKL.isEmpty() || l.U71WST == 0 || l.U71FACH.isEmpty() || l.U71LEHK.isEmpty() || l.U71S > 0)
         return Fails(run, "GA1");
@@ -58,7 +58,7 @@ bool GA1(TeachingRun& run, const LessonCheckRow& l)
 // GA2: a main line with follow lines, or with a part class, is complete.
 bool GA2(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"H")
+    if (!EqualsLatin1(l.U71ZM, "H"))
         return true;
     const bool follow = HasFollowLine(run, l);
     if ((follow && (l.U71TK.isEmpty() || MainLineIncomplete(l))) || (!follow && !l.U71TK.isEmpty() && MainLineIncomplete(l)))
@@ -69,7 +69,7 @@ bool GA2(TeachingRun& run, const LessonCheckRow& l)
 // GB1: a pupil line of a class carries class, part class and pupils only.
 bool GB1(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"F" || l.U71XYKL == u"ANDERE")
+    if (!EqualsLatin1(l.U71ZM, "F") || EqualsLatin1(l.U71XYKL, "ANDERE"))
         return true;
     if (l.U71XYKL.isEmpty() || !l.U71AG.isEmpty() || l.U71TK.isEmpty() || l.U71WST != 0 || !l.U71FACH.isEmpty()
         || !l.U71LEHK.isEmpty() || l.U71S == 0)
@@ -80,7 +80,7 @@ bool GB1(TeachingRun& run, const LessonCheckRow& l)
 // GB2: a pupil line of "ANDERE" carries its pupils only.
 bool GB2(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"F" || l.U71XYKL != u"ANDERE")
+    if (!EqualsLatin1(l.U71ZM, "F") || !EqualsLatin1(l.U71XYKL, "ANDERE"))
         return true;
     if (!l.U71AG.isEmpty() || !l.U71TK.isEmpty() || l.U71WST != 0 || !l.U71FACH.isEmpty() || !l.U71LEHK.isEmpty()
         || l.U71S == 0)
@@ -91,7 +91,7 @@ bool GB2(TeachingRun& run, const LessonCheckRow& l)
 // GB3: a team-teaching line carries a teacher and hours only.
 bool GB3(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"T")
+    if (!EqualsLatin1(l.U71ZM, "T"))
         return true;
     const bool wellFormed = l.U71XYKL.trimmed().isEmpty() && l.U71TK.isEmpty() && l.U71AG.isEmpty() && l.U71WST != 0
                             && l.U71FACH.isEmpty() && l.U71S == 0 && !l.U71LEHK.isEmpty();
@@ -101,7 +101,7 @@ bool GB3(TeachingRun& run, const LessonCheckRow& l)
 // GE1: a team teacher is not the unit's own teacher.
 bool GE1(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"T")
+    if (!EqualsLatin1(l.U71ZM, "T"))
         return true;
     const QString mainTeacher = FindUnitMainLine(run, l.U71UENR).U71LEHK;
     if (!mainTeacher.isEmpty() && mainTeacher == l.U71LEHK)
@@ -114,7 +114,7 @@ bool GE1(TeachingRun& run, const LessonCheckRow& l)
 // against the run's lines, ids compared by number.
 bool GE2(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"T")
+    if (!EqualsLatin1(l.U71ZM, "T"))
         return true;
     if (run.mode == CheckRunMode::CurrentRecord)
         return run.extra().TeamTeachingTeachers.contains(l.U71LEHK) ? Fails(run, "GE2") : true;
@@ -130,7 +130,7 @@ bool GE2(TeachingRun& run, const LessonCheckRow& l)
 // GJ: a line is a main, pupil or team-teaching line.
 bool GJ(TeachingRun& run, const LessonCheckRow& l)
 {
-    return l.U71ZM == u"H" || l.U71ZM == u"F" || l.U71ZM == u"T" ? true : Fails(run, "GJ");
+    return EqualsLatin1(l.U71ZM, "H") || EqualsLatin1(l.U71ZM, "F") || EqualsLatin1(l.U71ZM, "T") ? true : Fails(run, "GJ");
 }
 
 // The stored lines of a unit: in mode 1 the run's lines are the stored
@@ -170,7 +170,7 @@ StoredUnit StoredUnitOf(TeachingRun& run, const QString& unitNumber)
 // GL4: at most four team-teaching lines in a unit.
 bool GL4(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"H")
+    if (!EqualsLatin1(l.U71ZM, "H"))
         return true;
     return StoredUnitOf(run, l.U71UENR).teamLines > 4 ? Fails(run, "GL4") : true;
 }
@@ -178,7 +178,7 @@ bool GL4(TeachingRun& run, const LessonCheckRow& l)
 // GL5: at most 20 weekly hours in a unit.
 bool GL5(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"H")
+    if (!EqualsLatin1(l.U71ZM, "H"))
         return true;
     return StoredUnitOf(run, l.U71UENR).weeklyHours > 20 * run.app.school.UnitsPerLessonHour ? Fails(run, "GL5")
                                                                                                : true;
@@ -187,7 +187,7 @@ bool GL5(TeachingRun& run, const LessonCheckRow& l)
 // GL6: not more than 50 participants in a unit of more than 5 weekly hours.
 bool GL6(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71ZM != u"H")
+    if (!EqualsLatin1(l.U71ZM, "H"))
         return true;
     const StoredUnit s = StoredUnitOf(run, l.U71UENR);
     return s.participants > 50 && s.weeklyHours > 5 * run.app.school.UnitsPerLessonHour ? Fails(run, "GL6") : true;

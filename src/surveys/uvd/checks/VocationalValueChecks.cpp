@@ -19,7 +19,7 @@ using plausi::data::LessonCheckRow;
 
 bool AtBK(const TeachingRun& run)
 {
-    return run.app.school.SchoolForm == u"BK";
+    return EqualsLatin1(run.app.school.SchoolForm, "BK");
 }
 
 // The school's B01Bilingual, read once per run with the value bound; empty
@@ -101,7 +101,7 @@ bool HA7(TeachingRun& run, const LessonCheckRow& l)
 // HC: "HU" is a main line without part class, group kind or pupils.
 bool HC(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (l.U71FACH != u"HU")
+    if (!EqualsLatin1(l.U71FACH, "HU"))
         return true;
     return !IsMain(l) || !l.U71TK.isEmpty() || !l.U71AG.isEmpty() || l.U71S > 0 ? Fails(run, "HC") : true;
 }

@@ -44,7 +44,7 @@ constexpr BranchClass kBranchClasses[] = {
 
 bool NeedsBranchClass(TeachingRun& run, const LessonCheckRow& l, const char* code)
 {
-    if (!MainOrPupilLine(l) || l.U71JG == u"98" || l.U71JG.isEmpty() || !HoldsOnlyBlanks(l.U71P))
+    if (!MainOrPupilLine(l) || EqualsLatin1(l.U71JG, "98") || l.U71JG.isEmpty() || !HoldsOnlyBlanks(l.U71P))
         return true;
     const QString& form = run.app.school.SchoolForm;
     for (const BranchClass& row : kBranchClasses) {
@@ -79,7 +79,7 @@ bool UKR12(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(
 bool UKR98(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !MainOrPupilLine(l)
-        || l.U71JG != u"98")
+        || !EqualsLatin1(l.U71JG, "98"))
         return true;
     return NeedsClass(run, "UKR98", [&](const LessonClassRow& c) { return c.K81SGL == l.U71BG; });
 }
@@ -90,7 +90,7 @@ bool UKR98(TeachingRun& run, const LessonCheckRow& l)
 // its grade.
 bool UKS(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!run.app.school.IsWaldorfSchool || l.U71AG != u"59"
+    if (!run.app.school.IsWaldorfSchool || !EqualsLatin1(l.U71AG, "59")
         || !(InTextRange(l.U71JG, "01", "04") || IsAny(l.U71JG, {"E1", "E2", "E3"})))
         return true;
     return NeedsClassNamingGrade(run, "UKS", l.U71JG, [&](const LessonClassRow& c) {
@@ -111,7 +111,7 @@ constexpr AreaClass kAreaClasses[] = {
     {"UKR1", "A", GradeRule::J, [](const LessonClassRow& c) { return c.K81SGL.isEmpty() && c.K81FSP.isEmpty(); }},
     {"UKR2", "S", GradeRule::J, [](const LessonClassRow& c) { return !c.K81FSP.isEmpty(); }},
     {"UKR3", "B", GradeRule::A, [](const LessonClassRow& c) { return IsAny(c.K81SGL, {"H01", "H02"}); }},
-    {"UKR4", "K", GradeRule::A, [](const LessonClassRow& c) { return c.K81SGL == u"K02"; }},
+    {"UKR4", "K", GradeRule::A, [](const LessonClassRow& c) { return EqualsLatin1(c.K81SGL, "K02"); }},
 };
 
 bool NeedsAreaClass(TeachingRun& run, const LessonCheckRow& l, const AreaClass& row)
