@@ -696,25 +696,34 @@ Status Database::createTable(const TableDef& def)
     return committed;
 }
 
-Status Database::addField(const QString& table, const FieldDef& field)
+Result<SchemaLookup::Table> Database::definableTable(const QString& table) const
 {
     if (Status s = definitionsAllowed(); !s.ok())
-        return s;
+        return s.error();
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
     if (t->linked)
         return Error{kLinkedTableDesign,
                      QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
-    if (m_connection->column(*t, field.name))
+    return *t;
+}
+
+Status Database::addField(const QString& table, const FieldDef& field)
+{
+    const auto definable = definableTable(table);
+    if (!definable.ok())
+        return definable.error();
+    const SchemaLookup::Table& t = definable.value();
+    if (m_connection->column(t, field.name))
         return errors::make(errors::FieldDefinedTwice, field.name);
     if (field.autoIncrement || defaultSql(field).startsWith(u'('))
-        return rebuildTable(*t, &field, nullptr);
+        return rebuildTable(t, &field, nullptr);
     FieldDef f = field;
     // A new required field needs a default for the rows already there.
     if (f.required && defaultSql(f).isEmpty())
         f.required = false;
-    const Status s = m_connection->execNative(u"ALTER TABLE " + t->sqlRef + u" ADD COLUMN " + columnSql(f));
+    const Status s = m_connection->execNative(u"ALTER TABLE " + t.sqlRef + u" ADD COLUMN " + columnSql(f));
     m_connection->invalidateSchema();
     return s;
 }
@@ -879,42 +888,34 @@ Status Database::renameField(const QString& table, const QString& field, const Q
 
 Status Database::createIndex(const QString& table, const IndexDef& index)
 {
-    if (Status s = definitionsAllowed(); !s.ok())
-        return s;
-    const auto t = m_connection->table(table);
-    if (!t)
-        return errors::make(errors::ItemNotFound, table);
-    if (t->linked)
-        return Error{kLinkedTableDesign,
-                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
+    const auto definable = definableTable(table);
+    if (!definable.ok())
+        return definable.error();
+    const SchemaLookup::Table& t = definable.value();
     QStringList cols;
     for (const QString& f : index.fields) {
-        const auto c = m_connection->column(*t, f);
+        const auto c = m_connection->column(t, f);
         if (!c)
             return errors::make(errors::ItemNotFound, f);
         cols.append(quoteIdentifier(c->name));
     }
     const bool unique = index.unique || index.primary;
     const Status s = m_connection->execNative(u"CREATE " + QString(unique ? QStringLiteral("UNIQUE ") : QString())
-                                              + u"INDEX " + quoteIdentifier(indexSqlName(t->name, index.name))
-                                              + u" ON " + t->sqlRef + u" (" + cols.join(u", ") + u')');
+                                              + u"INDEX " + quoteIdentifier(indexSqlName(t.name, index.name))
+                                              + u" ON " + t.sqlRef + u" (" + cols.join(u", ") + u')');
     m_connection->invalidateSchema();
     return s;
 }
 
 Status Database::dropIndex(const QString& table, const QString& index)
 {
-    if (Status s = definitionsAllowed(); !s.ok())
-        return s;
-    const auto t = m_connection->table(table);
-    if (!t)
-        return errors::make(errors::ItemNotFound, table);
-    if (t->linked)
-        return Error{kLinkedTableDesign,
-                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
-    if (!indexNames(t->name).contains(index, Qt::CaseInsensitive))
+    const auto definable = definableTable(table);
+    if (!definable.ok())
+        return definable.error();
+    const SchemaLookup::Table& t = definable.value();
+    if (!indexNames(t.name).contains(index, Qt::CaseInsensitive))
         return errors::make(errors::ItemNotFound, index);
-    const Status s = m_connection->execNative(u"DROP INDEX " + quoteIdentifier(indexSqlName(t->name, index)));
+    const Status s = m_connection->execNative(u"DROP INDEX " + quoteIdentifier(indexSqlName(t.name, index)));
     m_connection->invalidateSchema();
     return s;
 }

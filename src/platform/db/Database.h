@@ -194,6 +194,9 @@ private:
     // Definitions of tables, links and properties are made only on a file's
     // own connection, never through the second file of a unit (3219).
     Status definitionsAllowed() const;
+    // A local table whose definition may change here: definitions allowed,
+    // the table found (ItemNotFound), not a linked one (3611).
+    Result<SchemaLookup::Table> definableTable(const QString& table) const;
     // Makes the table again with its rows: with a field appended, or with
     // one field declared anew.
     Status rebuildTable(const SchemaLookup::Table& table, const FieldDef* appended, const FieldDef* redeclared);
