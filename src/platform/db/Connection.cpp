@@ -1270,6 +1270,34 @@ Result<std::pair<SchemaLookup::Table, const TableColumns*>> Connection::writable
     return std::pair{*found, columns};
 }
 
+Result<WrittenFields> Connection::writtenFields(const QString& table, const QStringList& fields)
+{
+    const auto found = writableTable(table);
+    if (!found.ok())
+        return found.error();
+    const auto& [tableRef, columns] = found.value();
+    if (fields.isEmpty())
+        return errors::make(errors::ItemNotFound, table);
+    WrittenFields written{tableRef.sqlRef, {}, {}, {}};
+    for (const QString& name : fields) {
+        const ColumnInfo* column = columns->named(name);
+        if (!column)
+            return errors::make(errors::ItemNotFound, name);
+        written.names.append(column->name);
+        written.types.append(column->type);
+        written.textSizes.append(column->type == FieldType::Text && column->size > 0 ? column->size : 0);
+    }
+    return written;
+}
+
+Status WrittenFields::fits(int field, qsizetype length) const
+{
+    const int size = textSizes.at(field);
+    if (size > 0 && length > size)
+        return errors::make(errors::FieldTooSmall, u"(" + names.at(field) + u")");
+    return {};
+}
+
 const TableColumns* Connection::columnInfo(const Table& table) const
 {
     if (const auto it = m_columns.constFind(table.sqlRef); it != m_columns.cend())

@@ -82,6 +82,18 @@ struct TableColumns {
     }
 };
 
+// The fields a writer of many rows writes, found once when it opens: their
+// names as the table stores them and, for the measure of a text, each Text
+// field's size.
+struct WrittenFields {
+    QString table;  // as a statement names it
+    QStringList names;
+    QList<FieldType> types;
+    QVector<int> textSizes;  // a Text field's size; 0 where nothing is measured
+    // 3163 when a text of this length is longer than the field takes.
+    Status fits(int field, qsizetype length) const;
+};
+
 // The two connections of a unit of two files: one SQLite connection that
 // holds the first file as "main" and the second attached as "kvq_unit",
 // each file in a rollback journal, so that one COMMIT changes both or
@@ -155,6 +167,10 @@ public:
     // file, and its columns: 3420 while closed, 3078 when there is no such
     // table or it is a stored query.
     Result<std::pair<Table, const TableColumns*>> writableTable(const QString& name);
+    // The fields of such a table that a writer of many rows writes, in
+    // their order: as writableTable, and 3265 when none is named or one is
+    // not the table's.
+    Result<WrittenFields> writtenFields(const QString& table, const QStringList& fields);
     QStringList tableNames() const;
     QStringList queryNames() const;
     QList<LinkInfo> links() const;

@@ -40,10 +40,8 @@ QString InsertSql(const QString& table, const QStringList& quotedColumns, int ro
 
 struct RowsInserter::Impl {
     std::shared_ptr<Connection> conn;
-    QString table;  // as a statement names it
+    WrittenFields target;
     QStringList quotedColumns;
-    QStringList names;
-    QVector<int> textSizes;  // a Text field's size; 0 where nothing is measured
     int fields = 0;
     int perGroup = 1;
 
@@ -108,25 +106,16 @@ Result<std::unique_ptr<RowsInserter>> RowsInserter::open(Database& db, const QSt
     auto impl = std::make_unique<Impl>();
     impl->conn = WriteHistory::sharedConnectionOf(db);
     Connection& c = *impl->conn;
-    auto found = c.writableTable(table);
+    auto found = c.writtenFields(table, fields);
     if (!found.ok())
         return found.error();
-    const auto& [tableRef, columns] = found.value();
-    if (fields.isEmpty())
-        return errors::make(errors::ItemNotFound, table);
-    impl->table = tableRef.sqlRef;
-    for (const QString& name : fields) {
-        const ColumnInfo* column = columns->named(name);
-        if (!column)
-            return errors::make(errors::ItemNotFound, name);
-        impl->names.append(column->name);
-        impl->quotedColumns.append(quoteIdentifier(column->name));
-        impl->textSizes.append(column->type == FieldType::Text && column->size > 0 ? column->size : 0);
-    }
+    impl->target = std::move(found).value();
+    for (const QString& name : std::as_const(impl->target.names))
+        impl->quotedColumns.append(quoteIdentifier(name));
     impl->fields = static_cast<int>(fields.size());
     const int variables = sqlite3_limit(c.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     impl->perGroup = std::max(1, std::min(kRowsPerGroup, variables / impl->fields));
-    impl->groupSql = InsertSql(impl->table, impl->quotedColumns, impl->perGroup);
+    impl->groupSql = InsertSql(impl->target.table, impl->quotedColumns, impl->perGroup);
     auto prepared = c.prepareNative(impl->groupSql);
     if (!prepared.ok())
         return prepared.error();
@@ -139,9 +128,8 @@ Status RowsInserter::setText(int field, const QString& text)
 {
     if (field < 0 || field >= d->fields)
         return errors::make(errors::ItemNotFound, QString::number(field));
-    const int size = d->textSizes.at(field);
-    if (size > 0 && text.size() > size)
-        return errors::make(errors::FieldTooSmall, u"(" + d->names.at(field) + u")");
+    if (Status fits = d->target.fits(field, text.size()); !fits.ok())
+        return fits;
     Impl::Slot& slot = d->slotOf(field);
     slot.set = true;
     // The same text as this place of the group held last time (the school,
@@ -184,7 +172,7 @@ Status RowsInserter::addRow()
     for (int f = 0; f < d->fields; ++f) {
         Impl::Slot& slot = d->slotOf(f);
         if (!slot.set)
-            return errors::make(errors::TooFewParameters, d->names.at(f));
+            return errors::make(errors::TooFewParameters, d->target.names.at(f));
     }
     for (int f = 0; f < d->fields; ++f)
         d->slotOf(f).set = false;
@@ -198,7 +186,7 @@ Result<int> RowsInserter::finish()
 {
     if (d->pending > 0) {
         // The rows of a group not filled go in one by one.
-        const QString sql = InsertSql(d->table, d->quotedColumns, 1);
+        const QString sql = InsertSql(d->target.table, d->quotedColumns, 1);
         auto prepared = d->conn->prepareNative(sql);
         if (!prepared.ok())
             return prepared.error();

@@ -21,8 +21,7 @@ constexpr int kKeysPerGroup = 64;
 
 struct RowsUpdater::Impl {
     std::shared_ptr<Connection> conn;
-    QStringList names;
-    QVector<int> textSizes;  // a Text field's size; 0 where nothing is measured
+    WrittenFields target;
     int fields = 0;
     Statement group;
     QString groupSql;
@@ -71,38 +70,31 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
     auto impl = std::make_unique<Impl>();
     impl->conn = WriteHistory::sharedConnectionOf(db);
     Connection& c = *impl->conn;
-    auto found = c.writableTable(table);
+    auto found = c.writtenFields(table, QStringList(fields) << keyField << scopeField);
     if (!found.ok())
         return found.error();
-    const auto& [tableRef, columns] = found.value();
     if (fields.isEmpty())
         return errors::make(errors::ItemNotFound, table);
-    const auto columnOf = [columns](const QString& name) { return columns->named(name); };
+    impl->target = std::move(found).value();
+    const WrittenFields& written = impl->target;
+    impl->fields = static_cast<int>(fields.size());
     QStringList assignments;
     QStringList differences;
-    for (const QString& name : fields) {
-        const ColumnInfo* column = columnOf(name);
-        if (!column)
-            return errors::make(errors::ItemNotFound, name);
-        const QString parameter = u'?' + QString::number(assignments.size() + 1);
-        impl->names.append(column->name);
-        impl->textSizes.append(column->type == FieldType::Text && column->size > 0 ? column->size : 0);
+    for (int f = 0; f < impl->fields; ++f) {
+        const QString parameter = u'?' + QString::number(f + 1);
+        const QString column = quoteIdentifier(written.names.at(f));
         // A Date field stores its value in the stored date form, as a
         // statement's write does; the engine converts the value once for
         // the statement, not once per row.
-        const QString value = column->type == FieldType::Date ? u"JETDATE(" + parameter + u')' : parameter;
-        assignments.append(quoteIdentifier(column->name) + u" = " + value);
+        const QString value = written.types.at(f) == FieldType::Date ? u"JETDATE(" + parameter + u')' : parameter;
+        assignments.append(column + u" = " + value);
         // Byte for byte: a text that differs in case or trailing blanks
         // alone is written too.
-        differences.append(quoteIdentifier(column->name) + u" IS NOT " + value + u" COLLATE BINARY");
+        differences.append(column + u" IS NOT " + value + u" COLLATE BINARY");
     }
-    impl->fields = static_cast<int>(fields.size());
-    const ColumnInfo* key = columnOf(keyField);
-    if (!key)
-        return errors::make(errors::ItemNotFound, keyField);
-    const ColumnInfo* scopeColumn = columnOf(scopeField);
-    if (!scopeColumn)
-        return errors::make(errors::ItemNotFound, scopeField);
+    const QString key = quoteIdentifier(written.names.at(impl->fields));
+    const QString scopeColumn = quoteIdentifier(written.names.at(impl->fields + 1));
+    const bool scopeIsText = written.types.at(impl->fields + 1) == FieldType::Text;
     QString keys;
     for (int i = 0; i < kKeysPerGroup; ++i)
         keys += (i == 0 ? u"?" : u", ?") + QString::number(impl->firstKeyParameter() + i);
@@ -110,11 +102,9 @@ Result<std::unique_ptr<RowsUpdater>> RowsUpdater::open(Database& db, const QStri
     // The scope is compared as the field holds it (case ignored for a
     // text), but by "+", which keeps the engine from searching the scope's
     // index for each key instead of going to the key's row.
-    impl->groupSql = u"UPDATE " + tableRef.sqlRef + u" SET " + assignments.join(u", ") + u" WHERE "
-                     + quoteIdentifier(key->name) + u" IN (" + keys + u") AND +" + quoteIdentifier(scopeColumn->name)
-                     + u" = ?" + QString::number(scopeParameter)
-                     + (scopeColumn->type == FieldType::Text ? u" COLLATE " + QLatin1String(kTextCollation)
-                                                             : QString())
+    impl->groupSql = u"UPDATE " + written.table + u" SET " + assignments.join(u", ") + u" WHERE " + key + u" IN ("
+                     + keys + u") AND +" + scopeColumn + u" = ?" + QString::number(scopeParameter)
+                     + (scopeIsText ? u" COLLATE " + QLatin1String(kTextCollation) : QString())
                      + u" AND (" + differences.join(u" OR ") + u')';
     auto prepared = c.prepareNative(impl->groupSql);
     if (!prepared.ok())
@@ -129,11 +119,10 @@ Status RowsUpdater::setValues(const QVariantList& values)
 {
     if (values.size() != d->fields)
         return errors::make(errors::TooFewParameters, QString::number(values.size()));
-    for (int f = 0; f < d->fields; ++f) {
-        const int size = d->textSizes.at(f);
-        if (size > 0 && !values.at(f).isNull() && values.at(f).toString().size() > size)
-            return errors::make(errors::FieldTooSmall, u"(" + d->names.at(f) + u")");
-    }
+    for (int f = 0; f < d->fields; ++f)
+        if (!values.at(f).isNull())
+            if (Status fits = d->target.fits(f, values.at(f).toString().size()); !fits.ok())
+                return fits;
     if (Status written = d->write(); !written.ok())
         return written;
     for (int f = 0; f < d->fields; ++f)
@@ -146,7 +135,7 @@ Status RowsUpdater::setValues(const QVariantList& values)
 Status RowsUpdater::addRow(qint64 key)
 {
     if (!d->valuesSet)
-        return errors::make(errors::TooFewParameters, d->names.join(u", "));
+        return errors::make(errors::TooFewParameters, d->target.names.first(d->fields).join(u", "));
     d->keys.push_back(key);
     if (static_cast<int>(d->keys.size()) < kKeysPerGroup)
         return {};
