@@ -66,6 +66,16 @@ void IdenticalWaldorfLines(TeachingRunFixture& f)
             {QStringLiteral("U71FACH"), QStringLiteral("M")}});
 }
 
+// A teaching line of a unit for a class and part class, its subject and
+// pupils.
+void ClassLine(TeachingRunFixture& f, const char* unit, const char* kind, const char* key, const char* part,
+               const char* subject, int pupils)
+{
+    f.line(QLatin1String(unit), QLatin1String(kind),
+           {{QStringLiteral("U71XYKL"), QLatin1String(key)}, {QStringLiteral("U71TK"), QLatin1String(part)},
+            {QStringLiteral("U71FACH"), QLatin1String(subject)}, {QStringLiteral("U71S"), pupils}});
+}
+
 // D01 class BKA1, part class A of 20 pupils: 10 in a German main line, 5 in
 // a pupil line of a German unit, 7 in a pupil line with its own subject "D"
 // under a Biology unit. D02 class BKB1 of 10 is taught German as a whole
@@ -81,11 +91,7 @@ void VocationalParticipants(TeachingRunFixture& f)
     cls("BKB1", "", "D02", "12", 10);
     cls("BKC1", "", "D01", "04", 30);
     const auto ln = [&](const char* unit, const char* kind, const char* key, const char* part, const char* subject,
-                        int pupils) {
-        f.line(QLatin1String(unit), QLatin1String(kind),
-               {{QStringLiteral("U71XYKL"), QLatin1String(key)}, {QStringLiteral("U71TK"), QLatin1String(part)},
-                {QStringLiteral("U71FACH"), QLatin1String(subject)}, {QStringLiteral("U71S"), pupils}});
-    };
+                        int pupils) { ClassLine(f, unit, kind, key, part, subject, pupils); };
     ln("0001", "H", "BKA1", "A", "D ", 10);
     ln("0002", "H", "BKX9", "B", "D", 1);
     ln("0002", "F", "BKA1", "A", "", 5);
@@ -160,11 +166,7 @@ TEST(TeachingExplanationFilesTest, APartClassCountsTheLessonsOfItsExactNames)
     cls("BKM1", "A", 5);
     cls("BKT1", "A", 5);
     const auto ln = [&](const char* unit, const char* kind, const char* key, const char* part, const char* subject,
-                        int pupils) {
-        f.line(QLatin1String(unit), QLatin1String(kind),
-               {{QStringLiteral("U71XYKL"), QLatin1String(key)}, {QStringLiteral("U71TK"), QLatin1String(part)},
-                {QStringLiteral("U71FACH"), QLatin1String(subject)}, {QStringLiteral("U71S"), pupils}});
-    };
+                        int pupils) { ClassLine(f, unit, kind, key, part, subject, pupils); };
     ln("0001", "H", "BKA1", "A", "D", 10);
     ln("0002", "H", "bka1", "A", "D", 50);
     ln("0003", "H", "BKA1", "B", "M", 4);
