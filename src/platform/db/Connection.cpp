@@ -1073,6 +1073,21 @@ void Connection::noteWrite()
         m_lastDataVersion = dataVersion();
 }
 
+Status Connection::stepWrite(sqlite3_stmt* stmt, const QString& sql)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const Error e = lastError(rc, sql);
+        sqlite3_reset(stmt);
+        return e;
+    }
+    sqlite3_reset(stmt);
+    noteWrite();
+    return {};
+}
+
 void Connection::invalidateSchema()
 {
     m_namesLoaded = false;

@@ -223,6 +223,10 @@ public:
     void keepWatchedTables(std::shared_ptr<const WatchedTables> tables) { m_watchedTables = std::move(tables); }
     // Called after every write of this connection.
     void noteWrite();
+    // Steps a bound write statement of the caller's own to its end and
+    // resets it, keeping its bound values; the write is noted. A failure
+    // gives the engine's error for sql, read before the reset.
+    Status stepWrite(sqlite3_stmt* stmt, const QString& sql);
     // Reads the links and the schema version of the file again; true when
     // something had changed.
     bool refreshFromFile();

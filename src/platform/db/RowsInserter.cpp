@@ -76,16 +76,8 @@ struct RowsInserter::Impl {
 
     Status step(sqlite3_stmt* stmt, const QString& sql, int rows)
     {
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            const Error e = conn->lastError(rc, sql);
-            sqlite3_reset(stmt);
-            return e;
-        }
-        sqlite3_reset(stmt);
-        conn->noteWrite();
+        if (Status s = conn->stepWrite(stmt, sql); !s.ok())
+            return s;
         written += rows;
         return {};
     }

@@ -44,17 +44,10 @@ struct RowsUpdater::Impl {
                 return conn->lastError(rc);
         }
         keys.clear();
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            const Error e = conn->lastError(rc, groupSql);
-            sqlite3_reset(stmt);
-            return e;
-        }
+        if (Status s = conn->stepWrite(stmt, groupSql); !s.ok())
+            return s;
+        // The count of the statement just ended; its reset leaves it.
         changed += sqlite3_changes(conn->handle());
-        sqlite3_reset(stmt);
-        conn->noteWrite();
         return {};
     }
 };
