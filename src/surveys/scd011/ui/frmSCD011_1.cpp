@@ -130,13 +130,13 @@ void frmSCD011_1::load()
     bar->setKeyVisible(QStringLiteral("Export"), false);
     bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
 
-    // 4. to 6. the rows the classes ask for, the class sums, empty keys.
+    // The rows the classes ask for, the class sums, empty keys.
     PrepareReligionRows(a);
 
-    // 7. the whole-form error button
+    // The whole-form error button
     updateWholeFormButton(checks::kReligionWholeFormId);
 
-    // 8. to 10. the grids
+    // The grids
     bindGrids();
     setUpGrid1();
     setUpLowerGrids();

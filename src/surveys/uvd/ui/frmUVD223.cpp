@@ -179,13 +179,12 @@ void frmUVD223::load()
         action->setVisible(button.visible);
     }
 
-    // 1. to 3.
     g->setProperty("helpContext", TeachingGridHelpTopic(m_variant));
     bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
     if (m_variant != TeachingVariant::Waldorf)
         core::SetStatusText(a.ui, QStringLiteral("Daten werden aufbereitet"), true);
 
-    // 4. to 13.: the teacher mode, the record source, the unit numbers.
+    // To 13.: the teacher mode, the record source, the unit numbers.
     const TeachingOpening opening = OpenTeachingWindow(a, m_variant);
     m_teacherCode = opening.teacherCode;
     m_lastLessonNumber = opening.lastLessonNumber;
@@ -206,7 +205,6 @@ void frmUVD223::load()
     layout->addWidget(status);
     wholeFormButton()->setText(QStringLiteral("&Gesamtfehler"));
 
-    // 14. to 20.
     if (a.db.SurveyDb)
         core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, opening.recordSource.statement, opening.recordSource.params));
     setUpGrid1();
@@ -221,11 +219,9 @@ void frmUVD223::load()
         updateRecordStatus();
     }
 
-    // 21. and 22.
     if (!a.paths.DefaultDataDir.isEmpty())
         (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
 
-    // 23.
     if (m_variant != TeachingVariant::Waldorf)
         core::SetStatusText(a.ui, QString(), false);
 
