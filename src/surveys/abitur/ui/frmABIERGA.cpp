@@ -188,7 +188,7 @@ void frmABIERGA::setUpGrid1()
     // An empty school opens on a new row.
     if (g->rowCount() == 0 && a.db.SurveyDb) {
         m_toolbarInsert = true;
-        (void)g->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g);
         m_toolbarInsert = false;
     }
     m_highlight = colorFromWindows(kExaminationHighlight);

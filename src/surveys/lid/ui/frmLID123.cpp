@@ -131,10 +131,10 @@ frmLID123::frmLID123(core::App& app, common::SurveyShell shell, QWidget* parent)
             if (key == u"Einfügen") {
                 // beginNewRow stores the pending row first; a failure (told
                 // by the grid's handler) begins no row.
-                (void)g->beginNewRow();
+                core::ui::AddRowOrTell(this->app(), *g);
                 g->setFocus();
             } else if (key == u"Löschen") {
-                (void)g->deleteSelectedRows();
+                core::ui::DeleteRowsOrTell(this->app(), *g);
             }
         });
     }
@@ -924,7 +924,7 @@ bool frmLID123::windowCommand(const QString& key)
         m_newTeacherRowPending = true;
         m_lblLehrer->clear();
         statusLabel()->clear();
-        (void)g1->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g1);
         g1->setFocus();
         return true;
     }
@@ -959,7 +959,7 @@ void frmLID123::deleteTeacher()
 {
     // The grid asks and removes the findings; the import log follows the
     // last teacher.
-    (void)grid(kGrid1)->deleteSelectedRows();
+    core::ui::DeleteRowsOrTell(app(), *grid(kGrid1));
 }
 
 void frmLID123::copyTeacher()

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "core/ui/WindowHelpers.h"
 #include "maintenance/NullColumns.h"
 #include "platform/db/Database.h"
@@ -674,12 +675,12 @@ bool frmSCD011_1::windowCommand(const QString& key)
 {
     DataGrid* g1 = grid(kGrid1);
     if (key == u"Kopieren") {
-        (void)g1->copyCurrentRowToNew();
+        core::ui::CopyRowOrTell(app(), *g1);
         g1->setFocus();
         return true;
     }
     if (key == u"Einfügen") {
-        (void)g1->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g1);
         g1->setFocus();
         return true;
     }
@@ -694,7 +695,7 @@ bool frmSCD011_1::windowCommand(const QString& key)
     }
     if (key == u"Löschen") {
         DataGrid* g = grid(m_activeGrid);
-        (void)(g ? g : g1)->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *(g ? g : g1));
         return true;
     }
     if (key == u"Sort") {

@@ -1129,7 +1129,7 @@ bool frmSCD012::windowCommand(const QString& key)
         return true;
     }
     if (key == u"Löschen") {
-        (void)g1->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(m_appRef, *g1);
         return true;
     }
     if (key == u"Sort")
@@ -1161,7 +1161,7 @@ void frmSCD012::leaverToolbarKey(const QString& key)
             g2->cancelCellEdit();
             g2->abandonNewRow();
         }
-        (void)g2->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(m_appRef, *g2);
     }
 }
 

@@ -513,7 +513,7 @@ void SheetWindow::pressRowKey(const QString& key)
     DataGrid* g2 = grid(kGrid2);
     if (key == u"Einfügen" && !core::ui::CommitOrStop(app(), g2))
         return;
-    common::ui::PressGridRowKey(*g2, key);
+    common::ui::PressGridRowKey(app(), *g2, key);
 }
 
 bool SheetWindow::commitGrids()

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "core/ui/WindowHelpers.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
@@ -752,7 +753,7 @@ bool frmUVD223::windowCommand(const QString& key)
 {
     DataGrid* g = grid(kGrid1);
     if (key == u"Löschen") {
-        (void)g->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *g);
         return true;
     }
     if (key == u"Kopieren") {
