@@ -5,6 +5,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,40 @@ TEST(Journey, BrokenTeachingLines)
     EXPECT_EQ(Texts(j, QStringLiteral("SELECT U71JG & U71P & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
                     {school}),
               (QStringList{QStringLiteral("03A M"), QStringLiteral("2EA D")}));
+}
+
+// The grammar school's examination results with a birth date that gives no
+// year: the line is named and not taken, the others are read, a grade with
+// a decimal comma keeps its decimal.
+TEST(Journey, BrokenExaminationLines)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = WriteImportFile(
+        j, QStringLiteral("Verwaltung/Abi.txt"),
+        "\"IDNR\";\"Geschlecht\";\"Geburtsdatum\";\"Staatsang\";\"LK1\";\"LK2\";\"GKS\";\"GKM\";\"Abiturnote\";"
+        "\"Pruefstatus\";\"Gliederung\";\"Produktname\";\"Produktversion\"\r\n"
+        "101;W;01.05.2005;000;D;M;E5;GE;2,3;1;G9;Plan (Beispiel);3.1\r\n"
+        "102;M;xx;160;M;E3;BI;;2.35;1;G9;Plan (Beispiel);3.1\r\n"
+        "103;W;12.11.2004;000;E;D;M;;2;2;G9;Plan (Beispiel);3.1\r\n");
+    j.menu(BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}));
+    QWidget* results = j.window(QStringLiteral("frmABIERGA"));
+    ASSERT_TRUE(results) << "the examination window does not open";
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Prüfungsergebnisse eingelesen."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abi.txt")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+    const auto boxes = j.takeBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral(
+        "Zeile 3, Feld Geburtsdatum: „xx“ ist weder ein Datum noch ein Geburtsjahr.")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(Texts(j, QStringLiteral("SELECT X93GEB & ' ' & X93NOTE FROM Satz93 WHERE zSNR = ? ORDER BY X93SLN"), {school}),
+              (QStringList{QStringLiteral("2005 2,3"), QStringLiteral("2004 2,0")}));
+    ASSERT_FALSE(j.grids(results).isEmpty());
+    EXPECT_EQ(j.grids(results).first()->rowCount(), 2) << "the examination window does not show the candidates read";
 }
 
 }  // namespace journeys
