@@ -208,6 +208,27 @@ TEST(TeachingLineRules, RowsKeepTheirFileLines)
                                   QStringLiteral("… und 36 weitere Angaben zu späteren Zeilen.")}));
 }
 
+// Only the counts the building reads refuse a unit: the girls are read at
+// general schools alone; a decimal comma and a blank count are no fault.
+TEST(TeachingLineRules, TheCountsTheBuildingReadsDecide)
+{
+    auto line = [](const char* hours, const char* girls) {
+        return imports::StagedRow{{QStringLiteral("Klasse"), QStringLiteral("05a")}, {QStringLiteral("Fach"), QStringLiteral("D")},
+                                  {QStringLiteral("Lehrer"), QStringLiteral("MUE")}, {QStringLiteral("WoStd"), QString::fromUtf8(hours)},
+                                  {QStringLiteral("SchGes"), QStringLiteral("20")}, {QStringLiteral("SchWeibl"), QString::fromUtf8(girls)}};
+    };
+    const QList<imports::StagedRow> rows{line("2", "abc"), line("1,5", "10"), line(" ", "10")};
+    imports::TextFileRows file;
+    file.rowLines = {2, 3, 4};
+    const imports::UvdLineCheck general = imports::CheckUvdTextLines(rows, file, false);
+    EXPECT_EQ(general.refusedRows, QList<int>{0});
+    ASSERT_EQ(general.notes.size(), 1);
+    EXPECT_EQ(imports::LineNoteText(general.notes.first()), QStringLiteral("Zeile 2, Feld SchWeibl: „abc“ ist keine Zahl."));
+    const imports::UvdLineCheck vocational = imports::CheckUvdTextLines(rows, file, true);
+    EXPECT_TRUE(vocational.refusedRows.isEmpty());
+    EXPECT_TRUE(vocational.notes.isEmpty());
+}
+
 // --- the imports on an installed school ---------------------------------------
 
 class TeachingLineImportTest : public ::testing::Test {
