@@ -37,7 +37,7 @@ public:
 
 
 class CheckResultsTest(unittest.TestCase):
-    def run_check(self, body, allow=""):
+    def run_check(self, body, allow="", pending=""):
         with tempfile.TemporaryDirectory() as root:
             src = Path(root, "src", "kvq")
             src.mkdir(parents=True)
@@ -45,6 +45,7 @@ class CheckResultsTest(unittest.TestCase):
             Path(src, "Use.cpp").write_text(textwrap.dedent(body))
             Path(root, "scripts").mkdir()
             Path(root, "scripts", "discarded-results.allow").write_text(allow)
+            Path(root, "scripts", "discarded-results.pending").write_text(pending)
             done = subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
             return done.returncode, done.stdout
 
@@ -82,6 +83,23 @@ class CheckResultsTest(unittest.TestCase):
         code, out = self.run_check("void f() {}\n", entry)
         self.assertEqual(code, 1)
         self.assertIn("matches no place", out)
+
+    def test_a_place_not_yet_reviewed_passes_only_while_it_is_listed_and_stays(self):
+        body = "void f() {\n    (void)tidyUpSomething(7);\n}\n"
+        pending = "src/kvq/Use.cpp | tidyUpSomething | tidyUpSomething(7)\n"
+        code, out = self.run_check(body, pending=pending)
+        self.assertEqual(code, 0, out)
+        # A second discard in the same file is new: refused.
+        code, out = self.run_check(body.replace("}", "    (void)tidyUpSomething(8);\n}"), pending=pending)
+        self.assertEqual(code, 1)
+        self.assertIn("tidyUpSomething(8)", out)
+        # Handled: the entry must go.
+        code, out = self.run_check("void f() {}\n", pending=pending)
+        self.assertEqual(code, 1)
+        self.assertIn("matches no place", out)
+        # A reason belongs in the allow-list, not here.
+        code, out = self.run_check(body, pending=pending.strip() + " | a reason\n")
+        self.assertEqual(code, 1)
 
 
 if __name__ == "__main__":
