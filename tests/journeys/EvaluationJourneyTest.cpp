@@ -19,6 +19,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -152,13 +155,20 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QString documents = j.evaluation()->app().paths.DocumentsDir;
     const QStringList before = QDir(documents).entryList({QStringLiteral("*.pdf")});
     j.click(frontWindow(frame), QStringLiteral("Drucken"));
-    QWidget* preview = j.window(QStringLiteral("Druck"));
+    // The preview deletes itself when it closes.
+    const QPointer<QWidget> preview = j.window(QStringLiteral("Druck"));
     if (!preview) {
         ADD_FAILURE() << "the print preview does not open";
         return {};
     }
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
     j.click(preview, QStringLiteral("Erstellen PDF-Datei/Drucken"));
+    // The question belongs to the preview: answered, it leaves the preview
+    // in front, where the desktop would otherwise bring the main window.
+    EXPECT_EQ(j.boxes.isEmpty() ? QString() : j.boxes.last().owner, QStringLiteral("Druck"))
+        << "the question after the PDF belongs to the main window";
+    EXPECT_TRUE(j.waitFor([&preview] { return preview && QApplication::activeWindow() == preview; }))
+        << "after the question the preview falls behind the main window";
     QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
     for (const QString& name : before)
         written.removeAll(name);
@@ -182,7 +192,7 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QList<testing_support::FitProblem> problems = testing_support::FitProblems(preview);
     EXPECT_TRUE(problems.isEmpty()) << testing_support::Describe(problems).toStdString();
     j.click(preview, QStringLiteral("Schließen"));
-    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible());
     CloseReport(j, frame);
     return text;
 }
@@ -276,14 +286,25 @@ TEST(Journey, EvaluationPrintouts)
     OpenReport(j, *frame, extra);
     ASSERT_FALSE(HasFatalFailure());
     j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-    QWidget* preview = j.window(QStringLiteral("Druck"));
+    const QPointer<QWidget> preview = j.window(QStringLiteral("Druck"));
     ASSERT_TRUE(preview) << "the print preview does not open";
+    QPushButton* pdf = preview->findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(pdf);
+    const QRect buttonPlace(pdf->mapToGlobal(QPoint(0, 0)), pdf->size());
     j.activate(frame);
     ASSERT_TRUE(j.waitFor([frame] { return QApplication::activeWindow() == frame; }));
     j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-    EXPECT_TRUE(j.waitFor([preview] { return QApplication::activeWindow() == preview; }))
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(j.waitFor([&preview] { return QApplication::activeWindow() == preview; }))
         << "the preview stays behind the main window";
     EXPECT_TRUE(preview->isVisible());
+    // The preview keeps its place and size: its buttons stay where they
+    // were, on the screen.
+    EXPECT_EQ(QRect(pdf->mapToGlobal(QPoint(0, 0)), pdf->size()), buttonPlace) << "the preview's buttons moved";
+    const QRect screen = preview->screen()->availableGeometry();
+    for (QPushButton* b : preview->findChildren<QPushButton*>())
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+            << '"' << b->text().toStdString() << "\" leaves the screen " << screen.height();
     j.click(preview, QStringLiteral("Schließen"));
     CloseReport(j, *frame);
     BackToMainProgram(j, *frame);
