@@ -19,10 +19,13 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,27 @@ void BackToMainProgram(Journey& j, QMainWindow& frame)
 {
     j.menu(frame, path({"Datei", "Zurück zu KVQPC"}));
     EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; })) << "the evaluation program did not end";
+}
+
+// Alt and the access key of a menu of the evaluation program's menu bar
+// open that menu, as a person opens it without a mouse; Esc closes it.
+void OpenFrameMenuByAltKey(Journey& j, QMainWindow& frame, const QString& caption)
+{
+    QAction* menu = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->isVisible() && a->menu() && QString(a->text()).remove(u'&') == caption)
+            menu = a;
+    ASSERT_TRUE(menu) << "the menu bar shows no menu \"" << caption.toStdString() << '"';
+    const qsizetype at = menu->text().indexOf(u'&');
+    ASSERT_TRUE(at >= 0 && at + 1 < menu->text().size()) << '"' << caption.toStdString() << "\" has no access key";
+    const QChar letter = menu->text().at(at + 1).toUpper();
+    ASSERT_TRUE(letter >= u'A' && letter <= u'Z') << "access key " << QString(letter).toStdString();
+    j.activate(&frame);
+    j.key(Qt::Key_A + (letter.unicode() - u'A'), Qt::AltModifier);
+    ASSERT_TRUE(j.waitFor([&] { return menu->menu()->isVisible(); }))
+        << "Alt+" << QString(letter).toStdString() << " does not open \"" << caption.toStdString() << '"';
+    QTest::keyClick(menu->menu(), Qt::Key_Escape);
+    EXPECT_TRUE(j.waitFor([&] { return !menu->menu()->isVisible(); }));
 }
 
 // A report window opened through its menu item: it shows its grid, the
@@ -331,6 +355,10 @@ TEST(Journey, Evaluation)
     EXPECT_EQ(j.menuItems(*frame, path({"Auswertungen", "Lehrerdaten"})),
               path({"Lehrerstammblatt", "Lehrerstunden", "nichtunterrichtliche Tätigkeiten", "Mehrleistung je Lehrer",
                     "Minderleistung je Lehrer"}));
+    // Each menu opens by Alt and its access key.
+    for (const QString& menu : j.menuItems(*frame, {}))
+        OpenFrameMenuByAltKey(j, *frame, menu);
+    ASSERT_FALSE(HasFatalFailure());
 
     // While it runs, the main program leaves the survey and a second start
     // alone.
