@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,23 @@ void OpenFrameMenuByAltKey(Journey& j, QMainWindow& frame, const QString& captio
         << "Alt+" << QString(letter).toStdString() << " does not open \"" << caption.toStdString() << '"';
     QTest::keyClick(menu->menu(), Qt::Key_Escape);
     EXPECT_TRUE(j.waitFor([&] { return !menu->menu()->isVisible(); }));
+}
+
+// The shown columns of the teacher record sheet's grids with hours, each
+// whole in its grid's visible area: no figure is cut by the grid's edge or
+// a scroll bar.
+void ExpectSheetColumnsShownWhole(QWidget* sheet)
+{
+    for (const char* name : {"grdErm", "grdUnterricht", "grdzuviel", "grdzuwenig"}) {
+        auto* grid = sheet->findChild<DataGrid*>(QString::fromLatin1(name));
+        ASSERT_TRUE(grid) << name;
+        QTableView* view = grid->view();
+        const int room = view->viewport()->width();
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c))
+                EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), room)
+                    << grid->objectName().toStdString() << ": column " << c << " is cut at the grid's edge";
+    }
 }
 
 // A report window opened through its menu item: it shows its grid, the
@@ -384,8 +402,10 @@ TEST(Journey, Evaluation)
     ASSERT_TRUE(sheet && sheet->objectName() == u"frmLstamm2");
     EXPECT_TRUE(j.menuItems(*frame, {}).isEmpty()) << "the menus stay while the sheet is open";
     const QString first = labelText(sheet, QStringLiteral("lblstatus"));
+    ExpectSheetColumnsShownWhole(sheet);
     j.click(sheet, QStringLiteral(">"));
     EXPECT_NE(labelText(sheet, QStringLiteral("lblstatus")), first) << "\">\" does not step to the next teacher";
+    ExpectSheetColumnsShownWhole(sheet);
     j.click(sheet, QStringLiteral("|<"));
     EXPECT_EQ(labelText(sheet, QStringLiteral("lblstatus")), first);
     CloseReport(j, *frame);

@@ -418,6 +418,14 @@ void frmLstamm2::bindGrid(SheetGrid which, bool ordered)
         g->addUnboundColumn(QString::fromUtf16(text));
     const QString hours = hoursColumn(which, model);
     const GridDesign& d = kGrids[static_cast<int>(which)];
+    if (hasTotals(which)) {
+        // The caption bar names the grid; its columns carry no captions.
+        // They go before the widths are set: a column is never narrower
+        // than its caption, and a field's name would widen it.
+        for (int i = 0; i < model.columnCount(); ++i)
+            g->setColumnCaption(model.column(i).name, QString());
+        g->view()->horizontalHeader()->hide();
+    }
     if (which != SheetGrid::Unterricht) {
         for (int i = 0; i < model.columnCount(); ++i) {
             const QString name = model.column(i).name;
@@ -463,10 +471,15 @@ void frmLstamm2::bindGrid(SheetGrid which, bool ordered)
     }
     }
     if (hasTotals(which)) {
-        // The caption bar names the grid; its columns carry no captions.
-        for (int i = 0; i < model.columnCount(); ++i)
-            g->setColumnCaption(model.column(i).name, QString());
-        g->view()->horizontalHeader()->hide();
+        // The text column takes what the other columns leave of the grid's
+        // visible area, less the scroll bar when one shows, so that no hours
+        // figure is cut at the grid's edge or behind the scroll bar.
+        const int text = model.columnIndex(which == SheetGrid::Unterricht ? std::as_const(model).column(1).name
+                                                                          : QStringLiteral("Grund"));
+        QHeaderView* header = g->view()->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        if (text >= 0)
+            header->setSectionResizeMode(text, QHeaderView::Stretch);
         g->setCaption(SheetGridCaption(which, m_ev.TimeModelCode));
         g->setCaptionVisible(true);
         g->setFooterVisible(true);
