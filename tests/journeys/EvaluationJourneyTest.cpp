@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QTableView>
 #include <QTest>
@@ -117,10 +118,12 @@ void ExpectSheetColumnsShownWhole(QWidget* sheet)
         ASSERT_TRUE(grid) << name;
         QTableView* view = grid->view();
         const int room = view->viewport()->width();
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            if (!view->isColumnHidden(c))
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (!view->isColumnHidden(c)) {
                 EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), room)
-                    << grid->objectName().toStdString() << ": column " << c << " is cut at the grid's edge";
+                    << name << ": column " << c << " is cut at the grid's edge";
+            }
+        }
     }
 }
 
@@ -408,6 +411,34 @@ TEST(Journey, Evaluation)
     ExpectSheetColumnsShownWhole(sheet);
     j.click(sheet, QStringLiteral("|<"));
     EXPECT_EQ(labelText(sheet, QStringLiteral("lblstatus")), first);
+    // "Drucken" on a machine without a printer: the sheet goes into a PDF
+    // in the documents folder, offered as the reports offer theirs.
+    {
+        const QString documents = j.evaluation()->app().paths.DocumentsDir;
+        const QStringList before = QDir(documents).entryList({QStringLiteral("*.pdf")});
+        j.takeBoxes();
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
+        j.click(sheet, QStringLiteral("Drucken"));
+        QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
+        for (const QString& name : before)
+            written.removeAll(name);
+        ASSERT_EQ(written.size(), 1) << "the sheet gave no PDF in " << documents.toStdString();
+        EXPECT_TRUE(written.first().startsWith(QStringLiteral("Lehrerstammblatt"))) << written.first().toStdString();
+        const QList<testing_support::SeenBox> seen = j.takeBoxes();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen.first().text.contains(written.first())) << seen.first().text.toStdString();
+        EXPECT_EQ(QFileInfo(documents + written.first()).permissions()
+                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions())
+            << "the sheet's PDF is readable by others";
+        EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty() || frame->statusBar()->currentMessage() == u"Bereit")
+            << frame->statusBar()->currentMessage().toStdString();
+        // The screen copy as well.
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Bildschirmkopie_2023.pdf"));
+        j.click(sheet, QStringLiteral("Bildschirmkopie"));
+        EXPECT_TRUE(QFileInfo::exists(documents + u"Bildschirmkopie_2023.pdf")) << "the screen copy gave no PDF";
+        EXPECT_EQ(j.takeBoxes().size(), 1);
+    }
     CloseReport(j, *frame);
 
     // Every report of the teachers' hours. The demo school's teachers owe
