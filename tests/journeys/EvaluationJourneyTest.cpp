@@ -495,6 +495,18 @@ TEST(Journey, Evaluation)
     ASSERT_TRUE(schoolData && schoolData->objectName() == u"frmSchuldaten");
     EXPECT_EQ(labelText(schoolData, QStringLiteral("reformText")), shownByMain);
     j.click(schoolData, QStringLiteral("OK"));
+    // The grammar school's missing hours of reason 275 (an age limit the
+    // teacher checks know) are named by their reason's text.
+    {
+        DataGrid* missing = OpenReport(j, *frame,
+                                       {path({"Auswertungen", "Lehrerdaten", "Minderleistung je Lehrer"}),
+                                        QStringLiteral("frmLehrerZuwenig"), QStringLiteral("Minderleistung je Lehrer"),
+                                        1, 5});
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->Text(1, 1), u"275");
+        EXPECT_FALSE(missing->Text(1, 2).trimmed().isEmpty()) << "reason 275 has no text";
+        CloseReport(j, *frame);
+    }
     BackToMainProgram(j, *frame);
     j.quit();
 }
