@@ -261,6 +261,11 @@ void SchoolDataForm::showSchoolFormName()
     auto rows = m_app.db.KeyTablesDb->openRecordset(
         QStringLiteral("SELECT * FROM Schulformen WHERE SF = ? AND Schulform = ?;"),
         {formKey(), m_app.school.SchoolFormNumber});
+    // A key the directory's number does not give (a delivery file changed
+    // the school's form) is named by its own row, not left without a name.
+    if (rows.ok() && rows.value()->eof())
+        rows = m_app.db.KeyTablesDb->openRecordset(
+            QStringLiteral("SELECT * FROM Schulformen WHERE SF = ? ORDER BY Schulform;"), {formKey()});
     if (!rows.ok() || rows.value()->eof())
         return;
     m_view.schoolFormName = textOf(rows.value()->value(QStringLiteral("Bezeichnung")));

@@ -1,6 +1,7 @@
 #include "transfer/reader/DepartmentDataReading.h"
 
 #include "core/App.h"
+#include "core/CompanionPrograms.h"
 #include "core/FailureMessage.h"
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
@@ -514,10 +515,13 @@ bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services,
             services.LoadSchoolMasterData(app);
         // The school's forms, checks and delivery follow its school form:
         // a file that changes it must not do so unseen.
-        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed())
+        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed()) {
             app.ui.show(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
                                                       app.school.SchoolForm, app.school.SchoolFormName, app.LineBreak),
                                 QStringLiteral("Hinweis"), Icon::Information});
+            // The main window's caption names the school's form.
+            core::SetMainCaption(app);
+        }
         if (!values.ReadingRefused && services.LoadMinuteModel)
             services.LoadMinuteModel(app);
     } else {
