@@ -143,11 +143,12 @@ platform::Status CompleteFavouriteRow(core::App& app, FavouritesKind kind, QHash
 {
     const FavouritesLayout& layout = FavouritesLayoutOf(kind);
     const QString key = values.value(QString::fromUtf16(layout.keyField)).toString().trimmed();
+    // The key is stored as it was checked, without the blanks typed around it.
+    values.insert(QString::fromUtf16(layout.keyField), key);
     if (kind == FavouritesKind::Residences) {
         auto place = placeOfKey(app, key);
         if (!place.ok())
             return place.error();
-        values.insert(QStringLiteral("GemKZ"), key);
         values.insert(QStringLiteral("Bezeichnung"), place.value());
         values.insert(QStringLiteral("Auswahl"), true);
         return {};

@@ -352,11 +352,10 @@ void ResetOriginListOfClassWindow(core::App& app, bool vocational)
 
 BoundStatement ResidencePostcodesOfPlaces(const QStringList& names)
 {
-    QStringList parts;
-    parts.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        parts.append(QStringLiteral(" Ort = ?"));
-    const QString c = parts.join(QStringLiteral(" Or"));
+    // One list of places, not one comparison per place joined by "Or": the
+    // engine's parser gives up on a chain of some seventy of them.
+    QStringList marks(names.size(), QStringLiteral("?"));
+    const QString c = u" Ort In (" + marks.join(u", ") + u')';
     BoundStatement s{u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where" + c
                          + u" Order By Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From Bundesländer Where"
                          + c + u" Order By Sortierung, PLZ, Ort",

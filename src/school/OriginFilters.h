@@ -107,7 +107,7 @@ void ResetOriginListOfClassWindow(core::App& app, bool vocational);
 // --- the residence dialog -----------------------------------------------------
 
 // The postcodes and places of the favourite place names, each name bound
-// once in either half of the union (" Ort = ? Or Ort = ? ...").
+// once in either half of the union (" Ort In (?, ?, ...)").
 BoundStatement ResidencePostcodesOfPlaces(const QStringList& names);
 // The full lists when there are no favourites (the filter dialog's and the
 // favourites dialog's spell "FROM"/"From" differently, as they always did).

@@ -333,6 +333,9 @@ constexpr Step kSteps[] = {
     // column refused every new residence row of a place that has them.
     Q(PC, u"Satz94", u"Alter TABLE Satz94 ALTER COLUMN X94KoHo LONG"),
     Q(PC, u"Satz94", u"Alter TABLE Satz94 ALTER COLUMN X94KoRe LONG"),
+    // A favourite place is named as the key tables name it, up to 255
+    // characters: a longer name than 50 could not become a favourite.
+    Q(VW, u"Gemeinden_Sort", u"Alter TABLE Gemeinden_Sort ALTER COLUMN Bezeichnung TEXT(255)"),
     // The school's teaching lines by unit and position within the school:
     // the check run reads them in that order without sorting them, and the
     // one index serves every reader by school number as the old one did.

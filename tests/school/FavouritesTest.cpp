@@ -88,6 +88,27 @@ TEST_F(FavouritesFixture, AnAcceptedKeyCompletesItsRow)
     EXPECT_EQ(place.value(u"Auswahl"_s), QVariant(true));
 }
 
+// A key typed with blanks is checked without them and stored without them;
+// a place whose name is as long as the key tables allow can be a favourite.
+TEST_F(FavouritesFixture, AFavouriteIsStoredAsItWasChecked)
+{
+    QHash<QString, QVariant> origin{{u"SNR"_s, u" 150021 "_s}};
+    ASSERT_TRUE(AcceptFavouriteKey(school.app, FavouritesKind::OriginSchools, origin.value(u"SNR"_s)));
+    ASSERT_TRUE(CompleteFavouriteRow(school.app, FavouritesKind::OriginSchools, origin).ok());
+    EXPECT_EQ(origin.value(u"SNR"_s).toString(), u"150021"_s);
+
+    const QString longName = u"Gemeinde mit einem Namen, der länger ist als fünfzig Zeichen"_s;
+    ASSERT_GT(longName.size(), 50);
+    const auto stored = school.app.db.AdminDb->execute(
+        u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05999999', ?, 1, -1)"_s,
+        {longName});
+    ASSERT_TRUE(stored.ok()) << stored.error().description.toStdString();
+    EXPECT_EQ(school.app.db.AdminDb->scalar(u"SELECT Bezeichnung FROM Gemeinden_Sort WHERE GemKZ = '05999999'"_s)
+                  .value()
+                  .toString(),
+              longName);
+}
+
 TEST_F(FavouritesFixture, DeletionAsksWithTheCount)
 {
     school.ui.queueAnswer(Answer::No);

@@ -533,6 +533,20 @@ TEST_F(OriginFixture, ResidenceSearchByDistrictOrCounty)
     EXPECT_TRUE(school.app.ResidencePostcodeList.statement.isEmpty());
 }
 
+// A school with many favourite places gets the postcodes of all of them,
+// and a place name as long as the key tables allow can be one of them.
+TEST_F(OriginFixture, ManyAndLongFavouritePlacesAreAllFound)
+{
+    for (int i = 0; i < 200; ++i)
+        school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES (?, ?, 1, -1)"_s,
+                     {QString::number(5999000 + i), QString(u"Ort " + QString::number(i))});
+    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05314000', 'Bonn', 2, -1)"_s);
+    TakeResidenceFavourites(school.app);
+    auto chosen = keyRows(school.app.ResidencePostcodeList);
+    ASSERT_TRUE(chosen.ok()) << chosen.error().description.toStdString();
+    EXPECT_EQ(chosen.value(), QVariantList{u"53111"_s});
+}
+
 TEST_F(OriginFixture, ResidenceFavouritesOrTheFullLists)
 {
     TakeResidenceFavourites(school.app);
@@ -549,8 +563,8 @@ TEST_F(OriginFixture, ResidenceFavouritesOrTheFullLists)
     school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05334002', 'Aachen', 1, -1)"_s);
     TakeResidenceFavourites(school.app);
     EXPECT_EQ(school.app.ResidencePostcodeList.statement,
-              u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = ? Or Ort = ? Order By Sortierung, PLZ, Ort "
-              u"Union Select PLZ, Ort, Sortierung From Bundesländer Where Ort = ? Or Ort = ? Order By Sortierung, "
+              u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort In (?, ?) Order By Sortierung, PLZ, Ort "
+              u"Union Select PLZ, Ort, Sortierung From Bundesländer Where Ort In (?, ?) Order By Sortierung, "
               u"PLZ, Ort"_s);
     EXPECT_EQ(school.app.ResidencePostcodeList.params,
               (QVariantList{u"Aachen"_s, u"Bonn"_s, u"Aachen"_s, u"Bonn"_s}));

@@ -339,7 +339,8 @@ const QList<CatalogueTable>& TableCatalogue()
     {QStringLiteral("Gemeinden_Sort"), DbFile::Admin, {
         F(u"GemKZ", FieldType::Text, 8, false, u""),
         F(u"Sortierung", FieldType::Integer, 0, false, u""),
-        F(u"Bezeichnung", FieldType::Text, 50, false, u""),
+        // as long as the places of the key tables it names
+        F(u"Bezeichnung", FieldType::Text, 255, false, u""),
         F(u"Auswahl", FieldType::Boolean, 0, false, u"0"),
     }},
     // the age structure per class
