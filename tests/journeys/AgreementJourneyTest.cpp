@@ -7,7 +7,12 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "surveys/abitur/ReconciliationDialogs.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -78,6 +83,85 @@ TEST(Journey, ClassCheckAgreesWithTheFormCheck)
         ListedCodes(j, [&] { j.menu({QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")}); });
     EXPECT_EQ(one, whole) << "\"Satz prüfen\": " << one.join(u' ').toStdString()
                           << "; \"Beleg prüfen\": " << whole.join(u' ').toStdString();
+    j.quit();
+}
+
+// Where the headings of the reconciliation dialog stand against the columns
+// they name, as failure texts (empty: each over its columns), and the
+// widths of the shown columns.
+struct HeadingPlaces {
+    QStringList misplaced;
+    QList<int> widths;
+};
+
+HeadingPlaces PlacesOf(QWidget* dialog, const surveys::abitur::ReconciliationLayout& layout)
+{
+    HeadingPlaces out;
+    auto* grid = dialog->findChild<DataGrid*>(QStringLiteral("Grid1"));
+    if (!grid)
+        return {{QStringLiteral("no grid")}, {}};
+    QTableView* view = grid->view();
+    for (int c = 0; c < grid->model().columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            out.widths.append(view->columnWidth(c));
+    for (const surveys::abitur::ReconciliationHeading& h : layout.headings) {
+        auto* label = dialog->findChild<QLabel*>(h.name);
+        if (!label || !label->isVisible() || h.fields.isEmpty())
+            continue;
+        int left = -1;
+        int right = -1;
+        for (const QString& field : h.fields) {
+            const int c = grid->model().columnIndex(field);
+            if (c < 0 || view->isColumnHidden(c))
+                continue;
+            const int x = view->viewport()->mapTo(dialog, QPoint(view->columnViewportPosition(c), 0)).x();
+            if (left < 0)
+                left = x;
+            right = x + view->columnWidth(c);
+        }
+        if (left < 0)
+            continue;
+        const QRect at(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        if (std::abs(at.left() - left) > 2 || std::abs(at.right() + 1 - right) > 2)
+            out.misplaced.append(h.name + u" over " + h.fields.join(u',') + u": " + QString::number(at.left()) + u".."
+                                 + QString::number(at.right() + 1) + u", columns " + QString::number(left) + u".."
+                                 + QString::number(right));
+    }
+    return out;
+}
+
+// The vocational college's reconciliation of its examination results with
+// its leavers: every heading stands over its columns when the dialog opens
+// and still after "Daten prüfen", the columns keep their widths, and the
+// window shows the whole grid.
+TEST(Journey, ReconciliationHeadingsStayOverTheirColumns)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100005"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}));
+    QWidget* window = j.window(QStringLiteral("frmABIERBK"));
+    ASSERT_TRUE(window) << "the examination window does not open";
+    j.takeBoxes();
+    const surveys::abitur::ReconciliationLayout layout =
+        surveys::abitur::ReconciliationDialogLayout(j.app(), surveys::abitur::ReconciliationDialog::B);
+    bool seen = false;
+    j.expectDialog(QStringLiteral("frmABI_SCD012_Abgleich_B"), [&](QWidget* dialog) {
+        seen = true;
+        const HeadingPlaces opened = PlacesOf(dialog, layout);
+        EXPECT_TRUE(opened.misplaced.isEmpty()) << opened.misplaced.join(QStringLiteral("; ")).toStdString();
+        auto* grid = dialog->findChild<DataGrid*>(QStringLiteral("Grid1"));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->view()->horizontalScrollBar()->maximum(), 0) << "the window is narrower than its grid";
+        j.click(dialog, QStringLiteral("Daten prüfen"));
+        const HeadingPlaces checked = PlacesOf(dialog, layout);
+        EXPECT_EQ(checked.widths, opened.widths) << "\"Daten prüfen\" changed the columns' widths";
+        EXPECT_TRUE(checked.misplaced.isEmpty()) << checked.misplaced.join(QStringLiteral("; ")).toStdString();
+        dialog->close();
+    });
+    j.click(window, QStringLiteral("Abgleich SCD012"));
+    EXPECT_TRUE(seen) << "the reconciliation dialog does not open";
+    j.takeBoxes();
     j.quit();
 }
 
