@@ -7,13 +7,18 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
 #include "surveys/abitur/ReconciliationDialogs.h"
+#include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +166,56 @@ TEST(Journey, ReconciliationHeadingsStayOverTheirColumns)
     });
     j.click(window, QStringLiteral("Abgleich SCD012"));
     EXPECT_TRUE(seen) << "the reconciliation dialog does not open";
+    j.takeBoxes();
+    j.quit();
+}
+
+// The vocational college's leavers: a filter of the tracks that leaves none
+// shows "0 von 0", and with no track shown no leaver row is shown either,
+// none to delete, and no sums.
+TEST(Journey, LeaverRowsGoWithTheirTracks)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100005"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"SCD012 - Abgänge"}));
+    QWidget* window = j.window(QStringLiteral("frmSCD012BK"));
+    ASSERT_TRUE(window) << "the leavers window does not open";
+    j.takeBoxes();
+    auto* tracks = window->findChild<DataGrid*>(QStringLiteral("Grid1"));
+    auto* leavers = window->findChild<DataGrid*>(QStringLiteral("Grid2"));
+    auto* trackBar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+    auto* leaverBar = window->findChild<surveys::common::ui::SurveyToolbar*>(QStringLiteral("roCoolbar2"));
+    ASSERT_TRUE(tracks && leavers && trackBar && leaverBar);
+    ASSERT_GT(tracks->rowCount(), 0);
+    ASSERT_GT(leavers->rowCount(), 0) << "the demo track has no leaver rows to hide";
+
+    PressToolbarKey(trackBar, QStringLiteral("Filter"));
+    QLineEdit* cell = tracks->header()->filterEdit(tracks->model().columnIndex(QStringLiteral("V51SGL")));
+    ASSERT_TRUE(cell);
+    j.activate(cell);
+    QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+    j.type(QStringLiteral("QQ"));
+    j.key(Qt::Key_Return);
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the filter was refused";
+    EXPECT_EQ(tracks->rowCount(), 0);
+    auto* status = window->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("0 von 0"));
+    EXPECT_EQ(leavers->rowCount(), 0) << "leaver rows are shown under no track";
+    EXPECT_FALSE(leaverBar->isKeyEnabled(QStringLiteral("Löschen"))) << "a leaver row of no track can be deleted";
+    for (int i = 0; i < 4; ++i) {
+        auto* sum = window->findChild<QLineEdit*>(QStringLiteral("Text5_%1").arg(i));
+        ASSERT_TRUE(sum);
+        EXPECT_EQ(sum->text(), QString()) << "sum " << i;
+    }
+
+    // Without the filter the track and its leaver rows are back.
+    PressToolbarKey(trackBar, QStringLiteral("FilterAus"));
+    j.takeBoxes();
+    EXPECT_GT(tracks->rowCount(), 0);
+    EXPECT_GT(leavers->rowCount(), 0);
+    CloseSurveyWindow(j);
     j.takeBoxes();
     j.quit();
 }
