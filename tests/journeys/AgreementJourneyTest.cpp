@@ -220,5 +220,48 @@ TEST(Journey, LeaverRowsGoWithTheirTracks)
     j.quit();
 }
 
+// The primary school's teachers read from the office's default data: a
+// teacher whose Lehramt grid lists a Lehramt is not told that none is
+// given, neither by "Satz prüfen" nor by "Beleg prüfen".
+TEST(Journey, TeacherChecksSeeTheListedLehramt)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen und Lehrer"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"LID123 - Lehrerdaten"}));
+    QWidget* window = j.window(QStringLiteral("frmLID123"));
+    ASSERT_TRUE(window) << "the teacher window does not open";
+    j.takeBoxes();
+    auto* teachers = window->findChild<DataGrid*>(QStringLiteral("Grid1"));
+    auto* lehramt = window->findChild<DataGrid*>(QStringLiteral("Grid2"));
+    ASSERT_TRUE(teachers && lehramt);
+    for (const QString& code : {QStringLiteral("BER"), QStringLiteral("KLE")}) {
+        SCOPED_TRACE(code.toStdString());
+        const int row = RowWith(*teachers, QStringLiteral("L61LEHK"), code);
+        ASSERT_GT(row, 0);
+        j.clickCell(*teachers, row, QStringLiteral("L61LNAM"));
+        if (teachers->isEditorOpen())
+            j.key(Qt::Key_Escape);
+        EXPECT_EQ(ColumnTexts(*lehramt, QStringLiteral("L62LA")), QStringList{QStringLiteral("01")});
+        const QStringList one = ListedCodes(j, [&] { j.key(Qt::Key_S, Qt::ControlModifier); });
+        j.takeBoxes();
+        EXPECT_FALSE(one.contains(QStringLiteral("AC3"))) << "\"Satz prüfen\": " << one.join(u' ').toStdString();
+    }
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+    j.takeBoxes();
+    for (const QString& code : {QStringLiteral("BER"), QStringLiteral("KLE")}) {
+        SCOPED_TRACE(code.toStdString());
+        const int row = RowWith(*teachers, QStringLiteral("L61LEHK"), code);
+        ASSERT_GT(row, 0);
+        teachers->setCurrentRow(row);
+        const QStringList whole =
+            ListedCodes(j, [&] { j.menu({QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")}); });
+        EXPECT_FALSE(whole.contains(QStringLiteral("AC3"))) << "\"Beleg prüfen\": " << whole.join(u' ').toStdString();
+    }
+    j.quit();
+}
+
 }  // namespace agreement
 }  // namespace journeys
