@@ -4,6 +4,7 @@
 #include "JourneySteps.h"
 
 #include "core/App.h"
+#include "errors/ui/frmGesamtDaten.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -260,6 +261,22 @@ TEST(Journey, TeacherChecksSeeTheListedLehramt)
             ListedCodes(j, [&] { j.menu({QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")}); });
         EXPECT_FALSE(whole.contains(QStringLiteral("AC3"))) << "\"Beleg prüfen\": " << whole.join(u' ').toStdString();
     }
+    j.quit();
+}
+
+// The overview of the primary school, as it shows at the first start of the
+// survey: the hours its three teachers teach, before any window of the
+// survey was opened (28 - 3, 14 + 2 and 28 - 1 hours).
+TEST(Journey, OverviewShowsTheTeachersHoursAtOnce)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    auto* overview = qobject_cast<errors::ui::frmGesamtDaten*>(j.window(QStringLiteral("frmGesamtDaten")));
+    ASSERT_TRUE(overview) << "the overview is not shown";
+    ASSERT_TRUE(overview->total(1) && overview->totalCaption(1));
+    EXPECT_EQ(overview->totalCaption(1)->text(), QStringLiteral("Stunden Unterricht"));
+    EXPECT_EQ(overview->total(1)->text().trimmed(), QStringLiteral("68"));
     j.quit();
 }
 
