@@ -136,39 +136,52 @@ HeadingPlaces PlacesOf(QWidget* dialog, const surveys::abitur::ReconciliationLay
     return out;
 }
 
-// The vocational college's reconciliation of its examination results with
-// its leavers: every heading stands over its columns when the dialog opens
-// and still after "Daten prüfen", the columns keep their widths, and the
-// window shows the whole grid.
+// The reconciliation of the examination results with the leavers, at the
+// vocational college (dialog B) and at the Gymnasium (dialog A): every
+// heading stands over its columns when the dialog opens and still after
+// "Daten prüfen", the columns keep their widths, and the window shows the
+// whole grid.
 TEST(Journey, ReconciliationHeadingsStayOverTheirColumns)
 {
-    Journey j;
-    StartSurveyYear(j, QStringLiteral("100005"));
-    ASSERT_FALSE(HasFatalFailure());
-    j.menu(BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}));
-    QWidget* window = j.window(QStringLiteral("frmABIERBK"));
-    ASSERT_TRUE(window) << "the examination window does not open";
-    j.takeBoxes();
-    const surveys::abitur::ReconciliationLayout layout =
-        surveys::abitur::ReconciliationDialogLayout(j.app(), surveys::abitur::ReconciliationDialog::B);
-    bool seen = false;
-    j.expectDialog(QStringLiteral("frmABI_SCD012_Abgleich_B"), [&](QWidget* dialog) {
-        seen = true;
-        const HeadingPlaces opened = PlacesOf(dialog, layout);
-        EXPECT_TRUE(opened.misplaced.isEmpty()) << opened.misplaced.join(QStringLiteral("; ")).toStdString();
-        auto* grid = dialog->findChild<DataGrid*>(QStringLiteral("Grid1"));
-        ASSERT_TRUE(grid);
-        EXPECT_EQ(grid->view()->horizontalScrollBar()->maximum(), 0) << "the window is narrower than its grid";
-        j.click(dialog, QStringLiteral("Daten prüfen"));
-        const HeadingPlaces checked = PlacesOf(dialog, layout);
-        EXPECT_EQ(checked.widths, opened.widths) << "\"Daten prüfen\" changed the columns' widths";
-        EXPECT_TRUE(checked.misplaced.isEmpty()) << checked.misplaced.join(QStringLiteral("; ")).toStdString();
-        dialog->close();
-    });
-    j.click(window, QStringLiteral("Abgleich SCD012"));
-    EXPECT_TRUE(seen) << "the reconciliation dialog does not open";
-    j.takeBoxes();
-    j.quit();
+    const struct {
+        const char* school;
+        const char* window;
+        const char* dialog;
+        surveys::abitur::ReconciliationDialog kind;
+    } cases[] = {
+        {"100005", "frmABIERBK", "frmABI_SCD012_Abgleich_B", surveys::abitur::ReconciliationDialog::B},
+        {"100002", "frmABIERGA", "frmABI_SCD012_Abgleich_A", surveys::abitur::ReconciliationDialog::A},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.school);
+        Journey j;
+        StartSurveyYear(j, QString::fromLatin1(c.school));
+        ASSERT_FALSE(HasFatalFailure());
+        j.menu(BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}));
+        QWidget* window = j.window(QString::fromLatin1(c.window));
+        ASSERT_TRUE(window) << "the examination window does not open";
+        j.takeBoxes();
+        const surveys::abitur::ReconciliationLayout layout = surveys::abitur::ReconciliationDialogLayout(j.app(), c.kind);
+        bool seen = false;
+        j.expectDialog(QString::fromLatin1(c.dialog), [&](QWidget* dialog) {
+            seen = true;
+            const HeadingPlaces opened = PlacesOf(dialog, layout);
+            EXPECT_TRUE(opened.misplaced.isEmpty()) << opened.misplaced.join(QStringLiteral("; ")).toStdString();
+            EXPECT_FALSE(opened.widths.contains(0)) << "a column shows no width";
+            auto* grid = dialog->findChild<DataGrid*>(QStringLiteral("Grid1"));
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(grid->view()->horizontalScrollBar()->maximum(), 0) << "the window is narrower than its grid";
+            j.click(dialog, QStringLiteral("Daten prüfen"));
+            const HeadingPlaces checked = PlacesOf(dialog, layout);
+            EXPECT_EQ(checked.widths, opened.widths) << "\"Daten prüfen\" changed the columns' widths";
+            EXPECT_TRUE(checked.misplaced.isEmpty()) << checked.misplaced.join(QStringLiteral("; ")).toStdString();
+            dialog->close();
+        });
+        j.click(window, QStringLiteral("Abgleich SCD012"));
+        EXPECT_TRUE(seen) << "the reconciliation dialog does not open";
+        j.takeBoxes();
+        j.quit();
+    }
 }
 
 // The vocational college's leavers: a filter of the tracks that leaves none

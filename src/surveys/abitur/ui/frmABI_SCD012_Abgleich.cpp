@@ -134,8 +134,10 @@ ReconciliationWindow::ReconciliationWindow(core::App& app, ReconciliationDialog 
         m_grid->setColumnVisible(c.field, c.visible);
         m_grid->setColumnCaption(c.field, c.caption.join(app.LineBreak));
         const int needs = headingNeeds.value(c.field.toUpper(), 0);
-        const int widthTwips =
-            needs > twipsToPixels(c.widthTwips, dpi) ? platform::ui::pixelsToTwips(needs, dpi) : c.widthTwips;
+        // A column of the grid's default width keeps it.
+        const int widthTwips = c.widthTwips > 0 && needs > twipsToPixels(c.widthTwips, dpi)
+                                   ? platform::ui::pixelsToTwips(needs, dpi)
+                                   : c.widthTwips;
         if (widthTwips > 0)
             m_grid->setColumnWidthTwips(c.field, widthTwips);
         if (c.centred)
