@@ -375,9 +375,12 @@ QString GridModel::text(int row, int column) const
 QString GridModel::formattedText(int row, int column) const
 {
     const QVariant v = value(row, column);
-    if (platform::db::isNull(v))
-        return {};
     const GridColumn& c = m_columns.at(column);
+    // A yes/no field without a value shows an empty box: its text is the
+    // "no" the box shows, as the stored rows read it, not an empty text
+    // that a reader of the cell would take for yes.
+    if (platform::db::isNull(v))
+        return c.type == FieldType::Boolean && c.numberFormat.isEmpty() ? QStringLiteral("nein") : QString();
     if (!c.numberFormat.isEmpty())
         return platform::db::formatValue(v, c.numberFormat);
     if (c.type == FieldType::Boolean)

@@ -86,7 +86,6 @@ LeaverWindowLayout LeaverWindowLayoutOf(const core::SchoolContext& school)
             "V51BEST From Satz51 WHERE zSNR = ? order by V51Sort, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH");
         const QString keys = QStringLiteral("V54SGL, V54JG, V54FKNEU, V54FSP, V54FSP2, V54SBH");
         l.leaverRowsStatement = rowsHead + keys + u" From Satz54 WHERE zSNR = ? AND V54Satz51ID = ?" + keyTail;
-        l.leaverRowsWithoutTrack = rowsHead + keys + u" From Satz54 WHERE zSNR = ?";
         const bool ownRules = core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber);
         ColumnDef fk = Col("V51FKNEU", {QStringLiteral("Fach-"), QStringLiteral("klasse"), QStringLiteral("42")}, 1000,
                            ColumnStyle::DropDown);
@@ -122,7 +121,6 @@ LeaverWindowLayout LeaverWindowLayoutOf(const core::SchoolContext& school)
             "Satz51 WHERE zSNR = ? order by V51SGL, V51FKNEU, V51JG, V51FSP, V51FSP2, V51SBH");
         const QString keys = QStringLiteral("V54SGL, V54FKNEU, V54JG, V54FSP, V54FSP2, V54SBH");
         l.leaverRowsStatement = rowsHead + keys + u" From Satz54 WHERE zSNR = ? AND V54Satz51ID = ?" + keyTail;
-        l.leaverRowsWithoutTrack = rowsHead + keys + u" From Satz54 WHERE zSNR = ?";
         t.columns = {Col("V51SGL", {QStringLiteral("Schul-"), QStringLiteral("glied."), QStringLiteral("41")}, 800,
                          ColumnStyle::DropDown),
                      Col("V51FKNEU", {QStringLiteral("Fach-"), QStringLiteral("klasse"), QStringLiteral("42")}, 1000,
@@ -152,7 +150,6 @@ LeaverWindowLayout LeaverWindowLayoutOf(const core::SchoolContext& school)
             "V51JG, V51SFZ, V51FKNEU");
         const QString keys = QStringLiteral("V54SGL, V54JG, V54FKNEU, V54SFZ");
         l.leaverRowsStatement = rowsHead + keys + u" From Satz54 WHERE zSNR = ? AND V54Satz51ID = ?" + keyTail;
-        l.leaverRowsWithoutTrack = rowsHead + keys + u" From Satz54 WHERE zSNR = ?";
         t.columns = {Col("V51JG", {QStringLiteral("Sem."), QStringLiteral("Nr."), QStringLiteral("40")}, 600,
                          ColumnStyle::DropDown),
                      Col("V51SFZ", {QStringLiteral("Bildungs-"), QStringLiteral("gangkennz."), QStringLiteral("401")},

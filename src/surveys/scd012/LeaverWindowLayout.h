@@ -17,10 +17,8 @@ struct LeaverWindowLayout {
     // The track query with the school number as its one bound value, in
     // the variant's standard order.
     QString trackStatement;
-    // The leaver rows of a track: school number and track number bound;
-    // without a track, the school's statement without track condition.
+    // The leaver rows of a track: school number and track number bound.
     QString leaverRowsStatement;
-    QString leaverRowsWithoutTrack;
     common::ColumnTable trackColumns;
     common::ColumnTable leaverColumns;
     int trackGridTwips = 0;

@@ -46,6 +46,13 @@ TEST_F(GridModelTest, ShowsTheRowsWithTheirTexts)
     EXPECT_EQ(model.text(0, col("K81SBH")), QStringLiteral("ja"));
     EXPECT_EQ(model.data(model.index(0, col("K81SBH")), Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(model.data(model.index(1, col("K81SBH")), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // A yes/no field without a value shows the empty box and reads "nein",
+    // as the box shows it.
+    ASSERT_TRUE(db.db->execute(QStringLiteral("UPDATE Klassen SET K81SBH = Null WHERE ID = 4")).ok());
+    ASSERT_TRUE(model.refresh().ok());
+    EXPECT_EQ(model.data(model.index(3, col("K81SBH")), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model.text(3, col("K81SBH")), QStringLiteral("nein"));
+    EXPECT_EQ(model.text(3, col("geprüft")), QString());
     // The counter cannot be typed into; the fields can.
     EXPECT_FALSE(model.flags(model.index(0, col("ID"))) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(model.index(0, col("K81P"))) & Qt::ItemIsEditable);

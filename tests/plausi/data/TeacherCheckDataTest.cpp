@@ -232,4 +232,25 @@ TEST_F(TeacherChildRowsTest, ActiveRowsOfTheSchoolInTheOrderTheyWereStored)
     EXPECT_EQ(waldorf.satz68.at(0), (Satz68CheckRow{L("AB"), L("01"), 3.0}));
 }
 
+// The default-data reader, the teacher files and the detail grids store a
+// teacher's rows without their active mark: such a row counts for the
+// checks at once, not only after the next start of the program.
+TEST_F(TeacherChildRowsTest, ARowStoredWithoutItsMarkIsActive)
+{
+    addTeacher(L("BER"));
+    insert(QStringLiteral("Satz62"), {{L("L62LEHK"), L("BER")}, {L("L62LA"), L("01")}});
+    insert(QStringLiteral("Satz63"), {{L("L63LEHK"), L("BER")}, {L("L63FR"), L("01")}});
+    insert(QStringLiteral("Satz64"), {{L("L64LEHK"), L("BER")}, {L("L64LB"), L("D")}});
+    insert(QStringLiteral("Satz65"), {{L("L65LEHK"), L("BER")}, {L("L65EG"), L("510")}, {L("L65ES"), 3}});
+    insert(QStringLiteral("Satz66"), {{L("L66LEHK"), L("BER")}, {L("L66VG"), L("170")}, {L("L66VSTD"), 2}});
+    insert(QStringLiteral("Satz67"), {{L("L67LEHK"), L("BER")}, {L("L67WG"), L("370")}, {L("L67WSTD"), 1}});
+    const TeacherChildRows rows = testing_support::Rows(LoadTeacherChildRows(app(), L("BER")));
+    EXPECT_EQ(rows.satz62.size(), 1);
+    EXPECT_EQ(rows.satz63.size(), 1);
+    EXPECT_EQ(rows.satz64.size(), 1);
+    EXPECT_EQ(rows.satz65.size(), 1);
+    EXPECT_EQ(rows.satz66.size(), 1);
+    EXPECT_EQ(rows.satz67.size(), 1);
+}
+
 }  // namespace

@@ -4,9 +4,13 @@
 #include "surveys/lid/TeacherTables.h"
 
 #include "TeacherFixture.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
 #include "core/housekeeping/Relinking.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,41 @@ TEST_F(TeacherRulesTest, WeeklyHoursOfAWaldorfSchoolComeFromTheStagesAndASchoolW
     UpdateTeacherWeeklyHours(t.app);
     EXPECT_FALSE(t.ui.statusHistory.contains(QStringLiteral("Aktualisiere Lehrerwochenstunden, bitte warten...")));
     EXPECT_EQ(t.ui.statusLine, u"Bereit");
+}
+
+// The demo schools' teachers come with the hours the program derives from
+// their rows: the overview shows them before any window recomputed them.
+TEST(SampleTeachersTest, CarryTheHoursDerivedFromTheirRows)
+{
+    testing_support::TestApp t;
+    ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
+    ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+    const auto closing = qScopeGuard([&] { core::CloseDatabases(t.app); });
+    qsizetype seen = 0;
+    for (const auto& [number, form] : core::SampleSchools()) {
+        SCOPED_TRACE(number.toStdString());
+        SetSchoolKind(t.app, number, form);
+        auto teachers = [&] {
+            QStringList out;
+            auto rs = t.app.db.SurveyDb->openRecordset(
+                QStringLiteral("SELECT L61LEHK, L61EUVD, L61EUNT FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {number});
+            EXPECT_TRUE(rs.ok());
+            if (!rs.ok())
+                return out;
+            for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+                EXPECT_FALSE(r.value(1).isNull() || r.value(2).isNull()) << r.value(0).toString().toStdString();
+                out.append(r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + r.value(2).toString());
+                if (!r.moveNext().ok())
+                    break;
+            }
+            return out;
+        };
+        const QStringList stored = teachers();
+        seen += stored.size();
+        UpdateTeacherWeeklyHours(t.app);
+        EXPECT_EQ(teachers(), stored);
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(TeacherRulesTest, TheControlListingNamesEveryRowOfReason170And370)

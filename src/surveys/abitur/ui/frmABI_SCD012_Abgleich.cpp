@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -120,11 +121,25 @@ ReconciliationWindow::ReconciliationWindow(core::App& app, ReconciliationDialog 
     m_grid->suspendDrawing();
     if (app.db.SurveyDb)
         core::ShowReadFailureOf(m_app, m_grid->bind(*app.db.SurveyDb, m_layout.statement, m_layout.params));
+    // A column is as wide as its heading needs, where the heading needs
+    // more than the column's own width. The caption comes before the width:
+    // a width fitted to the field's name would give way to the caption's
+    // at the next reading of the rows, under headings placed for the first.
+    QHash<QString, int> headingNeeds;
+    for (const ReconciliationHeading& h : std::as_const(m_layout.headings))
+        if (h.fields.size() == 1)
+            if (const QLabel* l = m_headings.value(h.name))
+                headingNeeds.insert(h.fields.first().toUpper(), l->sizeHint().width());
     for (const ReconciliationColumn& c : std::as_const(m_layout.columns)) {
         m_grid->setColumnVisible(c.field, c.visible);
-        if (c.widthTwips > 0)
-            m_grid->setColumnWidthTwips(c.field, c.widthTwips);
         m_grid->setColumnCaption(c.field, c.caption.join(app.LineBreak));
+        const int needs = headingNeeds.value(c.field.toUpper(), 0);
+        // A column of the grid's default width keeps it.
+        const int widthTwips = c.widthTwips > 0 && needs > twipsToPixels(c.widthTwips, dpi)
+                                   ? platform::ui::pixelsToTwips(needs, dpi)
+                                   : c.widthTwips;
+        if (widthTwips > 0)
+            m_grid->setColumnWidthTwips(c.field, widthTwips);
         if (c.centred)
             m_grid->setColumnAlignment(c.field, Qt::AlignCenter);
         if (c.locked)
@@ -181,15 +196,24 @@ ReconciliationWindow::ReconciliationWindow(core::App& app, ReconciliationDialog 
     connect(m_grid, &DataGrid::currentRowChanged, this, [this](int) { updateRecordStatus(); });
     connect(m_grid, &DataGrid::cellDoubleClicked, this, [this](int, int) { showFindings(); });
     connect(m_check, &QPushButton::clicked, this, &ReconciliationWindow::checkData);
+    // The headings follow their columns wherever these go.
+    connect(m_grid->view()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeHeadings(); });
+    connect(m_grid->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHeadings(); });
     connect(m_toolbar, &common::ui::SurveyToolbar::keyPressed, this, [this](const QString& key) {
         if (key == u"Exit")
             close();
     });
 
-    int width = twipsToPixels(kFixedColumnTwips, dpi) + 40;
-    for (const ReconciliationColumn& c : std::as_const(m_layout.columns))
-        if (c.visible)
-            width += twipsToPixels(c.widthTwips > 0 ? c.widthTwips : 1000, dpi);
+    // The window shows the whole grid: its columns as wide as they came
+    // out, the fixed column, the frame, room for the scroll bar and the
+    // window's margins.
+    QTableView* view = m_grid->view();
+    int width = view->verticalHeader()->width() + 2 * view->frameWidth()
+                + view->verticalScrollBar()->sizeHint().width() + layout->contentsMargins().left()
+                + layout->contentsMargins().right();
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            width += view->columnWidth(c);
     resize(width, 480);
     // In the middle of the screen, whatever window opened it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -687,11 +687,9 @@ void frmSCD012::bindLeaverRows()
     if (m_trackId != 0)
         core::ShowReadFailureOf(
             m_appRef, g->bind(*a.db.SurveyDb, m_layout.leaverRowsStatement, {a.school.CurrentSchoolNumber, m_trackId}));
-    else if (grid(kGrid1)->rowCount() == 0)
-        core::ShowReadFailureOf(
-            m_appRef, g->bind(*a.db.SurveyDb, m_layout.leaverRowsWithoutTrack, {a.school.CurrentSchoolNumber}));
     else
-        // A track not stored yet has no rows.
+        // A track not stored yet has no rows, and no track shown (a filter
+        // that leaves none) shows none: a leaver row stands under its track.
         core::ShowReadFailureOf(
             m_appRef, g->bind(*a.db.SurveyDb, m_layout.leaverRowsStatement, {a.school.CurrentSchoolNumber, -1}));
     g->resumeDrawing();

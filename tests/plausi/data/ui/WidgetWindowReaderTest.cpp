@@ -102,6 +102,32 @@ TEST_F(WidgetWindowReaderTest, ClassUnderTheCursorOfARealGrid)
     }
 }
 
+// A class whose support field holds no value shows an empty box: the check
+// of the class under the cursor reads it as not set, as the check of the
+// stored classes does, and neither finds what a class with support lacks.
+TEST_F(WidgetWindowReaderTest, AnEmptySupportBoxReadsAsTheStoredClass)
+{
+    ASSERT_TRUE(t.app.db.SurveyDb
+                    ->execute(QStringLiteral("INSERT INTO Satz81 (zSNR, K81JG, K81P, K81TK, K81S) "
+                                             "VALUES ('100001', '07', 'c', '', 22)"))
+                    .ok());
+    ASSERT_TRUE(grid.refresh().ok());
+    ASSERT_EQ(grid.rowCount(), 3);
+    Windows windows;
+    windows.forms[QStringLiteral("frmKLD323")] = &window;
+    const QVector<ClassCheckRow> stored = testing_support::Rows(LoadCheckDataSatz81(t.app));
+    ASSERT_EQ(stored.size(), 3);
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        grid.setCurrentRow(row);
+        const QVector<ClassCheckRow> shown = testing_support::Rows(LoadCheckDataSatz81FromForm(t.app, windows));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.at(0).K81JG, stored.at(row - 1).K81JG);
+        EXPECT_EQ(shown.at(0).K81SBH, stored.at(row - 1).K81SBH);
+    }
+    EXPECT_EQ(stored.at(2).K81SBH, 0);
+}
+
 TEST_F(WidgetWindowReaderTest, TextBoxesByNameAndItem)
 {
     QLineEdit first;
