@@ -476,7 +476,6 @@ const FormRow kForms[] = {
          auto* window = qobject_cast<frmHMenue*>(main);
          transfer::DefaultDataImportServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
                                                              : static_cast<core::FormWindows&>(none)};
-         services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
          return new transfer::ui::frmVorgabedaten(app, std::move(services), main);
      }},
     {u"Lieferdatei", FormPlacement::Window,
