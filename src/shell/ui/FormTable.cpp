@@ -392,7 +392,10 @@ const FormRow kForms[] = {
              shell.close = [ctx] { CloseImportTable(*ctx); };
              shell.takeOver = [ctx, main, appOf = &app] {
                  const ReleasedGrids released(*appOf, main);
-                 TakeOverImportedRows(*ctx);
+                 // A take-over that stopped has told the user once; the
+                 // grids are read again either way.
+                 if (!TakeOverImportedRows(*ctx).ok())
+                     return;
              };
          }
          return new imports::ui::frmImportTabelle(app, std::move(shell));
