@@ -111,7 +111,6 @@ QString DefaultDataSchoolYear(const QString& schoolYearText)
 DefaultDataSurveyImportServices ProgramDefaultDataSurveyImportServices(core::App& app)
 {
     DefaultDataSurveyImportServices services;
-    services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
     services.decryptAndRead = [](transfer::defaults::DefaultDataCommand& command) {
         transfer::KeyManagement(command.app, QStringLiteral("entschlüsseln"), &command);
     };
@@ -129,13 +128,8 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
 
     imports::ImportContext& import = imports::ImportContextOf(app);
     app.DepartmentDataMode = false;
-    if (app.options.AutoSaveOption
-        && app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
-                           QStringLiteral("Datenimport"))) {
-        // The import goes on whatever the backup gave.
-        if (services.backupDatabase)
-            services.backupDatabase();
-    }
+    if (!maintenance::BackupBeforeImport(app, services.backupDatabase).ok())
+        return;
     if (w.importSource != 0)
         import.ImportSource = w.importSource;
 

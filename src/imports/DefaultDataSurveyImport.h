@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,8 +20,9 @@ namespace imports {
 // the office's default data that belongs to the active window (teachers,
 // leavers or addresses) decrypted, read and shown.
 struct DefaultDataSurveyImportServices {
-    // The automatic backup (BackupDatabase "auto").
-    std::function<void()> backupDatabase;
+    // The automatic backup (BackupDatabase "auto"); a failure stops the
+    // import.
+    std::function<platform::Status()> backupDatabase;
     // Decrypts the school's default-data file and reads the kinds the
     // command names (KeyManagement "entschlüsseln").
     std::function<void(transfer::defaults::DefaultDataCommand&)> decryptAndRead;

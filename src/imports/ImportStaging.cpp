@@ -331,10 +331,31 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
     ImportContextOf(app).TextIsam.insert(QStringLiteral("ColNameHeader"), QStringLiteral("False"));
 
     platform::Status filled = table.ok() ? platform::Status() : platform::Status(table.error());
+    platform::textdriver::TextTable read = table.ok() ? table.value() : platform::textdriver::TextTable{};
+    StagingLoadReport report;
+    if (filled.ok()) {
+        // A refused line is not stored at all: never half of it.
+        report.linesRead = int(read.rows.size() + read.rejected.size());
+        for (const auto& r : read.rejected)
+            report.refused.append({r.number, {}, r.reason});
+        if (load.checkLine) {
+            QList<QStringList> kept;
+            for (qsizetype i = 0; i < read.rows.size(); ++i) {
+                const int found = i < read.rowFieldCounts.size() ? read.rowFieldCounts.at(i) : int(read.rows.at(i).size());
+                if (auto refused = load.checkLine(read.columns, read.rows.at(i), found)) {
+                    refused->line = i < read.rowLines.size() ? read.rowLines.at(i) : 0;
+                    report.refused.append(*refused);
+                } else {
+                    kept.append(read.rows.at(i));
+                }
+            }
+            read.rows = kept;
+        }
+    }
     if (filled.ok()) {
         filled = db->beginTransaction();
         if (filled.ok()) {
-            filled = FillIntermediateAndStaging(*db, load, table.value(), listed.value());
+            filled = FillIntermediateAndStaging(*db, load, read, listed.value());
             if (filled.ok())
                 filled = db->commit();
             else
@@ -348,11 +369,13 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
         return fail(filled.error());
     }
 
-    if (!table.value().rejected.isEmpty()) {
+    if (load.report)
+        *load.report = report;
+    if (!read.rejected.isEmpty()) {
         // The rejected lines of this load replace those of the last one.
         if (db->beginTransaction().ok()) {
             bool logged = db->execute(QStringLiteral("DELETE FROM Protokoll")).ok();
-            for (const auto& r : table.value().rejected)
+            for (const auto& r : read.rejected)
                 logged = logged && db->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"),
                                                {r.line, r.reason.left(255)})
                                        .ok();

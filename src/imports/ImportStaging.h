@@ -1,9 +1,13 @@
 #pragma once
 
+#include "imports/RefusedLines.h"
 #include "platform/base/Result.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace core {
 class App;
@@ -85,6 +89,14 @@ enum class CharsetDecision { Ansi, Oem, Mixed, Unreadable };
 // is converted too (the pupil file's working copy).
 CharsetDecision DecideCharacterSet(core::App& app, const QString& path, bool convertOemHeader);
 
+// What a load with a report read: the data lines of the file (the header
+// not counted, blank lines passed over) and those it did not store, each
+// with its number, field and reason.
+struct StagingLoadReport {
+    int linesRead = 0;
+    QList<RefusedLine> refused;
+};
+
 // One load of a text file into a staging table.
 struct StagingLoad {
     QString folder;         // folder of the file read
@@ -95,6 +107,16 @@ struct StagingLoad {
     QStringList alsoEmptied;  // further tables emptied with the staging table
     int columnKind = 0;     // ColumnListKind
     QString columnSource;   // the file whose first line gives the column list
+    // The loader's own test of a line: the file's header names, the line's
+    // fields (a short line filled with empty texts) and how many it held.
+    // A line it refuses is not stored; its line number is filled in.
+    std::function<std::optional<RefusedLine>(const QStringList& columns, const QStringList& fields,
+                                              int fieldsFound)>
+        checkLine;
+    // When given, receives the count of lines read and every line not
+    // stored: those the reader refused (an open quote, more fields than the
+    // header) and those checkLine refused.
+    StagingLoadReport* report = nullptr;
 };
 
 // Loads the file: the intermediate table is built anew from the file's

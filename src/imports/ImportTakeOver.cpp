@@ -8,6 +8,7 @@
 #include "core/housekeeping/DataRepairs.h"
 #include "imports/AbiturImport.h"
 #include "imports/ClassBuilder.h"
+#include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
 #include "imports/ImportTable.h"
 #include "imports/LeaverBuilders.h"
@@ -137,31 +138,51 @@ QVector<TakeOverStep> TakeOverSteps(int kind, int source, const core::SchoolCont
 // the plain name is the member, so the builders are named with imports::.
 ImportTakeOverServices::ImportTakeOverServices()
 {
-    BuildClassesFromPupils = [](core::App& app) { (void)imports::BuildClassesFromPupils(app); };
-    BuildClassesFromPupilsVocational = [](core::App& app) { (void)imports::BuildClassesFromPupilsVocational(app); };
-    GenerateRunningNumbers = [](core::App& app) { (void)surveys::kld::GenerateRunningNumbers(app); };
-    ApplyVocationalClassMapping = [](core::App& app) { (void)maintenance::ApplyVocationalClassMapping(app); };
-    NormaliseClassCodes = [](core::App& app) { core::NormaliseClassCodes(app); };
-    NormaliseUpperSchoolClasses = [](core::App& app) { (void)core::NormaliseUpperSchoolClasses(app, 0); };
-    ImportSCD011FromPupils = [](core::App& app) { imports::ImportSCD011FromPupils(app); };
-    BuildSCD012FromPupils = [](core::App& app) { (void)imports::BuildSCD012FromPupils(app); };
-    BuildSCD012FromPupilsVocational = [](core::App& app) { (void)imports::BuildSCD012FromPupilsVocational(app); };
+    BuildClassesFromPupils = [](core::App& app) { return ClassBuildStatus(imports::BuildClassesFromPupils(app)); };
+    BuildClassesFromPupilsVocational = [](core::App& app) {
+        return ClassBuildStatus(imports::BuildClassesFromPupilsVocational(app));
+    };
+    GenerateRunningNumbers = [](core::App& app) { return surveys::kld::GenerateRunningNumbers(app); };
+    ApplyVocationalClassMapping = [](core::App& app) { return maintenance::ApplyVocationalClassMapping(app); };
+    NormaliseClassCodes = [](core::App& app) {
+        core::NormaliseClassCodes(app);
+        return platform::Status();
+    };
+    NormaliseUpperSchoolClasses = [](core::App& app) { return core::NormaliseUpperSchoolClasses(app, 0); };
+    ImportSCD011FromPupils = [](core::App& app) {
+        imports::ImportSCD011FromPupils(app);
+        return platform::Status();
+    };
+    BuildSCD012FromPupils = [](core::App& app) { return LeaverBuildStatus(imports::BuildSCD012FromPupils(app)); };
+    BuildSCD012FromPupilsVocational = [](core::App& app) {
+        return LeaverBuildStatus(imports::BuildSCD012FromPupilsVocational(app));
+    };
     BuildSCD012FromPupilsAdultEducation = [](core::App& app) {
-        (void)imports::BuildSCD012FromPupilsAdultEducation(app);
+        return LeaverBuildStatus(imports::BuildSCD012FromPupilsAdultEducation(app));
     };
-    UpdateTeacherWeeklyHours = [](core::App& app) { surveys::lid::UpdateTeacherWeeklyHours(app); };
-    BuildAbiturRecordsFromImport = [](core::App& app) {
-        if (const auto built = imports::BuildAbiturRecordsFromImport(app); !built.ok())
-            app.ui.show({u"Die Abiturdaten konnten nicht übernommen werden.\r\n"
-                             + QString::number(built.error().number) + u" - " + built.error().description,
-                         QStringLiteral("Fehler"), Icon::Critical});
+    UpdateTeacherWeeklyHours = [](core::App& app) {
+        surveys::lid::UpdateTeacherWeeklyHours(app);
+        return platform::Status();
     };
-    GY8GY9setzen = [](core::App& app) { maintenance::ExaminationTracksToG9(app); };
-    BuildAddressRecordsFromImport = [](core::App& app) {
-        if (const auto built = imports::BuildAddressRecordsFromImport(app); !built.ok())
-            app.ui.show({u"Die Adressen konnten nicht übernommen werden.\r\n"
-                             + QString::number(built.error().number) + u" - " + built.error().description,
-                         QStringLiteral("Fehler"), Icon::Critical});
+    BuildAbiturRecordsFromImport = [](core::App& app) -> platform::Status {
+        const auto built = imports::BuildAbiturRecordsFromImport(app);
+        if (built.ok())
+            return {};
+        return platform::Error{built.error().number, u"Die Abiturdaten konnten nicht übernommen werden: "
+                                                         + QString::number(built.error().number) + u" - "
+                                                         + built.error().description};
+    };
+    GY8GY9setzen = [](core::App& app) {
+        maintenance::ExaminationTracksToG9(app);
+        return platform::Status();
+    };
+    BuildAddressRecordsFromImport = [](core::App& app) -> platform::Status {
+        const auto built = imports::BuildAddressRecordsFromImport(app);
+        if (built.ok())
+            return {};
+        return platform::Error{built.error().number, u"Die Adressen konnten nicht übernommen werden: "
+                                                         + QString::number(built.error().number) + u" - "
+                                                         + built.error().description};
     };
     refresh = [](core::App& app, const QString& form, const QStringList& grids) {
         return surveys::common::RefreshOpenSurveyForm(app, form, grids);
@@ -223,13 +244,15 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
     return rows;
 }
 
-void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services)
+platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows,
+                                      const ImportTakeOverServices& services)
 {
     core::BeginBusy(app.ui);
     windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     app.ui.processEvents();
 
     const ImportContext& import = ImportContextOf(app);
+    ImportChain chain;
     for (const TakeOverStep step : TakeOverSteps(import.ImportTableKind, import.ImportSource, app.school)) {
         const ImportTakeOverServices::Step* call = nullptr;
         switch (step) {
@@ -254,7 +277,7 @@ void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const Impo
         case TakeOverStep::ShowRecordCheckByAddresses: call = &services.ShowRecordCheckByAddresses; break;
         }
         if (call && *call)
-            (*call)(app);
+            chain.run([&] { return (*call)(app); });
     }
     core::EndBusy(app.ui);
 
@@ -274,12 +297,19 @@ void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const Impo
                          + u".\r\nBitte schließen Sie sie und öffnen Sie sie neu.",
                      QStringLiteral("Hinweis"), Icon::Warning});
 
+    // A take-over that stopped changes nothing more.
+    if (chain.stopped()) {
+        chain.showStopped(app);
+        app.ui.processEvents();
+        return chain.failure();
+    }
     // Whatever was built, also when nothing was.
     if (const auto recoded = core::RekeyOldNationalityCode(app, true); !recoded.ok())
         app.ui.show({u"Der Staatsangehörigkeitsschlüssel 133 konnte nicht auf 170 umgestellt werden.\r\n"
                          + QString::number(recoded.error().number) + u" - " + recoded.error().description,
                      QStringLiteral("Fehler"), Icon::Critical});
     app.ui.processEvents();
+    return {};
 }
 
 }  // namespace imports

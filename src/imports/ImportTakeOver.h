@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,8 +20,10 @@ struct SchoolContext;
 // the survey window the table was opened from and the kind of school; then
 // the open survey windows brought up to date and the old nationality code
 // recoded. Nothing checks the staged rows first: each builder replaces its
-// records in one transaction, so one that fails leaves the survey records as
-// they were and reports itself, and the refresh and the recode still follow.
+// records in one transaction, so one that fails or is cancelled leaves its
+// records as they were. The first step that fails or is cancelled stops the
+// take-over: no later step and no recode runs, the open windows are read
+// again, and the user is told once what stopped it.
 namespace imports {
 
 // The builders and passes a take-over may run, in the program's names.
@@ -77,7 +81,9 @@ QVector<TakeOverStep> TakeOverSteps(int importTableKind, int importSource, const
 struct ImportTakeOverServices {
     ImportTakeOverServices();
 
-    using Step = std::function<void(core::App&)>;
+    // A step that fails or was cancelled gives the reason; a builder's own
+    // message has then been shown.
+    using Step = std::function<platform::Status(core::App&)>;
     Step BuildClassesFromPupils;
     Step BuildClassesFromPupilsVocational;
     Step GenerateRunningNumbers;
@@ -118,7 +124,8 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes();
 // The take-over itself: the import table window unloaded, the steps of the
 // dispatch, the open windows brought up to date (a window that cannot be is
 // named once, the others still are), then the nationality code 133 recoded
-// to 170 in five record types while the code table holds 170.
-void TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services);
+// to 170 in five record types while the code table holds 170. A step that
+// stopped the take-over is its result, told to the user once.
+platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services);
 
 }  // namespace imports

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageService.h"
 #include "surveys/common/SurveyForm.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -29,6 +30,21 @@ namespace {
 void RememberFolder(core::App& app, const QString& path)
 {
     app.import.ImportFolder = platform::files::withTrailingSlash(core::DirectoryOfPath(path));
+}
+
+// The pupils and classes the staged rows hold: "Davon <n> Schüler des
+// laufenden Schuljahres in <k> Klassen."; empty when SIM cannot be read.
+QString StagedPupilsAndClasses(platform::db::Database& db)
+{
+    auto pupils = db.scalar(QStringLiteral("SELECT Count(*) FROM SIM WHERE Status = 2"));
+    auto classes = db.scalar(QStringLiteral("SELECT Count(*) FROM (SELECT DISTINCT Klasse FROM SIM WHERE Status = 2)"));
+    if (!pupils.ok() || !classes.ok())
+        return {};
+    const qint64 classCount = classes.value().toLongLong();
+    return QStringLiteral("Davon %1 Schüler des laufenden Schuljahres in %2 %3.")
+        .arg(pupils.value().toLongLong())
+        .arg(classCount)
+        .arg(classCount == 1 ? QStringLiteral("Klasse") : QStringLiteral("Klassen"));
 }
 
 }  // namespace
@@ -104,6 +120,46 @@ platform::Status WritePupilImportLog(core::App& app, const SendingSoftware& soft
     return db->commit();
 }
 
+std::optional<RefusedLine> CheckPupilLine(const QStringList& columns, const QStringList& fields, int fieldsFound)
+{
+    if (fieldsFound < columns.size())
+        return RefusedLine{0, {},
+                           QStringLiteral("zu wenige Felder (%1 statt %2 wie im Dateikopf)")
+                               .arg(fieldsFound)
+                               .arg(columns.size())};
+    const auto value = [&](const QString& name) -> std::optional<QString> {
+        for (qsizetype i = 0; i < columns.size() && i < fields.size(); ++i)
+            if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return fields.at(i).trimmed();
+        return std::nullopt;
+    };
+    int status = -1;
+    if (const auto text = value(QStringLiteral("Status"))) {
+        if (text->isEmpty())
+            return RefusedLine{0, QStringLiteral("Status"), QStringLiteral("fehlt")};
+        bool number = false;
+        status = text->toInt(&number);
+        if (!number)
+            return RefusedLine{0, QStringLiteral("Status"), QStringLiteral("'%1' ist keine Zahl").arg(*text)};
+    }
+    // The builders read a date by its places: day, month and year.
+    for (const QString& field : {QStringLiteral("GebDat"), QStringLiteral("Aufnahmedatum"), QStringLiteral("Entldatum")}) {
+        const auto text = value(field);
+        if (text && !text->isEmpty() && !QDate::fromString(*text, QStringLiteral("dd.MM.yyyy")).isValid())
+            return RefusedLine{0, field, QStringLiteral("'%1' ist kein Datum der Form TT.MM.JJJJ").arg(*text)};
+    }
+    // A pupil of the current school year belongs to a class.
+    if (status == 2)
+        if (const auto klasse = value(QStringLiteral("Klasse")); klasse && klasse->isEmpty())
+            return RefusedLine{0, QStringLiteral("Klasse"), QStringLiteral("fehlt bei einem Schüler mit Status 2")};
+    return std::nullopt;
+}
+
+platform::Status LogPupilImport(core::App& app)
+{
+    return WritePupilImportLog(app, SendingSoftwareOfPupils(app));
+}
+
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
 {
     ImportContextOf(app).ImportTableKind = 0;
@@ -148,15 +204,18 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
     load.alsoEmptied = {QStringLiteral("SCHUELER")};
     load.columnKind = kPupilColumns;
     load.columnSource = copy;
+    load.checkLine = CheckPupilLine;
+    StagingLoadReport report;
+    load.report = &report;
     if (!LoadStagingTable(app, load).ok()) {
         app.UserCancelled = true;
         Ready(app);
         return LoadOutcome::Failed;
     }
     (void)NumberStagingRows(app, QStringLiteral("SIM"));
-    if (platform::Status s = WritePupilImportLog(app, SendingSoftwareOfPupils(app)); !s.ok())
-        app.ui.inform(QStringLiteral("Das Importprotokoll konnte nicht geschrieben werden.\n%1").arg(s.error().description),
-                      QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
+    app.ui.inform(ImportClosingNotice(path, report.linesRead, StagedPupilsAndClasses(*app.db.AdminDb), report.refused),
+                  QStringLiteral("Datenimport"),
+                  report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     Ready(app);
     return LoadOutcome::Loaded;
 }
@@ -279,14 +338,8 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
 LoadOutcome RunAddressImportCommand(core::App& app)
 {
     ImportContextOf(app).ImportSource = 22;
-    if (app.options.AutoSaveOption) {
-        // The user asked for a copy first: without one the sites are not
-        // replaced (the failed backup has shown its reason).
-        if (app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
-                            QStringLiteral("Datenimport")) &&
-            !maintenance::BackupDatabase(app, QStringLiteral("auto")).ok())
-            return LoadOutcome::NotLoaded;
-    }
+    if (!maintenance::BackupBeforeImport(app).ok())
+        return LoadOutcome::NotLoaded;
     return ImportAddressFile(app, true);
 }
 

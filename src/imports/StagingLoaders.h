@@ -1,8 +1,12 @@
 #pragma once
 
+#include "imports/RefusedLines.h"
 #include "platform/base/Result.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace core {
 class App;
@@ -18,10 +22,19 @@ enum class LoadOutcome {
     Failed,      // the file could not be loaded (shown); the staging table is empty
 };
 
-// The pupil file (SIM.TXT or any name) into SIM, numbered, and its sending
-// software into the import log Satz20 for the forms ImportSource serves. A
+// The test of a line of the pupil file: a line with fewer fields than the
+// header, a Status that is missing or no number, a date (GebDat,
+// Aufnahmedatum, Entldatum) not of the form TT.MM.JJJJ, or a pupil of
+// Status 2 without a class is refused, with the field and the reason.
+std::optional<RefusedLine> CheckPupilLine(const QStringList& columns, const QStringList& fields, int fieldsFound);
+
+// The pupil file (SIM.TXT or any name) into SIM, numbered. The import log
+// is the caller's, once the records are built (LogPupilImport). A
 // cancel and a failed load set UserCancelled, so the caller builds nothing.
-// rememberFolder: the file's folder becomes the dialog's next start.
+// rememberFolder: the file's folder becomes the dialog's next start. A
+// line that CheckPupilLine or the reader refuses is not stored; the load
+// ends with one notice of the lines read, taken and refused (each refused
+// line by number, field and reason) and of the pupils and classes staged.
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder);
 
 // "Unbekannte Software" and "" when the file names no software.
@@ -37,13 +50,18 @@ QStringList FormsServedByPupilImport(int importSource);
 // Writes the import log rows of the pupil file (one transaction).
 platform::Status WritePupilImportLog(core::App& app, const SendingSoftware& software);
 
+// The sending software of the staged pupils into the import log Satz20 for
+// the forms ImportSource serves: what a pupil import writes once its
+// records are built, so that a cancelled import leaves the log as it was.
+platform::Status LogPupilImport(core::App& app);
+
 // The address file into ADRESSEN, then the school's Satz02 and Satz88 from
 // it and the open address window read again.
 LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder);
 
-// The address import as a command: ImportSource 22; when AutoSaveOption is
-// on, asks "Sollen Ihre Daten vor dem Import gesichert werden?" and makes the
-// automatic backup on Yes; the file's folder is kept for the next dialog.
+// The address import as a command: ImportSource 22; the backup before an
+// import (maintenance::BackupBeforeImport), whose failure ends it; the
+// file's folder is kept for the next dialog.
 LoadOutcome RunAddressImportCommand(core::App& app);
 
 // Replaces the school's Satz02 and Satz88 rows by those of ADRESSEN (one

@@ -341,3 +341,38 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
 }
 
 }  // namespace maintenance
+
+namespace maintenance {
+
+QString ImportWithoutBackupText(const QString& reason)
+{
+    QString text = QStringLiteral("Die Daten konnten nicht gesichert werden; der Import wird nicht ausgeführt.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\nGrund: ") + reason;
+    return text;
+}
+
+platform::Status BackupBeforeImport(core::App& app, const std::function<platform::Status()>& backup)
+{
+    if (!app.options.AutoSaveOption)
+        return {};
+    if (!app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
+                         QStringLiteral("Datenimport")))
+        return {};
+    platform::Status made;
+    if (backup) {
+        made = backup();
+    } else {
+        const auto written = BackupDatabase(app, QStringLiteral("auto"));
+        if (!written.ok())
+            made = written.error();
+    }
+    if (made.ok())
+        return {};
+    // The user asked for a copy first: without it nothing is imported.
+    app.ui.inform(ImportWithoutBackupText(made.error().description), QStringLiteral("Datenimport"),
+                  platform::ui::Icon::Warning);
+    return made;
+}
+
+}  // namespace maintenance

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -55,6 +56,21 @@ QString BackupFileName(const QDate& day, int sequenceNumber, const QString& kind
 // Every backup is written beside its name, checked for integrity and then
 // takes its name; it records the time it was made inside itself.
 platform::Result<QString> BackupDatabase(core::App& app, const QString& kind);
+
+// The backup before an import, the same for every import: when the option
+// "Daten bei Programmstart sichern" (AutoSaveOption) is on, the question
+// "Sollen Ihre Daten vor dem Import gesichert werden?" (title "Datenimport");
+// Yes makes the automatic backup with `backup` (BackupDatabase "auto" when
+// empty). A backup that fails stops the import: the backup has shown its
+// reason, the user is told that nothing is imported, and the failure is
+// returned for the caller to end on. The option off, No, or a whole backup
+// give success.
+platform::Status BackupBeforeImport(core::App& app, const std::function<platform::Status()>& backup = {});
+
+// "Die Daten konnten nicht gesichert werden; der Import wird nicht
+// ausgeführt." with the reason: the notice of a failed backup before an
+// import.
+QString ImportWithoutBackupText(const QString& reason);
 
 // The backup folder exists or is made; a folder that cannot be made is
 // shown with the system's reason and returned.

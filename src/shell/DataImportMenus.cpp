@@ -37,19 +37,28 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::Defa
 imports::ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
 {
     imports::ImportTakeOverServices services;
-    services.BuildUVDFromUVDFile = [&ctx](core::App& app) {
-        (void)imports::BuildUVDFromUVDFile(app, TeachingServices(ctx));
+    // A teaching build that ended by its own message stops the take-over.
+    const auto teaching = [](const imports::TeachingImportOutcome& outcome) -> platform::Status {
+        if (outcome.completed)
+            return {};
+        return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
     };
-    services.BuildUVDFromUVDFileVocational = [&ctx](core::App& app) {
-        (void)imports::BuildUVDFromUVDFileVocational(app, TeachingServices(ctx));
+    services.BuildUVDFromUVDFile = [&ctx, teaching](core::App& app) {
+        return teaching(imports::BuildUVDFromUVDFile(app, TeachingServices(ctx)));
     };
-    services.ShowRecordCheckByAddresses = [&ctx](core::App&) { OfferRecordCheckByAddresses(ctx); };
+    services.BuildUVDFromUVDFileVocational = [&ctx, teaching](core::App& app) {
+        return teaching(imports::BuildUVDFromUVDFileVocational(app, TeachingServices(ctx)));
+    };
+    services.ShowRecordCheckByAddresses = [&ctx](core::App&) {
+        OfferRecordCheckByAddresses(ctx);
+        return platform::Status();
+    };
     return services;
 }
 
-void TakeOverImportedRows(ShellContext& ctx)
+platform::Status TakeOverImportedRows(ShellContext& ctx)
 {
-    imports::TakeOverImportedRows(ctx.app, ctx.windows, ProgramTakeOverServices(ctx));
+    return imports::TakeOverImportedRows(ctx.app, ctx.windows, ProgramTakeOverServices(ctx));
 }
 
 void CloseImportTable(ShellContext& ctx)

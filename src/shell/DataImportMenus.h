@@ -30,8 +30,9 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::Defa
 imports::ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx);
 
 // "Übernehmen" of the internal import table window: imports::TakeOverImportedRows
-// with the program's steps and windows.
-void TakeOverImportedRows(ShellContext& ctx);
+// with the program's steps and windows; a take-over that stopped has told
+// the user and gives its reason.
+platform::Status TakeOverImportedRows(ShellContext& ctx);
 
 // "Exit" of the import table window: unloaded, and the class window it was
 // opened from given the focus.

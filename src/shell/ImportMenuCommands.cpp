@@ -9,6 +9,7 @@
 #include "imports/ClassBuilder.h"
 #include "imports/AbiturImport.h"
 #include "imports/DepartmentDataImport.h"
+#include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
 #include "imports/ImportWindows.h"
 #include "imports/LeaverBuilders.h"
@@ -137,45 +138,19 @@ imports::TeachingLineImportServices TeachingLineServices(ShellContext& ctx, impo
     return services;
 }
 
-// A leaver building run that the user aborted, or that could not start,
-// leaves a run-time error behind; the others do not.
 ImportServices::Step LeaverBuild(imports::LeaverBuildOutcome (*build)(core::App&))
 {
-    return [build](ShellContext& ctx) -> Status {
-        switch (build(ctx.app)) {
-        case imports::LeaverBuildOutcome::Aborted:
-            return platform::Error{0, QStringLiteral("Erstellen der SCD012-Sätze abgebrochen")};
-        case imports::LeaverBuildOutcome::NotStarted:
-            return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
-        default:
-            return Done();
-        }
-    };
-}
-
-// The class builder's ends that leave a run-time error behind: an abort,
-// or databases that were not open. A unit the user chose to pass over is
-// not one.
-Status ClassBuildOutcomeStatus(imports::ClassBuildOutcome outcome)
-{
-    switch (outcome) {
-    case imports::ClassBuildOutcome::Aborted:
-        return platform::Error{0, QStringLiteral("Bilden der Klassen abgebrochen")};
-    case imports::ClassBuildOutcome::NotStarted:
-        return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
-    default:
-        return Done();
-    }
+    return [build](ShellContext& ctx) { return imports::LeaverBuildStatus(build(ctx.app)); };
 }
 
 Status ClassBuild(core::App& app)
 {
-    return ClassBuildOutcomeStatus(imports::BuildClassesFromPupils(app));
+    return imports::ClassBuildStatus(imports::BuildClassesFromPupils(app));
 }
 
 Status VocationalClassBuild(core::App& app)
 {
-    return ClassBuildOutcomeStatus(imports::BuildClassesFromPupilsVocational(app));
+    return imports::ClassBuildStatus(imports::BuildClassesFromPupilsVocational(app));
 }
 
 Status TeachingBuild(const imports::TeachingImportOutcome& outcome)
@@ -185,34 +160,27 @@ Status TeachingBuild(const imports::TeachingImportOutcome& outcome)
     return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
 }
 
-// Runs a step and remembers a failure: a run-time error that stays pending
-// until the item clears it.
-class PendingError {
-public:
-    void run(const ImportServices::Step& step, ShellContext& ctx)
-    {
-        if (!step)
-            return;
-        if (!step(ctx).ok())
-            m_pending = true;
-    }
-    bool pending() const { return m_pending; }
-    void clear() { m_pending = false; }
+using imports::ImportChain;
 
-private:
-    bool m_pending = false;
-};
-
-// Asks the backup question when the option is on; Yes makes the
-// automatic backup. The import goes on whatever the answer and whatever
-// the backup gave (a failed backup has shown its reason).
-void AskForBackup(ShellContext& ctx, const ImportServices& services)
+// Runs a step of the item's chain: once a step was cancelled or failed, no
+// later one runs.
+void Run(ImportChain& chain, const ImportServices::Step& step, ShellContext& ctx)
 {
-    if (!ctx.app.options.AutoSaveOption)
-        return;
-    if (ctx.app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"), kImportTitle)
-        && services.backupDatabase)
-        (void)services.backupDatabase(ctx);
+    if (step)
+        chain.run([&] { return step(ctx); });
+}
+
+// The backup before the import (maintenance::BackupBeforeImport) with the
+// item's backup service; false when the backup failed and the item must
+// end before it changes anything.
+bool BackupBeforeImport(ShellContext& ctx, const ImportServices& services)
+{
+    std::function<Status()> backup;
+    if (services.backupDatabase)
+        backup = [&] { return services.backupDatabase(ctx); };
+    else
+        backup = [] { return Done(); };
+    return maintenance::BackupBeforeImport(ctx.app, backup).ok();
 }
 
 // The record-count overview is unloaded before a survey-level import and
@@ -240,31 +208,31 @@ private:
 
 // The school-entry classes in their current codes; with the notice of the
 // pupil-file imports when it rewrote any.
-void EntryPhaseNormalisation(ShellContext& ctx, const ImportServices& services, PendingError& errors,
+void EntryPhaseNormalisation(ShellContext& ctx, const ImportServices& services, ImportChain& chain,
                              bool withNotice)
 {
     if (!maintenance::IsEntryPhaseForm(ctx.app.school.SchoolForm))
         return;
-    errors.run(services.normaliseClassCodes, ctx);
-    if (withNotice && ctx.app.housekeeping.EntryPhaseRekeyed)
+    Run(chain, services.normaliseClassCodes, ctx);
+    if (withNotice && !chain.stopped() && ctx.app.housekeeping.EntryPhaseRekeyed)
         ctx.app.ui.inform(QStringLiteral("Während des Imports wurden Jahrgänge der Schuleingangsphase umgeschlüsselt."),
                           kNoticeTitle, platform::ui::Icon::Information);
 }
 
-void UpperSchoolNormalisation(ShellContext& ctx, const ImportServices& services, PendingError& errors)
+void UpperSchoolNormalisation(ShellContext& ctx, const ImportServices& services, ImportChain& chain)
 {
     if (maintenance::IsUpperSchoolForm(ctx.app.school.SchoolForm))
-        errors.run(services.normaliseUpperSchoolClasses, ctx);
+        Run(chain, services.normaliseUpperSchoolClasses, ctx);
 }
 
 // The classes of the school's kind from the staged pupils.
-void BuildClasses(ShellContext& ctx, const ImportServices& services, PendingError& errors)
+void BuildClasses(ShellContext& ctx, const ImportServices& services, ImportChain& chain)
 {
     if (ctx.app.school.IsVocationalCollege) {
-        errors.run(services.buildClassesFromPupilsVocational, ctx);
-        errors.run(services.generateRunningNumbers, ctx);
+        Run(chain, services.buildClassesFromPupilsVocational, ctx);
+        Run(chain, services.generateRunningNumbers, ctx);
     } else {
-        errors.run(services.buildClassesFromPupils, ctx);
+        Run(chain, services.buildClassesFromPupils, ctx);
     }
 }
 
@@ -283,13 +251,13 @@ void RefreshLoaded(core::App& app, const QStringList& forms, const QStringList& 
 
 // After a pupil-file import from a survey window: the windows it touched
 // get their derived columns and read their rows again.
-void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, PendingError& errors)
+void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, ImportChain& chain)
 {
     core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
     if (maintenance::AnyFormLoaded(app, kClassWindows)) {
         if (!school.IsVocationalCollege)
-            EntryPhaseNormalisation(ctx, services, errors, true);
+            EntryPhaseNormalisation(ctx, services, chain, true);
         QStringList grids{QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")};
         if (school.IsVocationalCollege)
             grids << QStringLiteral("Grid4");
@@ -301,13 +269,13 @@ void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, Pe
         // Only the general schools' order groups here; the rule of the
         // further-education colleges is left to the survey level.
         if (school.IsGeneralSchool || school.IsSpecialNeedsSchool || school.IsWaldorfSchool)
-            errors.run(services.setLeaverSortKeys, ctx);
+            Run(chain, services.setLeaverSortKeys, ctx);
         RefreshLoaded(app, kLeaverWindows, {QStringLiteral("Grid1"), QStringLiteral("Grid2")});
     }
     if (app.forms.isLoaded(kReligionSheet)) {
         if (IsOneOf(school.SchoolForm, {u"G ", u"V ", u"PS"}))
-            errors.run(services.normaliseClassCodes, ctx);
-        errors.run(services.setReligionSortKeys, ctx);
+            Run(chain, services.normaliseClassCodes, ctx);
+        Run(chain, services.setReligionSortKeys, ctx);
         // The sheet's three grids all show the religion rows.
         RefreshLoaded(app, {kReligionSheet}, {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")});
     }
@@ -356,6 +324,7 @@ ImportServices::ImportServices()
         return backup.ok() ? Done() : Status(backup.error());
     };
 
+    logPupilImport = [](ShellContext& ctx) { return imports::LogPupilImport(ctx.app); };
     importPupilFile = [](ShellContext& ctx, bool rememberFolder) {
         return imports::ImportPupilFile(ctx.app, rememberFolder);
     };
@@ -435,7 +404,8 @@ void TeacherFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportS
     core::App& app = ctx.app;
     app.DepartmentDataMode = false;
     imports::ImportContextOf(app).ImportSource = 1;
-    AskForBackup(ctx, services);
+    if (!BackupBeforeImport(ctx, services))
+        return;
     std::optional<OverviewAround> overview;
     if (surveyLevel)
         overview.emplace(ctx);
@@ -452,9 +422,10 @@ void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& 
     core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
     imports::ImportContext& state = imports::ImportContextOf(app);
-    state.CombinedPupilImport = true;
     app.DepartmentDataMode = false;
-    AskForBackup(ctx, services);
+    if (!BackupBeforeImport(ctx, services))
+        return;
+    state.CombinedPupilImport = true;
     OverviewAround overview(ctx);
 
     state.ImportSource = 0;
@@ -468,43 +439,43 @@ void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& 
         return;
     }
 
-    PendingError errors;
+    ImportChain chain;
     core::BeginBusy(app.ui);
-    BuildClasses(ctx, services, errors);
-    errors.run(services.recodeSpecialNeedsOrigin, ctx);
+    BuildClasses(ctx, services, chain);
+    Run(chain, services.recodeSpecialNeedsOrigin, ctx);
     core::BeginBusy(app.ui);
-    errors.run(services.updateMunicipalityKeys, ctx);
-    errors.run(services.updateResidencePlaces, ctx);
-    errors.run(services.importSCD011FromPupils, ctx);
+    Run(chain, services.updateMunicipalityKeys, ctx);
+    Run(chain, services.updateResidencePlaces, ctx);
+    Run(chain, services.importSCD011FromPupils, ctx);
     if (ctx.menu.IsVisible(QStringLiteral("mnuBelegWeitereInternat"))) {
         core::BeginBusy(app.ui);
-        errors.run(services.buildBoardingFromPupils, ctx);
+        Run(chain, services.buildBoardingFromPupils, ctx);
     }
-    EntryPhaseNormalisation(ctx, services, errors, true);
-    UpperSchoolNormalisation(ctx, services, errors);
+    EntryPhaseNormalisation(ctx, services, chain, true);
+    UpperSchoolNormalisation(ctx, services, chain);
     if (school.IsVocationalCollege)
-        errors.run(services.applyVocationalClassMapping, ctx);
+        Run(chain, services.applyVocationalClassMapping, ctx);
     if (!school.IsWaldorfSchool)
-        errors.run(services.deriveGermanSupportGroups, ctx);
+        Run(chain, services.deriveGermanSupportGroups, ctx);
 
+    // Leavers built on classes or codes that failed would be wrong: a
+    // stopped chain builds none.
     core::BeginBusy(app.ui);
-    if (errors.pending()) {
-        // Leavers built on classes or codes that failed would be wrong.
-        errors.clear();
-    } else if (school.IsVocationalCollege) {
-        errors.run(services.buildSCD012FromPupilsVocational, ctx);
-    } else if (school.IsAdultEducationCollege) {
-        errors.run(services.buildSCD012FromPupilsAdultEducation, ctx);
-    } else if (school.SchoolForm.trimmed() != u"G") {
-        errors.run(services.buildSCD012FromPupils, ctx);
-    }
+    if (school.IsVocationalCollege)
+        Run(chain, services.buildSCD012FromPupilsVocational, ctx);
+    else if (school.IsAdultEducationCollege)
+        Run(chain, services.buildSCD012FromPupilsAdultEducation, ctx);
+    else if (school.SchoolForm.trimmed() != u"G")
+        Run(chain, services.buildSCD012FromPupils, ctx);
 
     core::EndBusy(app.ui);
-    errors.run(services.setReligionSortKeys, ctx);
-    errors.run(services.setLeaverSortKeys, ctx);
-    errors.run(services.rekeyOldNationalityCode, ctx);
+    Run(chain, services.setReligionSortKeys, ctx);
+    Run(chain, services.setLeaverSortKeys, ctx);
+    Run(chain, services.rekeyOldNationalityCode, ctx);
+    Run(chain, services.logPupilImport, ctx);
     state.CombinedPupilImport = false;
     overview.showAgain();
+    chain.showStopped(app);
 }
 
 void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices& services)
@@ -513,13 +484,17 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
     const core::SchoolContext& school = app.school;
     imports::ImportContext& state = imports::ImportContextOf(app);
     app.DepartmentDataMode = false;
-    AskForBackup(ctx, services);
+    if (!BackupBeforeImport(ctx, services))
+        return;
 
     const QString form = ctx.windows.ActiveSurveyFormName();
-    PendingError errors;
+    ImportChain chain;
+    // No value: the active window takes nothing from the pupil file.
+    std::optional<LoadOutcome> loaded;
     const auto load = [&] {
-        return services.importPupilFile ? services.importPupilFile(ctx, state.CombinedPupilImport)
-                                        : LoadOutcome::NotLoaded;
+        loaded = services.importPupilFile ? services.importPupilFile(ctx, state.CombinedPupilImport)
+                                          : LoadOutcome::NotLoaded;
+        return *loaded;
     };
     const auto build = [&app](const std::function<void()>& work) { WhileSurveyWindowsReleased(app, work); };
     if (form.startsWith(u"frmKLD323") && !form.endsWith(u"Eingang")) {
@@ -531,60 +506,69 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
                                            "Übersichtsbildschirm (Bildschirm, über den die einzelnen Belege "
                                            "aufgerufen werden können)."),
                       kNoticeTitle, platform::ui::Icon::Information);
-        const LoadOutcome loaded = load();
-        core::BeginBusy(app.ui);
-        if (loaded == LoadOutcome::Loaded) {
+        if (load() == LoadOutcome::Loaded) {
+            core::BeginBusy(app.ui);
             build([&] {
                 // Only this item builds classes of kind "BP" as "RK".
-                errors.run(Checked(RecodeBPClassKind), ctx);
-                BuildClasses(ctx, services, errors);
-                errors.run(services.recodeSpecialNeedsOrigin, ctx);
-                errors.run(services.updateMunicipalityKeys, ctx);
-                errors.run(services.updateResidencePlaces, ctx);
-                UpperSchoolNormalisation(ctx, services, errors);
+                chain.runOnStaging([&] { return RecodeBPClassKind(app); });
+                BuildClasses(ctx, services, chain);
+                Run(chain, services.recodeSpecialNeedsOrigin, ctx);
+                Run(chain, services.updateMunicipalityKeys, ctx);
+                Run(chain, services.updateResidencePlaces, ctx);
+                UpperSchoolNormalisation(ctx, services, chain);
                 if (school.IsVocationalCollege)
-                    errors.run(services.applyVocationalClassMapping, ctx);
+                    Run(chain, services.applyVocationalClassMapping, ctx);
             });
         }
     } else if (form.startsWith(u"frmSCD012")) {
         state.ImportSource = 4;
-        const LoadOutcome loaded = load();
-        core::BeginBusy(app.ui);
-        if (loaded == LoadOutcome::Loaded) {
+        if (load() == LoadOutcome::Loaded) {
+            core::BeginBusy(app.ui);
             build([&] {
                 if (school.IsVocationalCollege) {
-                    errors.run(services.buildSCD012FromPupilsVocational, ctx);
+                    Run(chain, services.buildSCD012FromPupilsVocational, ctx);
                 } else if (school.IsAdultEducationCollege) {
-                    errors.run(services.completePupilClassAndTrack, ctx);
-                    errors.run(services.buildSCD012FromPupilsAdultEducation, ctx);
+                    Run(chain, services.completePupilClassAndTrack, ctx);
+                    Run(chain, services.buildSCD012FromPupilsAdultEducation, ctx);
                 } else {
-                    errors.run(services.buildSCD012FromPupils, ctx);
+                    Run(chain, services.buildSCD012FromPupils, ctx);
                 }
             });
         }
     } else if (form.startsWith(u"frmSCD011")) {
         state.ImportSource = 5;
-        const LoadOutcome loaded = load();
-        core::BeginBusy(app.ui);
-        if (loaded == LoadOutcome::Loaded) {
+        if (load() == LoadOutcome::Loaded) {
+            core::BeginBusy(app.ui);
             build([&] {
-                errors.run(services.importSCD011FromPupils, ctx);
-                UpperSchoolNormalisation(ctx, services, errors);
+                Run(chain, services.importSCD011FromPupils, ctx);
+                UpperSchoolNormalisation(ctx, services, chain);
             });
         }
     }
 
-    errors.run(services.rekeyOldNationalityCode, ctx);
+    // A cancelled or failed load, and a chain that stopped, end the item
+    // here: the passes of the open windows would change rows of a school
+    // whose import did not happen.
+    if ((loaded && *loaded != LoadOutcome::Loaded) || chain.stopped()) {
+        core::EndBusy(app.ui);
+        chain.showStopped(app);
+        return;
+    }
+    if (loaded)
+        Run(chain, services.logPupilImport, ctx);
+    Run(chain, services.rekeyOldNationalityCode, ctx);
     core::EndBusy(app.ui);
-    RefreshTouchedWindows(ctx, services, errors);
+    RefreshTouchedWindows(ctx, services, chain);
     app.ui.processEvents();
+    chain.showStopped(app);
 }
 
 void TeachingFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services)
 {
     core::App& app = ctx.app;
     app.DepartmentDataMode = false;
-    AskForBackup(ctx, services);
+    if (!BackupBeforeImport(ctx, services))
+        return;
     std::optional<OverviewAround> overview;
     if (surveyLevel)
         overview.emplace(ctx);
@@ -592,9 +576,9 @@ void TeachingFileImportCommand(ShellContext& ctx, bool surveyLevel, const Import
     if (services.importUVDFile)
         (void)services.importUVDFile(ctx);
     // The class codes are brought up to date also after a cancel.
-    PendingError errors;
-    EntryPhaseNormalisation(ctx, services, errors, false);
-    UpperSchoolNormalisation(ctx, services, errors);
+    ImportChain chain;
+    EntryPhaseNormalisation(ctx, services, chain, false);
+    UpperSchoolNormalisation(ctx, services, chain);
     if (overview)
         overview->showAgain();
 }
@@ -605,7 +589,8 @@ void ExternDatImportCommand(ShellContext& ctx, int layout, const ImportServices&
     const bool longLines = layout == 1;
     if (longLines) {
         app.DepartmentDataMode = false;
-        AskForBackup(ctx, services);
+        if (!BackupBeforeImport(ctx, services))
+            return;
     }
     imports::ImportContextOf(app).ImportSource = 3;
     const LoadOutcome loaded =
@@ -616,13 +601,13 @@ void ExternDatImportCommand(ShellContext& ctx, int layout, const ImportServices&
     // built on the lines of an earlier file.
     if (loaded != LoadOutcome::Loaded)
         return;
-    PendingError errors;
-    errors.run(app.school.IsVocationalCollege ? services.buildUVDFromExternDatVocational
+    ImportChain chain;
+    Run(chain, app.school.IsVocationalCollege ? services.buildUVDFromExternDatVocational
                                               : services.buildUVDFromExternDat,
                ctx);
-    errors.run(services.updateTeacherWeeklyHours, ctx);
-    EntryPhaseNormalisation(ctx, services, errors, false);
-    UpperSchoolNormalisation(ctx, services, errors);
+    Run(chain, services.updateTeacherWeeklyHours, ctx);
+    EntryPhaseNormalisation(ctx, services, chain, false);
+    UpperSchoolNormalisation(ctx, services, chain);
 }
 
 void AbiturFileImportCommand(ShellContext& ctx, const ImportServices& services)
@@ -630,13 +615,14 @@ void AbiturFileImportCommand(ShellContext& ctx, const ImportServices& services)
     core::App& app = ctx.app;
     app.DepartmentDataMode = false;
     imports::ImportContextOf(app).ImportSource = 1;
-    AskForBackup(ctx, services);
+    if (!BackupBeforeImport(ctx, services))
+        return;
     core::BeginBusy(app.ui);
     if (services.importAbiturFile)
         (void)services.importAbiturFile(ctx);
-    PendingError errors;
+    ImportChain chain;
     if (maintenance::ExaminationTracksAreG9(app.school))
-        errors.run(services.examinationTracksToG9, ctx);
+        Run(chain, services.examinationTracksToG9, ctx);
     core::EndBusy(app.ui);
 }
 
@@ -644,7 +630,8 @@ void InternalImportTableCommand(ShellContext& ctx, const ImportServices& service
 {
     core::App& app = ctx.app;
     app.DepartmentDataMode = false;
-    AskForBackup(ctx, services);
+    if (!BackupBeforeImport(ctx, services))
+        return;
     const ImportTableChoice choice = ImportTableOfForm(ctx.windows.ActiveSurveyFormName());
     if (choice.table.isEmpty())
         return;

@@ -24,12 +24,14 @@ namespace shell {
 // housekeeping passes. Each member defaults to the program's function;
 // tests put recorders in.
 struct ImportServices {
-    // A step that may fail; the items pass over a failure and go on.
+    // A step that may fail or be cancelled; the first one that does stops
+    // the item's chain: no later step runs, and the user is told once.
     using Step = std::function<platform::Status(ShellContext&)>;
     // A loader: asks for its file and loads it into its staging table.
     using Loader = std::function<imports::LoadOutcome(ShellContext&)>;
 
-    // The automatic backup before an import ("auto").
+    // The automatic backup before an import ("auto"); a failure ends the
+    // item.
     Step backupDatabase;
 
     // --- loaders ---
@@ -41,6 +43,10 @@ struct ImportServices {
     // Extern.dat into EXTERN_DAT: layout 0 short lines, 1 long lines.
     std::function<imports::LoadOutcome(ShellContext&, int layout)> importExternDat;
     Loader importAbiturFile;   // Abi.txt into ABI
+
+    // The import log of the pupil file (Satz20), written once the pupil
+    // items' steps have all run.
+    Step logPupilImport;
 
     // --- record builders ---
     Step buildClassesFromPupils;
@@ -93,9 +99,11 @@ ImportTableChoice ImportTableOfForm(const QString& activeForm);
 
 // The items. Each sets the program's record-file switch for department
 // data off, asks the backup question when the option "Daten bei
-// Programmstart sichern" is on (not the short Extern.dat), and runs its
-// steps; a failing step is passed over, and one failed before the leavers
-// are built leaves them unbuilt.
+// Programmstart sichern" is on (not the short Extern.dat; a backup that
+// fails ends the item before it changes anything), and runs its
+// steps until one is cancelled or fails. The pupil items then end with
+// one notice of what stopped them and what was left; a cancelled or failed
+// load of the pupil file ends them before any step.
 void TeacherFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services = {});
 void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& services = {});
 void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices& services = {});

@@ -1,5 +1,7 @@
 #include "transfer/DefaultDataImport.h"
 
+#include "maintenance/Backup.h"
+
 #include "core/App.h"
 #include "core/StatusLine.h"
 #include "core/forms/FormWindows.h"
@@ -110,12 +112,8 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
     kinds.addresses = all || ticked[1];
     kinds.teachers = teachers;
     kinds.leavers = all || ticked[3];
-    if (app.options.AutoSaveOption
-        && app.ui.show(Message{QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
-                               QStringLiteral("Datenimport"), Icon::Question, Buttons::YesNo, 0})
-               == Answer::Yes
-        && services.backupDatabase)
-        services.backupDatabase();
+    if (!maintenance::BackupBeforeImport(app, services.backupDatabase).ok())
+        return DefaultDataImportResult::BackupFailed;
     if (!all && teachers && !ConfirmTeacherDefaultsInMinutes(app))
         return DefaultDataImportResult::Declined;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QString>
 
 #include <array>
@@ -42,14 +44,16 @@ struct DefaultDataImportServices {
     core::FormWindows& windows;
     const reader::ReadingServices* reading = nullptr;
     bool deliveryExportedThisRun = false;
-    // The automatic backup of the databases (BackupDatabase "auto").
-    std::function<void()> backupDatabase;
+    // The automatic backup of the databases (BackupDatabase "auto"); a
+    // failure stops the import.
+    std::function<platform::Status()> backupDatabase;
 };
 
 enum class DefaultDataImportResult {
     NothingChosen,  // no box ticked: the dialog stays open
     Declined,       // No to the minute-model question: the dialog stays open
     Done,           // the command ran; the dialog closes
+    BackupFailed,   // the backup before the import failed: nothing read, the dialog stays open
 };
 
 // The dialog's OK. overviewClosed is the dialog's flag: set when the import

@@ -4,6 +4,8 @@
 #include "ImportTestValues.h"
 
 #include "imports/ImportContext.h"
+#include "imports/RefusedLines.h"
+#include "platform/ui/MessageService.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -109,6 +111,7 @@ TEST_F(PupilImportTest, LogsTheSendingSoftwareForTheFormsOfTheImportSourceAndSch
         imports::ImportContextOf(t.app).ImportSource = c.source;
         t.ui.queueFile(file);
         ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+        ASSERT_TRUE(imports::LogPupilImport(t.app).ok());
         QStringList expected;
         for (const char* form : c.forms)
             expected.append(QString::fromUtf8(form) + QStringLiteral("|O'Schul (Beispiel)|4.2|020523|0907"));
@@ -122,6 +125,7 @@ TEST_F(PupilImportTest, LogsTheSendingSoftwareForTheFormsOfTheImportSourceAndSch
     imports::ImportContextOf(t.app).ImportSource = 0;
     t.ui.queueFile(file);
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_TRUE(imports::LogPupilImport(t.app).ok());
     EXPECT_TRUE(logRows(t, QStringLiteral("100006")).contains(QStringLiteral("SCD011|Alt|||")));
 }
 
@@ -132,6 +136,7 @@ TEST_F(PupilImportTest, UnknownSoftwareAnyFileNameAndTheFirstOfSeveralPrograms)
     const QString csv = t.writeFile(QStringLiteral("export/Schueler.csv"), "Status;Klasse\r\n2;5a\r\n");
     t.ui.queueFile(csv);
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_TRUE(imports::LogPupilImport(t.app).ok());
     EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM SIM")), V({"5a"}));
     EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Unbekannte Software||020523|0907"}));
 
@@ -141,11 +146,13 @@ TEST_F(PupilImportTest, UnknownSoftwareAnyFileNameAndTheFirstOfSeveralPrograms)
                                     "Status;Produktname;Produktversion\r\n2;Zeta;9\r\n2;Alpha;3\r\n2;;1\r\n");
     t.ui.queueFile(two);
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_TRUE(imports::LogPupilImport(t.app).ok());
     EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Alpha|3|020523|0907"}));
 
     const QString blank = t.writeFile(QStringLiteral("export/blank.txt"), "Status;Produktname\r\n2;\"   \"\r\n");
     t.ui.queueFile(blank);
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_TRUE(imports::LogPupilImport(t.app).ok());
     EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Unbekannte Software||020523|0907"}));
 }
 
@@ -155,6 +162,7 @@ TEST_F(PupilImportTest, CancelWrongHeaderAndFailedLoadBuildNothing)
     imports::ImportContextOf(t.app).ImportSource = 0;
     t.ui.queueFile(file);
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_TRUE(imports::LogPupilImport(t.app).ok());
     const QStringList logBefore = logRows(t, QStringLiteral("100002"));
 
     t.ui.queueCancel();
@@ -190,6 +198,65 @@ TEST_F(PupilImportTest, LongLinesGoToTheProtocolAndANameFoundOnlyInsideAnotherFa
     t.ui.queueFile(t.writeFile(QStringLiteral("export/leer.txt"), "Sonstiges;STATUSX\r\n1;2\r\n"));
     // "Status" is found inside "STATUSX", so the column is listed and missing.
     EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Failed);
+}
+
+// A broken line of the pupil file is not stored at all, whatever part of
+// it could be read; the closing notice counts the lines and names each
+// refused one with its number, field and reason.
+TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
+{
+    struct Case {
+        const char* line;
+        const char* refusal;  // nullptr: the line is taken
+    };
+    const Case cases[] = {
+        {"1;2;5a;05;12.03.2012", nullptr},
+        {"2;2;5a", "Zeile %1: zu wenige Felder (3 statt 5 wie im Dateikopf)"},
+        {"3;X;5a;05;12.03.2012", "Zeile %1, Feld Status: 'X' ist keine Zahl"},
+        {"4;;5a;05;12.03.2012", "Zeile %1, Feld Status: fehlt"},
+        {"5;2;5a;05;31.02.2012", "Zeile %1, Feld GebDat: '31.02.2012' ist kein Datum der Form TT.MM.JJJJ"},
+        {"6;2;5a;05;2012-03-12", "Zeile %1, Feld GebDat: '2012-03-12' ist kein Datum der Form TT.MM.JJJJ"},
+        {"7;2;5a;05;12.03.2012;zuviel", "Zeile %1: Mehr Felder (6) als Spalten im Dateikopf (5)"},
+        {"8;2;\"\";05;12.03.2012", "Zeile %1, Feld Klasse: fehlt bei einem Schüler mit Status 2"},
+        {"9;8;;10;12.03.2006", nullptr},  // a leaver may come without a class
+        {"10;2;6b;06;", nullptr},          // no birth date is no wrong one
+    };
+    QByteArray text = "LfdNr;Status;Klasse;AktJahrgang;GebDat\r\n";
+    QList<imports::RefusedLine> refused;
+    QStringList refusals;
+    int line = 1;
+    for (const Case& c : cases) {
+        text += QByteArray(c.line) + "\r\n";
+        ++line;
+        if (c.refusal)
+            refusals.append(QString::fromUtf8(c.refusal).arg(line));
+    }
+    const QString path = t.writeFile(QStringLiteral("export/kaputt.txt"), text);
+    t.ui.queueFile(path);
+
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT LfdNr FROM SIM ORDER BY SatzNr")),
+              V({"1", "9", "10"}));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const QString notice = t.ui.lastMessage().text;
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Aus der Datei '%1' wurden 10 Zeilen gelesen: 3 übernommen, 7 abgelehnt."
+                                                 "\r\nDavon 2 Schüler des laufenden Schuljahres in 2 Klassen.")
+                                      .arg(QDir::toNativeSeparators(path))))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusals.join(u"\r\n")))
+        << notice.toStdString();
+
+    // A whole file: the notice counts, and names no line.
+    t.ui.messages.clear();
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              imports::ImportClosingNotice(file, 3, QStringLiteral("Davon 2 Schüler des laufenden Schuljahres in 1 Klasse."), {}));
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
 }
 
 TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)

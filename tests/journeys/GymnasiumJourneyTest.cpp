@@ -361,9 +361,10 @@ void PupilImport(Journey& j)
     j.expectFileDialog(file);
     // The file's pupils are of one class in the school (the third has left
     // before the survey), and it names no leavers.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("3 Zeilen gelesen: 3 übernommen, 0 abgelehnt"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Keine Abgänge aus SIM eingelesen"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Schülerdaten"), QStringLiteral("SIM.TXT")});
-    EXPECT_EQ(j.takeBoxes().size(), 1);
+    EXPECT_EQ(j.takeBoxes().size(), 2);
     EXPECT_EQ(classes(), QStringList{QStringLiteral("05/2")});
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is not shown again";
 }

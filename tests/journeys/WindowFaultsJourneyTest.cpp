@@ -269,6 +269,7 @@ void ImportPupilsIntoClassWindow(Journey& j)
     ASSERT_TRUE(QFile::copy(testing_support::SampleDataPath(QStringLiteral("import/SIM.TXT")), file));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
     j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("3 Zeilen gelesen: 3 übernommen, 0 abgelehnt"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
     ASSERT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmKLD323")) != nullptr; }));
 }
@@ -355,17 +356,19 @@ TEST(Journey, ImportWhileEvaluationRuns)
     j.takeBoxes();
     j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
     j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Zeilen gelesen"));
     j.expectBox(QStringLiteral("Abbrechen"), QStringLiteral("Fehler beim Klassen-Import"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Es wurden keine Daten geändert"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
     EXPECT_EQ(j.pendingExpectations(), 0) << "the failure did not reach the user";
 
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[1].title, QStringLiteral("Bitte beachten"));
-    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("konnte nicht gesperrt werden"))) << boxes[1].text.toStdString();
-    EXPECT_EQ(boxes[1].buttons, (QStringList{QStringLiteral("Wiederholen"), QStringLiteral("Ignorieren"),
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Bitte beachten"));
+    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("konnte nicht gesperrt werden"))) << boxes[2].text.toStdString();
+    EXPECT_EQ(boxes[2].buttons, (QStringList{QStringLiteral("Wiederholen"), QStringLiteral("Ignorieren"),
                                              QStringLiteral("Abbrechen")}))
-        << boxes[1].buttons.join(u'|').toStdString();
+        << boxes[2].buttons.join(u'|').toStdString();
     EXPECT_EQ(rowsUnderTheBox, rowsBefore) << "the class grid is empty under the box";
     EXPECT_EQ(firstClassUnderTheBox, firstClass);
     // After the abort: the same classes, shown and stored.
@@ -379,6 +382,7 @@ TEST(Journey, ImportWhileEvaluationRuns)
     evaluation.reset();
     j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
     j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Zeilen gelesen"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
     const QList<testing_support::SeenBox> after = j.takeBoxes();
     for (const testing_support::SeenBox& box : after)
@@ -389,6 +393,135 @@ TEST(Journey, ImportWhileEvaluationRuns)
                                                    {school});
     ASSERT_TRUE(count.ok());
     EXPECT_EQ(grid->rowCount(), count.value().toInt()) << "the grid does not show the imported classes";
+    j.quit();
+}
+
+// The class window's pupil import at a school of the school-entry phase
+// while the evaluation program holds the files: "Abbrechen" and
+// "Ignorieren" in the box of the failed class building each end the import
+// with one notice that nothing was changed, and nothing was: the classes
+// and teaching lines keep their grades, no class of the entry phase is
+// rewritten, and no notice says one was.
+TEST(Journey, CancelledPupilImport)
+{
+    const QString school = QStringLiteral("100007");
+    Journey j;
+    StartSurveyYear(j, school, false);
+    ASSERT_FALSE(HasFatalFailure());
+    // The demo school has no address of the current school year yet; the
+    // class window says so as it opens.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Adressen/Standorte"));
+    j.menu(kClassWindow);
+    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    const auto stored = [&j, &school] {
+        QStringList rows;
+        for (const char* statement :
+             {"SELECT K81KLAK & '/' & K81JG & '/' & Nz(K81JGT, '') FROM Satz81 WHERE zSNR = ? ORDER BY K81KLAK",
+              "SELECT U71UENR & '/' & U71JG FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR",
+              "SELECT Count(*) FROM Satz82 WHERE zSNR = ?", "SELECT Count(*) FROM Satz20 WHERE zSNR = ?"}) {
+            auto column = j.app().db.SurveyDb->firstColumn(QString::fromUtf8(statement), {school});
+            EXPECT_TRUE(column.ok()) << statement;
+            if (column.ok())
+                for (const QVariant& v : column.value())
+                    rows.append(v.toString());
+        }
+        return rows;
+    };
+    const QStringList before = stored();
+    ASSERT_TRUE(before.contains(QStringLiteral("01/01/"))) << before.join(u',').toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("0001/01"))) << before.join(u',').toStdString();
+
+    auto evaluation = std::make_unique<app::EvaluationProgram>(j.programDir(), u" /" + school, [](int) {});
+    ASSERT_TRUE(evaluation->Start());
+    const QString file = j.path(QStringLiteral("export/SIM.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::copy(testing_support::SampleDataPath(QStringLiteral("import/SIM.TXT")), file));
+
+    for (const QString& answer : {QStringLiteral("Abbrechen"), QStringLiteral("Ignorieren")}) {
+        SCOPED_TRACE(answer.toStdString());
+        j.takeBoxes();
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
+        j.expectFileDialog(file);
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("Zeilen gelesen"));
+        j.expectBox(answer, QStringLiteral("Fehler beim Klassen-Import"));
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("Es wurden keine Daten geändert"));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the end of the import did not reach the user";
+        const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+        for (const testing_support::SeenBox& box : boxes)
+            EXPECT_FALSE(box.text.contains(QStringLiteral("umgeschlüsselt"))) << box.text.toStdString();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Datenimport"));
+        if (answer == u"Ignorieren")
+            EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Ignorieren"))) << boxes.last().text.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+    evaluation.reset();
+    j.quit();
+}
+
+// A pupil file with broken lines read into the class window: every broken
+// line is named with its number, field and reason, none of them becomes a
+// class, and the notice counts the lines read, taken and refused and the
+// pupils and classes taken.
+TEST(Journey, BrokenPupilLines)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(kClassWindow);
+    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+
+    const QString file = j.path(QStringLiteral("export/SIM.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Gliederung;Klassenart;Geschlecht;GebDat\r\n"
+              "1;\"Schulprogramm\";\"1.0\";2;\"1a\";\"05\";\"***\";\"**\";\"3\";\"12.03.2012\"\r\n"
+              "2;\"Schulprogramm\";\"1.0\";2;\"1a\";\"05\";\"***\";\"**\";\"5\";\"01.07.2012\"\r\n"
+              "3;\"Schulprogramm\";\"1.0\";2;\"1a\"\r\n"
+              "4;\"Schulprogramm\";\"1.0\";X;\"1a\";\"05\";\"***\";\"**\";\"3\";\"02.02.2012\"\r\n"
+              "5;\"Schulprogramm\";\"1.0\";2;\"1a\";\"05\";\"***\";\"**\";\"3\";\"31.02.2012\";\"x\";\"y\"\r\n"
+              "6;\"Schulprogramm\";\"1.0\";2;\"\";\"05\";\"***\";\"**\";\"5\";\"03.03.2012\"\r\n"
+              "7;\"Schulprogramm\";\"1.0\";2;\"6b\";\"06\";\"***\";\"**\";\"3\";\"04.04.2011\"\r\n"
+              "8;\"Schulprogramm\";\"1.0\";2;\"6b\";\"06\";\"***\";\"**\";\"5\";\"05.05.2011\"\r\n"
+              "9;\"Schulprogramm\";\"1.0\";2;\"6b\";\"06\";\"***\";\"**\";\"3\";\"06.06.2011\"\r\n"
+              "10;\"Schulprogramm\";\"1.0\";8;\"10b\";\"10\";\"***\";\"**\";\"3\";\"07.07.2006\"\r\n");
+    out.close();
+
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Abgelehnte Zeilen"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no notice named the broken lines";
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_GE(boxes.size(), 2);
+    const QString notice = boxes[1].text;
+    for (const char* part :
+         {"10 Zeilen gelesen: 6 übernommen, 4 abgelehnt", "Davon 5 Schüler des laufenden Schuljahres in 2 Klassen",
+          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: 'X' ist keine Zahl",
+          "Zeile 6: Mehr Felder (12) als Spalten im Dateikopf (10)",
+          "Zeile 7, Feld Klasse: fehlt bei einem Schüler mit Status 2"})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(part))) << part << "\n" << notice.toStdString();
+    EXPECT_EQ(boxes[1].icon, QStringLiteral("Warning"));
+
+    // Only the classes of the whole lines: 1a with two pupils, 6b with
+    // three; none without a key or a grade.
+    auto classes = j.app().db.SurveyDb->firstColumn(
+        QStringLiteral("SELECT Nz(K81JG, '-') & '/' & K81S FROM Satz81 WHERE zSNR = ? ORDER BY K81JG"), {school});
+    ASSERT_TRUE(classes.ok());
+    QStringList built;
+    for (const QVariant& v : classes.value())
+        built.append(v.toString());
+    EXPECT_EQ(built, (QStringList{QStringLiteral("01/2"), QStringLiteral("06/3")})) << built.join(u',').toStdString();
+    const auto keyless = j.app().db.SurveyDb->scalar(
+        QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ? AND (Nz(K81KLAK, '') = '' OR Nz(K81JG, '') = '')"),
+        {school});
+    ASSERT_TRUE(keyless.ok());
+    EXPECT_EQ(keyless.value().toInt(), 0);
     j.quit();
 }
 

@@ -338,7 +338,8 @@ int work(const QString& command, const QString& base)
         imports::ImportContext& import = imports::ImportContextOf(app);
         import.ImportTableKind = 0;
         import.ImportSource = 2;
-        shell::TakeOverImportedRows(ctx);
+        // What the take-over told is printed below.
+        (void)shell::TakeOverImportedRows(ctx);
     } else {
         transfer::DeleteChoices all;
         all.DeleteAllData = true;

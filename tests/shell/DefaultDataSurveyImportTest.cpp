@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "imports/ImportContext.h"
+#include "maintenance/Backup.h"
 #include "shell/DataImportMenus.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
@@ -43,7 +44,12 @@ protected:
         t.app.school.MinutesPerUnit = 45;
         t.app.options.AutoSaveOption = false;
         setModel(QStringLiteral("45"));
-        services.backupDatabase = [this] { calls.append(QStringLiteral("backup")); };
+        services.backupDatabase = [this]() -> platform::Status {
+            calls.append(QStringLiteral("backup"));
+            if (backupFails)
+                return platform::Error{28, QStringLiteral("Kein Platz mehr auf dem Datenträger")};
+            return {};
+        };
         services.decryptAndRead = [this](transfer::defaults::DefaultDataCommand& command) {
             const auto& k = command.kinds;
             calls.append(QStringLiteral("read %1%2%3").arg(k.addresses).arg(k.teachers).arg(k.leavers));
@@ -76,12 +82,13 @@ protected:
     imports::DefaultDataSurveyImportServices services;
     QStringList calls;
     int readResult = 1;
+    bool backupFails = false;
     std::function<void()> onRead;
 };
 
 // The active window decides the kind read and the kind of import; the
-// backup is offered only with the option, and the import goes on whatever
-// the answer.
+// backup is offered only with the option, the import goes on whatever the
+// answer, and a backup that fails ends it before anything is read.
 TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
 {
     struct Case {
@@ -90,6 +97,7 @@ TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
         Answer backupAnswer;
         std::vector<const char*> expectedCalls;
         int importSource;
+        bool backupFails = false;
     };
     const Case cases[] = {
         {"frmLID123", true, Answer::Yes, {"backup", "read 010"}, 1},
@@ -98,6 +106,7 @@ TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
         {"frmSCD012WB", false, Answer::Yes, {"read 001"}, 4},
         {"frmDependancen", true, Answer::Yes, {"backup", "read 100"}, 22},
         {"frmKLD323", false, Answer::Yes, {"read 000"}, 99},
+        {"frmLID123", true, Answer::Yes, {"backup"}, 99, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
@@ -107,6 +116,8 @@ TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
         imports::ImportContextOf(t.app).ImportSource = 99;
         t.app.DepartmentDataMode = true;
         t.app.options.AutoSaveOption = c.autoSave;
+        backupFails = c.backupFails;
+        t.ui.messages.clear();
         if (c.autoSave)
             t.ui.queueAnswer(c.backupAnswer);
         open(QString::fromLatin1(c.form));
@@ -114,6 +125,9 @@ TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
         run();
 
         EXPECT_EQ(calls, Texts(c.expectedCalls));
+        if (c.backupFails)
+            EXPECT_EQ(t.ui.lastMessage().text,
+                      maintenance::ImportWithoutBackupText(QStringLiteral("Kein Platz mehr auf dem Datenträger")));
         EXPECT_EQ(imports::ImportContextOf(t.app).ImportSource, c.importSource);
         EXPECT_FALSE(t.app.DepartmentDataMode);
     }

@@ -3,9 +3,13 @@
 #include "ShellFixture.h"
 
 #include "core/App.h"
+#include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
+#include "imports/RefusedLines.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "shell/MainMenuTree.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 
@@ -62,6 +66,7 @@ struct Recorder {
             };
         };
         s.backupDatabase = step("backup");
+        s.logPupilImport = {};  // the program's log is tested on its own
         s.importPupilFile = [this](ShellContext& ctx, bool remember) {
             const imports::ImportContext& state = imports::ImportContextOf(ctx.app);
             steps.append(u"pupils " + QString::number(state.ImportSource) + (remember ? u" remembered" : u"")
@@ -172,16 +177,15 @@ TEST_F(ImportMenuCommandsTest, TheSurveyLevelPupilImportBuildsEveryFormInItsOrde
         {"Waldorf school: no support groups", "FW", LoadOutcome::Loaded, false, {},
          L({"pupils 0 remembered combined", "classes", "origin SO", "municipality keys", "residence places",
             "religion", "entry phase", "leavers"}) + closing},
-        {"failed class build: no leavers, the rest goes on", "GY", LoadOutcome::Loaded, false, L({"classes"}),
-         L({"pupils 0 remembered combined", "classes", "origin SO", "municipality keys", "residence places",
-            "religion", "upper school", "support groups"}) + closing},
+        {"failed class build: nothing after it", "GY", LoadOutcome::Loaded, false, L({"classes"}),
+         L({"pupils 0 remembered combined", "classes"})},
         {"failed support groups: no leavers", "GY", LoadOutcome::Loaded, false, L({"support groups"}),
          L({"pupils 0 remembered combined", "classes", "origin SO", "municipality keys", "residence places",
-            "religion", "upper school", "support groups"}) + closing},
-        {"a failing sort key step does not stop the nationality code", "GY", LoadOutcome::Loaded, false,
+            "religion", "upper school", "support groups"})},
+        {"a failing sort key step stops the nationality code", "GY", LoadOutcome::Loaded, false,
          L({"religion order"}),
          L({"pupils 0 remembered combined", "classes", "origin SO", "municipality keys", "residence places",
-            "religion", "upper school", "support groups", "leavers"}) + closing},
+            "religion", "upper school", "support groups", "leavers", "religion order"})},
         {"cancelled", "GY", LoadOutcome::Cancelled, false, {}, L({"pupils 0 remembered combined"})},
         {"failed load", "GY", LoadOutcome::Failed, false, {}, L({"pupils 0 remembered combined"})},
         {"not a pupil file", "GY", LoadOutcome::NotLoaded, false, {}, L({"pupils 0 remembered combined"})},
@@ -205,7 +209,15 @@ TEST_F(ImportMenuCommandsTest, TheSurveyLevelPupilImportBuildsEveryFormInItsOrde
         EXPECT_EQ(windows.unloaded, QStringList{QString::fromUtf16(shell::kOverviewForm)});
         EXPECT_EQ(windows.shown, QStringList{QString::fromUtf16(shell::kOverviewForm)});
         EXPECT_FALSE(t.ui.busyCursor);
-        EXPECT_TRUE(t.ui.messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+        // A chain that stopped says so once, and whether it changed anything.
+        if (c.failing.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1) << messageTexts().join(u'\n').toStdString();
+            EXPECT_EQ(t.ui.messages.first().text,
+                      imports::StoppedImportText(platform::Error{3000, c.failing.first() + u" failed"},
+                                                 c.failing.first() != u"classes"));
+        }
     }
 }
 
@@ -257,8 +269,8 @@ TEST_F(ImportMenuCommandsTest, TheSurveyWindowPupilImportServesTheActiveForm)
          L({"pupils 2", "classes", "origin SO", "municipality keys", "residence places", "nationality",
             "entry phase"}),
          released + classLog, true},
-        {"class window, cancelled", "G ", "frmKLD323", LoadOutcome::Cancelled,
-         L({"pupils 2", "nationality", "entry phase"}), classLog, true},
+        {"class window, cancelled: nothing after it", "G ", "frmKLD323", LoadOutcome::Cancelled,
+         L({"pupils 2"}), QString(), true},
         {"class window of a Gymnasium", "GY", "frmKLD323", LoadOutcome::Loaded,
          L({"pupils 2", "classes", "origin SO", "municipality keys", "residence places", "upper school",
             "nationality"}),
@@ -271,8 +283,8 @@ TEST_F(ImportMenuCommandsTest, TheSurveyWindowPupilImportServesTheActiveForm)
          true},
         {"leavers window", "GY", "frmSCD012A", LoadOutcome::Loaded,
          L({"pupils 4", "leavers", "nationality", "leaver order"}), released + leaverLog, false},
-        {"leavers window, cancelled", "GY", "frmSCD012A", LoadOutcome::Cancelled,
-         L({"pupils 4", "nationality", "leaver order"}), leaverLog, false},
+        {"leavers window, cancelled: nothing after it", "GY", "frmSCD012A", LoadOutcome::Cancelled,
+         L({"pupils 4"}), QString(), false},
         {"leavers window of a vocational college", "BK", "frmSCD012BK", LoadOutcome::Loaded,
          L({"pupils 4", "leavers vocational", "nationality"}), released + leaverLog, false},
         {"leavers window of a further-education college", "WB", "frmSCD012WB", LoadOutcome::Loaded,
@@ -337,6 +349,73 @@ TEST_F(ImportMenuCommandsTest, EveryOpenSurveyWindowLetsGoOfItsTablesWhileTheCla
     EXPECT_EQ(classes.log.join(u','), QStringLiteral("grids released,grids back,refresh Grid1,refresh Grid2,"
                                                      "refresh Grid3,window refreshed,row Grid1 1"));
     EXPECT_EQ(sheet.log.join(u','), QStringLiteral("grids released,grids back"));
+}
+
+// The program's class builder meets a unit that cannot be written (the
+// evaluation program holding the files does the same): "Abbrechen" and
+// "Ignorieren" in its box both end the pupil import of either menu with
+// every table as it was, the entry-phase classes not rewritten, and one
+// notice that says so.
+TEST_F(ImportMenuCommandsTest, ACancelledOrIgnoredClassBuildChangesNothing)
+{
+    const QString schoolNumber = QStringLiteral("100001");
+    const auto stored = [&] {
+        return t.surveyValue(QStringLiteral("SELECT Count(*) & '|' & Max(K81KLAK) & '|' & Max(K81JGT) FROM Satz81 "
+                                            "WHERE zSNR = ?"),
+                             {schoolNumber})
+            .toString();
+    };
+    for (bool surveyLevel : {true, false}) {
+        for (Answer answer : {Answer::Abort, Answer::Ignore}) {
+            SCOPED_TRACE(std::string(surveyLevel ? "survey level, " : "class window, ")
+                         + (answer == Answer::Abort ? "Abbrechen" : "Ignorieren"));
+            reset();
+            school("G ");
+            t.survey(QStringLiteral("DELETE FROM Satz81 WHERE zSNR = ?"), {schoolNumber});
+            t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81JG, K81P, K81JGT) "
+                                    "VALUES (?, '01', '01', '', '01')"),
+                     {schoolNumber});
+            const QString before = stored();
+            t.survey(QStringLiteral("DELETE FROM Satz20 WHERE zSNR = ?"), {schoolNumber});
+            const int logRowsBefore = 0;
+            ImportServices s;  // the program's own steps
+            s.importPupilFile = [this](ShellContext&, bool) {
+                t.admin(QStringLiteral("DELETE FROM SIM"));
+                t.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse, AktJahrgang) VALUES (2, '1a', '01')"));
+                return LoadOutcome::Loaded;
+            };
+            // The unit ends by emptying the guard of the school years' rise;
+            // that write fails, so the unit as a whole cannot be written.
+            t.admin(QStringLiteral("DELETE FROM ProtokollJahrgängeErhöht"));
+            t.admin(QStringLiteral("INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)"));
+            testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("ProtokollJahrgängeErhöht"),
+                                          QStringLiteral("DELETE"));
+            if (!surveyLevel)
+                t.ui.queueAnswer(Answer::Ok);  // the notice that only the class data are taken
+            t.ui.queueAnswer(answer);
+            if (surveyLevel) {
+                shell::SurveyLevelPupilFileImportCommand(ctx, s);
+            } else {
+                open(QStringLiteral("frmKLD323"));
+                shell::SurveyWindowPupilFileImportCommand(ctx, s);
+            }
+            testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = ?"), {schoolNumber}).toInt(),
+                      logRowsBefore)
+                << "the import log tells of an import that did not happen";
+            EXPECT_EQ(t.ui.pendingAnswers(), 0);
+            const QStringList texts = messageTexts();
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_TRUE(texts.filter(QStringLiteral("umgeschlüsselt")).isEmpty()) << texts.join(u'\n').toStdString();
+            EXPECT_TRUE(texts.last().startsWith(
+                QStringLiteral("Datenimport: Der Import wurde beendet. Es wurden keine Daten geändert.")))
+                << texts.join(u'\n').toStdString();
+            EXPECT_EQ(texts.filter(QStringLiteral("Der Import wurde")).size(), 1);
+            EXPECT_FALSE(t.ui.busyCursor);
+        }
+    }
 }
 
 // lehrer.txt, UVD.txt, the two Extern.dat items and Abi.txt: the kind of
@@ -422,34 +501,68 @@ TEST_F(ImportMenuCommandsTest, TheTeacherTeachingAndExaminationItemsRunTheirStep
     }
 }
 
-// The backup question: No and a failed backup both go on with the import;
-// the option off asks nothing.
-TEST_F(ImportMenuCommandsTest, TheBackupQuestionNeverStopsTheImport)
+// The backup before an import: the option off asks nothing, No goes on, and
+// a backup that fails ends every item before its loader, with one notice.
+TEST_F(ImportMenuCommandsTest, AFailedBackupStopsEveryImport)
 {
+    using Command = std::function<void(ShellContext&, const ImportServices&)>;
+    const std::pair<const char*, Command> commands[] = {
+        {"lehrer.txt", [](ShellContext& c, const ImportServices& s) { shell::TeacherFileImportCommand(c, false, s); }},
+        {"SIM.TXT of the survey level",
+         [](ShellContext& c, const ImportServices& s) { shell::SurveyLevelPupilFileImportCommand(c, s); }},
+        {"SIM.TXT of the class window",
+         [](ShellContext& c, const ImportServices& s) { shell::SurveyWindowPupilFileImportCommand(c, s); }},
+        {"UVD.txt", [](ShellContext& c, const ImportServices& s) { shell::TeachingFileImportCommand(c, false, s); }},
+        {"Extern.dat long", [](ShellContext& c, const ImportServices& s) { shell::ExternDatImportCommand(c, 1, s); }},
+        {"Abi.txt", [](ShellContext& c, const ImportServices& s) { shell::AbiturFileImportCommand(c, s); }},
+        {"Interne Importtabelle",
+         [](ShellContext& c, const ImportServices& s) { shell::InternalImportTableCommand(c, s); }},
+    };
     struct Case {
         const char* name;
         bool option;
         Answer answer;
         bool backupFails;
-        QStringList steps;
+        bool goesOn;
     };
     const Case cases[] = {
-        {"option off", false, Answer::Yes, false, L({"teachers 1"})},
-        {"No", true, Answer::No, false, L({"teachers 1"})},
-        {"Yes", true, Answer::Yes, false, L({"backup", "teachers 1"})},
-        {"Yes, the backup fails", true, Answer::Yes, true, L({"backup", "teachers 1"})},
+        {"option off", false, Answer::Yes, false, true},
+        {"No", true, Answer::No, false, true},
+        {"Yes", true, Answer::Yes, false, true},
+        {"Yes, the backup fails", true, Answer::Yes, true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset();
-        t.app.options.AutoSaveOption = c.option;
-        if (c.backupFails)
-            rec.failing = L({"backup"});
-        if (c.option)
-            t.ui.queueAnswer(c.answer);
-        shell::TeacherFileImportCommand(ctx, false, rec.services());
-        EXPECT_EQ(rec.steps, c.steps);
-        EXPECT_EQ(t.ui.messages.size(), c.option ? 1 : 0);
+    for (const auto& [item, command] : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(item) + ": " + c.name);
+            reset();
+            school("G ");
+            open(QStringLiteral("frmKLD323"));
+            t.admin(QStringLiteral("DELETE FROM SIM"));
+            t.admin(QStringLiteral("INSERT INTO SIM (Klasse) VALUES ('5a')"));
+            t.app.options.AutoSaveOption = c.option;
+            if (c.backupFails)
+                rec.failing = L({"backup"});
+            if (c.option)
+                t.ui.queueAnswer(c.answer);
+
+            command(ctx, rec.services());
+
+            const bool backedUp = c.option && c.answer == Answer::Yes;
+            EXPECT_EQ(rec.steps.contains(QStringLiteral("backup")), backedUp);
+            QStringList afterBackup = rec.steps;
+            afterBackup.removeAll(QStringLiteral("backup"));
+            const bool wentOn =
+                !afterBackup.isEmpty() || windows.shown.contains(QString::fromUtf16(shell::kImportTableForm));
+            EXPECT_EQ(wentOn, c.goesOn) << rec.steps.join(u',').toStdString();
+            if (!c.goesOn) {
+                EXPECT_EQ(rec.steps, L({"backup"}));
+                EXPECT_TRUE(windows.shown.isEmpty());
+                ASSERT_EQ(t.ui.messages.size(), 2);
+                EXPECT_EQ(t.ui.messages.last().title, QStringLiteral("Datenimport"));
+                EXPECT_EQ(t.ui.messages.last().text, maintenance::ImportWithoutBackupText(QStringLiteral("backup failed")));
+            }
+            EXPECT_EQ(t.ui.pendingAnswers(), 0);
+        }
     }
 }
 
@@ -587,7 +700,12 @@ TEST_F(ImportMenuCommandsTest, APrimarySchoolGetsClassesAndSchoolDataFromItsPupi
 
     shell::SurveyLevelPupilFileImportCommand(ctx);
 
-    EXPECT_TRUE(t.ui.messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+    // One notice closes the reading of the file.
+    EXPECT_EQ(messageTexts(),
+              QStringList{u"Datenimport: "
+                          + imports::ImportClosingNotice(file, 2, QStringLiteral("Davon 2 Schüler des laufenden "
+                                                                                 "Schuljahres in 2 Klassen."),
+                                                         {})});
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 2);
     EXPECT_GT(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100001")), 0);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = '100001' AND I20BELEG = 'SCD012'"))
@@ -625,8 +743,10 @@ TEST_F(ImportMenuCommandsTest, TheProgramsLoaderAndAFailedBuild)
         return platform::Error{0, QStringLiteral("abgebrochen")};
     };
     shell::SurveyLevelPupilFileImportCommand(ctx, s);
-    EXPECT_FALSE(rec.steps.contains(QStringLiteral("leavers vocational")));
-    EXPECT_TRUE(rec.steps.contains(QStringLiteral("nationality")));
+    EXPECT_EQ(rec.steps, L({"pupils 0 remembered combined"}));
+    EXPECT_EQ(messageTexts(),
+              QStringList{u"Datenimport: "
+                          + imports::StoppedImportText(platform::Error{0, QStringLiteral("abgebrochen")}, false)});
 }
 
 }  // namespace

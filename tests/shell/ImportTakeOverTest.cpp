@@ -2,6 +2,7 @@
 
 #include "ShellFixture.h"
 #include "core/App.h"
+#include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
 #include "platform/db/Database.h"
 #include "shell/DataImportMenus.h"
@@ -67,6 +68,9 @@ protected:
                 // The import table window is gone before the first builder starts.
                 EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s)) << n.toStdString();
                 EXPECT_TRUE(t.ui.busyCursor) << n.toStdString();
+                if (failing == n)
+                    return platform::Status(platform::Error{0, u"Bilden abgebrochen"_s});
+                return platform::Status();
             };
         s.refresh = [this](core::App& app, const QString& form, const QStringList& grids) {
             refreshed.append(form);
@@ -77,6 +81,7 @@ protected:
 
     QStringList calls;
     QStringList refreshed;
+    QString failing;  // the recorded step that fails
 };
 
 // The dispatch: the staging table, the window it was opened from and the
@@ -128,7 +133,7 @@ TEST_F(ImportTakeOverTest, TheDispatchRunsTheStepsOfTheTableInOrder)
         t.app.school.CurrentSchoolNumber = QString::fromLatin1(c.number);
         table(c.kind, c.source);
 
-        imports::TakeOverImportedRows(t.app, windows, services);
+        EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
 
         EXPECT_EQ(calls, c.steps);
         QStringList names;
@@ -136,6 +141,51 @@ TEST_F(ImportTakeOverTest, TheDispatchRunsTheStepsOfTheTableInOrder)
             names.append(imports::TakeOverStepName(s));
         EXPECT_EQ(names, c.steps);
         EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
+        EXPECT_FALSE(t.ui.busyCursor);
+    }
+}
+
+// The first step that fails or is cancelled stops the take-over: no later
+// step and no recode of the nationality code runs, the open windows are
+// still read again, and one notice says what stopped it and what was left.
+TEST_F(ImportTakeOverTest, TheFirstFailedStepStopsTheTakeOverAndTellsOnce)
+{
+    struct Case {
+        const char* failing;
+        QStringList steps;
+        bool earlierKept;
+    };
+    const Case cases[] = {
+        {"BuildClassesFromPupils", {u"BuildClassesFromPupils"_s}, false},
+        {"NormaliseClassCodes", {u"BuildClassesFromPupils"_s, u"NormaliseClassCodes"_s}, true},
+    };
+    t.keyTables(u"DELETE FROM Nationalitäten WHERE Schlüssel = '170'"_s);
+    t.keyTables(u"INSERT INTO Nationalitäten (Schlüssel, Klartext, flag) VALUES ('170', 'Neu', '1')"_s);
+    SetSchoolForm(t.app.school, u"PS"_s);
+    open(u"frmKLD323"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        calls.clear();
+        refreshed.clear();
+        t.ui.messages.clear();
+        failing = QString::fromLatin1(c.failing);
+        clear(u"Satz83"_s);
+        t.survey(u"INSERT INTO Satz83 (zSNR, K83NAT) VALUES (?, '133')"_s, {school()});
+        windows.loaded.append(u"frmImportTabelle"_s);
+        table(0, 2);
+
+        const platform::Status done = imports::TakeOverImportedRows(t.app, windows, recording());
+
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().description, u"Bilden abgebrochen"_s);
+        EXPECT_EQ(calls, c.steps);
+        EXPECT_EQ(refreshed, QStringList{u"frmKLD323"_s});
+        EXPECT_EQ(t.surveyValue(u"SELECT K83NAT FROM Satz83 WHERE zSNR = ?"_s, {school()}).toString(), u"133"_s);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages.first().title, u"Datenimport"_s);
+        EXPECT_EQ(t.ui.messages.first().text,
+                  imports::StoppedImportText(platform::Error{0, u"Bilden abgebrochen"_s}, c.earlierKept));
+        EXPECT_EQ(t.ui.messages.first().text.contains(u"keine Daten geändert"_s), !c.earlierKept);
         EXPECT_FALSE(t.ui.busyCursor);
     }
 }
@@ -180,7 +230,7 @@ TEST_F(ImportTakeOverTest, OpenWindowsAreReadAgainInOrderAndTheTeacherWindowOnly
             open(name);
         table(9, 2);
 
-        imports::TakeOverImportedRows(t.app, windows, services);
+        EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
 
         EXPECT_EQ(refreshed, c.order);
         for (const auto& form : forms)
@@ -204,7 +254,7 @@ TEST_F(ImportTakeOverTest, AWindowThatFailsToRefreshIsNamedAndTheOthersStillAre)
     FakeSurveyForm& leavers = open(u"frmSCD012A"_s);
     table(9, 2);
 
-    imports::TakeOverImportedRows(t.app, windows, services);
+    EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
 
     EXPECT_EQ(refreshed, (QStringList{u"frmKLD323"_s, u"frmSCD012A"_s}));
     EXPECT_EQ(leavers.log.join(u','), u"refresh Grid1,refresh Grid2,window refreshed,row Grid1 1"_s);
@@ -250,7 +300,7 @@ TEST_F(ImportTakeOverTest, SortKeysOfTheLeaversAndReligionRowsPerSchoolForm)
         }
         table(9, 2);
 
-        imports::TakeOverImportedRows(t.app, windows, services);
+        EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
 
         QList<int> leavers, religion;
         for (int i = 0; i < grades.size(); ++i) {
@@ -290,7 +340,7 @@ TEST_F(ImportTakeOverTest, TheNationalityCodeIsRecodedInFiveTablesOnlyWhileTheCo
         windows.loaded.append(u"frmImportTabelle"_s);
         table(0, 4);
 
-        shell::TakeOverImportedRows(ctx);  // the program's own steps
+        EXPECT_TRUE(shell::TakeOverImportedRows(ctx).ok());  // the program's own steps
 
         // The leaver builder finds no staged pupils and says so.
         ASSERT_EQ(t.ui.messages.size(), 1);
@@ -310,7 +360,7 @@ TEST_F(ImportTakeOverTest, TheRecordCheckIsOfferedWhileTheAddressWindowListsAnAd
 {
     FakeSurveyForm& addresses = open(u"frmDependancen"_s);
     ImportTakeOverServices services = shell::ProgramTakeOverServices(ctx);
-    services.BuildAddressRecordsFromImport = [](core::App&) {};
+    services.BuildAddressRecordsFromImport = [](core::App&) { return platform::Status(); };
     for (int rows : {1, 0}) {
         SCOPED_TRACE(rows);
         addresses.grid1().rows.clear();
@@ -318,7 +368,7 @@ TEST_F(ImportTakeOverTest, TheRecordCheckIsOfferedWhileTheAddressWindowListsAnAd
             addresses.grid1().rows.append({{u"B02MERKMAL"_s, u"A"_s}});
         menu.SetVisible(u"mnuPruefungSatz"_s, rows == 0);
         table(4, 22);
-        imports::TakeOverImportedRows(t.app, windows, services);
+        EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
         EXPECT_EQ(menu.IsVisible(u"mnuPruefungSatz"_s), rows > 0);
     }
 }

@@ -118,8 +118,9 @@ TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
             continue;
         QStringList fields;
         QString reason;
+        const int number = int(n) + 1;
         if (!splitDelimitedLine(line, format.delimiter, &fields, &reason)) {
-            table.rejected.append({line, reason});
+            table.rejected.append({line, reason, number});
             continue;
         }
         if (!format.columnNamesInHeader && table.columns.size() < fields.size()) {
@@ -132,9 +133,12 @@ TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
             fields.removeLast();
         if (fields.size() > table.columns.size()) {
             table.rejected.append(
-                {line, QStringLiteral("Mehr Felder (%1) als Spalten im Dateikopf (%2)").arg(fields.size()).arg(table.columns.size())});
+                {line, QStringLiteral("Mehr Felder (%1) als Spalten im Dateikopf (%2)").arg(fields.size()).arg(table.columns.size()),
+                 number});
             continue;
         }
+        table.rowLines.append(number);
+        table.rowFieldCounts.append(int(fields.size()));
         while (fields.size() < table.columns.size())
             fields.append(QString());
         table.rows.append(fields);

@@ -26,12 +26,17 @@ struct TextFormat {
 struct RejectedLine {
     QString line;
     QString reason;
+    int number = 0;  // its line number in the file, from 1
 };
 
 struct TextTable {
     QStringList columns;        // header names, unquoted ("F1", "F2", ... without a header)
     QList<QStringList> rows;    // verbatim texts; a short line is filled with empty texts
     QList<RejectedLine> rejected;
+    // For each row: its line number in the file (from 1) and how many
+    // fields the line held before a short one was filled.
+    QList<int> rowLines;
+    QList<int> rowFieldCounts;
 };
 
 // Code page 850 bytes to text.

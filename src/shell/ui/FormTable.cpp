@@ -392,7 +392,10 @@ const FormRow kForms[] = {
              shell.close = [ctx] { CloseImportTable(*ctx); };
              shell.takeOver = [ctx, main, appOf = &app] {
                  const ReleasedGrids released(*appOf, main);
-                 TakeOverImportedRows(*ctx);
+                 // A take-over that stopped has told the user once; the
+                 // grids are read again either way.
+                 if (!TakeOverImportedRows(*ctx).ok())
+                     return;
              };
          }
          return new imports::ui::frmImportTabelle(app, std::move(shell));
@@ -476,7 +479,6 @@ const FormRow kForms[] = {
          auto* window = qobject_cast<frmHMenue*>(main);
          transfer::DefaultDataImportServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
                                                              : static_cast<core::FormWindows&>(none)};
-         services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
          return new transfer::ui::frmVorgabedaten(app, std::move(services), main);
      }},
     {u"Lieferdatei", FormPlacement::Window,

@@ -74,7 +74,7 @@ protected:
         imports::ImportContextOf(t.app).ImportTableKind = kind;
         imports::ImportContextOf(t.app).ImportSource = source;
         imports::ui::ImportTableShell s;
-        s.takeOver = [this] { shell::TakeOverImportedRows(ctx); };
+        s.takeOver = [this] { (void)shell::TakeOverImportedRows(ctx); };
         s.close = [this] { shell::CloseImportTable(ctx); };
         return std::make_unique<frmImportTabelle>(t.app, s);
     }

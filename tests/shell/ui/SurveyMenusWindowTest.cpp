@@ -255,6 +255,7 @@ TEST_F(SurveyMenusWindowTest, ThePupilFileItemOfTheClassWindowBuildsAndShowsTheC
     t.ui.queueFile(writePupilFile());
     // A failed build step would be answered Abort, not retried for ever.
     t.ui.queueAnswer(platform::ui::Answer::Ok);
+    t.ui.queueAnswer(platform::ui::Answer::Ok);  // the notice that closes the reading
     t.ui.queueAnswer(platform::ui::Answer::Abort);
 
     w->RunMenuCommand(u"mnuDateiBImportSim"_s);
@@ -263,7 +264,9 @@ TEST_F(SurveyMenusWindowTest, ThePupilFileItemOfTheClassWindowBuildsAndShowsTheC
     ASSERT_FALSE(t.ui.messages.isEmpty());
     EXPECT_EQ(t.ui.messages.first().title, u"Hinweis");
     EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"An dieser Stelle werden aus der SIM.txt nur die Daten"));
-    EXPECT_EQ(t.ui.messages.size(), 1) << t.ui.lastMessage().text.toStdString();
+    ASSERT_EQ(t.ui.messages.size(), 2) << t.ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"2 Zeilen gelesen: 2 übernommen, 0 abgelehnt"))
+        << t.ui.lastMessage().text.toStdString();
     EXPECT_EQ(t.adminCount(u"SELECT * FROM SIM WHERE Klassenart = 'RK'"_s), 1);
     DataGrid* g1 = classes->grid(u"Grid1"_s);
     ASSERT_EQ(g1->rowCount(), 2);
@@ -284,12 +287,14 @@ TEST_F(SurveyMenusWindowTest, ThePupilFileItemOfTheReligionSheetShowsTheCountedR
     auto* sheet = surveyWindow(u"frmSCD011_1"_s);
     ASSERT_NE(sheet, nullptr);
     t.ui.queueFile(writePupilFile());
+    t.ui.queueAnswer(platform::ui::Answer::Ok);  // the notice that closes the reading
     t.ui.queueAnswer(platform::ui::Answer::Abort);
 
     w->RunMenuCommand(u"mnuDateiBImportSim"_s);
     QApplication::processEvents();
 
-    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    ASSERT_EQ(t.ui.messages.size(), 1) << t.ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Zeilen gelesen")) << t.ui.lastMessage().text.toStdString();
     const qint64 rows = t.surveyCount(u"Satz42"_s, u"100001"_s);
     EXPECT_GT(rows, 0);
     EXPECT_EQ(sheet->grid(u"Grid1"_s)->rowCount(), rows);

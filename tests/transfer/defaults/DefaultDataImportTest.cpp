@@ -43,7 +43,12 @@ public:
         const auto pair = testing_support::FixedSchoolKeyPair();
         transfer::RecreateKeyTable(t.app);
         EXPECT_TRUE(StoreKeyRow(t.app, {kSchool, pair.publicKey, pair.privateKey, u"20090210"_s, u"103045"_s}).ok());
-        services.backupDatabase = [this] { ++backups; };
+        services.backupDatabase = [this]() -> platform::Status {
+            ++backups;
+            if (backupFails)
+                return platform::Error{28, u"Kein Platz mehr auf dem Datenträger"_s};
+            return {};
+        };
     }
 
     void setModel(const QString& model)
@@ -84,6 +89,7 @@ public:
     DefaultDataImportServices services{windows};
     bool overviewClosed = false;
     int backups = 0;
+    bool backupFails = false;
 };
 
 TEST_F(DefaultDataImportTest, TheBoxesOfferedBySchool)
@@ -144,6 +150,7 @@ TEST_F(DefaultDataImportTest, QuestionsInTheirOrderByBoxSchoolAndTimeModel)
         QStringList titles;
         DefaultDataImportResult result;
         int backups;
+        bool backupFails = false;
     };
     const Case cases[] = {
         {"all, hour model", {1, 0, 0, 0}, false, u"45"_s, {}, {kBackupQuestion, u"Entschlüsseln"_s},
@@ -160,22 +167,29 @@ TEST_F(DefaultDataImportTest, QuestionsInTheirOrderByBoxSchoolAndTimeModel)
          {kBackupQuestion, u"Entschlüsseln"_s}, DefaultDataImportResult::Done, 1},
         {"addresses: no minute question, backup declined", {0, 1, 0, 0}, false, u"01"_s, {Answer::No},
          {kBackupQuestion, u"Entschlüsseln"_s}, DefaultDataImportResult::Done, 0},
+        {"the backup fails: nothing read, the dialog stays", {0, 1, 0, 0}, false, u"01"_s, {},
+         {kBackupQuestion, u"Datenimport"_s}, DefaultDataImportResult::BackupFailed, 1, true},
     };
     t.app.options.AutoSaveOption = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.ui.messages.clear();
         backups = 0;
+        backupFails = c.backupFails;
         t.app.school.IsWaldorfSchool = c.waldorf;
         setModel(c.model);
         for (Answer a : c.answers)
             t.ui.queueAnswer(a);
         t.ui.queueCancel();  // the file to decrypt
+        const qsizetype dialogsBefore = t.ui.fileDialogs.size();
         EXPECT_EQ(ok(c.ticked), c.result);
         EXPECT_EQ(titles(), c.titles);
         EXPECT_EQ(backups, c.backups);
         if (c.result == DefaultDataImportResult::Done) {
             EXPECT_EQ(texts().last(), kNotDecrypted);
+        }
+        if (c.backupFails) {
+            EXPECT_EQ(t.ui.fileDialogs.size(), dialogsBefore) << "the file to decrypt was asked for";
         }
     }
 }
