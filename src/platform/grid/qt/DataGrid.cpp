@@ -215,6 +215,14 @@ public:
             GridKey key{ke->key(), ke->text(), ke->modifiers(), true, m_grid->currentColumn()};
             if (m_grid->handleKey(key))
                 return true;
+            if (movesToAnotherLine(object, ke)) {
+                // A cell with a list moves up and down like every other cell
+                // while its list is closed: stepping through the entries
+                // would change the value of an editor that may have opened
+                // by itself (Enter and Tab open the next cell's editor).
+                QCoreApplication::sendEvent(m_grid->view(), ke);
+                return true;
+            }
             if (key.text != ke->text()) {
                 // The handler changed the typed character: type that instead.
                 if (auto* edit = qobject_cast<QLineEdit*>(object))
@@ -228,6 +236,26 @@ public:
     }
 
 private:
+    // Up, Down, Page Up and Page Down in a list cell whose list is closed;
+    // Alt+Down opens the list, Ctrl goes to the typing.
+    static bool movesToAnotherLine(QObject* editor, const QKeyEvent* key)
+    {
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        if (!combo || (combo->view() && combo->view()->isVisible()))
+            return false;
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     DataGrid* m_grid;
 };
 

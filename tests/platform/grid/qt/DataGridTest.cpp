@@ -656,6 +656,57 @@ TEST_F(DataGridTest, APickCommitsWhereAskedAndTheStoreHookCompletesTheRow)
     EXPECT_EQ(grid.cellText(1, QStringLiteral("K81P")), QStringLiteral("Y"));
 }
 
+// In a cell with a list whose list is closed, Down and Up move to the next
+// and the previous row as in a plain cell, and the value stays: the editor
+// may have opened by itself, after Tab or Enter in the cell before. Alt+Down
+// opens the list and stays in the row; a pick from the open list changes
+// the value.
+TEST_F(DataGridTest, UpAndDownInAClosedListMoveAndKeepTheValue)
+{
+    grid.cellList = [](int, int, DropDownList& list) { list.items = {QStringLiteral("X"), QStringLiteral("Y")}; };
+    grid.pickCommits = [](int, int) { return true; };
+    ASSERT_GE(grid.rowCount(), 3);
+    const auto openList = [this](int row) -> QComboBox* {
+        const QModelIndex index = grid.model().index(row - 1, col("K81P"));
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        for (QComboBox* c : grid.view()->viewport()->findChildren<QComboBox*>())
+            if (!c->isHidden())
+                return c;
+        return nullptr;
+    };
+    const QString second = grid.cellText(2, QStringLiteral("K81P"));
+    const struct {
+        const char* key;
+        int code;
+        int to;
+    } cases[] = {{"Down", Qt::Key_Down, 3}, {"Up", Qt::Key_Up, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QComboBox* combo = openList(2);
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus();
+        sendKey(combo, c.code);
+        EXPECT_EQ(grid.currentRow(), c.to) << "the key did not move to the other row";
+        EXPECT_FALSE(grid.isEditorOpen());
+        EXPECT_EQ(grid.cellText(2, QStringLiteral("K81P")), second) << "the key changed the value";
+        EXPECT_EQ(grid.model().editState(), GridModel::EditState::None) << "the key changed the row";
+    }
+
+    QComboBox* combo = openList(2);
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    sendKey(combo, Qt::Key_Down, {}, Qt::AltModifier);
+    EXPECT_TRUE(combo->view()->isVisible()) << "Alt+Down did not open the list";
+    EXPECT_EQ(grid.currentRow(), 2);
+    combo->hidePopup();
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(grid.model().value(1, col("K81P")).toString(), QStringLiteral("Y")) << "the pick was not taken";
+    grid.cancelCellEdit();
+    grid.abandonNewRow();
+}
+
 // A window hands the rules' list to the grid whole: every field and the
 // database it reads; a column the rules give no list keeps what it had.
 TEST(DropDownListTest, TakesTheRulesListWholeAndLeavesItAloneWhenEmpty)

@@ -1,0 +1,87 @@
+// Keys a person uses in the survey windows and their dialogs: each step
+// drives the real program on a fresh demo installation.
+#include "JourneySteps.h"
+
+#include "core/App.h"
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace keys {
+
+using platform::grid::qt::DataGrid;
+
+namespace {
+
+// The row of the grid whose cell of the column reads `text` (trimmed); 0
+// when there is none.
+int rowWith(DataGrid& grid, const QString& column, const QString& text)
+{
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        if (grid.cellText(r, column).trimmed() == text)
+            return r;
+    return 0;
+}
+
+}  // namespace
+
+// Enter in a cell of the teaching window moves on into the next cell, whose
+// editor opens by itself with its list of teachers. Down there moves to the
+// next line as it does in every cell: the teacher of the line stays.
+TEST(Journey, DownAfterEnterKeepsTheTeacher)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
+    QWidget* window = j.window(QStringLiteral("frmUVD223"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    DataGrid& lines = *grids.first();
+    const int row = rowWith(lines, QStringLiteral("U71UENR"), QStringLiteral("0001"));
+    ASSERT_GT(row, 0) << "no line 0001";
+    ASSERT_LT(row, lines.rowCount()) << "line 0001 is the last";
+    const QVariant id = lines.cellValue(row, QStringLiteral("U71SatzID"));
+    const QString teacher = lines.cellText(row, QStringLiteral("U71LEHK")).trimmed();
+    ASSERT_EQ(teacher, QStringLiteral("BER"));
+
+    j.clickCell(lines, row, QStringLiteral("U71FACH"));
+    j.type(QStringLiteral("M"));
+    j.key(Qt::Key_Return);
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the subject M was refused";
+    ASSERT_EQ(lines.model().column(lines.currentColumn()).name, QStringLiteral("U71LEHK"))
+        << "Enter did not move on to the teacher";
+    ASSERT_TRUE(lines.isEditorOpen()) << "the teacher's editor did not open by itself";
+    ASSERT_TRUE(qobject_cast<QComboBox*>(QApplication::focusWidget())) << "the teacher's cell offers no list";
+    j.key(Qt::Key_Down);
+    EXPECT_EQ(lines.currentRow(), row + 1) << "Down did not move to the next line";
+    EXPECT_EQ(lines.cellText(row, QStringLiteral("U71LEHK")).trimmed(), teacher) << "Down changed the teacher";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    j.takeBoxes();
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz71"), QStringLiteral("U71LEHK"), QStringLiteral("U71SatzID"), id)
+                  .toString()
+                  .trimmed(),
+              teacher)
+        << "Down stored another teacher";
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz71"), QStringLiteral("U71FACH"), QStringLiteral("U71SatzID"), id)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("M"))
+        << "the subject typed was not stored";
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+    j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
+}  // namespace keys
+}  // namespace journeys
