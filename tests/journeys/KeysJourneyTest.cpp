@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,46 @@ TEST(Journey, DownAfterEnterKeepsTheTeacher)
     CloseSurveyWindow(j);
     j.takeBoxes();
     j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
+// The teacher window shows the age at the reference date beside the gender,
+// before the nationality; "Filter aus", which reads the teachers again,
+// leaves it there.
+TEST(Journey, FilterOffKeepsTheColumnOrder)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.menu(BelegePath({"LID123 - Lehrerdaten"}));
+    QWidget* window = j.window(QStringLiteral("frmLID123"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    DataGrid& teachers = *grids.first();
+    const auto order = [&teachers] {
+        QStringList names;
+        const QHeaderView* header = teachers.view()->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (!teachers.view()->isColumnHidden(c))
+                names.append(teachers.model().column(c).name);
+        }
+        return names;
+    };
+    const QStringList before = order();
+    ASSERT_EQ(before.indexOf(QStringLiteral("Alter")) + 1, before.indexOf(QStringLiteral("L61NAT")))
+        << "the age does not stand before the nationality: " << before.join(u' ').toStdString();
+    QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+    ASSERT_TRUE(toolbar);
+    PressToolbarKey(toolbar, QStringLiteral("FilterAus"));
+    EXPECT_EQ(order(), before) << "\"Filter aus\" moved the columns";
+    PressToolbarKey(toolbar, QStringLiteral("Sort"));
+    EXPECT_EQ(order(), before) << "\"Sort\" moved the columns";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
     j.quit();
 }
 

@@ -514,6 +514,10 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
                        .title = QStringLiteral("Eingabefehler"),
                        .icon = platform::ui::Icon::Critical});
     });
+    // Reading the rows anew keeps the columns where they were shown: a window
+    // may have moved one beside another, or the user dragged one.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_shownOrder = shownOrder(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showInOrder(m_shownOrder); });
     connect(m_model, &GridModel::rebound, this, [this] {
         m_header->setColumnCount(m_model->columnCount());
         applyColumnSettings();
@@ -1281,6 +1285,32 @@ void DataGrid::saveLayout(QSettings& settings, const QString& key) const
         settings.setValue(name + u"/position", m_header->visualIndex(i));
     }
     settings.endGroup();
+}
+
+QStringList DataGrid::shownOrder() const
+{
+    QStringList names;
+    if (!m_header->sectionsMoved())
+        return names;
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int c = m_header->logicalIndex(v);
+        if (c >= 0 && c < m_model->columnCount())
+            names.append(m_model->column(c).name);
+    }
+    return names;
+}
+
+void DataGrid::showInOrder(const QStringList& names)
+{
+    int position = 0;
+    for (const QString& name : names) {
+        const int c = m_model->columnIndex(name);
+        if (c < 0 || c >= m_header->count())
+            continue;
+        if (const int from = m_header->visualIndex(c); from != position)
+            m_header->moveSection(from, position);
+        ++position;
+    }
 }
 
 void DataGrid::restoreLayout(QSettings& settings, const QString& key)

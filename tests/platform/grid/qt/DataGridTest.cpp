@@ -707,6 +707,45 @@ TEST_F(DataGridTest, UpAndDownInAClosedListMoveAndKeepTheValue)
     grid.abandonNewRow();
 }
 
+// A column moved beside another (by the window or by the user) stays there
+// when the rows are read anew: a refresh, the filter, a header sort, and a
+// reading whose statement has a field more or fewer (the header then lays
+// out its columns afresh); the other columns keep their order.
+TEST_F(DataGridTest, AMovedColumnKeepsItsPlaceWhenTheRowsAreReadAnew)
+{
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const auto order = [&] {
+        QStringList names;
+        for (int v = 0; v < header->count(); ++v)
+            names.append(grid.model().column(header->logicalIndex(v)).name);
+        names.removeAll(QStringLiteral("Extra"));
+        return names;
+    };
+    header->moveSection(header->visualIndex(col("Fehler")), header->visualIndex(col("K81P")));
+    const QStringList moved = order();
+    ASSERT_EQ(moved.indexOf(QStringLiteral("Fehler")) + 1, moved.indexOf(QStringLiteral("K81P")));
+    const std::pair<const char*, std::function<platform::Status()>> readings[] = {
+        {"a field more", [&] { return grid.bind(*db.db, QStringLiteral("SELECT *, 1 AS Extra FROM Klassen WHERE zSNR = ?"), {kSchool}); }},
+        {"the fields again", [&] { return grid.bind(*db.db, kBase + u" WHERE zSNR = ? ORDER BY ID", {kSchool}); }},
+        {"refresh", [&] { return grid.refresh(); }},
+        {"filter", [&] {
+             grid.setFilterText(QStringLiteral("K81JG"), QStringLiteral("05"));
+             return grid.applyFilter();
+         }},
+        {"filter off", [&] {
+             grid.clearFilters();
+             return grid.applyFilter();
+         }},
+        {"sort", [&] { return grid.sortByColumn(col("K81JG"), false); }},
+    };
+    for (const auto& [how, read] : readings) {
+        SCOPED_TRACE(how);
+        const platform::Status s = read();
+        ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
+        EXPECT_EQ(order(), moved);
+    }
+}
+
 // A window hands the rules' list to the grid whole: every field and the
 // database it reads; a column the rules give no list keeps what it had.
 TEST(DropDownListTest, TakesTheRulesListWholeAndLeavesItAloneWhenEmpty)
