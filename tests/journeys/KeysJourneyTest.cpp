@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,85 @@ TEST(Journey, FilterOffKeepsTheColumnOrder)
     EXPECT_EQ(order(), before) << "\"Filter aus\" moved the columns";
     PressToolbarKey(toolbar, QStringLiteral("Sort"));
     EXPECT_EQ(order(), before) << "\"Sort\" moved the columns";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
+    j.quit();
+}
+
+// The keys of the small windows around the survey windows: Enter in the
+// print selection "Auswahl KLD323" presses its OK, Esc closes the error
+// window "Fehlerbeschreibung", and a question of the school data window
+// answered with the keyboard takes its red prompt away as a click does.
+TEST(Journey, DialogKeys)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    {
+        SCOPED_TRACE("Schuldaten");
+        QWidget* window = j.window(QStringLiteral("frmSchuldaten"));
+        ASSERT_TRUE(window);
+        auto* bilingual = window->findChild<QComboBox*>(QStringLiteral("Combo2"));
+        auto* prompt = window->findChild<QLabel*>(QStringLiteral("lblAuswahlCombo2"));
+        ASSERT_TRUE(bilingual && bilingual->isVisible()) << "no question about bilingual teaching";
+        ASSERT_TRUE(prompt);
+        ASSERT_TRUE(prompt->isVisible()) << "the open question has no prompt";
+        j.takeBoxes();
+        j.activate(bilingual);
+        j.key(Qt::Key_Down);
+        j.key(Qt::Key_Return);
+        EXPECT_FALSE(bilingual->currentText().isEmpty()) << "Down chose nothing";
+        EXPECT_FALSE(prompt->isVisible()) << "the prompt stays beside the answered question";
+        for (const testing_support::SeenBox& box : j.takeBoxes())
+            ADD_FAILURE() << "a box: " << box.title.toStdString() << ": " << box.text.toStdString();
+    }
+    // The bilingual teaching was the one open question: the survey level
+    // opens without asking.
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")}));
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+
+    {
+        SCOPED_TRACE("Auswahl KLD323");
+        bool pressedByEnter = false;
+        j.expectDialog(QStringLiteral("KLD323Auswahl"), [&](QWidget* dialog) {
+            QPointer<QWidget> shown(dialog);
+            j.activate(dialog);
+            j.key(Qt::Key_Return);
+            pressedByEnter = !shown || !shown->isVisible();
+            if (!pressedByEnter)
+                j.click(dialog, QStringLiteral("OK"));
+        });
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                QStringLiteral("KLD323 - Klassendaten")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the selection did not show";
+        EXPECT_TRUE(pressedByEnter) << "Enter does not press OK";
+        QWidget* preview = j.window(QStringLiteral("frmDrucken"));
+        EXPECT_TRUE(preview) << "the print preview does not open";
+        if (preview)
+            preview->close();
+        QApplication::processEvents();
+    }
+    j.menu(BelegePath({"KLD323 - Klassendaten"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+    j.takeBoxes();
+    {
+        SCOPED_TRACE("Fehlerbeschreibung");
+        bool closedByEscape = false;
+        j.expectDialog(QStringLiteral("frmFehler"), [&](QWidget* errors) {
+            QPointer<QWidget> shown(errors);
+            j.key(Qt::Key_Escape);
+            closedByEscape = !shown || !shown->isVisible();
+            if (!closedByEscape)
+                j.click(errors, QStringLiteral("Schließen"));
+        });
+        j.menu({QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the error window did not open";
+        EXPECT_TRUE(closedByEscape) << "Esc does not close the error window";
+    }
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
     j.quit();

@@ -393,7 +393,12 @@ protected:
         if (m_grid->handleKey(key))
             return;
         if (event->key() == Qt::Key_Escape && !openEditor()) {
-            // Esc outside an editor drops the pending row.
+            // Esc outside an editor drops the pending row; with nothing
+            // pending it is the window's, which a dialog closes on.
+            if (m_grid->model().editState() == GridModel::EditState::None) {
+                event->ignore();
+                return;
+            }
             m_grid->model().cancelPendingRow();
             return;
         }

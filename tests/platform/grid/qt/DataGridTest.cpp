@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -744,6 +745,30 @@ TEST_F(DataGridTest, AMovedColumnKeepsItsPlaceWhenTheRowsAreReadAnew)
         ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
         EXPECT_EQ(order(), moved);
     }
+}
+
+// Esc outside an editor drops the pending row and stays the grid's; with
+// nothing pending it is the window's: a dialog around the grid closes.
+TEST_F(DataGridTest, EscWithNothingPendingIsTheWindows)
+{
+    QDialog dialog;
+    grid.setParent(&dialog);
+    dialog.show();
+    QLineEdit* editor = openEditor(1, "K81S");
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("26"));
+    sendKey(editor, Qt::Key_Tab);
+    grid.cancelCellEdit();  // the next cell's editor, which Tab opened
+    ASSERT_FALSE(grid.isEditorOpen());
+    ASSERT_EQ(grid.model().editState(), GridModel::EditState::Editing);
+    grid.view()->setFocus();
+    sendKey(grid.view(), Qt::Key_Escape);
+    EXPECT_EQ(grid.model().editState(), GridModel::EditState::None) << "Esc left the pending row";
+    EXPECT_TRUE(dialog.isVisible()) << "the Esc that dropped the row closed the dialog";
+    sendKey(grid.view(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "Esc with nothing pending does not close the dialog";
+    EXPECT_NE(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QStringLiteral("26")) << "the dropped row was stored";
+    grid.setParent(nullptr);
 }
 
 // A window hands the rules' list to the grid whole: every field and the
