@@ -155,12 +155,17 @@ TEST(Journey, TitleBarCloses)
     j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
     j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
     ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "the survey level offers no Belege menu";
-    const QStringList items{QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("LID123 - Lehrerdaten"),
-                            QStringLiteral("UVD223 - Unterrichtsverteilung"), QStringLiteral("SCD012 - Abgänge")};
+    const QList<QStringList> items{BelegePath({"KLD323 - Klassendaten"}),
+                                   BelegePath({"LID123 - Lehrerdaten"}),
+                                   BelegePath({"UVD223 - Unterrichtsverteilung"}),
+                                   BelegePath({"SCD012 - Abgänge"}),
+                                   BelegePath({"SCD011", "Religionszugehörigkeiten"}),
+                                   BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
+                                   BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"})};
     j.takeBoxes();
-    for (const QString& item : items) {
-        SCOPED_TRACE(item.toStdString());
-        j.menu({QStringLiteral("Belege"), item});
+    for (const QStringList& item : items) {
+        SCOPED_TRACE(item.join(QStringLiteral(" > ")).toStdString());
+        j.menu(item);
         QWidget* window = j.activeChild();
         ASSERT_TRUE(window) << "no window opened";
         auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
