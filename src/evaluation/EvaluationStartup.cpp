@@ -122,7 +122,7 @@ StartResult StartEvaluations(Evaluation& ev, const std::function<void()>& showMa
     // running; a second evaluation program runs without it.
     (void)ev.lock.Acquire();
 
-    // 1-3: the command line.
+    // The command line.
     app.LineBreak = platform::text::CrLf;
     app.TerminalServerMode = false;
     const CommandLine line = ParseCommandLine(app.setup.CommandLine);
@@ -138,7 +138,7 @@ StartResult StartEvaluations(Evaluation& ev, const std::function<void()>& showMa
     if (!IsSchoolNumber(app.school.CurrentSchoolNumber))
         return showNoSchoolNotice(ev);
 
-    // 4-11: settings, folders and databases.
+    // Settings, folders and databases.
     if (!ResolveIniAndPaths(ev))
         return StartResult::Ended;
     if (const platform::Status read = ReadDataPaths(ev); !read.ok())
@@ -154,7 +154,7 @@ StartResult StartEvaluations(Evaluation& ev, const std::function<void()>& showMa
     app.setup.DirectoryDialogFromMenu = 0;
     BuildDatabasePaths(ev);
 
-    // 12: the school's record.
+    // The school's record.
     app.db.CurrentDomainDbPath = p.SurveyDbPath;
     const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zsnr"));
     const int count = core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz01"), school.criteria, school.values);
@@ -163,10 +163,9 @@ StartResult StartEvaluations(Evaluation& ev, const std::function<void()>& showMa
         return end(ev);
     }
 
-    // 13: whatever the refresh reports, the start goes on.
+    // Whatever the refresh reports, the start goes on.
     (void)RefreshSchoolData(ev);
 
-    // 14.
     if (showMainWindow)
         showMainWindow();
     return StartResult::Ready;

@@ -136,10 +136,10 @@ QString ReportPdfPath(const Evaluation& ev)
     return ev.app.paths.DocumentsDir + ev.ReportFileStem + u".pdf";
 }
 
-platform::Status SaveReportPdf(Evaluation& ev, const platform::report::Document& doc)
+platform::Status OfferPdf(Evaluation& ev, const QString& stem,
+                          const std::function<platform::Status(const QString& path)>& write)
 {
     core::App& app = ev.app;
-    const QString stem = ev.ReportFileStem;
     const QString folder = app.paths.DocumentsDir;
     const QString path = folder + stem + u".pdf";
     QString reason;
@@ -147,18 +147,25 @@ platform::Status SaveReportPdf(Evaluation& ev, const platform::report::Document&
     if (!QFileInfo(folder).isDir() && !platform::files::makeDataFolder(folder, &reason))
         written = platform::Error{75, reason};
     if (written.ok())
-        written = platform::report::WritePdf(doc, path);
-    if (!written.ok()) {
-        app.ui.show({notWrittenMessage(path, written.error()), {}, platform::ui::Icon::Critical,
-                     platform::ui::Buttons::Ok});
-        return written;
-    }
+        written = write(path);
+    if (!written.ok())
+        return platform::Error{written.error().number, notWrittenMessage(path, written.error())};
     const QString question = u"Die Datei " + stem + u".pdf befindet sich in " + folder + platform::text::CrLf
                              + platform::text::CrLf + u"Möchten Sie die Datei zum Drucken öffnen?";
     const platform::ui::Answer answer =
         app.ui.show({question, {}, platform::ui::Icon::Question, platform::ui::Buttons::YesNo});
     if (answer == platform::ui::Answer::Yes && app.desktop.openDocument)
         app.desktop.openDocument(path);
+    return written;
+}
+
+platform::Status SaveReportPdf(Evaluation& ev, const platform::report::Document& doc)
+{
+    const platform::Status written = OfferPdf(ev, ev.ReportFileStem, [&doc](const QString& path) {
+        return platform::report::WritePdf(doc, path);
+    });
+    if (!written.ok())
+        ev.app.ui.show({written.error().description, {}, platform::ui::Icon::Critical, platform::ui::Buttons::Ok});
     return written;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform::grid {
 class GridReadout;
 }
@@ -62,6 +64,13 @@ QString ReportPdfPath(const Evaluation& ev);
 // desktop's viewer. A file that could not be written is named in a message,
 // and nothing is asked. Returns the outcome of the write.
 platform::Status SaveReportPdf(Evaluation& ev, const platform::report::Document& doc);
+
+// A PDF of the evaluation in the documents folder (made when missing) under
+// the stem and ".pdf", written by `write` with the file's path, then the
+// question whether to open it, as the reports ask. A file that could not be
+// written is given back with its path and reason, nothing shown or asked.
+platform::Status OfferPdf(Evaluation& ev, const QString& stem,
+                          const std::function<platform::Status(const QString& path)>& write);
 
 // The text export: the save dialog of the export file; each data row one
 // line of the cells trimmed, each followed by ";", code page 1252, CR LF,

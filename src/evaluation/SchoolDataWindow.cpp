@@ -175,7 +175,7 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
     const QString number = school.CurrentSchoolNumber;
     const QString code = ev.SchoolFormCode;
 
-    // 1. The record, read anew.
+    // The record, read anew.
     view.record.clear();
     if (app.db.SurveyDb) {
         auto rs = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"), {number});
@@ -186,22 +186,22 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
         }
     }
 
-    // 3. The note.
+    // The note.
     view.note = QStringLiteral(
         "Änderungen bei der Schuladresse, der Telefon- bzw. Fax-Nummer und der Internetadresse müssen über das "
         "Omnavist (zugangsgeschützter Bereich) mitgeteilt werden. ");
 
-    // 4. A school the directory marks as closing stays closing for the run.
+    // A school the directory marks as closing stays closing for the run.
     const QString operation = lookUp(app, app.paths.SchoolDirectoryDbPath, QStringLiteral("SchBetrSchl"),
                                      QStringLiteral("DBS"), core::CurrentSchoolCriteria(app, QStringLiteral("Schulnr")))
                                   .trimmed();
     if (operation == u"0" || operation == u"9")
         school.SchoolIsClosing = true;
 
-    // 5. Rows.
+    // Rows.
     view.rows = ShownSchoolDataRows(school, code);
 
-    // 6. Code texts.
+    // Code texts.
     const auto apply = [&](SchoolDataCode c, const char* column, QString& target) {
         if (const std::optional<QString> t = SchoolDataCodeText(c, view.field(column).trimmed()))
             target = *t;
@@ -218,7 +218,7 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
         apply(SchoolDataCode::Bilingual, "B01Bilingual", view.bilingualText);
     apply(SchoolDataCode::InternationalContacts, "B01INTKON", view.contactsText);
 
-    // 7. School structure and support focus by the first group that applies.
+    // School structure and support focus by the first group that applies.
     view.structureFieldShown = false;
     view.focusShown = false;
     view.focusLabel.clear();
@@ -239,11 +239,11 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
         view.focusLabel = QStringLiteral("Hauptförderschwerpunkt");
     }
 
-    // 9. The name of the school form; an unknown form keeps the name shown.
+    // The name of the school form; an unknown form keeps the name shown.
     if (const std::optional<QString> name = schoolFormName(app, view.field("B01SFKZ")))
         view.schoolFormName = *name;
 
-    // 10. The four flags and the prison school, as stored; nothing is
+    // The four flags and the prison school, as stored; nothing is
     // written back.
     view.allDaySchool = FlagTicked(view.record.value(QStringLiteral("B01GTS")));
     view.openAllDay = FlagTicked(view.record.value(QStringLiteral("B01OGTS")));
@@ -253,7 +253,7 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
     const QVariant prison = view.record.value(QStringLiteral("B01JVA"));
     view.prisonSchool = !prison.isNull() && prison.toInt() != 0;
 
-    // 11. Reform pedagogy.
+    // Reform pedagogy.
     if (view.rows.reformPedagogy) {
         const QString r = view.field("B01REFPD").trimmed();
         view.reformText = lookUp(app, app.paths.KeyTablesDbPath, QStringLiteral("Beschreibung"),
@@ -262,7 +262,7 @@ void ActivateSchoolData(Evaluation& ev, SchoolDataView& view)
                                              : core::BoundCriteria{QStringLiteral("RPG = ? And SF = ?"), {r, code}});
     }
 
-    // 12. The grid of further school forms.
+    // The grid of further school forms.
     const core::BoundCriteria further = core::CurrentSchoolCriteria(app, QStringLiteral("SNR"));
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
     const int rows = core::DCount(app, QStringLiteral("*"), QStringLiteral("WeitereSF"), further.criteria, further.values);

@@ -294,6 +294,15 @@ QString SheetHoursTip(SheetGrid grid)
     }
 }
 
+QString SheetPdfStem(const Evaluation& ev, const QString& teacherCode)
+{
+    QString code = teacherCode.trimmed();
+    for (QChar& c : code)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return u"Lehrerstammblatt_" + (code.isEmpty() ? QString() : code + u'_') + ev.ProgramDate.right(4);
+}
+
 QString SheetPrintLabel(int index, const QString& hoursFooter, const QString& textFooter)
 {
     switch (index) {

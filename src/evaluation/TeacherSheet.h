@@ -136,4 +136,9 @@ QString SheetPrintLabel(int index, const QString& hoursFooter, const QString& te
 // printable area less 30 pixels each way.
 float ScreenCopyScale(double printableWidth, double printableHeight, double w, double h);
 
+// The stem of the sheet's PDF where no printer is set up: "Lehrerstammblatt_",
+// the teacher's code, "_" and the year of the program date; a character of
+// the code that a file name cannot hold becomes "_".
+QString SheetPdfStem(const Evaluation& ev, const QString& teacherCode);
+
 }  // namespace evaluation

@@ -6,11 +6,14 @@
 #include "imports/ImportContext.h"
 #include "imports/ImportStaging.h"
 #include "imports/ImportWindows.h"
+#include "imports/FileLineNotes.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/AbiturGrades.h"
 
@@ -117,20 +120,25 @@ QString AbiturGrade(const QVariant& grade)
     return transfer::AbiturGradeText(platform::db::vbaVal(text));
 }
 
-QVariant AbiturBirthYear(const QVariant& birthDate)
+platform::Result<QVariant> AbiturBirthYear(const QVariant& birthDate)
 {
     if (platform::db::isNull(birthDate))
-        return {};
-    const QString text = platform::db::toText(birthDate);
+        return QVariant();
+    // Blanks around it are no part of the date; blanks alone are none.
+    const QString text = platform::db::toText(birthDate).trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    QString year = text;
     if (text.size() > 4) {
-        const QDate date = DateOfText(text);
-        if (date.isValid())
-            return QString::number(date.year());
-        return text;
+        if (const QDate date = DateOfText(text); date.isValid())
+            year = QString::number(date.year());
+    } else if (text.size() == 2 && platform::text::AllDigits(text)) {
+        year = (text < u"29" ? QStringLiteral("20") : QStringLiteral("19")) + text;
     }
-    if (text.size() == 2)
-        return QString((text < u"29" ? QStringLiteral("20") : QStringLiteral("19")) + text);
-    return text;
+    // "xx" would become "19xx": what is no number is no year.
+    if (!platform::text::AllDigits(year))
+        return platform::Error{13, u"„" + text + u"“ ist weder ein Datum noch ein Geburtsjahr"};
+    return QVariant(year);
 }
 
 QVariant AbiturTrack(const QString& schoolFormNumber, bool vocational, bool inG8List, const QVariant& track)
@@ -145,8 +153,10 @@ QVariant AbiturTrack(const QString& schoolFormNumber, bool vocational, bool inG8
     return {};
 }
 
-Status BuildAbiturRecordsFromImport(core::App& app)
+Status BuildAbiturRecordsFromImport(core::App& app, const QList<int>& skipped, int* built)
 {
+    if (built)
+        *built = 0;
     platform::db::Database* admin = app.db.AdminDb.get();
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!admin || !survey)
@@ -172,7 +182,10 @@ Status BuildAbiturRecordsFromImport(core::App& app)
 
     QList<QVariantList> rows;
     int n = 1;
+    int index = -1;
     if (Status walked = platform::db::ForEachRow(abi, [&] {
+        if (skipped.contains(++index))
+            return;
         core::SetStatusText(app.ui, QStringLiteral("Bearbeite Satz %1").arg(n), true);
         const auto value = [&](const char* column) { return abi.value(QLatin1String(column)); };
         QVariantList row{school.CurrentSchoolNumber, QString::number(n).rightJustified(5, u'0')};
@@ -201,7 +214,9 @@ Status BuildAbiturRecordsFromImport(core::App& app)
         row += types;
         row.append(AbiturGrade(value("Abiturnote")));
         row.append(value("Geschlecht"));
-        row.append(AbiturBirthYear(value("Geburtsdatum")));
+        // A birth date that gives no year leaves the year empty.
+        const auto year = AbiturBirthYear(value("Geburtsdatum"));
+        row.append(year.ok() ? year.value() : QVariant());
         const QVariant nationality = value("Staatsang");
         row.append(platform::db::toText(nationality) == u"000" ? QVariant() : nationality);
         row.append(value("Pruefstatus"));
@@ -210,6 +225,12 @@ Status BuildAbiturRecordsFromImport(core::App& app)
     });
         !walked.ok())
         return walked;
+    // With every line passed over there is nothing to put in place of the
+    // school's candidates.
+    if (rows.isEmpty()) {
+        core::SetStatusText(app.ui, QString());
+        return {};
+    }
 
     // A text too long for its field is not written, as a refused field
     // assignment leaves the field empty; the candidate is kept.
@@ -248,9 +269,53 @@ Status BuildAbiturRecordsFromImport(core::App& app)
     }
     if (s.ok())
         s = transaction.commit();
+    if (s.ok() && built)
+        *built = static_cast<int>(rows.size());
     core::SetStatusText(app.ui, QString());
     return s;
 }
+
+namespace {
+
+// The staged candidates checked against the file: a line whose birth date
+// gives no birth year is not taken. The notes name each such line; `rows`
+// gets the indices of the staged rows not to build.
+platform::Result<QList<LineNote>> CheckStagedCandidates(core::App& app, const QString& path, QList<int>* rows)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (!admin)
+        return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
+    const auto bytes = platform::files::readFile(platform::files::resolve(path));
+    if (!bytes.ok())
+        return bytes.error();
+    const TextFileRows file = RowsOfTextFile(bytes.value(), FormatOfImportFile(path, app.paths.SchemaIniPath));
+    QList<LineNote> notes = file.refused;
+    auto opened = admin->openRecordset(QStringLiteral("ABI"));
+    if (!opened.ok())
+        return opened.error();
+    platform::db::Recordset& abi = *opened.value();
+    int index = 0;
+    bool matched = true;
+    if (Status walked = platform::db::ForEachRow(abi, [&] {
+            if (index >= file.rowLines.size()) {
+                matched = false;
+                return;
+            }
+            if (const auto year = AbiturBirthYear(abi.value(QStringLiteral("Geburtsdatum"))); !year.ok()) {
+                notes.append({file.rowLines.at(index), QStringLiteral("Geburtsdatum"), year.error().description});
+                rows->append(index);
+            }
+            ++index;
+        });
+        !walked.ok())
+        return walked.error();
+    if (!matched || index != file.rowLines.size())
+        return platform::Error{3011, QStringLiteral("Die eingelesenen Zeilen lassen sich den Zeilen der Datei nicht "
+                                                    "zuordnen.")};
+    return notes;
+}
+
+}  // namespace
 
 AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
 {
@@ -284,10 +349,25 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
         return ready(AbiturImportResult::Failed);
 
     AbiturImportResult result = AbiturImportResult::Imported;
-    if (Status s = BuildAbiturRecordsFromImport(app); !s.ok()) {
+    QList<int> refused;
+    const auto notes = CheckStagedCandidates(app, path, &refused);
+    int built = 0;
+    Status s = notes.ok() ? BuildAbiturRecordsFromImport(app, refused, &built) : Status(notes.error());
+    if (!s.ok()) {
         app.ui.show({QStringLiteral("Die Prüfungsergebnisse konnten nicht übernommen werden.\n%1").arg(s.error().description),
                      QStringLiteral("Datenimport"), platform::ui::Icon::Critical});
         result = AbiturImportResult::Failed;
+    } else {
+        // What was read and what was not, so that no line goes unsaid.
+        QString text = built == 0   ? QStringLiteral("Aus der Datei '%1' wurde kein Prüfungsergebnis eingelesen.").arg(path)
+                       : built == 1 ? QStringLiteral("Aus der Datei '%1' wurde 1 Prüfungsergebnis eingelesen.").arg(path)
+                                    : QStringLiteral("Aus der Datei '%1' wurden %2 Prüfungsergebnisse eingelesen.")
+                                        .arg(path)
+                                        .arg(built);
+        if (!notes.value().isEmpty())
+            text += u"\n\n" + LinesNotTakenText(notes.value());
+        app.ui.inform(text, QStringLiteral("Datenimport"),
+                      notes.value().isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     }
 
     if (windows) {

@@ -3,6 +3,7 @@
 #include "platform/base/Result.h"
 #include "core/SpecialSchools.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -31,9 +32,12 @@ QString AbiturSubject(const QVariant& code);
 QString AbiturGrade(const QVariant& grade);
 
 // The birth year: a valid date longer than four characters gives its
-// four-digit year; two characters get "20" in front when they sort before
-// "29", else "19"; anything else stands as it is. Null stays Null.
-QVariant AbiturBirthYear(const QVariant& birthDate);
+// four-digit year; two digits get "20" in front when they sort before "29",
+// else "19"; a number stands as it is (blanks around it dropped). Null and
+// blanks alone give Null. A value that gives
+// no number ("xx", "31.02.2005") is no birth year: the error says why, and
+// no year is made of it.
+platform::Result<QVariant> AbiturBirthYear(const QVariant& birthDate);
 
 // The track (X93SGL): at school form number 20 the file's track or, without
 // one, "G9" for schools of the G8 list and "G8" for the others; at 15 the
@@ -52,12 +56,18 @@ enum class AbiturImportResult {
 
 // ImportAbiturFile: the dialog "ABI.TXT auswählen", the header test
 // ("GKS" in double quotes), the load into ABI, BuildAbiturRecordsFromImport,
-// and the open examination window bound to the school's candidates.
+// and the open examination window bound to the school's candidates. A line
+// whose birth date gives no birth year is not built; the closing notice
+// (title "Datenimport") tells how many candidates were read and names each
+// line not taken with its field and reason.
 AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows);
 
 // Replaces the school's Satz93 rows by the candidates of ABI (track "***"
 // read as none), in one transaction; an empty ABI changes nothing. Subject
-// fields and types are looked up by the subject code, bound.
-platform::Status BuildAbiturRecordsFromImport(core::App& app);
+// fields and types are looked up by the subject code, bound. The rows of
+// ABI at the indices of `skipped` (in table order) are passed over; the
+// candidates are numbered without gaps. A birth date that gives no birth
+// year leaves the birth year empty. *built: the candidates written.
+platform::Status BuildAbiturRecordsFromImport(core::App& app, const QList<int>& skipped = {}, int* built = nullptr);
 
 }  // namespace imports

@@ -186,7 +186,7 @@ private:
     QHash<QString, QString> m_trackOfMarker;
 };
 
-// Steps 7 to 18 of a run: inside the unit of work on both files.
+// The part of a run inside the unit of work on both files.
 class BuildingUnit {
 public:
     BuildingUnit(core::App& app, ClassBuildSteps& steps, const GroupingSettings& grouping)

@@ -21,6 +21,9 @@
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <array>
 
 namespace imports {
@@ -194,6 +197,90 @@ ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational)
     return file;
 }
 
+UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const TextFileRows& file, bool vocational)
+{
+    struct Entry {
+        int line = 0;
+        int row = -1;  // -1: a line the text reader refused
+    };
+    QList<Entry> entries;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        entries.append({i < file.rowLines.size() ? file.rowLines.at(i) : 0, static_cast<int>(i)});
+    for (const LineNote& refused : file.refused)
+        entries.append({refused.line, -1});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.line < b.line; });
+
+    auto isMain = [&](const Entry& e) {
+        if (e.row < 0)
+            return false;
+        const StagedRow& row = rows.at(e.row);
+        return LineKindOf(col(row, "Klasse"), col(row, "Fach"), col(row, "Lehrer")) == LineKind::Main;
+    };
+    // The subject the builder writes for a main line.
+    auto subjectCode = [&](const StagedRow& row) {
+        const QVariant fach = col(row, "Fach");
+        return (vocational ? textOf(fach) : TrimmedText(fach)).left(2).toUpper();
+    };
+    QStringList numberColumns{QStringLiteral("WoStd"), QStringLiteral("SchGes")};
+    if (!vocational)
+        numberColumns.append(QStringLiteral("SchWeibl"));
+
+    UvdLineCheck out;
+    qsizetype start = 0;
+    while (start < entries.size()) {
+        // The unit: its main line and the lines up to the next main line;
+        // the lines before the first main line are one of their own.
+        qsizetype end = start + 1;
+        while (end < entries.size() && !isMain(entries.at(end)))
+            ++end;
+        QList<LineNote> broken;
+        for (qsizetype k = start; k < end; ++k) {
+            const Entry& e = entries.at(k);
+            if (e.row < 0) {
+                for (const LineNote& refused : file.refused)
+                    if (refused.line == e.line)
+                        broken.append(refused);
+                continue;
+            }
+            for (const QString& column : numberColumns) {
+                const QVariant value = col(rows.at(e.row), column);
+                if (!StagedNumber(value).ok())
+                    broken.append({e.line, column, NotANumberReason(TrimmedText(value))});
+            }
+        }
+        const Entry& head = entries.at(start);
+        if (!broken.isEmpty()) {
+            out.notes += broken;
+            QList<int> brokenLines;
+            for (const LineNote& note : broken)
+                brokenLines.append(note.line);
+            for (qsizetype k = start; k < end; ++k) {
+                const Entry& e = entries.at(k);
+                if (e.row >= 0)
+                    out.refusedRows.append(e.row);
+                if (!brokenLines.contains(e.line))
+                    out.notes.append({e.line, QString(),
+                                      QStringLiteral("gehört zur selben Unterrichtseinheit wie Zeile %1 und wird mit ihr "
+                                                     "nicht übernommen")
+                                          .arg(brokenLines.first())});
+            }
+        } else if (isMain(head) && subjectCode(rows.at(head.row)) == u"XX") {
+            out.notes.append({head.line, QStringLiteral("Fach"),
+                              u"„" + TrimmedText(col(rows.at(head.row), "Fach"))
+                                  + u"“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen"});
+            for (qsizetype k = start + 1; k < end; ++k)
+                out.notes.append({entries.at(k).line, QString(),
+                                  QStringLiteral("gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile %1 und wird "
+                                                 "mit ihr nicht übernommen")
+                                      .arg(head.line)});
+        }
+        start = end;
+    }
+    std::stable_sort(out.notes.begin(), out.notes.end(),
+                     [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+    return out;
+}
+
 // --- the UVD file -------------------------------------------------------------
 
 platform::Result<bool> QuoteDecimalHours(const QString& path)
@@ -305,9 +392,41 @@ QVariant HighestTeachingLineId(core::App& app)
     return highest.ok() ? highest.value() : QVariant();
 }
 
-// Tells how many teaching lines the import added to the school; a count
-// that fails shows its failure in place of the number.
-void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& highestBefore)
+// The staged lines of the text file checked against the file; the broken
+// units leave the staging table before anything is built, in one rewrite.
+// The notes name every line not taken.
+platform::Result<QList<LineNote>> RefuseBrokenUvdLines(core::App& app, const QString& path)
+{
+    const auto bytes = platform::files::readFile(platform::files::resolve(path));
+    if (!bytes.ok())
+        return bytes.error();
+    const auto staged = ReadStagedRows(app, StagingTable::Uvd);
+    if (!staged.ok())
+        return staged.error();
+    const TextFileRows file = RowsOfTextFile(bytes.value(), FormatOfImportFile(path, app.paths.SchemaIniPath));
+    if (file.rowLines.size() != staged.value().size())
+        return platform::Error{3011, QStringLiteral("Die eingelesenen Zeilen lassen sich den Zeilen der Datei nicht "
+                                                    "zuordnen.")};
+    const UvdLineCheck check = CheckUvdTextLines(staged.value(), file, app.school.IsVocationalCollege);
+    if (!check.refusedRows.isEmpty()) {
+        const QSet<int> refused(check.refusedRows.cbegin(), check.refusedRows.cend());
+        QList<StagedRow> kept;
+        for (qsizetype i = 0; i < staged.value().size(); ++i)
+            if (!refused.contains(static_cast<int>(i)))
+                kept.append(staged.value().at(i));
+        if (Status s = RewriteStagingTable(app, StagingTable::Uvd, kept, false); !s.ok())
+            return s.error();
+        if (Status s = NumberStagingRows(app, QStringLiteral("UVD")); !s.ok())
+            return s.error();
+    }
+    return check.notes;
+}
+
+// Tells how many teaching lines the import added to the school and which
+// lines of the file it did not take; a count that fails shows its failure
+// in place of the number.
+void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& highestBefore,
+                           const QList<LineNote>& notTaken)
 {
     if (!app.db.SurveyDb)
         return;
@@ -320,8 +439,10 @@ void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& 
                      QStringLiteral("Datenimport"), Icon::Warning});
         return;
     }
-    app.ui.inform(TeachingLinesReadNotice(path, added.value().toLongLong()), QStringLiteral("Datenimport"),
-                  Icon::Information);
+    QString text = TeachingLinesReadNotice(path, added.value().toLongLong());
+    if (!notTaken.isEmpty())
+        text += u"\n\n" + LinesNotTakenText(notTaken);
+    app.ui.inform(text, QStringLiteral("Datenimport"), notTaken.isEmpty() ? Icon::Information : Icon::Warning);
 }
 
 }  // namespace
@@ -335,6 +456,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
     // The lines read are told at the end: an import that says nothing leaves
     // the user guessing whether it did anything.
     bool tellLinesRead = false;
+    // The lines of the file not taken, each with its reason.
+    QList<LineNote> notTaken;
     const QVariant highestBefore = path.isEmpty() ? QVariant() : HighestTeachingLineId(app);
     if (path.isEmpty()) {
         // Here a cancelled dialog leaves UserCancelled clear and an empty
@@ -406,6 +529,17 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 }
             }
             (void)NumberStagingRows(app, QStringLiteral("UVD"));
+            if (!failed) {
+                const auto refused = RefuseBrokenUvdLines(app, path);
+                if (refused.ok()) {
+                    notTaken = refused.value();
+                } else {
+                    app.ui.show({QStringLiteral("Die Zeilen der Datei '%1' konnten nicht geprüft werden.\n%2")
+                                     .arg(path, refused.error().description),
+                                 QStringLiteral("Datenimport"), Icon::Critical});
+                    failed = true;
+                }
+            }
             Ready(app);
 
             if (failed) {
@@ -433,7 +567,9 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                          .arg(s.error().description),
                      QStringLiteral("Fehler"), Icon::Critical});
     if (tellLinesRead)
-        ShowTeachingLinesRead(app, path, highestBefore);
+        ShowTeachingLinesRead(app, path, highestBefore, notTaken);
+    else if (!notTaken.isEmpty())
+        app.ui.inform(LinesNotTakenText(notTaken), QStringLiteral("Datenimport"), Icon::Warning);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/FileLineNotes.h"
 #include "imports/StagedTeachingLines.h"
 #include "platform/base/Result.h"
 #include "transfer/reader/DepartmentDataReading.h"
@@ -92,6 +93,22 @@ struct ExternDatFile {
 };
 ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational);
 
+// The lines of a UVD text file that are not built, found on its staged
+// rows (each row by its file line) and the lines the text reader refused.
+// A count that is no number (WoStd, SchGes, and at general schools
+// SchWeibl) or a line the reader refused refuses the whole teaching unit it
+// stands in (from its main line up to the next main line): without its main
+// line the follow lines would land in the unit before, and a unit without
+// one of its lines would be half read. A unit whose main line carries the
+// placeholder subject "XX" is named too: the import removes it after the
+// building. Every line not taken gets a note; refusedRows are the rows of
+// the broken units, which must not be built.
+struct UvdLineCheck {
+    QList<LineNote> notes;
+    QList<int> refusedRows;
+};
+UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const TextFileRows& file, bool vocational);
+
 // --- the imports --------------------------------------------------------------
 
 // Keeps the file as "<file>.bak" (an older one replaced) and replaces the
@@ -107,10 +124,13 @@ platform::Result<bool> QuoteDecimalHours(const QString& path);
 // it), numbered, and only after a good load built into Satz71 by the
 // builder of the school kind, with the teachers' hours recomputed. After
 // both routes and after a cancelled dialog, the school's teaching units in
-// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits). An import
-// that read the file ends by telling how many teaching lines it added to
-// the school (TeachingLinesReadNotice, title "Datenimport"); one that ended
-// with a message of its own says nothing more.
+// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits). Before
+// the building the broken units of the text file leave the staging table
+// (CheckUvdTextLines). An import that read the file ends by telling how
+// many teaching lines it added to the school (TeachingLinesReadNotice,
+// title "Datenimport") and which lines of the file it did not take, with
+// their reasons; one that ended with a message of its own names only the
+// lines not taken.
 TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services);
 
 // "Aus der Datei '<path>' wurden <n> Zeilen der Unterrichtsverteilung

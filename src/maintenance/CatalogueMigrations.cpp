@@ -462,7 +462,7 @@ void RecodeClassCodes(core::App& app)
     const QVariantList school{app.school.CurrentSchoolNumber};
     const core::SchoolContext& s = app.school;
 
-    // 1. The class prefix EP became JU, unless the school already keys a
+    // The class prefix EP became JU, unless the school already keys a
     //    class by JU.
     const auto juClasses = run.count(QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ? AND Left(K81KLAK, 2) = 'JU'"),
                                      school);
@@ -479,14 +479,14 @@ void RecodeClassCodes(core::App& app)
             if (!run(prefixStatement(QLatin1String(table), QLatin1String(column), true), school))
                 return;
     }
-    // 2. to 4. Class kinds and tracks.
+    // Class kinds and tracks.
     if (!run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART = 'BP' AND zSNR = ?"), school)
         || !completeTracks(app, TrackTarget::Satz81)
         || !run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART IN ('JB', 'JU', 'IL') AND zSNR = ?"),
                 school)
         || !run(QStringLiteral("UPDATE Satz81 SET K81KART = 'SG' WHERE K81KART IN ('AK', 'VK') AND zSNR = ?"), school))
         return;
-    // 5. and 6. Withdrawn support foci; adult-education colleges keep none.
+    // Withdrawn support foci; adult-education colleges keep none.
     QString focus1 = QStringLiteral("K81FSP IN ('PE', 'PF', 'PS')");
     QString focus2 = QStringLiteral("K81FSP2 IN ('EZ', 'GH', 'SG', 'KB', 'BL', 'SH', 'SB', 'PF', 'PL')");
     if (s.IsAdultEducationCollege) {
@@ -499,12 +499,12 @@ void RecodeClassCodes(core::App& app)
     if (!run(u"UPDATE Satz81 SET K81FSP = Null WHERE " + focus1 + u" AND zSNR = ?", school)
         || !run(u"UPDATE Satz81 SET K81FSP2 = Null WHERE " + focus2 + u" AND zSNR = ?", school))
         return;
-    // 7. No boarding flag at adult-education colleges.
+    // No boarding flag at adult-education colleges.
     if (s.IsAdultEducationCollege
         && !run(QStringLiteral("UPDATE Satz81 SET K81SBH = 0 WHERE Not IsNull(K81SBH) AND K81SBH <> 0 AND zSNR = ?"),
                 school))
         return;
-    // 8. to 10. Origin school forms, sort keys.
+    // Origin school forms, sort keys.
     if (!recodeOriginSchoolForms(app))
         return;
     if (!s.IsVocationalCollege

@@ -256,7 +256,7 @@ platform::Status PrintAbitur(errors::PrintContext& c)
     const QString form = c.app.school.SchoolForm.trimmed();
     const bool vocational = isVocational(form);
 
-    // 1.-3. The opening and the candidate heading.
+    // The opening and the candidate heading.
     PrintoutOpening(c, QStringLiteral("Abiturpr.ergeb.|"), 3, 1);
     const CandidateHeading h = candidateHeading(form, c.app.school.IsWaldorfSchool);
     d.AddTable(h.table);
@@ -265,38 +265,38 @@ platform::Status PrintAbitur(errors::PrintContext& c)
     d.FontBold(false);
     d.TableStyle(7);
 
-    // 4. The blank form: writing rows under the heading.
+    // The blank form: writing rows under the heading.
     if (c.app.print.PrintBlankForm) {
         PrintBlankRows(c, 6, false);
         c.window.FormTableEnded = true;
         return {};
     }
 
-    // 5. The candidates.
+    // The candidates.
     if (vocational)
         PrintAbiturCombinations(c);
     else
         PrintAbiturCombinationsGeneral(c);
 
-    // 6. A full first page sends the summary to the next.
+    // A full first page sends the summary to the next.
     if (c.window.PageLineCount > kListBreakLine) {
         c.window.FormTableEnded = true;
         d.NewPage();
     }
 
-    // 7. The summary tables.
+    // The summary tables.
     if (vocational)
         HauptAbiSummeBK(c);
     else
         HauptAbiSumme(c);
 
-    // 8.-9. The reconciliation, refilled from the candidates and leavers
+    // The reconciliation, refilled from the candidates and leavers
     // just before it is printed.
     bool refilled = surveys::abitur::FillAbiReconciliationGermans(c.app).ok();
     refilled = refilled && surveys::abitur::FillAbiReconciliationForeigners(c.app).ok();
     printReconciliation(c, refilled);
 
-    // 10.-11. Date, stamp and signature.
+    // Date, stamp and signature.
     PrintSignatureBlock(c, SignatureLayout::A, 6);
     c.window.FormTableEnded = true;
     return {};

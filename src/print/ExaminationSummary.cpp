@@ -225,7 +225,7 @@ void HauptAbiSumme(errors::PrintContext& c)
     const QString grade = ExaminationFinalGrade(form, school.SchoolFormNumber, school.CurrentSchoolNumber);
     Figures q(c.app);
 
-    // 1. Headings.
+    // Headings.
     d.TableStyle(9);
     d.FontBold(true);
     d.FontSize(8);
@@ -237,7 +237,7 @@ void HauptAbiSumme(errors::PrintContext& c)
     d.FontBold(false);
     d.TableStyle(7);
 
-    // 2. The candidates by status.
+    // The candidates by status.
     const QString label = form == u"WB" ? QStringLiteral("Studierende") : QStringLiteral("Schüler");
     QStringList male{label, QStringLiteral("m")};
     QStringList female{QStringLiteral("lt. Beleg"), QStringLiteral("w")};
@@ -249,7 +249,7 @@ void HauptAbiSumme(errors::PrintContext& c)
     d.AddTable(TableOf(QStringLiteral("^1400|^350|^1050|^1050|^1050|^1050|^1050|^1050|^1050|^1050;"),
                        {male, female}));
 
-    // 3. The leavers with the Abitur: kinds ending in K or L.
+    // The leavers with the Abitur: kinds ending in K or L.
     const QString table54 = QStringLiteral("Satz54");
     const QString abiturKinds = QStringLiteral(" AND (RIGHT(V54AART,1) = 'K' OR RIGHT(V54AART,1) = 'L')");
     const Pair a = q.sums(table54, "V5462", "V5462W", u"zSNR = ?" + abiturKinds, {});
@@ -259,7 +259,7 @@ void HauptAbiSumme(errors::PrintContext& c)
                        {{label, QStringLiteral("m"), a.male(), af.male()},
                         {QStringLiteral("lt. SCD012"), QStringLiteral("w"), a.women(), af.women()}}));
 
-    // 4. The leavers of the final grade without it; the upper grades of
+    // The leavers of the final grade without it; the upper grades of
     // Gesamtschule and Gymnasium add those of grade 13.
     const QString track = semesterSchool ? QStringLiteral(" AND V54SGL = 'K02'") : QString();
     Pair o = q.sums(table54, "V5462", "V5462W", u"zSNR = ? AND V54JG = ?" + track + kWithoutAbitur, {grade});
@@ -275,7 +275,7 @@ void HauptAbiSumme(errors::PrintContext& c)
         of = {of.total + of13.total, of.female + of13.female};
     }
 
-    // 5. Both beside each other.
+    // Both beside each other.
     d.Paragraph(QString());
     d.FontBold(true);
     d.TableStyle(9);
@@ -288,7 +288,7 @@ void HauptAbiSumme(errors::PrintContext& c)
                        {{QString(), QStringLiteral("m"), a.male(), af.male(), o.male(), of.male()},
                         {QString(), QStringLiteral("w"), a.women(), af.women(), o.women(), of.women()}}));
 
-    // 6. The class data of the final grade.
+    // The class data of the final grade.
     const QString table81 = QStringLiteral("Satz81");
     const QString ofGrade =
         QStringLiteral("zSNR = ? And K81JG = ?") + (semesterSchool ? QStringLiteral(" And K81SGL = 'K02'") : QString());
@@ -296,7 +296,7 @@ void HauptAbiSumme(errors::PrintContext& c)
     const Pair sf = q.sums(table81, "K81AL", "K81ALW", ofGrade, {grade});
     const Figures::ClassKinds k = q.classKinds(grade, semesterSchool);
 
-    // 7. Its headings.
+    // Its headings.
     const bool adultEducation = form == u"WB";
     d.Paragraph(QString());
     d.FontBold(true);
@@ -317,7 +317,7 @@ void HauptAbiSumme(errors::PrintContext& c)
     d.FontBold(false);
     d.TableStyle(7);
 
-    // 8. Its rows.
+    // Its rows.
     d.AddTable(TableOf(QStringLiteral("^1500|^350|^700|^700|^700|^700|^700|^700;"),
                        {{QString(), QStringLiteral("m"), s.male(), sf.male(), k.notPromoted.male(),
                          k.notPromotedForeign.male(), k.repeaters.male(), k.repeatersForeign.male()},

@@ -116,20 +116,20 @@ void SchoolDataForm::refreshAddressFromDirectory()
 void SchoolDataForm::Activate()
 {
     core::SchoolContext& school = m_app.school;
-    // 1. help topic and the school directory's help item
+    // Help topic and the school directory's help item
     m_view.helpTopic = school.IsVocationalCollege ? 1 : 100;
     if (m_menus) {
         m_menus->SetMenuVisible(QStringLiteral("mnuHilfeSchulverzeichnis"), true);
         m_menus->SetMenuVisible(QStringLiteral("mnuStr52"), true);
     }
-    // 2. a school without its master record gets one from the directory
+    // A school without its master record gets one from the directory
     createMissingRow();
-    // 3. the note
+    // The note
     m_view.noteCaption = QStringLiteral("Hinweis");
     m_view.note = QStringLiteral(
         "Änderungen bei der Schuladresse, der Telefon- bzw. Fax-Nummer und der Internetadresse müssen über das "
         "Omnavist (zugangsgeschützter Bereich) mitgeteilt werden. ");
-    // 4. the main support focus
+    // The main support focus
     SchoolDataComboView& focus = comboView(m_view, SchoolDataCombo::MainFocus);
     if (ChoosesMainFocus(school)) {
         focus.promptVisible = true;
@@ -145,35 +145,35 @@ void SchoolDataForm::Activate()
         focus.enabled = false;
         m_view.focusCodeVisible = false;
     }
-    // 5. the approved foci registered anew
+    // The approved foci registered anew
     reregisterApprovedFoci();
-    // 6. the record
+    // The record
     core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Lesen der Schuldaten"), m_record.load(m_app));
-    // 7. to 10. the lists
+    // The lists
     m_view.reformVisible = ReformPedagogyShown(school);
     m_view.careLabelsVisible = OpenAllDayCareOffered(school);
     fillCombos();
     // 11., 12.
     m_view.topTwips = 50;
     m_app.UserCancelled = false;
-    // 13. the school form's name
+    // The school form's name
     showSchoolFormName();
-    // 14. the check boxes from their fields
+    // The check boxes from their fields
     refreshChecksFromRecord();
     m_changed = false;
-    // 15. the display boxes
+    // The display boxes
     m_view.detailBoxesEnabled = false;
     // 16., 17. the combos' positions and prompts
     positionCombos();
     setPrompts();
     showMainFocus();
-    // 18. the attached school forms
+    // The attached school forms
     if (bindGrid)
         bindGrid();
-    // 19. the top menus need a school number
+    // The top menus need a school number
     const QString number = m_record.exists() ? m_record.text(QStringLiteral("zSNR")) : school.CurrentSchoolNumber;
     enableTopMenus(!number.isEmpty());
-    // 20. a number too short
+    // A number too short
     const qsizetype length = school.CurrentSchoolNumber.size();
     if (length >= 1 && length <= 5) {
         m_app.ui.show({QStringLiteral("Bitte prüfen Sie die eingegebene Schulnummer!"), QStringLiteral("Achtung"),
@@ -181,9 +181,8 @@ void SchoolDataForm::Activate()
         if (focusNumberBox)
             focusNumberBox();
     }
-    // 21.
     m_view.numberReadOnly = true;
-    // 22. once after a program update
+    // Once after a program update
     if (m_app.startup.ProgramVersionChanged) {
         LeseSchuldaten();
         m_app.startup.ProgramVersionChanged = false;
@@ -262,6 +261,11 @@ void SchoolDataForm::showSchoolFormName()
     auto rows = m_app.db.KeyTablesDb->openRecordset(
         QStringLiteral("SELECT * FROM Schulformen WHERE SF = ? AND Schulform = ?;"),
         {formKey(), m_app.school.SchoolFormNumber});
+    // A key the directory's number does not give (a delivery file changed
+    // the school's form) is named by its own row, not left without a name.
+    if (rows.ok() && rows.value()->eof())
+        rows = m_app.db.KeyTablesDb->openRecordset(
+            QStringLiteral("SELECT * FROM Schulformen WHERE SF = ? ORDER BY Schulform;"), {formKey()});
     if (!rows.ok() || rows.value()->eof())
         return;
     m_view.schoolFormName = textOf(rows.value()->value(QStringLiteral("Bezeichnung")));
@@ -392,7 +396,7 @@ bool SchoolDataForm::SaveStep()
         return true;
     core::SchoolContext& school = m_app.school;
 
-    // 1. A main support focus chosen here goes into the school directory.
+    // A main support focus chosen here goes into the school directory.
     const QString focus = m_record.text(QStringLiteral("B01FSP")).trimmed();
     if (!focus.isEmpty() && m_app.db.SchoolDirectoryDb) {
         m_app.db.CurrentDomainDbPath = m_app.paths.SchoolDirectoryDbPath;
@@ -404,7 +408,7 @@ bool SchoolDataForm::SaveStep()
                                     QStringLiteral("Update DBS SET FSP = ? Where Schulnr = ?;"), {focus, number}));
     }
 
-    // 2. The boxes the user clicked go into their fields. A box the user
+    // The boxes the user clicked go into their fields. A box the user
     // left alone keeps its field as it is: a field the box cannot show
     // (an all-day mode "2" shows as a clear box) is not overwritten. The
     // talent-school box is stored like the others; a tick the user set is
@@ -429,7 +433,7 @@ bool SchoolDataForm::SaveStep()
         core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern der Schuldaten"), m_record.save(m_app));
     }
 
-    // 3. Only a six-digit number is a school number.
+    // Only a six-digit number is a school number.
     if (number.trimmed().size() != 6) {
         m_app.ui.show({QStringLiteral("Keine korrekte Schulnummer eingegeben!"), QStringLiteral("Achtung"),
                        platform::ui::Icon::Warning});
@@ -437,7 +441,6 @@ bool SchoolDataForm::SaveStep()
             focusNumberBox();
         return false;
     }
-    // 4.
     enableTopMenus(true);
     return true;
 }

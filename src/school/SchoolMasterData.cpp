@@ -230,7 +230,7 @@ Status MasterDataLoad::completeRow(Recordset& row)
     if (Status s = field(row, QStringLiteral("B01SFN"), &formNumber); !s.ok())
         return s;
     m_school.SchoolFormNumber = textOf(formNumber);
-    m_school.SchoolFormName = SchoolFormNameOf(m_school.SchoolFormNumber);
+    m_school.SchoolFormName = SchoolFormNameFor(m_app, m_school.SchoolForm, m_school.SchoolFormNumber);
 
     const QString boarding = directoryValue(m_app, QStringLiteral("Internat"));
     if (!boarding.isEmpty())
@@ -509,6 +509,24 @@ QString SchoolFormNameOf(const QString& schoolFormNumber)
         {QStringLiteral("88"), QStringLiteral("Förderschule im Bereich Berufskolleg")},
     };
     return names.value(schoolFormNumber);
+}
+
+QString SchoolFormNameFor(App& app, const QString& formKey, const QString& schoolFormNumber)
+{
+    const QString directoryName = SchoolFormNameOf(schoolFormNumber);
+    platform::db::Database* keys = app.db.KeyTablesDb.get();
+    const QString key = formKey.trimmed();
+    if (!keys || key.isEmpty())
+        return directoryName;
+    const auto numbersKey =
+        keys->scalar(QStringLiteral("SELECT SF FROM Schulformen WHERE Schulform = ?"), {schoolFormNumber});
+    if (!numbersKey.ok() || numbersKey.value().isNull() || numbersKey.value().toString().trimmed() == key)
+        return directoryName;
+    const auto keysNumber = keys->scalar(
+        QStringLiteral("SELECT Schulform FROM Schulformen WHERE Trim(SF) = ? ORDER BY Schulform"), {key});
+    if (!keysNumber.ok() || keysNumber.value().isNull())
+        return directoryName;
+    return SchoolFormNameOf(keysNumber.value().toString());
 }
 
 void LoadMinuteModel(App& app)

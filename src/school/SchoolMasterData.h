@@ -28,6 +28,13 @@ platform::Status UpdateSchoolCoordinates(core::App& app);
 // "Gymnasium"); empty for an unknown number.
 QString SchoolFormNameOf(const QString& schoolFormNumber);
 
+// The name of the school's form: that of the directory's number, unless the
+// key tables give that number another key than the school's, as after a
+// delivery file changed the school's form; then that of the number the key
+// tables give the school's key. A key table that cannot be read leaves the
+// directory's name.
+QString SchoolFormNameFor(core::App& app, const QString& formKey, const QString& schoolFormNumber);
+
 // Reads the hour model of the master record again (after the school's data
 // were replaced), without correcting it.
 void LoadMinuteModel(core::App& app);

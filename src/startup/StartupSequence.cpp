@@ -170,105 +170,105 @@ StartupResult Startup::Main()
 {
     core::App& app = m_app;
 
-    app.LineBreak = platform::text::CrLf;                                       // 2
+    app.LineBreak = platform::text::CrLf;
     app.startup.BackupSequenceNumber = 1;
 
-    if (!m_instance.Acquire()) {                                                 // 3
+    if (!m_instance.Acquire()) {
         show(app, {QStringLiteral("Die Anwendung läuft bereits...")}, QStringLiteral("Achtung"), Icon::Warning);
         return end();
     }
 
-    app.startup.SuppressGridEvents = false;                                      // 4
+    app.startup.SuppressGridEvents = false;
     app.setup.LoginSucceeded = false;
     app.TerminalServerMode = false;
-    readCommandLine();                                                           // 5
+    readCommandLine();
 
-    m_windows.ShowLogin();                                                       // 6
+    m_windows.ShowLogin();
     if (!app.setup.LoginSucceeded)
         return end();
 
-    app.paths.ProgramDir = platform::files::withTrailingSlash(app.paths.ProgramDir);  // 7
-    checkSurveySettingsFile();                                                   // 8
-    ApplyDateSettings(app);                                                      // 9
+    app.paths.ProgramDir = platform::files::withTrailingSlash(app.paths.ProgramDir);
+    checkSurveySettingsFile();
+    ApplyDateSettings(app);
 
-    m_windows.ShowMainWindow();                                                  // 10
+    m_windows.ShowMainWindow();
     core::BeginBusy(app.ui);
     core::SetStatusText(app.ui, QStringLiteral("Programminitialisierung"), true);
-    app.LineBreak = QStringLiteral("\n\r");                                      // 11
+    app.LineBreak = QStringLiteral("\n\r");
 
-    if (databasesInUse()) {                                                      // 12
+    if (databasesInUse()) {
         m_windows.UnloadMainWindow();
         return end();
     }
-    if (!findDatabases())                                                        // 13
+    if (!findDatabases())
         return end();
 
-    // 14: a file that cannot be written is shown (once); the start goes on.
+    // A file that cannot be written is shown (once); the start goes on.
     (void)core::WriteIniKeys(app, QStringLiteral("KVQPC"),
                        {{QStringLiteral("DatabaseName"), app.paths.SurveyDbPath},
                         {QStringLiteral("VwDatabaseName"), app.paths.AdminDbPath}});
-    for (const char* folder : {"eingang", "ausgang", "dokumente", "update"})   // 15
+    for (const char* folder : {"eingang", "ausgang", "dokumente", "update"})
         core::EnsureDataFolder(app, QLatin1String(folder));
 
-    core::SetStatusText(app.ui, QStringLiteral("Initialisierung"), true);      // 16
+    core::SetStatusText(app.ui, QStringLiteral("Initialisierung"), true);
     core::BeginBusy(app.ui);
-    if (!core::KeyTablesComplete(app))                                           // 17
+    if (!core::KeyTablesComplete(app))
         show(app,
              {QStringLiteral("Die Datenbank 'KVQTABS.MDB' wurde als nicht vollständig erkannt. Bitte installieren Sie "
                              "die MDB erneut!")},
              QStringLiteral("Achtung"), Icon::Warning);
 
-    // 18: rows left inactive are shown; the start goes on.
+    // Rows left inactive are shown; the start goes on.
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktivieren der Datensätze"), core::ActivateAllRecords(app));
     core::RepairAbiturSubjects(app);
     EnsureAbiReconciliationTable(app);
 
-    if (const platform::Status s = RunSchemaUpgrade(app, [this] { return m_windows.ShowUpgradeNotice(); });  // 19
+    if (const platform::Status s = RunSchemaUpgrade(app, [this] { return m_windows.ShowUpgradeNotice(); });
         !s.ok())
         return failed(s.error());
 
-    core::RelinkTables(app);                                                     // 20
+    core::RelinkTables(app);
     if (app.db.LinksRecreated)
         core::CompactAdminDb(app);
 
-    if (!school::LoadSchoolMasterData(app) && app.UserCancelled) {                 // 21
+    if (!school::LoadSchoolMasterData(app) && app.UserCancelled) {
         m_windows.UnloadMainWindow();
         return end();
     }
-    if (!app.setup.PresetDataRequired)                                           // 22
+    if (!app.setup.PresetDataRequired)
         core::DeleteOldScd012Presets(app);
-    if (transfer::VorgabeOk(app, QStringLiteral("SCD012")))                      // 23
+    if (transfer::VorgabeOk(app, QStringLiteral("SCD012")))
         transfer::SyncSCD012Defaults(app);
     if (transfer::VorgabeOk(app, QStringLiteral("Adressen")))
         transfer::SyncAddressDefaults(app);
-    if (app.school.IsVocationalCollege)                                          // 24
+    if (app.school.IsVocationalCollege)
         if (const platform::Status s = maintenance::ApplyVocationalClassMapping(app); !s.ok())
             return failed(s.error());
 
-    chooseHelpFile();                                                            // 25
-    app.startup.MasterDataLoadPending = app.school.CurrentSchoolNumber.isEmpty();  // 26
-    core::SetMainCaption(app);                                                   // 27
-    plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));      // 28
-    if (const platform::Status s = RunRepairsA1(app); !s.ok())                   // 29
+    chooseHelpFile();
+    app.startup.MasterDataLoadPending = app.school.CurrentSchoolNumber.isEmpty();
+    core::SetMainCaption(app);
+    plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
+    if (const platform::Status s = RunRepairsA1(app); !s.ok())
         return failed(s.error());
-    app.startup.PresetFileSetting =                                              // 30
+    app.startup.PresetFileSetting =
         plausi::ReadCheckIni(app, QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei")).toUpper();
-    if (const platform::Status s = RunRepairsA2ToA4(app); !s.ok())               // 31
+    if (const platform::Status s = RunRepairsA2ToA4(app); !s.ok())
         return failed(s.error());
-    if (app.options.AutoSaveOption)                                              // 32
+    if (app.options.AutoSaveOption)
         (void)maintenance::BackupDatabase(app, QStringLiteral("auto"));  // a failure is shown there
 
-    core::EndBusy(app.ui);                                                       // 33
+    core::EndBusy(app.ui);
     core::SetStatusText(app.ui, QString());
-    if (IsPresetSwitch(app.setup.CommandLine))                                   // 34
+    if (IsPresetSwitch(app.setup.CommandLine))
         app.school.PresetDataExpected = false;
-    departmentNotice();                                                          // 35
-    keyPair();                                                                   // 36
-    if (const platform::Status s = RunRepairsB(app); !s.ok())                    // 37
+    departmentNotice();
+    keyPair();
+    if (const platform::Status s = RunRepairsB(app); !s.ok())
         return failed(s.error());
-    core::ReorganiseData(app, 0);                                                // 38
+    core::ReorganiseData(app, 0);
 
-    m_windows.ShowStartPage();                                                   // 39
+    m_windows.ShowStartPage();
     return StartupResult::Ready;
 }
 

@@ -204,6 +204,7 @@ TEST_F(CodeTablePrintoutsTest, ExtraAndReducedTeachingPrintTwoSections)
                              f + u"255|Minderleistung 255 (Beispieldaten)",
                              f + u"260|Minderleistung 260 (Beispieldaten)",
                              f + u"270|Minderleistung 270 (Beispieldaten)",
+                             f + u"275|Minderleistung 275 (Beispieldaten)",
                              f + u"290|Minderleistung 290 (Beispieldaten)",
                              f + u"310|Schwerbehinderung (Beispieldaten)",
                              f + u"350|Minderleistung 350 (Beispieldaten)",

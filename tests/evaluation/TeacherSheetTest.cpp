@@ -303,4 +303,21 @@ TEST(TeacherSheetTextsTest, CaptionsPrintLabelsAndScale)
     EXPECT_EQ(evaluation::ScreenCopyScale(6600, 4700, 0, 0), 0.0f);
 }
 
+// The PDF of a sheet printed without a printer is named by the teacher,
+// whatever characters the teacher's code holds.
+TEST_F(TeacherSheetTest, ThePdfStemNamesTheTeacher)
+{
+    const struct {
+        const char16_t* code;
+        const char16_t* stem;
+    } cases[] = {
+        {u"ABC", u"Lehrerstammblatt_ABC_2023"},
+        {u" MÜL ", u"Lehrerstammblatt_MÜL_2023"},
+        {u"A/B.C", u"Lehrerstammblatt_A_B_C_2023"},
+        {u"", u"Lehrerstammblatt_2023"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(evaluation::SheetPdfStem(ev, QString::fromUtf16(c.code)), QString::fromUtf16(c.stem));
+}
+
 }  // namespace

@@ -62,16 +62,27 @@ TEST(AbiturRules, BirthYears)
 {
     const struct {
         QVariant date;
-        const char* year;  // "-" Null
+        const char* year;  // "-" Null, "!" no birth year
     } cases[] = {
         {QStringLiteral("01.05.2005"), "2005"}, {QStringLiteral("1.5.2005"), "2005"}, {QStringLiteral("2005-05-01"), "2005"},
         {QStringLiteral("01.05.05"), "2005"},   {QStringLiteral("2005"), "2005"},     {QStringLiteral("05"), "2005"},
         {QStringLiteral("28"), "2028"},         {QStringLiteral("29"), "1929"},       {QStringLiteral("95"), "1995"},
-        {QStringLiteral("31.02.2005"), "31.02.2005"}, {QStringLiteral("5"), "5"},     {QVariant(), "-"},
+        {QStringLiteral("5"), "5"},             {QVariant(), "-"},                    {QStringLiteral(" 2005 "), "2005"},
+        {QStringLiteral("  "), "-"},
+        // No number is made into a year: not "19xx", nor a date that is none.
+        {QStringLiteral("xx"), "!"},            {QStringLiteral("0x"), "!"},          {QStringLiteral("31.02.2005"), "!"},
+        {QStringLiteral("abcd"), "!"},          {QStringLiteral("2005a"), "!"},
     };
     for (const auto& c : cases) {
-        const QVariant year = imports::AbiturBirthYear(c.date);
-        EXPECT_EQ(year.isNull() ? QStringLiteral("-") : year.toString(), QLatin1String(c.year)) << c.date.toString().toStdString();
+        SCOPED_TRACE(c.date.toString().toStdString());
+        const auto year = imports::AbiturBirthYear(c.date);
+        if (QLatin1String(c.year) == u"!") {
+            ASSERT_FALSE(year.ok());
+            EXPECT_EQ(year.error().description, u"„" + c.date.toString() + u"“ ist weder ein Datum noch ein Geburtsjahr");
+            continue;
+        }
+        ASSERT_TRUE(year.ok());
+        EXPECT_EQ(year.value().isNull() ? QStringLiteral("-") : year.value().toString(), QLatin1String(c.year));
     }
 }
 
@@ -143,6 +154,41 @@ TEST_F(AbiturImportTest, TheSampleFileReplacesTheSchoolsCandidates)
     EXPECT_EQ(windows.boundParams, QVariantList{kSchool});
     EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, windows.boundStatement, windows.boundParams).size(), 3);
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Aus der Datei '" + file + u"' wurden 3 Prüfungsergebnisse eingelesen.");
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
+}
+
+// A line that is not read whole is not taken: a birth date that gives no
+// year, and a line the text reader refuses. Each is named with its line,
+// field and reason, the others are read (a grade with a decimal comma
+// keeps its decimal), and a file of nothing but such lines leaves the
+// school's candidates as they were.
+TEST_F(AbiturImportTest, LinesNotReadWholeAreNamedAndNotTaken)
+{
+    const QByteArray header = "\"IDNR\";\"Geschlecht\";\"Geburtsdatum\";\"LK1\";\"GKS\";\"Abiturnote\"\r\n";
+    const QString file = t.writeFile(QStringLiteral("export/Abi.txt"), header +
+                                     "101;W;01.05.2005;D;E;2,3\r\n"
+                                     "102;M;xx;M;E;2.35\r\n"
+                                     "\r\n"
+                                     "103;W;\"12.11.2004;D;E;2\r\n"
+                                     "104;W;1.2.2004;E;D;1,75\r\n");
+    t.ui.queueFile(file);
+    EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93SLN, X93F1, X93NOTE, X93GEB FROM Satz93 WHERE zSNR = ? ORDER BY X93SLN"), {kSchool}),
+              (QStringList{QStringLiteral("00001|D|2,3|2005"), QStringLiteral("00002|E|1,8|2004")}));
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Aus der Datei '" + file + u"' wurden 2 Prüfungsergebnisse eingelesen.\n\n"
+              u"2 Zeilen der Datei wurden nicht übernommen:\n"
+              u"Zeile 3, Feld Geburtsdatum: „xx“ ist weder ein Datum noch ein Geburtsjahr.\n"
+              u"Zeile 5: Anführungszeichen nicht geschlossen.");
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+
+    const QStringList before = candidates();
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/Abi.txt"), header + "102;M;xx;M;E;2.35\r\n"));
+    EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
+    EXPECT_EQ(candidates(), before);
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"wurde kein Prüfungsergebnis eingelesen."));
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Zeile 2, Feld Geburtsdatum: „xx“"));
 }
 
 TEST_F(AbiturImportTest, WrongHeaderAndEmptyFileChangeNothing)

@@ -172,6 +172,63 @@ TEST(TeachingLineRules, ExternDatEachLineInItsOwnLayoutUpToABadLength)
     EXPECT_FALSE(good.badLength.has_value());
 }
 
+// The line of the file each row the text reader takes stands in, and the
+// lines it refuses: counted as an editor counts them, past empty lines,
+// refused lines and a last line without its end.
+TEST(TeachingLineRules, RowsKeepTheirFileLines)
+{
+    const QByteArray bytes = "\"A\";\"B\"\r\n"
+                             "1;2\r\n"       // 2
+                             "\r\n"          // 3 empty
+                             "\"x;2\r\n"    // 4 a quote never closed
+                             "1;2;3\r\n"     // 5 a field too many
+                             "   \n"          // 6 blanks, LF alone
+                             "1;2;\r\n"      // 7 an empty field past the header is no field
+                             "\"5\";6";      // 8 no line end
+    const platform::textdriver::TextFormat format;
+    const imports::TextFileRows rows = imports::RowsOfTextFile(bytes, format);
+    EXPECT_EQ(rows.rowLines, (QList<int>{2, 7, 8}));
+    // As many rows as the reader itself takes from the whole file.
+    EXPECT_EQ(rows.rowLines.size(), platform::textdriver::parseDelimited(bytes, format).rows.size());
+    ASSERT_EQ(rows.refused.size(), 2);
+    EXPECT_EQ(imports::LineNoteText(rows.refused.at(0)), QStringLiteral("Zeile 4: Anführungszeichen nicht geschlossen."));
+    EXPECT_EQ(imports::LineNoteText(rows.refused.at(1)),
+              QStringLiteral("Zeile 5: Mehr Felder (3) als Spalten im Dateikopf (2)."));
+    EXPECT_TRUE(imports::RowsOfTextFile(QByteArray(), format).rowLines.isEmpty());
+
+    // A long list stays on the screen: the notes beyond the first ones are
+    // counted.
+    QList<imports::LineNote> many;
+    for (int line = 40; line >= 2; --line)
+        many.append({line, QStringLiteral("WoStd"), imports::NotANumberReason(QStringLiteral("x"))});
+    const QStringList shown = imports::LineNotesText(many, 3).split(u'\n');
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Zeile 2, Feld WoStd: „x“ ist keine Zahl."),
+                                  QStringLiteral("Zeile 3, Feld WoStd: „x“ ist keine Zahl."),
+                                  QStringLiteral("Zeile 4, Feld WoStd: „x“ ist keine Zahl."),
+                                  QStringLiteral("… und 36 weitere Angaben zu späteren Zeilen.")}));
+}
+
+// Only the counts the building reads refuse a unit: the girls are read at
+// general schools alone; a decimal comma and a blank count are no fault.
+TEST(TeachingLineRules, TheCountsTheBuildingReadsDecide)
+{
+    auto line = [](const char* hours, const char* girls) {
+        return imports::StagedRow{{QStringLiteral("Klasse"), QStringLiteral("05a")}, {QStringLiteral("Fach"), QStringLiteral("D")},
+                                  {QStringLiteral("Lehrer"), QStringLiteral("MUE")}, {QStringLiteral("WoStd"), QString::fromUtf8(hours)},
+                                  {QStringLiteral("SchGes"), QStringLiteral("20")}, {QStringLiteral("SchWeibl"), QString::fromUtf8(girls)}};
+    };
+    const QList<imports::StagedRow> rows{line("2", "abc"), line("1,5", "10"), line(" ", "10")};
+    imports::TextFileRows file;
+    file.rowLines = {2, 3, 4};
+    const imports::UvdLineCheck general = imports::CheckUvdTextLines(rows, file, false);
+    EXPECT_EQ(general.refusedRows, QList<int>{0});
+    ASSERT_EQ(general.notes.size(), 1);
+    EXPECT_EQ(imports::LineNoteText(general.notes.first()), QStringLiteral("Zeile 2, Feld SchWeibl: „abc“ ist keine Zahl."));
+    const imports::UvdLineCheck vocational = imports::CheckUvdTextLines(rows, file, true);
+    EXPECT_TRUE(vocational.refusedRows.isEmpty());
+    EXPECT_TRUE(vocational.notes.isEmpty());
+}
+
 // --- the imports on an installed school ---------------------------------------
 
 class TeachingLineImportTest : public ::testing::Test {
@@ -400,17 +457,24 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
 
     const QString insert = QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71FACH, U71WST) VALUES (?, ?, 'H', '09', 'a', 'D', 2)");
     const QByteArray headerOnly = SampleImportFile(QStringLiteral("UVD.TXT")).split('\n').first() + '\n';
+    // The sample's unit in the placeholder subject is no line read: its two
+    // lines are named as not taken.
+    const QString placeholderUnit = QStringLiteral(
+        "\n\n2 Zeilen der Datei wurden nicht übernommen:\n"
+        "Zeile 5, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\n"
+        "Zeile 6: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 5 und wird mit ihr nicht übernommen.");
     const struct {
         const char* name;
         QByteArray bytes;
         Answer keep;       // the answer to the question about the school's lines
         qint64 added;      // -1: no notice
+        QString notTaken;  // the notice's part on the lines not taken
     } cases[] = {
-        {"text file beside the school's lines", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::No, 3},
-        {"text file in place of them", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::Yes, 3},
-        {"record file beside them", SampleImportFile(QStringLiteral("UVD_V710.txt")), Answer::No, 2},
+        {"text file beside the school's lines", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::No, 3, placeholderUnit},
+        {"text file in place of them", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::Yes, 3, placeholderUnit},
+        {"record file beside them", SampleImportFile(QStringLiteral("UVD_V710.txt")), Answer::No, 2, QString()},
         // The building ends with "Keine UVD-Daten zum Einlesen vorhanden."
-        {"text file without lines", headerOnly, Answer::No, -1},
+        {"text file without lines", headerOnly, Answer::No, -1, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,9 +493,65 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
             continue;
         }
         EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
-        EXPECT_EQ(t.ui.lastMessage().text, imports::TeachingLinesReadNotice(file, c.added));
-        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
+        EXPECT_EQ(t.ui.lastMessage().text, imports::TeachingLinesReadNotice(file, c.added) + c.notTaken);
+        EXPECT_EQ(t.ui.lastMessage().icon, c.notTaken.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     }
+}
+
+// A count that is no number, or a line the text reader refuses, keeps its
+// whole teaching unit out: without its main line the follow lines would
+// land in the unit before, and a unit without one of its lines would be
+// half read. Every line not taken is named with its field and reason, and
+// the notice counts the lines read and those not taken.
+TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
+{
+    const QByteArray file = "\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\"\r\n"
+                            "05a;;4;D;MUE;28;14;0\r\n"     // 2 read
+                            "06a;;x;M;ABE;26;12;0\r\n"     // 3 hours no number
+                            "06b;;;;;3;1;0\r\n"            // 4 its follow line
+                            "07a;;3;E;SCH;25;13;0\r\n"     // 5 the unit of line 6
+                            "08a;;;;;abc;1;0\r\n"          // 6 pupils no number
+                            "09a;;2;BI;KLE;20;10;0\r\n"    // 7 the unit of line 8
+                            "09b;;;;;\"5;2;0\r\n"         // 8 a quote never closed
+                            "\r\n"                          // 9 empty
+                            "10a;;1;XX;KLE;20;10;0\r\n"    // 10 the placeholder unit
+                            "10b;;;;;5;2;0\r\n"            // 11 its follow line
+                            "11a;;2;PH;NEU;22;zwei;0\r\n"  // 12 girls no number, a unit alone
+                            "12a;;2;CH;NEU;22;11;0\r\n";   // 13 read
+    const QString path = t.writeFile(QStringLiteral("export/UVD.TXT"), file);
+    t.ui.queueFile(path);
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0003 H 12A CH 2 NEU")}));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    for (const auto& shown : t.ui.messages)
+        EXPECT_FALSE(shown.text.contains(u"Typen unverträglich")) << shown.text.toStdString();
+    EXPECT_EQ(t.ui.lastMessage().text,
+              imports::TeachingLinesReadNotice(path, 2) +
+                  u"\n\n9 Zeilen der Datei wurden nicht übernommen:\n"
+                  u"Zeile 3, Feld WoStd: „x“ ist keine Zahl.\n"
+                  u"Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen.\n"
+                  u"Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 6 und wird mit ihr nicht übernommen.\n"
+                  u"Zeile 6, Feld SchGes: „abc“ ist keine Zahl.\n"
+                  u"Zeile 7: gehört zur selben Unterrichtseinheit wie Zeile 8 und wird mit ihr nicht übernommen.\n"
+                  u"Zeile 8: Anführungszeichen nicht geschlossen.\n"
+                  u"Zeile 10, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\n"
+                  u"Zeile 11: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 10 und wird mit ihr nicht übernommen.\n"
+                  u"Zeile 12, Feld SchWeibl: „zwei“ ist keine Zahl.");
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+
+    // When the broken units cannot be taken out of the staged lines,
+    // nothing is built and nothing is told as read.
+    const QStringList before = lessons();
+    t.admin(QStringLiteral("DELETE FROM UVD"));
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("UVD"), QStringLiteral("DELETE"));
+    t.ui.messages.clear();
+    t.ui.queueFile(path);
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Failed);
+    EXPECT_EQ(lessons(), before);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Zeilen der Datei '" + path + u"' konnten nicht geprüft werden."))
+        << t.ui.lastMessage().text.toStdString();
 }
 
 TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)

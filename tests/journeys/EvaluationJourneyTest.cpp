@@ -19,7 +19,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QStringDecoder>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +85,46 @@ void BackToMainProgram(Journey& j, QMainWindow& frame)
 {
     j.menu(frame, path({"Datei", "Zurück zu KVQPC"}));
     EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; })) << "the evaluation program did not end";
+}
+
+// Alt and the access key of a menu of the evaluation program's menu bar
+// open that menu, as a person opens it without a mouse; Esc closes it.
+void OpenFrameMenuByAltKey(Journey& j, QMainWindow& frame, const QString& caption)
+{
+    QAction* menu = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->isVisible() && a->menu() && QString(a->text()).remove(u'&') == caption)
+            menu = a;
+    ASSERT_TRUE(menu) << "the menu bar shows no menu \"" << caption.toStdString() << '"';
+    const qsizetype at = menu->text().indexOf(u'&');
+    ASSERT_TRUE(at >= 0 && at + 1 < menu->text().size()) << '"' << caption.toStdString() << "\" has no access key";
+    const QChar letter = menu->text().at(at + 1).toUpper();
+    ASSERT_TRUE(letter >= u'A' && letter <= u'Z') << "access key " << QString(letter).toStdString();
+    j.activate(&frame);
+    j.key(Qt::Key_A + (letter.unicode() - u'A'), Qt::AltModifier);
+    ASSERT_TRUE(j.waitFor([&] { return menu->menu()->isVisible(); }))
+        << "Alt+" << QString(letter).toStdString() << " does not open \"" << caption.toStdString() << '"';
+    QTest::keyClick(menu->menu(), Qt::Key_Escape);
+    EXPECT_TRUE(j.waitFor([&] { return !menu->menu()->isVisible(); }));
+}
+
+// The shown columns of the teacher record sheet's grids with hours, each
+// whole in its grid's visible area: no figure is cut by the grid's edge or
+// a scroll bar.
+void ExpectSheetColumnsShownWhole(QWidget* sheet)
+{
+    for (const char* name : {"grdErm", "grdUnterricht", "grdzuviel", "grdzuwenig"}) {
+        auto* grid = sheet->findChild<DataGrid*>(QString::fromLatin1(name));
+        ASSERT_TRUE(grid) << name;
+        QTableView* view = grid->view();
+        const int room = view->viewport()->width();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (!view->isColumnHidden(c)) {
+                EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), room)
+                    << name << ": column " << c << " is cut at the grid's edge";
+            }
+        }
+    }
 }
 
 // A report window opened through its menu item: it shows its grid, the
@@ -152,13 +200,20 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QString documents = j.evaluation()->app().paths.DocumentsDir;
     const QStringList before = QDir(documents).entryList({QStringLiteral("*.pdf")});
     j.click(frontWindow(frame), QStringLiteral("Drucken"));
-    QWidget* preview = j.window(QStringLiteral("Druck"));
+    // The preview deletes itself when it closes.
+    const QPointer<QWidget> preview = j.window(QStringLiteral("Druck"));
     if (!preview) {
         ADD_FAILURE() << "the print preview does not open";
         return {};
     }
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
     j.click(preview, QStringLiteral("Erstellen PDF-Datei/Drucken"));
+    // The question belongs to the preview: answered, it leaves the preview
+    // in front, where the desktop would otherwise bring the main window.
+    EXPECT_EQ(j.boxes.isEmpty() ? QString() : j.boxes.last().owner, QStringLiteral("Druck"))
+        << "the question after the PDF belongs to the main window";
+    EXPECT_TRUE(j.waitFor([&preview] { return preview && QApplication::activeWindow() == preview; }))
+        << "after the question the preview falls behind the main window";
     QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
     for (const QString& name : before)
         written.removeAll(name);
@@ -182,7 +237,7 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QList<testing_support::FitProblem> problems = testing_support::FitProblems(preview);
     EXPECT_TRUE(problems.isEmpty()) << testing_support::Describe(problems).toStdString();
     j.click(preview, QStringLiteral("Schließen"));
-    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible());
     CloseReport(j, frame);
     return text;
 }
@@ -276,14 +331,25 @@ TEST(Journey, EvaluationPrintouts)
     OpenReport(j, *frame, extra);
     ASSERT_FALSE(HasFatalFailure());
     j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-    QWidget* preview = j.window(QStringLiteral("Druck"));
+    const QPointer<QWidget> preview = j.window(QStringLiteral("Druck"));
     ASSERT_TRUE(preview) << "the print preview does not open";
+    QPushButton* pdf = preview->findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(pdf);
+    const QRect buttonPlace(pdf->mapToGlobal(QPoint(0, 0)), pdf->size());
     j.activate(frame);
     ASSERT_TRUE(j.waitFor([frame] { return QApplication::activeWindow() == frame; }));
     j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-    EXPECT_TRUE(j.waitFor([preview] { return QApplication::activeWindow() == preview; }))
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(j.waitFor([&preview] { return QApplication::activeWindow() == preview; }))
         << "the preview stays behind the main window";
     EXPECT_TRUE(preview->isVisible());
+    // The preview keeps its place and size: its buttons stay where they
+    // were, on the screen.
+    EXPECT_EQ(QRect(pdf->mapToGlobal(QPoint(0, 0)), pdf->size()), buttonPlace) << "the preview's buttons moved";
+    const QRect screen = preview->screen()->availableGeometry();
+    for (QPushButton* b : preview->findChildren<QPushButton*>())
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+            << '"' << b->text().toStdString() << "\" leaves the screen " << screen.height();
     j.click(preview, QStringLiteral("Schließen"));
     CloseReport(j, *frame);
     BackToMainProgram(j, *frame);
@@ -310,6 +376,10 @@ TEST(Journey, Evaluation)
     EXPECT_EQ(j.menuItems(*frame, path({"Auswertungen", "Lehrerdaten"})),
               path({"Lehrerstammblatt", "Lehrerstunden", "nichtunterrichtliche Tätigkeiten", "Mehrleistung je Lehrer",
                     "Minderleistung je Lehrer"}));
+    // Each menu opens by Alt and its access key.
+    for (const QString& menu : j.menuItems(*frame, {}))
+        OpenFrameMenuByAltKey(j, *frame, menu);
+    ASSERT_FALSE(HasFatalFailure());
 
     // While it runs, the main program leaves the survey and a second start
     // alone.
@@ -335,10 +405,40 @@ TEST(Journey, Evaluation)
     ASSERT_TRUE(sheet && sheet->objectName() == u"frmLstamm2");
     EXPECT_TRUE(j.menuItems(*frame, {}).isEmpty()) << "the menus stay while the sheet is open";
     const QString first = labelText(sheet, QStringLiteral("lblstatus"));
+    ExpectSheetColumnsShownWhole(sheet);
     j.click(sheet, QStringLiteral(">"));
     EXPECT_NE(labelText(sheet, QStringLiteral("lblstatus")), first) << "\">\" does not step to the next teacher";
+    ExpectSheetColumnsShownWhole(sheet);
     j.click(sheet, QStringLiteral("|<"));
     EXPECT_EQ(labelText(sheet, QStringLiteral("lblstatus")), first);
+    // "Drucken" on a machine without a printer: the sheet goes into a PDF
+    // in the documents folder, offered as the reports offer theirs.
+    {
+        const QString documents = j.evaluation()->app().paths.DocumentsDir;
+        const QStringList before = QDir(documents).entryList({QStringLiteral("*.pdf")});
+        j.takeBoxes();
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
+        j.click(sheet, QStringLiteral("Drucken"));
+        QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
+        for (const QString& name : before)
+            written.removeAll(name);
+        ASSERT_EQ(written.size(), 1) << "the sheet gave no PDF in " << documents.toStdString();
+        EXPECT_TRUE(written.first().startsWith(QStringLiteral("Lehrerstammblatt"))) << written.first().toStdString();
+        const QList<testing_support::SeenBox> seen = j.takeBoxes();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen.first().text.contains(written.first())) << seen.first().text.toStdString();
+        EXPECT_EQ(QFileInfo(documents + written.first()).permissions()
+                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions())
+            << "the sheet's PDF is readable by others";
+        EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty() || frame->statusBar()->currentMessage() == u"Bereit")
+            << frame->statusBar()->currentMessage().toStdString();
+        // The screen copy as well.
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Bildschirmkopie_2023.pdf"));
+        j.click(sheet, QStringLiteral("Bildschirmkopie"));
+        EXPECT_TRUE(QFileInfo::exists(documents + u"Bildschirmkopie_2023.pdf")) << "the screen copy gave no PDF";
+        EXPECT_EQ(j.takeBoxes().size(), 1);
+    }
     CloseReport(j, *frame);
 
     // Every report of the teachers' hours. The demo school's teachers owe
@@ -395,6 +495,18 @@ TEST(Journey, Evaluation)
     ASSERT_TRUE(schoolData && schoolData->objectName() == u"frmSchuldaten");
     EXPECT_EQ(labelText(schoolData, QStringLiteral("reformText")), shownByMain);
     j.click(schoolData, QStringLiteral("OK"));
+    // The grammar school's missing hours of reason 275 (an age limit the
+    // teacher checks know) are named by their reason's text.
+    {
+        DataGrid* missing = OpenReport(j, *frame,
+                                       {path({"Auswertungen", "Lehrerdaten", "Minderleistung je Lehrer"}),
+                                        QStringLiteral("frmLehrerZuwenig"), QStringLiteral("Minderleistung je Lehrer"),
+                                        1, 5});
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->Text(1, 1), u"275");
+        EXPECT_FALSE(missing->Text(1, 2).trimmed().isEmpty()) << "reason 275 has no text";
+        CloseReport(j, *frame);
+    }
     BackToMainProgram(j, *frame);
     j.quit();
 }

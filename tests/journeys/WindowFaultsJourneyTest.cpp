@@ -604,9 +604,13 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     j.click(dialog, QStringLiteral("OK"));
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
     ASSERT_EQ(boxes.size(), 3);
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("bisher \"S\""))) << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("jetzt \"G\""))) << boxes[0].text.toStdString();
+    // Each form is named by its own name; the caption names the new one.
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[0].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
+    EXPECT_TRUE(j.mainWindow().windowTitle().contains(u"Schule " + school + u" - Grundschule"))
+        << j.mainWindow().windowTitle().toStdString();
 
     // The school data window takes the school form from the school
     // directory again ("S"). At the survey level the office reads the same

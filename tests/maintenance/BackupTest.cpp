@@ -144,6 +144,26 @@ TEST_F(BackupTest, ABackupOnAFullDiskFailsLoudlyAndLeavesNoFile)
     EXPECT_EQ(backups(), QStringList{u"20230502_1_AUTOSICHERUNG.MDB"_s});
 }
 
+TEST_F(BackupTest, ABackupThatMissesRowsTheSurveyDatabaseHoldsFailsAndLeavesNoFile)
+{
+    s.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'ABC')"_s);
+    // A row the program's connection holds but has not committed is counted
+    // there and missing from the file the copy reads: the copy is short by
+    // one row, and only the comparison of the counts can tell.
+    platform::db::Database& survey = *s.app.db.SurveyDb;
+    ASSERT_TRUE(survey.beginTransaction().ok());
+    ASSERT_TRUE(survey.execute(u"INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'XYZ')"_s).ok());
+
+    const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(survey.rollback().ok());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().number, 3021);
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.lastMessage().text,
+              u"Fehler beim Sichern der Datenbank: In der Tabelle Satz61 wurden 1 von 2 Zeilen gesichert."_s);
+    EXPECT_TRUE(backups().isEmpty()) << backups().join(u' ').toStdString();
+}
+
 TEST_F(BackupTest, EveryValueTheSurveyDatabaseHoldsIsCopiedAsItIs)
 {
     // An over-long class key and a text in a number field, as an older

@@ -562,6 +562,27 @@ TEST_F(CheckRunTest, ModeZeroChecksOneRecordAndReplacesOnlyItsFindings)
     EXPECT_EQ(ErrorClassOf(t.app, QStringLiteral("AB1")), QChar(u'M'));
 }
 
+// Record ids are unique within a form only: a class and a teacher may share
+// one. Checking the class replaces the class's findings and no other form's.
+TEST_F(CheckRunTest, CheckingOneRecordLeavesTheFindingsOfTheSameIdInOtherForms)
+{
+    for (const auto& [beleg, symbol] : {std::pair(6, "AB1"), std::pair(8, "AB2")})
+        ASSERT_TRUE(t.app.db.AdminDb->execute(
+            QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART) "
+                           "VALUES ('100001', ?, '05a', ?, '02.05.2023', '2')"),
+            {beleg, QString::fromLatin1(symbol)}).ok());
+    records = {{QStringLiteral("05a"), -1}};
+    FakeView view;
+    RunChecks(t.app, def, CheckRunMode::CurrentRecord, &view);
+    const auto count = [this](const char* where) {
+        return t.app.db.AdminDb->countRows(u"SELECT * FROM PlausiTabelle WHERE ID = '05a' AND " + QLatin1String(where))
+            .value();
+    };
+    EXPECT_EQ(count("Beleg = 6 AND Symbol = 'AB1'"), 1);
+    EXPECT_EQ(count("Beleg = 8 AND Symbol = 'AB2'"), 0);
+    EXPECT_EQ(count("Beleg = 8 AND Symbol = 'AB1'"), 1);
+}
+
 // The school form is bound to the look-up of its rules: a form holding a
 // quote reads its own rules and no other form's.
 TEST_F(CheckRunTest, TheRulesOfAFormHoldingAQuoteAreReadAsItIs)

@@ -841,4 +841,29 @@ TEST_F(SchoolDataTest, TheSurveyCopyOfTheAttachedFormsHasTrimmedCodesAndNoNulls)
     EXPECT_EQ(t.surveyCount(u"Satz04"_s, u"100003"_s), 3);
 }
 
+// A delivery file gave the special school the key of a primary school,
+// which the school directory's number does not give: the school's form is
+// named by its key, in the program and in the window, not by the old form's
+// name nor by none.
+TEST_F(SchoolDataTest, AFormKeyTheDirectoryDoesNotGiveIsNamedByTheKey)
+{
+    t.logIn(u"100004"_s);
+    t.app.startup.ProgramVersionChanged = false;
+    SchoolDataForm form(t.app, evaluation, &menus);
+    form.Load();
+    form.Activate();
+    ASSERT_EQ(t.app.school.SchoolFormName, u"Förderschule im Bereich G/H"_s);
+    EXPECT_EQ(form.view().schoolFormName, u"Förderschule"_s);
+
+    t.survey(u"UPDATE Satz01 SET B01SFKZ = 'G' WHERE zSNR = '100004'"_s);
+    ASSERT_TRUE(LoadSchoolMasterData(t.app));
+    EXPECT_EQ(t.app.school.SchoolForm, u"G "_s);
+    EXPECT_EQ(t.app.school.SchoolFormNumber, u"08"_s);  // the directory's number stays
+    EXPECT_EQ(t.app.school.SchoolFormName, u"Grundschule"_s);
+    SchoolDataForm again(t.app, evaluation, &menus);
+    again.Load();
+    again.Activate();
+    EXPECT_EQ(again.view().schoolFormName, u"Grundschule"_s);
+}
+
 }  // namespace

@@ -532,7 +532,9 @@ bool Journey::eventFilter(QObject* watched, QEvent* event)
 void Journey::onBoxShown(QWidget* widget)
 {
     auto* box = static_cast<QMessageBox*>(widget);
-    SeenBox seen{box->windowTitle(), box->text(), iconName(box->icon()), {}, {}};
+    SeenBox seen{box->windowTitle(), box->text(), iconName(box->icon()), {}, {}, {}};
+    if (box->parentWidget())
+        seen.owner = box->parentWidget()->window()->objectName();
     for (QAbstractButton* b : box->buttons())
         seen.buttons.append(withoutMnemonic(b->text()));
     QAbstractButton* press = nullptr;

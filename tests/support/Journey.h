@@ -35,6 +35,7 @@ struct SeenBox {
     QString icon;         // "Information", "Warning", "Critical", "Question" or empty
     QStringList buttons;  // the captions, without their "&"
     QString pressed;      // the caption the journey pressed
+    QString owner;        // the object name of the window the box belongs to
 };
 
 // The main program started as its main() wires it, on a fresh demo

@@ -153,6 +153,8 @@ TEST_F(ExportGateTest, GateStatesDecideWhetherTheDeliveryIsWritten)
          [](ExportGateTest& f) { f.hardError(81); f.t.app.school.SchoolIsClosing = true; }, true, {}, 0, {}},
         {"a closing school with a hard leaver error",
          [](ExportGateTest& f) { f.hardError(12); f.t.app.school.SchoolIsClosing = true; }, false, {}, 1, {}},
+        {"a closing school with a hard examination error",
+         [](ExportGateTest& f) { f.hardError(11); f.t.app.school.SchoolIsClosing = true; }, false, {}, 1, {}},
         {"address default data expected", [](ExportGateTest& f) { f.t.app.school.PresetDataExpected = true; }, false,
          {u"Achtung: "_s + ad}, 0, {}},
         {"address default data are not asked of a closing school",

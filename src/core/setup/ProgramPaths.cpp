@@ -1,6 +1,7 @@
 #include "core/setup/ProgramPaths.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "core/setup/FolderAccess.h"
 #include "core/setup/FolderNames.h"
@@ -299,9 +300,16 @@ bool locateLocal(App& app)
              QStringLiteral("Datei nicht vorhanden"), Icon::Critical);
         return endProgram(app);
     }
-    if (inWork.isEmpty())
-        (void)CopyFileKeepingAccess(inWindows, p.WorkDir + u"KVQPC32.INI");
     p.MainIniPath = resolve(p.WorkDir + u"KVQPC32.INI");
+    // The settings of the settings folder are copied beside the data; where
+    // the copy fails the program says so and works with the file it found.
+    if (inWork.isEmpty()) {
+        if (const platform::Status copied = CopyFileKeepingAccess(inWindows, p.WorkDir + u"KVQPC32.INI"); !copied.ok()) {
+            ShowFailure(app, u"Die Datei " + inWindows + u" konnte nicht nach " + p.WorkDir + u" kopiert werden.",
+                        copied.error());
+            p.MainIniPath = inWindows;
+        }
+    }
 
     // Shown once when the file cannot be written; the start goes on.
     (void)WriteIniKeys(app, kMainIniSection,

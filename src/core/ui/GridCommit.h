@@ -25,4 +25,13 @@ namespace core::ui {
 // The same for a grid that may be absent (nothing to store).
 [[nodiscard]] bool CommitOrStop(App& app, platform::grid::qt::DataGrid* grid);
 
+// A row added, copied to a new row or the selected rows deleted by a
+// command of the window (a toolbar button, a key). True when it was done. A
+// failure is told exactly once: by the window's handler of the grid's
+// rowError, or, where the window has none, here with the grid's message; a
+// refusal by the window's own question (error number 0) says nothing more.
+bool AddRowOrTell(App& app, platform::grid::qt::DataGrid& grid);
+bool CopyRowOrTell(App& app, platform::grid::qt::DataGrid& grid);
+bool DeleteRowsOrTell(App& app, platform::grid::qt::DataGrid& grid);
+
 }  // namespace core::ui

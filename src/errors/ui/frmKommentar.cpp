@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FailureMessage.h"
 #include "core/database/DatabaseConnections.h"
+#include "core/ui/GridCommit.h"
 #include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 #include "errors/Comments.h"
@@ -292,7 +293,7 @@ void frmKommentar::deleteComment()
 {
     if (m_grid->rowCount() == 0)
         return;
-    (void)m_grid->deleteSelectedRows();
+    core::ui::DeleteRowsOrTell(m_app, *m_grid);
     rowChanged(m_grid->currentRow());
     if (m_grid->rowCount() == 0)
         m_count->setText(QStringLiteral("0 von 255"));

@@ -61,13 +61,17 @@ void Druck::ShowReport(const platform::grid::GridReadout& grid)
 {
     m_preview->setDocument(nullptr);
     BuildReportDocument(m_ev, grid, m_doc);
-    // Without a window manager a maximised window keeps its size: it takes
-    // the screen's free area itself.
-    if (QScreen* s = screen())
-        setGeometry(s->availableGeometry());
-    showMaximized();
+    if (!isVisible() || isMinimized()) {
+        // Without a window manager a maximised window keeps its size: it
+        // takes the screen's free area itself.
+        if (QScreen* s = screen(); s && !isVisible())
+            setGeometry(s->availableGeometry());
+        showMaximized();
+    }
     // A further print request finds the window open, perhaps behind the
-    // main window: the new document is shown in front.
+    // main window: the new document is shown in front, in the window's
+    // place. Placed again, the shown window would stand below its title bar
+    // and reach past the screen's lower edge.
     raise();
     activateWindow();
     m_preview->setDocument(&m_doc);
@@ -75,7 +79,13 @@ void Druck::ShowReport(const platform::grid::GridReadout& grid)
 
 void Druck::pressPdf()
 {
+    // The question after the PDF belongs to the preview: answered, it
+    // leaves the preview in front, not the main window.
+    if (ownBoxes)
+        ownBoxes(this);
     (void)SaveReportPdf(m_ev, m_doc);
+    if (ownBoxes)
+        ownBoxes(nullptr);
 }
 
 void Druck::pressClose()

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 
 namespace platform::grid {
@@ -42,6 +44,10 @@ public:
 
     void pressPdf();
     void pressClose();
+
+    // Makes the program's message boxes belong to the window given, or to
+    // the main window again for null.
+    std::function<void(QWidget*)> ownBoxes;
 
 private:
     Evaluation& m_ev;

@@ -5,9 +5,11 @@
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationServices.h"
+#include "evaluation/ReportOutput.h"
 #include "evaluation/ui/WindowColours.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/files/Files.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -15,6 +17,7 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -418,6 +421,14 @@ void frmLstamm2::bindGrid(SheetGrid which, bool ordered)
         g->addUnboundColumn(QString::fromUtf16(text));
     const QString hours = hoursColumn(which, model);
     const GridDesign& d = kGrids[static_cast<int>(which)];
+    if (hasTotals(which)) {
+        // The caption bar names the grid; its columns carry no captions.
+        // They go before the widths are set: a column is never narrower
+        // than its caption, and a field's name would widen it.
+        for (int i = 0; i < model.columnCount(); ++i)
+            g->setColumnCaption(model.column(i).name, QString());
+        g->view()->horizontalHeader()->hide();
+    }
     if (which != SheetGrid::Unterricht) {
         for (int i = 0; i < model.columnCount(); ++i) {
             const QString name = model.column(i).name;
@@ -463,10 +474,15 @@ void frmLstamm2::bindGrid(SheetGrid which, bool ordered)
     }
     }
     if (hasTotals(which)) {
-        // The caption bar names the grid; its columns carry no captions.
-        for (int i = 0; i < model.columnCount(); ++i)
-            g->setColumnCaption(model.column(i).name, QString());
-        g->view()->horizontalHeader()->hide();
+        // The text column takes what the other columns leave of the grid's
+        // visible area, less the scroll bar when one shows, so that no hours
+        // figure is cut at the grid's edge or behind the scroll bar.
+        const int text = model.columnIndex(which == SheetGrid::Unterricht ? std::as_const(model).column(1).name
+                                                                          : QStringLiteral("Grund"));
+        QHeaderView* header = g->view()->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        if (text >= 0)
+            header->setSectionResizeMode(text, QHeaderView::Stretch);
         g->setCaption(SheetGridCaption(which, m_ev.TimeModelCode));
         g->setCaptionVisible(true);
         g->setFooterVisible(true);
@@ -566,7 +582,7 @@ platform::Status frmLstamm2::PrintTeacherSheet()
     core::BeginBusy(app.ui);
     const double dpi = logicalDpiX();
     const auto px = [dpi](int twips) { return platform::ui::twipsToPixels(twips, dpi); };
-    platform::Status printed;
+    QImage page;
     {
         UndoOnExit undo;
         // The four grids with totals: header one line high, lower by 300
@@ -653,9 +669,12 @@ platform::Status frmLstamm2::PrintTeacherSheet()
             w->hide();
         }
 
-        const QImage page = grab().toImage();
-        printed = m_printer.print(page, &platform::report::qt::PicturePagePrinter::fitOnPage);
+        page = grab().toImage();
     }
+    // The window is back in its own layout before the printer or the
+    // question about the PDF is met.
+    const platform::Status printed = printOrOfferPdf(page, &platform::report::qt::PicturePagePrinter::fitOnPage,
+                                                     SheetPdfStem(m_ev, currentTeacherCode()));
     core::SetStatusText(app.ui, {});
     core::EndBusy(app.ui);
     return printed;
@@ -673,11 +692,35 @@ platform::Status frmLstamm2::PrintScreenCopy()
     setCursor(Qt::WaitCursor);
     QApplication::processEvents();  // the status line is painted before the picture is taken
     const QImage picture = ScreenCopyPicture();
-    const platform::Status printed = m_printer.print(picture, [](QSizeF printable, QSizeF size) {
-        return static_cast<double>(ScreenCopyScale(printable.width(), printable.height(), size.width(), size.height()));
-    });
     unsetCursor();
-    return printed;
+    return printOrOfferPdf(
+        picture,
+        [](QSizeF printable, QSizeF size) {
+            return static_cast<double>(
+                ScreenCopyScale(printable.width(), printable.height(), size.width(), size.height()));
+        },
+        u"Bildschirmkopie_" + m_ev.ProgramDate.right(4));
+}
+
+platform::Status frmLstamm2::printOrOfferPdf(const QImage& picture,
+                                             const platform::report::qt::PicturePagePrinter::Scale& scale,
+                                             const QString& stem)
+{
+    if (!m_printer.outputFile().isEmpty() || platform::report::qt::PicturePagePrinter::hasDefaultPrinter())
+        return m_printer.print(picture, scale);
+    return OfferPdf(m_ev, stem, [&picture, &scale](const QString& path) {
+        // The page holds the school's data: the file has a data file's
+        // rights before the printer writes it.
+        if (!QFileInfo::exists(path)) {
+            const platform::Status made = platform::files::createFileWithRights(
+                path, platform::files::dataFilePermissionsIn(QFileInfo(path).absolutePath()));
+            if (!made.ok())
+                return made;
+        }
+        platform::report::qt::PicturePagePrinter pdf;
+        pdf.setOutputFile(path);
+        return pdf.print(picture, scale);
+    });
 }
 
 }  // namespace evaluation::ui

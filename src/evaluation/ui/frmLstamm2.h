@@ -81,6 +81,11 @@ private:
     void rebindGrids(bool ordered);
     void bindGrid(SheetGrid which, bool ordered);
     void setHoursFooter(SheetGrid which);
+    // Prints the picture to the printer; without a printer it goes into a
+    // PDF of that stem in the documents folder, offered as the reports offer
+    // theirs.
+    platform::Status printOrOfferPdf(const QImage& picture, const platform::report::qt::PicturePagePrinter::Scale& scale,
+                                     const QString& stem);
     QLineEdit* addBox(const QString& name, int left, int top, int width, int height, bool right = false);
     QLabel* addLabel(const QString& name, const QString& text, int left, int top, int width, int height);
 

@@ -56,6 +56,7 @@ void frmMDI::AttachMessageService(platform::ui::QtMessageService& ui)
 {
     ui.setStatusBar(statusBar());
     ui.setParentWindow(this);
+    m_ui = &ui;
 }
 
 void frmMDI::Load()
@@ -131,8 +132,13 @@ void frmMDI::mnuDatei2_1_click()
         return;
     core::SetStatusText(m_ev.app.ui, QStringLiteral("Lade Druckervorschau"), true);
     core::BeginBusy(m_ev.app.ui);
-    if (!m_druck)
+    if (!m_druck) {
         m_druck = new Druck(m_ev);
+        m_druck->ownBoxes = [this](QWidget* owner) {
+            if (m_ui)
+                m_ui->setParentWindow(owner ? owner : this);
+        };
+    }
     m_druck->ShowReport(*grid);
 }
 

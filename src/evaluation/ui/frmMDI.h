@@ -77,6 +77,7 @@ private:
     WindowFactory m_windows;
     platform::ui::MenuModel m_menu;
     platform::ui::MenuBarBinding* m_binding = nullptr;
+    platform::ui::QtMessageService* m_ui = nullptr;
     QMdiArea* m_mdi = nullptr;
     QPointer<frmGesamtDaten> m_overview;
     QPointer<Druck> m_druck;

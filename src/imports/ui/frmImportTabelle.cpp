@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FailureMessage.h"
 #include "core/StatusLine.h"
+#include "core/ui/GridCommit.h"
 #include "imports/ImportContext.h"
 #include "imports/ImportTable.h"
 #include "platform/db/Database.h"
@@ -121,7 +122,7 @@ void frmImportTabelle::build()
         const bool onLast = m_grid->currentRow() == m_grid->rowCount()
                             && m_grid->editState() != platform::grid::GridModel::EditState::Adding;
         if (key.key == Qt::Key_Insert || (key.key == Qt::Key_Down && onLast)) {
-            (void)m_grid->beginNewRow();
+            core::ui::AddRowOrTell(m_app, *m_grid);
             return true;
         }
         return false;

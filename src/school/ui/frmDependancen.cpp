@@ -82,7 +82,7 @@ void frmDependancen::load()
     core::App& a = app();
     const QString lb = a.LineBreak;
 
-    // 1. the toolbar, the help topic, the totals button
+    // The toolbar, the help topic, the totals button
     surveys::common::ui::SurveyToolbar* bar = toolbar();
     bar->addKey(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("Adressen schließen"));
     bar->addSeparator();
@@ -102,10 +102,10 @@ void frmDependancen::load()
         m_roCommand1->setText(QStringLiteral("Studier.-Summen"));
     m_roCommand1->setStyleSheet(u"background-color: " + colorFromWindows(0xC0FFFF).name() + u';');
 
-    // 2. findings of the whole form
+    // Findings of the whole form
     updateWholeFormButton(QString::fromUtf16(kAddressWholeFormId));
 
-    // 3. the main address from the school directory
+    // The main address from the school directory
     if (!a.school.PresetDataExpected) {
         if (const auto made = AdressenAusSchuldatei(a); !made.ok())
             a.ui.show({made.error().description, QStringLiteral("Adressen"), platform::ui::Icon::Critical});
@@ -143,10 +143,10 @@ void frmDependancen::load()
     layout->addWidget(m_label1);
     layout->addWidget(m_text6);
 
-    // 4. the grid
+    // The grid
     setUpAddressGrid();
 
-    // 5. the box
+    // The box
     m_check1->setChecked(SingleAddressMarked(a));
     // A box whose answer was not stored does not show it as stored.
     connect(m_check1, &QCheckBox::clicked, this, [this](bool checked) {
@@ -155,7 +155,7 @@ void frmDependancen::load()
             m_check1->setChecked(!checked);
     });
 
-    // 6. "Satz prüfen"
+    // "Satz prüfen"
     if (grid(kGrid1)->rowCount() > 1 && shell().setMenuItemVisible)
         shell().setMenuItemVisible(QStringLiteral("mnuPruefungSatz"), false);
 

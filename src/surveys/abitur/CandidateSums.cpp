@@ -97,7 +97,7 @@ CandidateSums GeneralCandidateSums(core::App& app)
     const bool k02 = core::IsWaldorfSchoolWithOwnRules(school.CurrentSchoolNumber);
     const bool upperGrades = school.SchoolForm == u"GY" || school.SchoolForm == u"GE" || school.SchoolForm == u"SG";
 
-    // 1. The final grade.
+    // The final grade.
     QString grade;
     QString secondGrade;
     if (!school.IsAdultEducationCollege && !k02) {
@@ -112,13 +112,13 @@ CandidateSums GeneralCandidateSums(core::App& app)
         s.captions[137] = QStringLiteral("Wiederholer");
     }
 
-    // 2. Candidates by status.
+    // Candidates by status.
     PutCandidates(s, q, QStringLiteral("1"), {12, 13, 16, 17});
     PutCandidates(s, q, QStringLiteral("2"), {34, 35, 38, 39});
     PutCandidates(s, q, QStringLiteral("3"), {56, 57, 60, 61});
     PutCandidates(s, q, QStringLiteral("4"), {78, 79, 82, 83});
 
-    // 3. Leavers with the Abitur.
+    // Leavers with the Abitur.
     const QString table54 = QStringLiteral("Satz54");
     const QString withAbitur = QStringLiteral(" AND RIGHT(V54AART,1) = 'K' ");
     const QString foreignLeavers = QStringLiteral(" AND (V54NAT <> '' And V54NAT <> '   ')");
@@ -126,7 +126,7 @@ CandidateSums GeneralCandidateSums(core::App& app)
     Put(s, {160, 18}, {159, 19}, q.sum("V5462", table54, foreignLeavers + withAbitur),
         q.sum("V5462W", table54, foreignLeavers + withAbitur));
 
-    // 4. Leavers of the final grade without the Abitur.
+    // Leavers of the final grade without the Abitur.
     const QString withoutAbitur = QStringLiteral(" AND RIGHT(V54AART,1) <> 'K' ");
     const QString ofTrack = k02 ? QStringLiteral(" AND V54SGL = 'K02'") : QString();
     double total = 0, women = 0, foreignTotal = 0, foreignWomen = 0;
@@ -142,13 +142,13 @@ CandidateSums GeneralCandidateSums(core::App& app)
     Put(s, {96}, {95}, total, women);
     Put(s, {94}, {93}, foreignTotal, foreignWomen);
 
-    // 5. Pupils of the final grade.
+    // Pupils of the final grade.
     const QString table81 = QStringLiteral("Satz81");
     const QString ofGrade = QStringLiteral(" AND K81JG = ?") + (k02 ? QStringLiteral(" AND K81SGL = 'K02'") : QString());
     Put(s, {44}, {41}, q.sum("K81S", table81, ofGrade, {grade}), q.sum("K81SW", table81, ofGrade, {grade}));
     Put(s, {40}, {37}, q.sum("K81AL", table81, ofGrade, {grade}), q.sum("K81ALW", table81, ofGrade, {grade}));
 
-    // 6. Not promoted, 7. repeaters: every class of the grade counts.
+    // Not promoted, repeaters: every class of the grade counts.
     const QString joined = QStringLiteral("(Satz81.K81KLAK & Satz81.K81TK) = Satz82.K82KLAKX ");
     const QString track = k02 ? QStringLiteral("AND K81SGL = 'K02' ") : QString();
     const QString notPromoted = u"K81JG = ? AND " + joined + track + u"AND Satz82.K82KART = '00' ";

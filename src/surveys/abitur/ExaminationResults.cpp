@@ -303,7 +303,8 @@ bool MayStartNewRow(core::App& app, int rowCount)
     platform::db::Recordset& rs = *opened.value();
     if (rs.eof())
         return true;
-    (void)rs.moveLast();
+    if (!rs.moveLast().ok())
+        return true;
     return !TextOf(rs.value(1)).trimmed().isEmpty() && NumberOf(TextOf(rs.value(0))) == rowCount;
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/reader/DepartmentDataReading.h"
 
 #include "core/App.h"
+#include "core/CompanionPrograms.h"
 #include "core/FailureMessage.h"
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
@@ -432,7 +433,7 @@ QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBe
 
 namespace {
 
-// 4-6 of a department-data reading: the time model of a file with teaching
+// A department-data reading's first pass: the time model of a file with teaching
 // data and the header. False, after its message, when the reading ends.
 bool TimeModelAndHeaderPass(core::App& app, RecordFileValues& values, const QString& source,
                             platform::Result<QByteArray>& content, QList<QByteArrayView>& lines, bool withTeachingData)
@@ -457,7 +458,7 @@ bool TimeModelAndHeaderPass(core::App& app, RecordFileValues& values, const QStr
     return true;
 }
 
-// 7: the working copy, converted from the DOS code page where needed; empty
+// The working copy, converted from the DOS code page where needed; empty
 // when it could not be made. copyOfContent tells whether it holds the bytes
 // read as they are.
 QString MakeWorkingCopy(core::App& app, const QString& source, const platform::Result<QByteArray>& content,
@@ -472,7 +473,7 @@ QString MakeWorkingCopy(core::App& app, const QString& source, const platform::R
     return copied ? workingCopy : QString();
 }
 
-// 11: the version gate. False when the reading ends.
+// The version gate. False when the reading ends.
 bool VersionGatePasses(core::App& app, const RecordFileValues& values)
 {
     const QString br = app.LineBreak;
@@ -493,7 +494,7 @@ bool VersionGatePasses(core::App& app, const RecordFileValues& values)
     return true;
 }
 
-// 12: record 01 and the file's model. False when the unit could not be
+// Record 01 and the file's model. False when the unit could not be
 // committed before the master data were read again.
 bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services, ReadingUnit& unit)
 {
@@ -514,10 +515,13 @@ bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services,
             services.LoadSchoolMasterData(app);
         // The school's forms, checks and delivery follow its school form:
         // a file that changes it must not do so unseen.
-        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed())
+        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed()) {
             app.ui.show(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
                                                       app.school.SchoolForm, app.school.SchoolFormName, app.LineBreak),
                                 QStringLiteral("Hinweis"), Icon::Information});
+            // The main window's caption names the school's form.
+            core::SetMainCaption(app);
+        }
         if (!values.ReadingRefused && services.LoadMinuteModel)
             services.LoadMinuteModel(app);
     } else {
@@ -532,7 +536,7 @@ bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services,
     return true;
 }
 
-// The clean-up of step 16 by the reading's import source: the scope it
+// The clean-up of orphaned child rows by the reading's import source: the scope it
 // looks at; a source missing here cleans up nothing.
 const QHash<int, int>& CleanupScopes()
 {
@@ -559,7 +563,7 @@ struct DepartmentReading {
     bool showOverviewAgain = false;
     int importSource = 0;
     bool withTeachingData = false;
-    // The file, read once at step 4: the time-model check, the working copy
+    // The file, read once at the start: the time-model check, the working copy
     // and the decoded text share its bytes.
     platform::Result<QByteArray> content{QByteArray()};
     // The file's lines as views into content, cut once for the time-model
@@ -571,7 +575,7 @@ struct DepartmentReading {
     QString secondCopy;
     bool ownStepFailed = false;
     RejectedLineSink callersSink;
-    // Made at step 9; the unit hands its rejected lines to the log, so it
+    // Made before the records are read; the unit hands its rejected lines to the log, so it
     // goes first.
     std::optional<ProtokollLog> log;
     std::optional<ReadingUnit> unit;
@@ -591,7 +595,7 @@ struct DepartmentReading {
     {
         values.unit = nullptr;
         values.Protokoll = callersSink;
-        // 17: the copies go unless a step of the reading itself failed.
+        // The copies go unless a step of the reading itself failed.
         if (!ownStepFailed) {
             QFile::remove(workingCopy);
             if (!secondCopy.isEmpty())
@@ -617,7 +621,7 @@ struct DepartmentReading {
 
     // --- the steps -----------------------------------------------------------
 
-    // 3: the overview of record counts shows the counts after the reading.
+    // The overview of record counts shows the counts after the reading.
     void closeOverview()
     {
         if (core::FormWindow* overview = app.forms.find(QStringLiteral("frmGesamtDaten"))) {
@@ -626,11 +630,11 @@ struct DepartmentReading {
         }
     }
 
-    // 4-8: the time model, the header, the working copy and the school
+    // The time model, the header, the working copy and the school
     // number.
     std::optional<ReadingResult> checkAndCopyFile()
     {
-        // 4-6: the time model and the header.
+        // The time model and the header.
         core::BeginBusy(app.ui);
         core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
         importSource = values.ImportSource;
@@ -641,7 +645,7 @@ struct DepartmentReading {
         if (!TimeModelAndHeaderPass(app, values, source, content, contentLines, withTeachingData))
             return finish(ReadingResult::EndedEarly);
 
-        // 7: the working copy, converted from the DOS code page where needed.
+        // The working copy, converted from the DOS code page where needed.
         workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
         if (workingCopy.isEmpty()) {
             core::EndBusy(app.ui);
@@ -651,7 +655,7 @@ struct DepartmentReading {
             return finish(ReadingResult::EndedEarly);
         }
 
-        // 8: the file is the logged-in school's.
+        // The file is the logged-in school's.
         if (!(copyOfContent ? ContentMatchesSchoolNumber(app, content.value()) : FileMatchesSchoolNumber(app, workingCopy))) {
             core::EndBusy(app.ui);
             app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
@@ -661,7 +665,7 @@ struct DepartmentReading {
         return std::nullopt;
     }
 
-    // 9: the rejected lines of this reading.
+    // The rejected lines of this reading.
     void openUnit()
     {
         core::BeginBusy(app.ui);
@@ -684,7 +688,7 @@ struct DepartmentReading {
         app.UserCancelled = false;
     }
 
-    // 10: the working copy, decoded once for every reader; a plain copy from
+    // The working copy, decoded once for every reader; a plain copy from
     // the bytes already in hand.
     platform::Result<RecordFileText> decode()
     {
@@ -697,7 +701,7 @@ struct DepartmentReading {
         return decoded;
     }
 
-    // 12-13: record 01 and the file's model, and whether the reading goes
+    // Record 01 and the file's model, and whether the reading goes
     // on after it.
     std::optional<ReadingResult> readSchoolRecord(ReaderCall& call)
     {
@@ -711,7 +715,7 @@ struct DepartmentReading {
         return std::nullopt;
     }
 
-    // 14: a vocational college's second copy.
+    // A vocational college's second copy.
     void makeSecondCopy()
     {
         if (!app.school.IsVocationalCollege)
@@ -723,7 +727,7 @@ struct DepartmentReading {
             ownStepFailed = true;
     }
 
-    // 15-16: the record groups, then the clean-up of child rows.
+    // The record groups, then the clean-up of child rows.
     ReadingResult readGroupsAndCleanUp(const RecordFileText& text, std::optional<core::SchoolOrphanCleanup>& cleanup)
     {
         SequenceRun run{app, values, text, services, *unit};
@@ -741,7 +745,7 @@ struct DepartmentReading {
             return kept ? end(ReadingResult::EndedEarly) : lostUnit();
         }
 
-        // 16: child rows left without their parent go. The clean-up is a
+        // Child rows left without their parent go. The clean-up is a
         // transaction of its own after the unit: it reports a failure in a
         // message box, and only a clean-up of its own notes what it cleaned,
         // so that the next reading's clean-up may look at its school's rows
@@ -757,7 +761,7 @@ struct DepartmentReading {
         return end(ReadingResult::Read);
     }
 
-    // 10-17: the file read into the school's tables inside the unit.
+    // The file read into the school's tables inside the unit.
     ReadingResult readFile(std::optional<core::SchoolOrphanCleanup>& cleanup)
     {
         const auto decoded = decode();
@@ -767,7 +771,7 @@ struct DepartmentReading {
         ReaderCall call{app, text, values};
         ReadHeaderRecord(call);
 
-        // 11: the version gate.
+        // The version gate.
         if (!VersionGatePasses(app, values))
             return end(ReadingResult::EndedEarly);
 
@@ -783,7 +787,7 @@ struct DepartmentReading {
 ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
                                  const ReadingServices& services)
 {
-    // 1-2: the file.
+    // The file.
     struct ImportActive {
         RecordFileValues& values;
         explicit ImportActive(RecordFileValues& v) : values(v) { values.RecordFileImportActive = true; }
@@ -796,7 +800,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;
 
-    // The clean-up of step 16 takes note of the file before anything of the
+    // The clean-up of orphaned child rows takes note of the file before anything of the
     // school is written.
     std::optional<core::SchoolOrphanCleanup> cleanup;
     if (CleanupScopes().contains(values.ImportSource))

@@ -120,7 +120,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     FieldSpots<Spot71>& spots = kept.spots(kRecord71, kColumns71, file.FileVersionCode);
     int counter = 0;
     QString software, softwareVersion;
-    // 4: the lesson counter goes on after the school's highest number, read
+    // The lesson counter goes on after the school's highest number, read
     // when there are lines to number.
     RunOptions options = OneWritePerLine();
     options.beforeFirstLine = [&]() -> platform::Status {

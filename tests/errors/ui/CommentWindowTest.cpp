@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/Screenshots.h"
 
@@ -108,6 +109,24 @@ TEST_F(CommentWindowTest, InsertNumbersTagsAndRefusesWhileAnEmptyCommentExists)
     EXPECT_EQ(w.Grid1()->currentRow(), 2);
     EXPECT_EQ(w.Grid1()->cellText(2, QStringLiteral("B03LfdNr")), QStringLiteral("2"));
     EXPECT_TRUE(w.Text1()->toPlainText().isEmpty());
+}
+
+TEST_F(CommentWindowTest, ACommentThatCannotBeDeletedStaysAndTheUserIsTold)
+{
+    frmKommentar w(t.app);
+    w.show();
+    w.ButtonClick(QStringLiteral("Einfügen"));
+    keyClicks(w.Text1(), QStringLiteral("bleibt"));
+    ASSERT_EQ(comments(), 1);
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz03"), QStringLiteral("DELETE"));
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w.ButtonClick(QStringLiteral("Löschen"));
+    EXPECT_EQ(comments(), 1);
+    EXPECT_EQ(w.Grid1()->rowCount(), 1);
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Löschen der Datenzeile")))
+        << t.ui.lastMessage().text.toStdString();
 }
 
 TEST_F(CommentWindowTest, NavigationAndClosingDropsEmptyComments)

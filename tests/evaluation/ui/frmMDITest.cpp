@@ -85,7 +85,9 @@ TEST_F(frmMDITest, TheLoadSetsCaptionMenusAndTheOverview)
     EXPECT_EQ(window->windowTitle(), u"Wiltrava Auswertungen  vom 17.02.2023 - Schule 100001 - Grundschule");
     EXPECT_FALSE(window->action(QStringLiteral("mnuLehrer"))->isEnabled());  // no teachers
     EXPECT_EQ(window->action(QStringLiteral("mnuLehrer1"))->text(), u"&Lehrerstunden");
-    EXPECT_EQ(window->action(QStringLiteral("mnuEnde"))->text(), u"Zurück zu KVQPC");
+    // Items without a key of their own get one, the hours menu keeps its L.
+    EXPECT_EQ(window->action(QStringLiteral("mnuEnde"))->text(), u"&Zurück zu KVQPC");
+    EXPECT_EQ(window->action(QStringLiteral("mnuAuswertungen"))->text(), u"&Auswertungen");
     EXPECT_EQ(window->action(QStringLiteral("mnuEnde"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     ASSERT_NE(window->overview(), nullptr);
     EXPECT_EQ(window->overview()->rowCaption(evaluation::OverviewRow::Teachers)->text(), u"Lehrerdaten LID 123");

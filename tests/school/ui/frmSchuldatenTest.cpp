@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "school/SchoolMasterData.h"
+#include "support/Screenshots.h"
 #include "support/InstalledSchool.h"
 
 #include <QAction>
@@ -176,8 +177,7 @@ TEST_F(frmSchuldatenTest, TheButtonsAndTheToolbarRefuseWhileTheEvaluationProgram
     EXPECT_EQ(satz01(u"B01AB1"_s), u"Neuer Name"_s);
 }
 
-// The window of a demo school; with KVQ_SCREENSHOT set (a file name), it is
-// saved as a picture (docs/ keeps one taken under Xvfb).
+// The window of a demo school.
 TEST_F(frmSchuldatenTest, TheWindowOfADemoSchool)
 {
     open(u"100004"_s);
@@ -189,9 +189,7 @@ TEST_F(frmSchuldatenTest, TheWindowOfADemoSchool)
     EXPECT_EQ(window.Combo(SchoolDataCombo::MainFocus)->currentText(), u"Lernen (Beispieldaten)"_s);
     EXPECT_EQ(window.Grid1()->rowCount(), 1);
     EXPECT_FALSE(window.Combo(SchoolDataCombo::Bilingual)->isVisibleTo(&window));
-    if (const QByteArray file = qgetenv("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(file)));
-    }
+    testing_support::saveScreenshot(window, "frmSchuldaten-special-school.png");
 }
 
 }  // namespace

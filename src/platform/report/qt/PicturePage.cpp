@@ -46,6 +46,11 @@ Status PicturePagePrinter::print(const QImage& picture, const Scale& scale) cons
     return {};
 }
 
+bool PicturePagePrinter::hasDefaultPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
 double PicturePagePrinter::fitOnPage(QSizeF printable, QSizeF picture)
 {
     if (picture.width() <= 0 || picture.height() <= 0)

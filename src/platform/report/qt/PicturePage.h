@@ -27,6 +27,9 @@ public:
     // picture) is given back with its reason; nothing is printed then.
     Status print(const QImage& picture, const Scale& scale) const;
 
+    // Whether the machine has a default printer to print to.
+    static bool hasDefaultPrinter();
+
     // The scale that fits a picture on the page, never enlarging it.
     static double fitOnPage(QSizeF printable, QSizeF picture);
 

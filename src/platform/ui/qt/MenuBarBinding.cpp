@@ -18,6 +18,20 @@ QString menuText(const QString& caption)
     return text.replace(u'&', QStringLiteral("&&"));
 }
 
+// The place of the letter a caption marks as its own access key ("&" and
+// the letter, "&&" being a shown ampersand); -1 when it marks none.
+qsizetype ownAccessKey(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) != u'&')
+            return i + 1;
+        ++i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 MenuBarBinding::MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered,
@@ -67,8 +81,6 @@ void MenuBarBinding::sync()
         if (!keys.isEmpty())
             action->setShortcut(m_model.IsShown(name) ? QKeySequence(keys) : QKeySequence());
     }
-    if (m_mnemonics)
-        return;
     giveAccessKeys(m_bar->actions());
     for (QMenu* menu : std::as_const(m_menus))
         giveAccessKeys(menu->actions());
@@ -77,10 +89,28 @@ void MenuBarBinding::sync()
 void MenuBarBinding::giveAccessKeys(const QList<QAction*>& neighbours)
 {
     QString taken;
+    const auto bound = [this](const QAction* action) {
+        return !action->isSeparator() && m_actions.contains(action->objectName());
+    };
+    // With mnemonics, the letters the captions mark themselves come first;
+    // a caption without one gets a free letter, as the desktop gives a menu
+    // its first letter, so that Alt+letter reaches every menu.
+    if (m_mnemonics) {
+        for (QAction* action : neighbours) {
+            const QString caption = bound(action) ? m_model.Caption(action->objectName()) : QString();
+            if (const qsizetype at = ownAccessKey(caption); at >= 0 && action->isVisible())
+                taken += caption.at(at).toLower();
+        }
+    }
     for (QAction* action : neighbours) {
-        if (action->isSeparator() || !m_actions.contains(action->objectName()))
+        if (!bound(action))
             continue;
         const QString caption = m_model.Caption(action->objectName());
+        if (m_mnemonics) {
+            if (!caption.contains(u'&'))
+                action->setText(action->isVisible() ? WithAccessKey(caption, taken) : caption);
+            continue;
+        }
         action->setText(action->isVisible() ? WithAccessKey(caption, taken) : menuText(caption));
     }
 }

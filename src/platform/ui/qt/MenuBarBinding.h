@@ -22,9 +22,9 @@ class MenuBarBinding : public QObject {
     Q_OBJECT
 public:
     // With mnemonics, an "&" in a caption marks the next letter as the item's
-    // access key; without, an "&" is shown as it stands and every shown item
-    // gets an access key of its own among its shown neighbours (the first
-    // free letter of a word first), so that Alt+letter opens the menus.
+    // access key; without, an "&" is shown as it stands. Every shown item
+    // without a key of its own gets one among its shown neighbours (the
+    // first free letter of a word first), so that Alt+letter opens the menus.
     MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered,
                    bool mnemonics = false);
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/abitur/ExaminationResults.h"
@@ -218,7 +219,7 @@ bool ExaminationWindow::windowCommand(const QString& key)
     }
     if (key == u"Löschen") {
         m_renumberAfterDelete = true;
-        (void)g->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *g);
         m_renumberAfterDelete = false;
         updateRecordStatus();
         return true;

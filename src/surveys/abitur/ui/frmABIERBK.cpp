@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -162,7 +163,7 @@ void frmABIERBK::setUpGrid1()
         showGridError(e);
     });
     if (g->rowCount() == 0 && a.db.SurveyDb)
-        (void)g->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g);
     m_highlight = colorFromWindows(kExaminationHighlight);
     g->setHighlightColours(m_highlight, Qt::black);
 }

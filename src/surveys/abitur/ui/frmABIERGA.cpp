@@ -62,13 +62,11 @@ frmABIERGA::frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* paren
 {
     setProperty("helpContext", kExaminationHelpId);
 
-    // 1. and 2.
     buildToolbar({QStringLiteral("Zum erstenSatz"), QStringLiteral("Zum letzten Satz")});
     if (OffersTrackFillItems(app.school) && this->shell().setMenuItemVisible)
         for (const char16_t* item : {u"mnuStrGy8GY9", u"mnuGY8füllen", u"mnuGY9füllen"})
             this->shell().setMenuItemVisible(QString::fromUtf16(item), true);
 
-    // 3. and 4.
     if (app.db.SurveyDb)
         core::ReorganiseData(app, 3);
     app.forms.GridInputRejected = false;
@@ -80,7 +78,6 @@ frmABIERGA::frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* paren
             this->shell().showErrorWindow(kExaminationBeleg, QString::fromUtf16(kExaminationWholeFormId));
     });
 
-    // 5. to 11.
     setUpGrid1();
     finishLoad();
 }
@@ -188,13 +185,12 @@ void frmABIERGA::setUpGrid1()
     });
     g->view()->installEventFilter(this);
 
-    // 7. an empty school opens on a new row.
+    // An empty school opens on a new row.
     if (g->rowCount() == 0 && a.db.SurveyDb) {
         m_toolbarInsert = true;
-        (void)g->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g);
         m_toolbarInsert = false;
     }
-    // 8.
     m_highlight = colorFromWindows(kExaminationHighlight);
     g->setHighlightColours(m_highlight, Qt::black);
 }

@@ -1,5 +1,6 @@
 #include "surveys/common/ui/SurveyGrid.h"
 
+#include "core/ui/GridCommit.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "surveys/common/ErrorColumn.h"
@@ -113,15 +114,15 @@ void SetFooterSum(DataGrid& grid, const QString& column, qint64 sum)
     grid.setFooterText(column, FooterSumText(sum), colorFromWindows(kFooterColour), Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void PressGridRowKey(platform::grid::qt::DataGrid& grid, const QString& key)
+void PressGridRowKey(core::App& app, platform::grid::qt::DataGrid& grid, const QString& key)
 {
     if (key == u"Einfügen") {
-        (void)grid.beginNewRow();
+        core::ui::AddRowOrTell(app, grid);
         grid.setFocus();
     } else if (key == u"Löschen") {
-        (void)grid.deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app, grid);
     } else if (key == u"Kopieren") {
-        (void)grid.copyCurrentRowToNew();
+        core::ui::CopyRowOrTell(app, grid);
     }
 }
 

@@ -13,6 +13,10 @@ class DataGrid;
 // A data grid set up from its column table: captions, widths, alignment,
 // read-only grey columns, hidden columns, the error column and the look
 // every survey grid shares (alternate rows, the blue footer sums).
+namespace core {
+class App;
+}
+
 namespace surveys::common::ui {
 
 // The error column's pictures: from the program folder when it holds the
@@ -39,9 +43,10 @@ void SetFooterSum(platform::grid::qt::DataGrid& grid, const QString& column, qin
 
 // The row keys of a grid with a toolbar of its own, once the caller's own
 // conditions are met: "Einfügen" begins a new row (storing the pending one
-// first; a failure, told by the grid's handler, begins none) with the focus
-// in the grid, "Löschen" deletes the selected rows, "Kopieren" copies the
-// current row into a new one. Other keys do nothing.
-void PressGridRowKey(platform::grid::qt::DataGrid& grid, const QString& key);
+// first; a failure begins none) with the focus in the grid, "Löschen"
+// deletes the selected rows, "Kopieren" copies the current row into a new
+// one. A failure is told once, by the grid's handler or with the grid's
+// message. Other keys do nothing.
+void PressGridRowKey(core::App& app, platform::grid::qt::DataGrid& grid, const QString& key);
 
 }  // namespace surveys::common::ui

@@ -230,7 +230,7 @@ void SurveyWindow::pressKey(const QString& key)
     } else if (key == u"LetzterSatz") {
         main->moveLast();
     } else if (key == u"Einfügen") {
-        (void)main->beginNewRow();
+        core::ui::AddRowOrTell(m_app, *main);
         main->setFocus();
     } else if (key == u"Abbrechen") {
         if (main->editState() != GridModel::EditState::Adding)

@@ -89,7 +89,7 @@ void ClassChildGrid::press(const QString& key)
             m_window.enableOtherInserts(this, true);
         return;
     }
-    common::ui::PressGridRowKey(*m_grid, key);
+    common::ui::PressGridRowKey(m_app, *m_grid, key);
 }
 
 void ClassChildGrid::install()

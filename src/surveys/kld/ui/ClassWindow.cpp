@@ -329,7 +329,7 @@ bool ClassWindow::windowCommand(const QString& key)
         // The grid asks the window's deletion, which removes the classes
         // with their dependants (and at vocational colleges the import
         // log's class entries with the last class).
-        (void)g1->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *g1);
     } else if (key == u"Adressmerkmal") {
         if (g1->editState() == GridModel::EditState::Adding)
             g1->abandonNewRow();

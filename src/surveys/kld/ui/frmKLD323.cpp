@@ -57,7 +57,7 @@ void frmKLD323::load()
     const bool wb = school.IsAdultEducationCollege;
     const QString number = school.CurrentSchoolNumber;
 
-    // 1. the entry state and the help context; 2. the toolbar
+    // The entry state and the help context; the toolbar
     beginLoad();
     m_helpContext = kClassWindowHelpId;
     common::ui::SurveyToolbar* bar = toolbar();
@@ -66,17 +66,17 @@ void frmKLD323::load()
     if (core::IsWaldorfSchoolWithOwnRules(number))
         bar->setKeyEnabled(QStringLiteral("Kopieren"), false);
 
-    // 3. help contexts of the grids
+    // Help contexts of the grids
     grid(kGrid1)->setProperty("helpContext", ClassGridHelpId(school.SchoolForm));
     grid(kGrid2)->setProperty("helpContext", kOriginGridHelpId);
     grid(kGrid3)->setProperty("helpContext", kNationalityGridHelpId);
     grid(kGrid4)->setProperty("helpContext", kCareGridHelpId);
 
-    // 4. the school's addresses
+    // The school's addresses
     if (const auto warning = AddressWarning(a, false))
         a.ui.show(*warning);
 
-    // 5. placement
+    // Placement
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(bar);
@@ -111,21 +111,21 @@ void frmKLD323::load()
         grid(kGrid1)->setMinimumHeight(screen->availableGeometry().height() * 45 / 100 / 2);
     a.forms.GridInputRejected = false;
 
-    // 6. the totals button
+    // The totals button
     m_roCommand[0]->setText(TotalsButtonCaption(school));
     if (shell().setMenuItemCaption)
         shell().setMenuItemCaption(QStringLiteral("mnuSchüler"), TotalsButtonCaption(school));
 
-    // 7. the hospital-school sheet
+    // The hospital-school sheet
     m_roCommand[3]->setVisible(HospitalSheetVisible(a));
 
-    // 8. the attached school forms
+    // The attached school forms
     plausi::LoadAttachedSchoolForms(a);
 
-    // 9. findings of the whole form
+    // Findings of the whole form
     updateWholeFormButton(QString::fromUtf16(kClassWholeFormId));
 
-    // 10. the origin-school buttons
+    // The origin-school buttons
     m_hospitalSchoolView = plausi::IsHospitalSchool(a);
     if (!m_hospitalSchoolView && shell().showOriginSchoolMenuItems)
         shell().showOriginSchoolMenuItems();
@@ -135,10 +135,10 @@ void frmKLD323::load()
     m_roCommand[1]->setVisible(showOriginButtons);
     m_roCommand[2]->setVisible(showOriginButtons);
 
-    // 11 to 13. the class list and its grid
+    // The class list and its grid
     setUpClassGrid();
 
-    // 14 to 16. the child grids and their toolbars
+    // The child grids and their toolbars
     setUpChildGrids();
     setUpChildToolbars();
     // The subject class is filled by lookups, except at the one Waldorf
@@ -151,11 +151,11 @@ void frmKLD323::load()
                            &m_skipNextCellEdit});
     setUpOriginGrid();
 
-    // 18. the note on two nationalities
+    // The note on two nationalities
     m_label12->setText(NationalityNoteLabel(school));
     m_text6->setPlainText(NationalityNoteText(school));
 
-    // 19. the filter texts, the report folder, the cursor
+    // The filter texts, the report folder, the cursor
     EnsureReportFolder(a);
     startAtFirstClass();
 

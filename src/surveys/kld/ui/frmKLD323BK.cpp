@@ -53,30 +53,30 @@ void frmKLD323BK::load()
 {
     core::App& a = app();
 
-    // 1. the entry state; 2. the toolbar
+    // The entry state; the toolbar
     beginLoad();
 
-    // 3. layout, help contexts
+    // Layout, help contexts
     a.forms.GridInputRejected = false;
     setProperty("helpContext", kVocationalWindowHelpId);
     grid(kGrid2)->setProperty("helpContext", 323016101);
     grid(kGrid3)->setProperty("helpContext", 323018101);
 
-    // 4. the school's addresses: a warning only, the window opens
+    // The school's addresses: a warning only, the window opens
     if (const auto warning = AddressWarning(a, true))
         a.ui.show(*warning);
 
-    // 5. the part-class letters of the school's classes
+    // The part-class letters of the school's classes
     m_letters.LoadPartClassLetters(a);
 
-    // 6. findings of the whole form
+    // Findings of the whole form
     updateWholeFormButton(QString::fromUtf16(kClassWholeFormId));
 
-    // 7. the origin-school items of the help menu
+    // The origin-school items of the help menu
     if (shell().showOriginSchoolMenuItems)
         shell().showOriginSchoolMenuItems();
 
-    // 8 and 9. the class list and the three grids
+    // The class list and the three grids
     setUpClassGrid();
     setUpOriginGrid();
     setUpChildToolbars();
@@ -96,10 +96,10 @@ void frmKLD323BK::load()
     m_label1->setText(
         QStringLiteral("Hinweis zur Eingabe ausländischer Schüler-/innen Sp.613,613W,810,811,811W,870,870W"));
 
-    // 10. the lower half
+    // The lower half
     arrange();
 
-    // 11. the filter texts and the cursor
+    // The filter texts and the cursor
     startAtFirstClass();
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {

@@ -131,10 +131,10 @@ frmLID123::frmLID123(core::App& app, common::SurveyShell shell, QWidget* parent)
             if (key == u"Einfügen") {
                 // beginNewRow stores the pending row first; a failure (told
                 // by the grid's handler) begins no row.
-                (void)g->beginNewRow();
+                core::ui::AddRowOrTell(this->app(), *g);
                 g->setFocus();
             } else if (key == u"Löschen") {
-                (void)g->deleteSelectedRows();
+                core::ui::DeleteRowsOrTell(this->app(), *g);
             }
         });
     }
@@ -168,19 +168,19 @@ void frmLID123::load()
     const bool waldorf = school.IsWaldorfSchool;
     const bool minutes = MinuteCaptions(a);
 
-    // 1. help ids
+    // Help ids
     setProperty("helpContext", helpContext());
     grid(kGrid1)->setProperty("helpContext", 123000000);
     for (const TeacherChildTable& t : TeacherChildTables())
         grid(t.grid)->setProperty("helpContext", t.helpId);
 
-    // 2. the default-data import is not for Waldorf schools
+    // The default-data import is not for Waldorf schools
     if (waldorf && shell().setMenuItemVisible) {
         shell().setMenuItemVisible(QStringLiteral("mnuDateiBImportVorgabe"), false);
         shell().setMenuItemVisible(QStringLiteral("mnuStr18"), false);
     }
 
-    // 3. the main toolbar
+    // The main toolbar
     common::ui::SurveyToolbar* bar = toolbar();
     bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("LID123 schließen"));
     bar->addSeparator();
@@ -201,7 +201,7 @@ void frmLID123::load()
     bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("LID123 drucken"));
     bar->setKeyVisible(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
 
-    // 5. placement: the teacher grid takes half the screen's height
+    // Placement: the teacher grid takes half the screen's height
     QVBoxLayout* layout = layOutBelowToolbarRow(kWindowColour, 0, {m_preview});
     layout->addWidget(m_band1);
     auto* bands = new QHBoxLayout;
@@ -231,7 +231,7 @@ void frmLID123::load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         grid(kGrid1)->setMinimumHeight(screen->availableGeometry().height() / 2 / 2);
 
-    // 6. to 8. the entry state, the derived hours, ids of 0
+    // The entry state, the derived hours, ids of 0
     a.forms.GridInputRejected = false;
     UpdateTeacherWeeklyHours(a);
     if (a.db.SurveyDb) {
@@ -241,32 +241,32 @@ void frmLID123::load()
             (void)core::RelinkTeacherChildRecords(a);
     }
 
-    // 10. menus the teacher window does not use
+    // Menus the teacher window does not use
     if (shell().setMenuItemVisible) {
         shell().setMenuItemVisible(QStringLiteral("mnoSummen"), false);
         shell().setMenuItemVisible(QStringLiteral("mnoFolgezeilen"), false);
     }
 
-    // 11. findings of the whole form
+    // Findings of the whole form
     updateWholeFormButton(QString::fromUtf16(kTeacherWholeFormId));
 
-    // 12. to 18. the teacher list, its bands and columns
+    // The teacher list, its bands and columns
     m_band1->setText(TeacherBandCaption(minutes));
     m_band2->setText(waldorf ? QString() : QStringLiteral("Abk./Lehrername"));
     setUpTeacherGrid();
 
-    // 19. the default-data preview
+    // The default-data preview
     m_preview->setVisible(!waldorf);
 
-    // 20. and 22. the detail grids by the school's kind
+    // The detail grids by the school's kind
     setUpChildGrids();
 
-    // 21. the filter texts
+    // The filter texts
     m_teacherFilterTexts = QStringList();
     for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
         m_teacherFilterTexts.append(QString());
 
-    // 23. the selected row's colours, row 1
+    // The selected row's colours, row 1
     grid(kGrid1)->setHighlightColours(colorFromWindows(kSelectionColour), Qt::black);
     grid(kGrid1)->moveFirst();
     onTeacherRowChanged(grid(kGrid1)->currentRow());
@@ -924,7 +924,7 @@ bool frmLID123::windowCommand(const QString& key)
         m_newTeacherRowPending = true;
         m_lblLehrer->clear();
         statusLabel()->clear();
-        (void)g1->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g1);
         g1->setFocus();
         return true;
     }
@@ -959,7 +959,7 @@ void frmLID123::deleteTeacher()
 {
     // The grid asks and removes the findings; the import log follows the
     // last teacher.
-    (void)grid(kGrid1)->deleteSelectedRows();
+    core::ui::DeleteRowsOrTell(app(), *grid(kGrid1));
 }
 
 void frmLID123::copyTeacher()

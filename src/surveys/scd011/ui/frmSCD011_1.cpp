@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "core/ui/WindowHelpers.h"
 #include "maintenance/NullColumns.h"
 #include "platform/db/Database.h"
@@ -130,13 +131,13 @@ void frmSCD011_1::load()
     bar->setKeyVisible(QStringLiteral("Export"), false);
     bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
 
-    // 4. to 6. the rows the classes ask for, the class sums, empty keys.
+    // The rows the classes ask for, the class sums, empty keys.
     PrepareReligionRows(a);
 
-    // 7. the whole-form error button
+    // The whole-form error button
     updateWholeFormButton(checks::kReligionWholeFormId);
 
-    // 8. to 10. the grids
+    // The grids
     bindGrids();
     setUpGrid1();
     setUpLowerGrids();
@@ -674,12 +675,12 @@ bool frmSCD011_1::windowCommand(const QString& key)
 {
     DataGrid* g1 = grid(kGrid1);
     if (key == u"Kopieren") {
-        (void)g1->copyCurrentRowToNew();
+        core::ui::CopyRowOrTell(app(), *g1);
         g1->setFocus();
         return true;
     }
     if (key == u"Einfügen") {
-        (void)g1->beginNewRow();
+        core::ui::AddRowOrTell(app(), *g1);
         g1->setFocus();
         return true;
     }
@@ -694,7 +695,7 @@ bool frmSCD011_1::windowCommand(const QString& key)
     }
     if (key == u"Löschen") {
         DataGrid* g = grid(m_activeGrid);
-        (void)(g ? g : g1)->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *(g ? g : g1));
         return true;
     }
     if (key == u"Sort") {

@@ -110,7 +110,7 @@ void frmSCD011_3::load()
 
     connect(m_errorButton, &QPushButton::clicked, this, &frmSCD011_3::showErrors);
 
-    // 4. and 5. the school's row, made once.
+    // The school's row, made once.
     if (EnsureDeferralRow(a).ok()) {
         if (auto counts = ReadDeferralCounts(a); counts.ok()) {
             m_bound = true;

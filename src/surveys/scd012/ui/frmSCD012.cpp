@@ -85,7 +85,6 @@ frmSCD012::frmSCD012(core::App& app, common::SurveyShell shell, QWidget* parent)
     setExitOrder({kGrid1});
     setChildOrder({kGrid2});
 
-    // 1. to 3.
     addSharedKeys();
     common::ui::SurveyToolbar* bar = toolbar();
     bar->insertKey(QStringLiteral("Abbrechen"), QStringLiteral("Löschen"));
@@ -133,7 +132,7 @@ frmSCD012::frmSCD012(core::App& app, common::SurveyShell shell, QWidget* parent)
     app.forms.GridInputRejected = false;
     refusals().SuppressEntryMessages = false;
 
-    // 4. the whole-form button
+    // The whole-form button
     updateWholeFormButton(QString::fromUtf16(kLeaverWholeFormId));
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
         plausi::PlausiState& state = plausi::State(m_appRef);
@@ -154,12 +153,12 @@ frmSCD012::frmSCD012(core::App& app, common::SurveyShell shell, QWidget* parent)
         QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("geaendert"));
 
     buildBoxes();
-    // 6. to 8. the grids
+    // The grids
     setUpTrackGrid();
     setUpLeaverGrid();
     placeControls();
 
-    // 12. the first track current
+    // The first track current
     DataGrid* g1 = grid(kGrid1);
     m_following = false;
     if (g1->rowCount() > 0)
@@ -235,7 +234,7 @@ void frmSCD012::buildBoxes()
     if (m_layout.variant != LeaverVariant::A)
         m_trackCaption->setText(QStringLiteral("Bildungsgang:"));
     if (m_layout.variant == LeaverVariant::WB) {
-        // 11. the hint
+        // The hint
         m_hint = new QLabel(QStringLiteral("Tragen Sie bitte nur\n\ndie Studierenden mit den\n\nan  d i e s e r  "
                                            "Schule\n\nn e u  erworbenen\n\nAbschlüssen ein."),
                             this);
@@ -1130,7 +1129,7 @@ bool frmSCD012::windowCommand(const QString& key)
         return true;
     }
     if (key == u"Löschen") {
-        (void)g1->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(m_appRef, *g1);
         return true;
     }
     if (key == u"Sort")
@@ -1162,7 +1161,7 @@ void frmSCD012::leaverToolbarKey(const QString& key)
             g2->cancelCellEdit();
             g2->abandonNewRow();
         }
-        (void)g2->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(m_appRef, *g2);
     }
 }
 

@@ -99,7 +99,7 @@ SheetWindow::~SheetWindow() = default;
 void SheetWindow::loadSheetWindow()
 {
     core::App& a = app();
-    // 1. the toolbar: the sheet windows have neither insert nor export of
+    // The toolbar: the sheet windows have neither insert nor export of
     // their own up there.
     addSharedKeys();
     common::ui::SurveyToolbar* bar = toolbar();
@@ -117,7 +117,7 @@ void SheetWindow::loadSheetWindow()
     m_roCoolbar2->setKeyEnabled(QStringLiteral("Abbrechen"), false);
     connect(m_roCoolbar2, &common::ui::SurveyToolbar::keyPressed, this, &SheetWindow::pressRowKey);
 
-    // 2. placement: the class list over half the window, the sheet grid under it
+    // Placement: the class list over half the window, the sheet grid under it
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(bar);
@@ -149,25 +149,25 @@ void SheetWindow::loadSheetWindow()
         layout->addWidget(m_extra);
     }
 
-    // 3. the entry state, the totals button
+    // The entry state, the totals button
     a.forms.GridInputRejected = false;
     m_roCommand1->setText(m_p.totalsButtonCaption);
 
-    // 4. the main window's menus
+    // The main window's menus
     setMenuItems(true);
 
-    // 5. findings of the whole sheet
+    // Findings of the whole sheet
     updateWholeFormButton(m_p.wholeFormId);
 
-    // 6. and 7. the grids
+    // The grids
     setUpClassGrid();
     setUpSheetGrid();
 
-    // 8. the report folder
+    // The report folder
     if (!a.paths.DefaultDataDir.isEmpty())
         (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
 
-    // 9. the first class
+    // The first class
     DataGrid* g1 = grid(kGrid1);
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
@@ -513,7 +513,7 @@ void SheetWindow::pressRowKey(const QString& key)
     DataGrid* g2 = grid(kGrid2);
     if (key == u"Einfügen" && !core::ui::CommitOrStop(app(), g2))
         return;
-    common::ui::PressGridRowKey(*g2, key);
+    common::ui::PressGridRowKey(app(), *g2, key);
 }
 
 bool SheetWindow::commitGrids()

@@ -267,7 +267,7 @@ void frmKLD323BK_AUSB::pressCountKey(const QString& key)
         g3->setFocus();
         updateToolbars();
     } else if (key == kDelete) {
-        (void)g3->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *g3);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
+#include "core/ui/GridCommit.h"
 #include "core/ui/WindowHelpers.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
@@ -179,13 +180,12 @@ void frmUVD223::load()
         action->setVisible(button.visible);
     }
 
-    // 1. to 3.
     g->setProperty("helpContext", TeachingGridHelpTopic(m_variant));
     bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
     if (m_variant != TeachingVariant::Waldorf)
         core::SetStatusText(a.ui, QStringLiteral("Daten werden aufbereitet"), true);
 
-    // 4. to 13.: the teacher mode, the record source, the unit numbers.
+    // To 13.: the teacher mode, the record source, the unit numbers.
     const TeachingOpening opening = OpenTeachingWindow(a, m_variant);
     m_teacherCode = opening.teacherCode;
     m_lastLessonNumber = opening.lastLessonNumber;
@@ -206,7 +206,6 @@ void frmUVD223::load()
     layout->addWidget(status);
     wholeFormButton()->setText(QStringLiteral("&Gesamtfehler"));
 
-    // 14. to 20.
     if (a.db.SurveyDb)
         core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, opening.recordSource.statement, opening.recordSource.params));
     setUpGrid1();
@@ -221,11 +220,9 @@ void frmUVD223::load()
         updateRecordStatus();
     }
 
-    // 21. and 22.
     if (!a.paths.DefaultDataDir.isEmpty())
         (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
 
-    // 23.
     if (m_variant != TeachingVariant::Waldorf)
         core::SetStatusText(a.ui, QString(), false);
 
@@ -756,7 +753,7 @@ bool frmUVD223::windowCommand(const QString& key)
 {
     DataGrid* g = grid(kGrid1);
     if (key == u"Löschen") {
-        (void)g->deleteSelectedRows();
+        core::ui::DeleteRowsOrTell(app(), *g);
         return true;
     }
     if (key == u"Kopieren") {

@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "surveys/abitur/ExaminationResults.h"
+#include "support/Screenshots.h"
 #include "support/DatabaseFaults.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -352,8 +353,7 @@ TEST_F(ExaminationWindowTest, HeaderSortsDropTheFilterAndRefuseTheFindingsColumn
 namespace {
 
 // The window as the user sees it on the demo Gymnasium, a candidate with a
-// hard finding and one with a hint in their colours. KVQ_SCREENSHOT names a
-// file for the picture.
+// hard finding and one with a hint in their colours.
 TEST_F(ExaminationWindowTest, TheWindowDrawsTheDemoGymnasium)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz93")});
@@ -368,9 +368,7 @@ TEST_F(ExaminationWindowTest, TheWindowDrawsTheDemoGymnasium)
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 2 von 4"));
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(*w, "frmABIERGA-findings.png");
 }
 
 }  // namespace

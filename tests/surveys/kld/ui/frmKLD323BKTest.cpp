@@ -4,6 +4,7 @@
 #include "imports/ClassBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/Screenshots.h"
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -216,8 +217,7 @@ TEST_F(frmKLD323BKTest, TypedCellsAreRefusedInPlaceAndANewDesignationTakesTheNex
               QStringLiteral("Y1A"));
 }
 
-// The window as the user sees it on the demo college. KVQ_SCREENSHOT names
-// a file for the picture.
+// The window as the user sees it on the demo college.
 TEST_F(frmKLD323BKTest, TheWindowDrawsTheDemoCollege)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
@@ -232,9 +232,7 @@ TEST_F(frmKLD323BKTest, TheWindowDrawsTheDemoCollege)
     QCoreApplication::processEvents();
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT_BK"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(*w, "frmKLD323BK-demo-college.png");
 }
 
 }  // namespace

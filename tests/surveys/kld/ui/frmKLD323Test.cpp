@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/Screenshots.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
@@ -601,8 +602,7 @@ TEST_F(frmKLD323Test, ResettingTheOriginSchoolListTellsTheUser)
 namespace {
 
 // The window as the user sees it on the demo school: every grid drawn, the
-// class with the hard error in its colour. KVQ_SCREENSHOT names a file for
-// the picture.
+// class with the hard error in its colour.
 TEST_F(frmKLD323Test, TheWindowDrawsTheDemoSchool)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
@@ -614,9 +614,7 @@ TEST_F(frmKLD323Test, TheWindowDrawsTheDemoSchool)
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), w->size());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(*w, "frmKLD323-findings.png");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "surveys/lid/ui/frmLID123.h"
 
 #include "../TeacherFixture.h"
+#include "support/Screenshots.h"
 #include "support/DatabaseFaults.h"
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -663,8 +664,7 @@ TEST_F(frmLID123Test, TheComputedColumnsRefuseAFilter)
 }
 
 // The window of the demo general school, its teachers coloured by their
-// findings and the filter row shown; with KVQ_SCREENSHOT set (a file name),
-// it is saved as a picture (docs/ keeps one taken under Xvfb).
+// findings and the filter row shown.
 TEST_F(frmLID123Test, TheWindowOfTheDemoGeneralSchool)
 {
     t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 1, Hinweis = 1 WHERE L61LEHK = 'SON'"));
@@ -679,9 +679,7 @@ TEST_F(frmLID123Test, TheWindowOfTheDemoGeneralSchool)
     // BER was born on 14.03.1968; SON has no day of birth.
     EXPECT_EQ(g1->cellText(1, QStringLiteral("Alter")), u"55");
     EXPECT_EQ(g1->cellText(3, QStringLiteral("Alter")), u"0");
-    if (const QByteArray file = qgetenv("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(file)));
-    }
+    testing_support::saveScreenshot(*w, "frmLID123-findings.png");
 }
 
 }  // namespace

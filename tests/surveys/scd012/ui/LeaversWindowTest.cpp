@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
 #include "plausi/PlausiState.h"
+#include "support/Screenshots.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/scd012/LeaverRowEntry.h"
@@ -410,9 +411,7 @@ TEST_F(LeaversWindowTest, LeaverRowsNeedAStoredTrackAndKeepTheSumsInStep)
 namespace {
 
 // The window of the demo grammar school with its sample tracks, the track
-// of the default data current (green) with its leaver rows; with
-// KVQ_SCREENSHOT set (a file name), it is saved as a picture (docs/ keeps
-// one taken under Xvfb).
+// of the default data current (green) with its leaver rows.
 TEST_F(LeaversWindowTest, TheWindowOfTheDemoGrammarSchool)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz51"), QStringLiteral("Satz54")});
@@ -430,9 +429,7 @@ TEST_F(LeaversWindowTest, TheWindowOfTheDemoGrammarSchool)
     EXPECT_EQ(w->sumBox(0)->text(), QStringLiteral("25"));
     EXPECT_EQ(w->sumBox(2)->text(), QStringLiteral("3"));
     EXPECT_NE(TotalCheckDate(t), QStringLiteral("01.01.1950"));
-    if (const QByteArray file = qgetenv("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(file)));
-    }
+    testing_support::saveScreenshot(*w, "frmSCD012A-default-track.png");
 }
 
 }  // namespace

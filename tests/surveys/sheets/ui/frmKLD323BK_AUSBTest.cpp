@@ -3,6 +3,7 @@
 #include "../SheetFixture.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -188,7 +189,7 @@ TEST_F(frmKLD323BK_AUSBTest, TheWindowsOwnKeysAndPlaces)
 }
 
 // The window on the demo vocational college with its places and counts.
-// KVQ_SCREENSHOT names a file for the picture.
+//
 TEST(frmKLD323BK_AUSBPicture, TheWindowDrawsTheDemoCollege)
 {
     SheetSchool s{QStringLiteral("100005"), QStringLiteral("BK")};
@@ -208,9 +209,7 @@ TEST(frmKLD323BK_AUSBPicture, TheWindowDrawsTheDemoCollege)
     EXPECT_EQ(w.grid(QStringLiteral("Grid3"))->rowCount(), 1);
     const QPixmap picture = w.grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(w, "frmKLD323BK_AUSB-demo-college.png");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../SheetFixture.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -117,7 +118,7 @@ TEST_F(frmKLD323_AlterTest, RowsFootersNationalitiesAndTheBirthYear)
 }
 
 // The window on the demo primary school with its age rows, one class with
-// a hint. KVQ_SCREENSHOT names a file for the picture.
+// a hint.
 TEST_F(frmKLD323_AlterTest, TheWindowDrawsTheDemoPrimarySchool)
 {
     testing_support::InsertSampleSurveyRows(*s->t.app.db.SurveyDb, {QStringLiteral("Satz81"), QStringLiteral("Satz95")});
@@ -131,9 +132,7 @@ TEST_F(frmKLD323_AlterTest, TheWindowDrawsTheDemoPrimarySchool)
     EXPECT_GE(g2->rowCount(), 1);
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(*w, "frmKLD323_Alter-hint.png");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/grid/qt/FilterHeader.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/small/migration/checks/MigrationCheckRun.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -293,7 +294,7 @@ TEST_F(MigrationWindowTest, AWrongWordInTheFindingsFilterKeepsTheRowsAndTheClass
 }
 
 // The window on the demo comprehensive school, with the findings of its
-// check run drawn. KVQ_SCREENSHOT names a file for the picture.
+// check run drawn.
 TEST_F(MigrationWindowTest, TheWindowDrawsTheDemoComprehensiveSchool)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb,
@@ -310,9 +311,7 @@ TEST_F(MigrationWindowTest, TheWindowDrawsTheDemoComprehensiveSchool)
     EXPECT_NE(w->controlSumColour(), 255u);
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(*w, "frmMigration-findings.png");
 }
 
 }  // namespace

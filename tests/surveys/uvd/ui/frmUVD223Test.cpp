@@ -9,6 +9,7 @@
 #include "platform/ui/Measures.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,8 +287,7 @@ TEST_F(frmUVD223Test, DeletingAMainLineTakesItsUnitAfterTheQuestion)
 }
 
 // The window as the user sees it on the demo school, a line with a hard
-// finding in red and one with a hint in yellow. KVQ_SCREENSHOT names a file
-// for the picture.
+// finding in red and one with a hint in yellow.
 TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
 {
     t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1, Hinweis = 1 WHERE zSNR = ? AND U71UENR = '0003' AND U71ZM = 'H'"),
@@ -315,9 +315,7 @@ TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
     // The team line's locked subject in the button face, its unit number light blue.
     EXPECT_EQ(background(3, "U71FACH"), QColor(212, 208, 200));
     EXPECT_EQ(background(3, "U71UENR"), platform::ui::colorFromWindows(16777088));
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
-        EXPECT_TRUE(picture.save(file, "PNG"));
-    }
+    testing_support::saveScreenshot(*w, "frmUVD223-findings.png");
 }
 
 TEST_F(frmUVD223Test, AClickOnTheErrorCellOfALineWithFindingsOpensTheErrorWindowOnce)
