@@ -332,6 +332,10 @@ void SchoolDataForm::writeCombo(SchoolDataCombo combo, int position)
 {
     SchoolDataComboView& view = comboView(m_view, combo);
     view.position = position;
+    // The prompt asks only while the question has no answer, whether the
+    // answer was clicked or chosen with the keys.
+    if (position >= 0)
+        view.promptVisible = false;
     if (combo == SchoolDataCombo::MainFocus) {
         view.text = position >= 0 && position < view.items.size() ? view.items.at(position) : QString();
         writeMainFocus(view.text);

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -105,20 +106,66 @@ TEST(Journey, DeleteClass)
     j.quit();
 }
 
-// The close button of a survey window's title bar leaves it as its "Exit"
-// and Datei > "Schließen" do: the overview of the record counts is back with
-// the Belege menu, the window's own menus are gone.
+// The close button of a window's title bar leaves it as its own way out
+// does. The school data window goes as Datei > "Schließen" of its level
+// takes it: the question about missing answers, then the start page with
+// the start level's menus. A survey window goes as its "Exit" and Datei >
+// "Schließen": the overview of the record counts is back with the Belege
+// menu, the window's own menus are gone.
 TEST(Journey, TitleBarCloses)
 {
     Journey j;
-    StartSurveyYear(j, QStringLiteral("100002"));
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
     ASSERT_FALSE(HasFatalFailure());
-    const QStringList items{QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("LID123 - Lehrerdaten"),
-                            QStringLiteral("UVD223 - Unterrichtsverteilung"), QStringLiteral("SCD012 - Abgänge")};
+    const QStringList schoolData{QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")};
+    j.menu(schoolData);
+    {
+        SCOPED_TRACE("Schuldaten");
+        QWidget* window = j.window(QStringLiteral("frmSchuldaten"));
+        ASSERT_TRUE(window) << "the school data window is not shown";
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_TRUE(sub) << "the school data window is no child window";
+        j.takeBoxes();
+        // "Schuldaten" stays: the window and its menus are as they were.
+        j.expectBox(QStringLiteral("Schuldaten"), QStringLiteral("keine Angaben"));
+        sub->close();
+        EXPECT_TRUE(j.waitFor([&j] { return j.pendingExpectations() == 0; }))
+            << "no question about the missing answers";
+        QApplication::processEvents();
+        EXPECT_TRUE(j.window(QStringLiteral("frmSchuldaten"))) << "\"Schuldaten\" did not keep the window";
+        EXPECT_TRUE(j.menuOffers({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")}));
+        ASSERT_TRUE(sub);
+        // "Fortfahren" leaves the window for the start page and its menus.
+        j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+        sub->close();
+        EXPECT_TRUE(j.waitFor([&j] { return j.pendingExpectations() == 0; }))
+            << "no question about the missing answers";
+        EXPECT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmHinweise")) != nullptr
+                                            && j.window(QStringLiteral("frmSchuldaten")) == nullptr; }))
+            << "the start page does not come back";
+        EXPECT_TRUE(j.menuOffers(schoolData)) << "the start level's menu does not come back";
+        EXPECT_FALSE(j.menuOffers({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")}))
+            << "the school data level's menu stays";
+        EXPECT_EQ(j.takeBoxes().size(), 2);
+    }
+    j.menu(schoolData);
+    ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten")));
+    j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "the survey level offers no Belege menu";
+    const QList<QStringList> items{BelegePath({"KLD323 - Klassendaten"}),
+                                   BelegePath({"LID123 - Lehrerdaten"}),
+                                   BelegePath({"UVD223 - Unterrichtsverteilung"}),
+                                   BelegePath({"SCD012 - Abgänge"}),
+                                   BelegePath({"SCD011", "Religionszugehörigkeiten"}),
+                                   BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
+                                   BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"})};
     j.takeBoxes();
-    for (const QString& item : items) {
-        SCOPED_TRACE(item.toStdString());
-        j.menu({QStringLiteral("Belege"), item});
+    for (const QStringList& item : items) {
+        SCOPED_TRACE(item.join(QStringLiteral(" > ")).toStdString());
+        j.menu(item);
         QWidget* window = j.activeChild();
         ASSERT_TRUE(window) << "no window opened";
         auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -17,6 +18,51 @@
 namespace core::ui {
 
 namespace {
+
+// Watches the form for its frame and the frame for a close the program did
+// not make.
+class TitleBarCloseRoute : public QObject {
+public:
+    TitleBarCloseRoute(QWidget* form, std::function<void()> leave)
+        : QObject(form), m_form(form), m_leave(std::move(leave))
+    {
+        form->installEventFilter(this);
+        watchFrame();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && event->type() == QEvent::ParentChange) {
+            watchFrame();
+        } else if (watched == m_frame && event->type() == QEvent::Close
+                   && !m_form->property(kUnloadingProperty).toBool()) {
+            // The form stays until its own way out unloads it; that way may
+            // ask first, so it runs once the close event is done with.
+            event->ignore();
+            QMetaObject::invokeMethod(this, [this] { m_leave(); }, Qt::QueuedConnection);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watchFrame()
+    {
+        auto* frame = qobject_cast<QMdiSubWindow*>(m_form->parentWidget());
+        if (frame == m_frame)
+            return;
+        if (m_frame)
+            m_frame->removeEventFilter(this);
+        m_frame = frame;
+        if (m_frame)
+            m_frame->installEventFilter(this);
+    }
+
+    QWidget* m_form;
+    QPointer<QMdiSubWindow> m_frame;
+    std::function<void()> m_leave;
+};
 
 const char* const kFormProperty = "kvqForm";
 
@@ -187,6 +233,12 @@ WindowPlacement PlacementOf(const QWidget* form)
     p.Width = platform::ui::pixelsToTwips(g.width(), dpi);
     p.Height = platform::ui::pixelsToTwips(g.height(), dpi);
     return p;
+}
+
+void LeaveByOwnWayOnTitleBarClose(QWidget* form, std::function<void()> leave)
+{
+    if (form && leave)
+        new TitleBarCloseRoute(form, std::move(leave));
 }
 
 }  // namespace core::ui

@@ -23,6 +23,14 @@ namespace core::ui {
 // close from a close the user makes with the title bar.
 inline constexpr const char* kUnloadingProperty = "formUnloading";
 
+// Makes the close button of the title bar of the form's frame (the child
+// window of the main window's area that the form is put into) take the
+// form's own way out, `leave`, which asks what it asks and unloads the form
+// through the program; a close the program makes itself (the form carries
+// kUnloadingProperty then) goes on. Call it before the form is put into
+// its frame.
+void LeaveByOwnWayOnTitleBarClose(QWidget* form, std::function<void()> leave);
+
 // Gives a window its form name, by which IsFormLoaded finds it.
 void MarkAsForm(QWidget* form, const QString& name);
 

@@ -3,6 +3,8 @@
 #include "platform/ui/qt/WidgetTwips.h"
 #include "print/ui/SelectionDialogLook.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace print::ui {
@@ -39,6 +41,22 @@ void SelectionDialog::addButtons(int okLeft, int cancelLeft, int top)
         setCursor(Qt::WaitCursor);
         close();
     });
+}
+
+void SelectionDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // The window is no dialog of Qt's, so its default button is pressed
+        // here; a focused button takes Enter for itself.
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QPushButton* button = focused && isAncestorOf(focused) ? focused : m_ok;
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace print::ui

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QPushButton;
 
 namespace core {
@@ -40,6 +41,10 @@ protected:
     void addButtons(int okLeft, int cancelLeft, int top);
     // "OK": the choice handed on, the print preview shown, the dialog closed.
     virtual void confirm() = 0;
+
+    // Enter presses the button that has the focus, else "OK", as in a
+    // dialog of the system.
+    void keyPressEvent(QKeyEvent* event) override;
 
     core::App& m_app;
     std::function<void()> m_showPrintPreview;

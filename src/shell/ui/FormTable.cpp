@@ -36,6 +36,7 @@
 #include "shell/CheckMenu.h"
 #include "shell/ui/frmInfo.h"
 #include "shell/ui/frmKMInfo.h"
+#include "shell/StartLevel.h"
 #include "shell/CheckDispatch.h"
 #include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/common/SurveyForm.h"
@@ -465,8 +466,13 @@ const FormRow kForms[] = {
          auto* window = qobject_cast<frmHMenue*>(main);
          if (!window)
              return new school::ui::frmSchuldaten(app, nullptr, nullptr);
-         return new school::ui::frmSchuldaten(app, &window->context().evaluation,
-                                              std::make_unique<SchoolDataMenusOfMainWindow>(window->menu()));
+         auto* form = new school::ui::frmSchuldaten(app, &window->context().evaluation,
+                                                    std::make_unique<SchoolDataMenusOfMainWindow>(window->menu()));
+         // Closed with its title bar, the window goes as Datei > "Schließen"
+         // of its level takes it: back to the start page and its menus.
+         ShellContext* ctx = &window->context();
+         core::ui::LeaveByOwnWayOnTitleBarClose(form, [ctx] { CloseSchoolDataLevel(*ctx); });
+         return form;
      }},
     {u"frmLIDVorschauVorgabedaten", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {

@@ -215,6 +215,14 @@ public:
             GridKey key{ke->key(), ke->text(), ke->modifiers(), true, m_grid->currentColumn()};
             if (m_grid->handleKey(key))
                 return true;
+            if (movesToAnotherLine(object, ke)) {
+                // A cell with a list moves up and down like every other cell
+                // while its list is closed: stepping through the entries
+                // would change the value of an editor that may have opened
+                // by itself (Enter and Tab open the next cell's editor).
+                QCoreApplication::sendEvent(m_grid->view(), ke);
+                return true;
+            }
             if (key.text != ke->text()) {
                 // The handler changed the typed character: type that instead.
                 if (auto* edit = qobject_cast<QLineEdit*>(object))
@@ -228,6 +236,26 @@ public:
     }
 
 private:
+    // Up, Down, Page Up and Page Down in a list cell whose list is closed;
+    // Alt+Down opens the list, Ctrl goes to the typing.
+    static bool movesToAnotherLine(QObject* editor, const QKeyEvent* key)
+    {
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        if (!combo || (combo->view() && combo->view()->isVisible()))
+            return false;
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     DataGrid* m_grid;
 };
 
@@ -365,7 +393,12 @@ protected:
         if (m_grid->handleKey(key))
             return;
         if (event->key() == Qt::Key_Escape && !openEditor()) {
-            // Esc outside an editor drops the pending row.
+            // Esc outside an editor drops the pending row; with nothing
+            // pending it is the window's, which a dialog closes on.
+            if (m_grid->model().editState() == GridModel::EditState::None) {
+                event->ignore();
+                return;
+            }
             m_grid->model().cancelPendingRow();
             return;
         }
@@ -486,6 +519,10 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
                        .title = QStringLiteral("Eingabefehler"),
                        .icon = platform::ui::Icon::Critical});
     });
+    // Reading the rows anew keeps the columns where they were shown: a window
+    // may have moved one beside another, or the user dragged one.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_shownOrder = shownOrder(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showInOrder(m_shownOrder); });
     connect(m_model, &GridModel::rebound, this, [this] {
         m_header->setColumnCount(m_model->columnCount());
         applyColumnSettings();
@@ -1253,6 +1290,32 @@ void DataGrid::saveLayout(QSettings& settings, const QString& key) const
         settings.setValue(name + u"/position", m_header->visualIndex(i));
     }
     settings.endGroup();
+}
+
+QStringList DataGrid::shownOrder() const
+{
+    QStringList names;
+    if (!m_header->sectionsMoved())
+        return names;
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int c = m_header->logicalIndex(v);
+        if (c >= 0 && c < m_model->columnCount())
+            names.append(m_model->column(c).name);
+    }
+    return names;
+}
+
+void DataGrid::showInOrder(const QStringList& names)
+{
+    int position = 0;
+    for (const QString& name : names) {
+        const int c = m_model->columnIndex(name);
+        if (c < 0 || c >= m_header->count())
+            continue;
+        if (const int from = m_header->visualIndex(c); from != position)
+            m_header->moveSection(from, position);
+        ++position;
+    }
 }
 
 void DataGrid::restoreLayout(QSettings& settings, const QString& key)

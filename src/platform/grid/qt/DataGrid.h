@@ -305,6 +305,10 @@ private:
     void showFilterList(int column);
     void onFilterFinished(int column);
     bool handleKey(GridKey& key);
+    // The columns by name in the order they are shown; empty while none
+    // was moved.
+    QStringList shownOrder() const;
+    void showInOrder(const QStringList& names);
     double dpi() const;
 
     platform::ui::MessageService& m_ui;
@@ -316,6 +320,7 @@ private:
     FooterBar* m_footer;
     GridSort m_sort;
     QStringList m_appliedTexts;
+    QStringList m_shownOrder;  // held while the rows are read anew
     // The statement the window bound: the default filter always starts
     // from it, never from the statement of the filter before.
     QString m_filterBase;

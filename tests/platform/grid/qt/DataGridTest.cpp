@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -654,6 +655,120 @@ TEST_F(DataGridTest, APickCommitsWhereAskedAndTheStoreHookCompletesTheRow)
     ASSERT_TRUE(committed.ok()) << committed.error().description.toStdString();
     EXPECT_EQ(stored("SELECT K81P FROM Klassen WHERE ID = 1"), QStringLiteral("Y0"));
     EXPECT_EQ(grid.cellText(1, QStringLiteral("K81P")), QStringLiteral("Y"));
+}
+
+// In a cell with a list whose list is closed, Down and Up move to the next
+// and the previous row as in a plain cell, and the value stays: the editor
+// may have opened by itself, after Tab or Enter in the cell before. Alt+Down
+// opens the list and stays in the row; a pick from the open list changes
+// the value.
+TEST_F(DataGridTest, UpAndDownInAClosedListMoveAndKeepTheValue)
+{
+    grid.cellList = [](int, int, DropDownList& list) { list.items = {QStringLiteral("X"), QStringLiteral("Y")}; };
+    grid.pickCommits = [](int, int) { return true; };
+    ASSERT_GE(grid.rowCount(), 3);
+    const auto openList = [this](int row) -> QComboBox* {
+        const QModelIndex index = grid.model().index(row - 1, col("K81P"));
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        for (QComboBox* c : grid.view()->viewport()->findChildren<QComboBox*>())
+            if (!c->isHidden())
+                return c;
+        return nullptr;
+    };
+    const QString second = grid.cellText(2, QStringLiteral("K81P"));
+    const struct {
+        const char* key;
+        int code;
+        int to;
+    } cases[] = {{"Down", Qt::Key_Down, 3}, {"Up", Qt::Key_Up, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QComboBox* combo = openList(2);
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus();
+        sendKey(combo, c.code);
+        EXPECT_EQ(grid.currentRow(), c.to) << "the key did not move to the other row";
+        EXPECT_FALSE(grid.isEditorOpen());
+        EXPECT_EQ(grid.cellText(2, QStringLiteral("K81P")), second) << "the key changed the value";
+        EXPECT_EQ(grid.model().editState(), GridModel::EditState::None) << "the key changed the row";
+    }
+
+    QComboBox* combo = openList(2);
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    sendKey(combo, Qt::Key_Down, {}, Qt::AltModifier);
+    EXPECT_TRUE(combo->view()->isVisible()) << "Alt+Down did not open the list";
+    EXPECT_EQ(grid.currentRow(), 2);
+    combo->hidePopup();
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(grid.model().value(1, col("K81P")).toString(), QStringLiteral("Y")) << "the pick was not taken";
+    grid.cancelCellEdit();
+    grid.abandonNewRow();
+}
+
+// A column moved beside another (by the window or by the user) stays there
+// when the rows are read anew: a refresh, the filter, a header sort, and a
+// reading whose statement has a field more or fewer (the header then lays
+// out its columns afresh); the other columns keep their order.
+TEST_F(DataGridTest, AMovedColumnKeepsItsPlaceWhenTheRowsAreReadAnew)
+{
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const auto order = [&] {
+        QStringList names;
+        for (int v = 0; v < header->count(); ++v)
+            names.append(grid.model().column(header->logicalIndex(v)).name);
+        names.removeAll(QStringLiteral("Extra"));
+        return names;
+    };
+    header->moveSection(header->visualIndex(col("Fehler")), header->visualIndex(col("K81P")));
+    const QStringList moved = order();
+    ASSERT_EQ(moved.indexOf(QStringLiteral("Fehler")) + 1, moved.indexOf(QStringLiteral("K81P")));
+    const std::pair<const char*, std::function<platform::Status()>> readings[] = {
+        {"a field more", [&] { return grid.bind(*db.db, QStringLiteral("SELECT *, 1 AS Extra FROM Klassen WHERE zSNR = ?"), {kSchool}); }},
+        {"the fields again", [&] { return grid.bind(*db.db, kBase + u" WHERE zSNR = ? ORDER BY ID", {kSchool}); }},
+        {"refresh", [&] { return grid.refresh(); }},
+        {"filter", [&] {
+             grid.setFilterText(QStringLiteral("K81JG"), QStringLiteral("05"));
+             return grid.applyFilter();
+         }},
+        {"filter off", [&] {
+             grid.clearFilters();
+             return grid.applyFilter();
+         }},
+        {"sort", [&] { return grid.sortByColumn(col("K81JG"), false); }},
+    };
+    for (const auto& [how, read] : readings) {
+        SCOPED_TRACE(how);
+        const platform::Status s = read();
+        ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
+        EXPECT_EQ(order(), moved);
+    }
+}
+
+// Esc outside an editor drops the pending row and stays the grid's; with
+// nothing pending it is the window's: a dialog around the grid closes.
+TEST_F(DataGridTest, EscWithNothingPendingIsTheWindows)
+{
+    QDialog dialog;
+    grid.setParent(&dialog);
+    dialog.show();
+    QLineEdit* editor = openEditor(1, "K81S");
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("26"));
+    sendKey(editor, Qt::Key_Tab);
+    grid.cancelCellEdit();  // the next cell's editor, which Tab opened
+    ASSERT_FALSE(grid.isEditorOpen());
+    ASSERT_EQ(grid.model().editState(), GridModel::EditState::Editing);
+    grid.view()->setFocus();
+    sendKey(grid.view(), Qt::Key_Escape);
+    EXPECT_EQ(grid.model().editState(), GridModel::EditState::None) << "Esc left the pending row";
+    EXPECT_TRUE(dialog.isVisible()) << "the Esc that dropped the row closed the dialog";
+    sendKey(grid.view(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "Esc with nothing pending does not close the dialog";
+    EXPECT_NE(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QStringLiteral("26")) << "the dropped row was stored";
+    grid.setParent(nullptr);
 }
 
 // A window hands the rules' list to the grid whole: every field and the
