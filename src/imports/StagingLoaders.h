@@ -23,6 +23,9 @@ enum class LoadOutcome {
 // cancel and a failed load set UserCancelled, so the caller builds nothing.
 // rememberFolder: the file's folder becomes the dialog's next start.
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder);
+// Removes the work folders of pupil imports that were killed midway (a
+// running import's folder stays).
+void RemoveLeftImportFolders();
 
 // "Unbekannte Software" and "" when the file names no software.
 struct SendingSoftware {

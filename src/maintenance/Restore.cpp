@@ -9,6 +9,7 @@
 #include "core/housekeeping/ClassKeys.h"
 #include "core/housekeeping/Merges.h"
 #include "core/housekeeping/Relinking.h"
+#include "core/setup/DatabaseLocks.h"
 #include "core/setup/FileDialogKinds.h"
 #include "core/setup/SetupState.h"
 #include "maintenance/Backup.h"
@@ -118,6 +119,9 @@ private:
     Status copyRows(const QString& table, const TableKind* kind);
     Status copyRowsOneByOne(const QString& table, const QString& idColumn, const QSet<qint64>& taken, qint64 largest);
     Status resetCheckResults(const QString& table);
+    // A damaged backup, named as the user knows it: the chosen file, not
+    // the copy the restore reads.
+    Error damaged(const QString& finding) const;
 
     core::App& m_app;
     RestoreServices& m_services;
@@ -132,14 +136,20 @@ private:
     std::optional<bool> m_backupHasLog;
 };
 
+Error Restorer::damaged(const QString& finding) const
+{
+    QString named = finding;
+    named.replace(m_backupPath, m_chosenPath);
+    return damagedBackup(named);
+}
+
 // The chosen backup is copied beside KVQPC.MDB and read only from there, so
 // the file checked is the file restored, whoever changes the chosen one
 // after it was chosen. The copy keeps the chosen file's time, by which the
 // default-data gate judges a backup that did not record its own.
 Status Restorer::takeBackup()
 {
-    const QFileInfo survey(platform::files::resolve(m_app.paths.SurveyDbPath));
-    m_backupPath = platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".sicherung");
+    m_backupPath = RestoreBackupCopyPath(m_app.paths.SurveyDbPath);
     removeDatabaseFile(m_backupPath);
     const QString chosen = platform::files::resolve(m_chosenPath);
     const QDateTime madeAt = QFileInfo(chosen).lastModified();
@@ -205,7 +215,7 @@ Status Restorer::begin()
 
     m_originalPath = m_app.paths.SurveyDbPath;
     const QFileInfo info(platform::files::resolve(m_originalPath));
-    m_workPath = platform::files::joinPath(info.absolutePath(), u'.' + info.fileName() + u".einlesen");
+    m_workPath = RestoreWorkingCopyPath(m_originalPath);
     removeDatabaseFile(m_workPath);
     if (Status s = platform::db::compactDatabase(info.absoluteFilePath(), m_workPath); !s.ok())
         return s;
@@ -787,6 +797,27 @@ bool AnyRestoreBoxTicked(const RestoreBoxes& boxes)
         if (boxes[i])
             return true;
     return false;
+}
+
+QString RestoreWorkingCopyPath(const QString& surveyDbPath)
+{
+    const QFileInfo survey(platform::files::resolve(surveyDbPath));
+    return platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".einlesen");
+}
+
+QString RestoreBackupCopyPath(const QString& surveyDbPath)
+{
+    const QFileInfo survey(platform::files::resolve(surveyDbPath));
+    return platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".sicherung");
+}
+
+void RemoveLeftRestoreCopies(core::App& app)
+{
+    const QString survey = app.paths.SurveyDbPath;
+    if (survey.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
+        return;
+    removeDatabaseFile(RestoreWorkingCopyPath(survey));
+    removeDatabaseFile(RestoreBackupCopyPath(survey));
 }
 
 std::optional<QString> ChooseBackupToRestore(core::App& app)
