@@ -157,7 +157,7 @@ Status Restorer::takeBackup()
         return Error{3024, u"Die Sicherungsdatei " + m_chosenPath + u" ist nicht mehr vorhanden."};
     if (Status s = platform::db::compactDatabase(chosen, m_backupPath); !s.ok()) {
         removeDatabaseFile(m_backupPath);
-        return damagedBackup(s.error().description);
+        return damaged(s.error().description);
     }
     QFile copy(m_backupPath);
     if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(madeAt, QFileDevice::FileModificationTime))
@@ -172,14 +172,14 @@ Status Restorer::takeBackup()
 Status Restorer::checkBackup()
 {
     if (Status s = platform::db::checkIntegrity(m_backupPath); !s.ok())
-        return damagedBackup(s.error().description);
+        return damaged(s.error().description);
     auto backup = Database::open(m_backupPath, backupOptions(m_app));
     if (!backup.ok())
-        return damagedBackup(backup.error().description);
+        return damaged(backup.error().description);
     m_backup = std::move(backup).value();
     const auto own = m_backup->countRows(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"), {school()});
     if (!own.ok() && m_backup->tableExists(QStringLiteral("Satz01")))
-        return damagedBackup(own.error().description);
+        return damaged(own.error().description);
     if (!own.ok() || own.value() == 0)
         return Error{3078, u"Die Sicherungsdatei enthält keine Daten der Schule " + school()
                                + u"; sie ist keine Sicherung dieser Schule."};
@@ -189,7 +189,7 @@ Status Restorer::checkBackup()
             continue;
         const auto fields = m_backup->fields(table);
         if (!fields.ok())
-            return damagedBackup(fields.error().description);
+            return damaged(fields.error().description);
         QStringList needed{QStringLiteral("zSNR")};
         if (const TableKind* kind = kindOf(table); kind && kind->idColumn)
             needed.append(QString::fromUtf16(kind->idColumn));

@@ -414,6 +414,11 @@ TEST_F(RestoreTest, ABackupThatChangedAfterItsChoiceIsRefusedWithItsReasonAndCha
         const QString text = s.ui.lastMessage().text;
         EXPECT_TRUE(text.startsWith(u"Die Sicherung konnte nicht eingelesen werden: "_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        // A damaged file is named as the user chose it.
+        EXPECT_FALSE(text.contains(u"''"_s)) << text.toStdString();
+        if (c.reason.contains(u"beschädigt"_s)) {
+            EXPECT_TRUE(text.contains(u'\'' + chosen + u'\'')) << text.toStdString();
+        }
         EXPECT_TRUE(text.endsWith(u"Die Daten in KVQPC.MDB sind unverändert."_s)) << text.toStdString();
         EXPECT_EQ(s.ui.lastMessage().icon, platform::ui::Icon::Critical);
         EXPECT_EQ(masterDataLoads, 0);
