@@ -839,9 +839,16 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     if (!platform::files::fileExists(path))
         return std::nullopt;
     if (!IsRecognisableBackup(app, path)) {
-        app.ui.show({u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak
-                         + u"Sie enthält keine erkennbaren Daten oder die Daten einer anderen Schule." + app.LineBreak
-                         + u"Bitte wählen Sie eine andere Sicherung.",
+        // The user is told which of the two it is: another school's backup
+        // is whole, and is only the wrong one.
+        const QStringList others = OtherSchoolsOfBackup(app, path);
+        const QString finding =
+            others.isEmpty()
+                ? QString(u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak
+                          + u"Sie enthält keine erkennbaren Daten.")
+                : QString(u"Die Sicherungsdatei enthält die Daten der Schule " + others.join(u", ")
+                          + u", nicht die der aktuellen Schule " + app.school.CurrentSchoolNumber + u'.');
+        app.ui.show({finding + app.LineBreak + u"Bitte wählen Sie eine andere Sicherung.",
                      QStringLiteral("Datensicherung einlesen"), platform::ui::Icon::Critical,
                      platform::ui::Buttons::Ok, 0, {}});
         return std::nullopt;
