@@ -10,6 +10,7 @@
 #include "platform/ui/Measures.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/SurveyForm.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/lid/TeacherColumns.h"
@@ -222,8 +223,7 @@ void frmUVD223::load()
     }
 
     // 21. and 22.
-    if (!a.paths.DefaultDataDir.isEmpty())
-        (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
+    common::EnsureReportFolder(a);
 
     // 23.
     if (m_variant != TeachingVariant::Waldorf)
