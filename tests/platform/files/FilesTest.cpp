@@ -117,7 +117,7 @@ TEST(FilesTest, SettingsFolderFollowsTheEnvironment)
 // the group in a group share, where the group's programs must read it.
 TEST(FilesTest, ALockFileHeldIsItsUsersAlone)
 {
-    TestApp t;
+    testing_support::TestApp t;
     const testing_support::ScopedUmask mask(022);
     using P = QFileDevice::Permission;
     const QString shared = t.path(QStringLiteral("gruppe"));
