@@ -198,19 +198,20 @@ bool CopyUpdateArchive(core::App& app, const QString& targetPath)
     if (archive.isEmpty() || !platform::files::fileExists(archive))
         return false;
     QFile::remove(targetPath);
-    QFile source(platform::files::resolve(archive));
-    if (!source.copy(targetPath)) {
-        showFailure(app, QStringLiteral("Fehler beim Kopieren der Update-Datei"), static_cast<int>(source.error()),
-                    source.errorString());
+    // The copies are new files of this user: a data file's rights of their
+    // folder, not those of the department's share.
+    if (const platform::Status copied = core::CopyFileKeepingAccess(archive, targetPath); !copied.ok()) {
+        showFailure(app, QStringLiteral("Fehler beim Kopieren der Update-Datei"), copied.error().number,
+                    copied.error().description);
         return false;
     }
 
     const QString notes = DepartmentChangeNotes(app);
     const QString localNotes = platform::files::joinPath(app.paths.DocumentsDir, QStringLiteral("Aenderungen.doc"));
     QFile::remove(localNotes);
-    if (platform::files::fileExists(notes))
-        (void)QFile::copy(platform::files::resolve(notes), localNotes);
-    if (QFile::exists(localNotes)) {
+    // Notes that cannot be copied are told as missing below.
+    const bool copiedNotes = platform::files::fileExists(notes) && core::CopyFileKeepingAccess(notes, localNotes).ok();
+    if (copiedNotes) {
         if (app.desktop.openDocument)
             (void)app.desktop.openDocument(localNotes);
         if (app.desktop.waitForContinue)

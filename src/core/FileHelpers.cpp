@@ -132,9 +132,14 @@ platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& all)
     return app.import.ImportFileIsDos;
 }
 
+QString AnsiCopyPath(const App& app, const QString& path)
+{
+    return platform::files::joinPath(app.paths.DefaultDataDir, FileNameWithoutExtension(path) + u".$$$");
+}
+
 QString ConvertAsciiFileToAnsi(App& app, const QString& path)
 {
-    const QString target = platform::files::joinPath(app.paths.DefaultDataDir, FileNameWithoutExtension(path) + u".$$$");
+    const QString target = AnsiCopyPath(app, path);
 
     const auto bytes = platform::files::readFile(path);
     platform::Status written = bytes.ok() ? platform::Status() : platform::Status(bytes.error());

@@ -51,6 +51,8 @@ platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& bytes);
 // place of its extension and returns that path; "" after a failure, which is
 // shown to the user.
 QString ConvertAsciiFileToAnsi(App& app, const QString& path);
+// The file ConvertAsciiFileToAnsi writes for path.
+QString AnsiCopyPath(const App& app, const QString& path);
 
 // TempDir = the system's temporary folder.
 void QueryTempDir(App& app);

@@ -27,6 +27,9 @@ namespace imports {
 
 namespace {
 
+// The prefix of a pupil import's work folder in the temporary folder.
+const QString kImportWorkFolder = QStringLiteral("kvqimport");
+
 void RememberFolder(core::App& app, const QString& path)
 {
     app.import.ImportFolder = platform::files::withTrailingSlash(core::DirectoryOfPath(path));
@@ -160,6 +163,11 @@ platform::Status LogPupilImport(core::App& app)
     return WritePupilImportLog(app, SendingSoftwareOfPupils(app));
 }
 
+void RemoveLeftImportFolders()
+{
+    platform::files::removeLeftWorkFolders(kImportWorkFolder);
+}
+
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
 {
     ImportContextOf(app).ImportTableKind = 0;
@@ -175,7 +183,7 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
 
     // The reader works on a copy "xyz.txt" in a folder of its own, so the
     // file may have any name and the chosen file is never changed.
-    QTemporaryDir work(platform::files::joinPath(platform::files::tempFolder(), QStringLiteral("kvqimport-XXXXXX")));
+    QTemporaryDir work(platform::files::workFolderTemplate(kImportWorkFolder));
     const QString copy = work.isValid() ? platform::files::joinPath(work.path(), QStringLiteral("xyz.txt")) : QString();
     if (copy.isEmpty() || !QFile::copy(platform::files::resolve(path), copy)) {
         app.ui.inform(QStringLiteral("Die Datei '%1' konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(path)),

@@ -36,6 +36,9 @@ std::optional<RefusedLine> CheckPupilLine(const QStringList& columns, const QStr
 // ends with one notice of the lines read, taken and refused (each refused
 // line by number, field and reason) and of the pupils and classes staged.
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder);
+// Removes the work folders of pupil imports that were killed midway (a
+// running import's folder stays).
+void RemoveLeftImportFolders();
 
 // "Unbekannte Software" and "" when the file names no software.
 struct SendingSoftware {

@@ -216,12 +216,42 @@ Status CopyBackupTableRows(platform::db::Database& source, platform::db::Databas
     return copyTableRows(source, backup, BackupTableNames(source), school, &copied);
 }
 
-bool IsRecognisableBackup(core::App& app, const QString& path)
+namespace {
+
+platform::Result<std::unique_ptr<Database>> openBackupToRead(core::App& app, const QString& path)
 {
     const QString password = app.settings.DatabasePassword;
     platform::db::OpenOptions options = core::DatabaseOptions(app, password.isEmpty() ? QString() : u"; pwd=" + password);
     options.readOnly = true;
-    auto db = Database::open(path, options);
+    return Database::open(path, options);
+}
+
+}  // namespace
+
+QStringList OtherSchoolsOfBackup(core::App& app, const QString& path)
+{
+    auto db = openBackupToRead(app, path);
+    if (!db.ok() || !db.value()->tableExists(QStringLiteral("Satz01")))
+        return {};
+    auto rows = db.value()->openRecordset(QStringLiteral("SELECT DISTINCT zSNR FROM Satz01 ORDER BY zSNR"));
+    if (!rows.ok())
+        return {};
+    QStringList schools;
+    for (platform::db::Recordset& rs = *rows.value(); !rs.eof();) {
+        const QString school = rs.value(0).toString().trimmed();
+        if (school == app.school.CurrentSchoolNumber.trimmed())
+            return {};
+        if (!school.isEmpty())
+            schools.append(school);
+        if (!rs.moveNext().ok())
+            return {};
+    }
+    return schools;
+}
+
+bool IsRecognisableBackup(core::App& app, const QString& path)
+{
+    auto db = openBackupToRead(app, path);
     if (!db.ok())
         return false;
     if (!db.value()->tableExists(QStringLiteral("Satz01")))

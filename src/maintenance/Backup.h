@@ -93,6 +93,11 @@ platform::Status CopyBackupTableRows(platform::db::Database& source, platform::d
 // database password and its table Satz01 has a row of the school.
 bool IsRecognisableBackup(core::App& app, const QString& path);
 
+// The schools whose master rows a backup that is not the current school's
+// holds (a backup holds the one school it was made for); empty for a backup
+// of the current school and for a file without recognisable data.
+QStringList OtherSchoolsOfBackup(core::App& app, const QString& path);
+
 // When the backup was made, as it recorded itself; nothing for a file that
 // did not record it (or no backup).
 std::optional<QDateTime> BackupCreationTime(core::App& app, const QString& path);

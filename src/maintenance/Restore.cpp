@@ -9,6 +9,7 @@
 #include "core/housekeeping/ClassKeys.h"
 #include "core/housekeeping/Merges.h"
 #include "core/housekeeping/Relinking.h"
+#include "core/setup/DatabaseLocks.h"
 #include "core/setup/FileDialogKinds.h"
 #include "core/setup/SetupState.h"
 #include "maintenance/Backup.h"
@@ -118,6 +119,9 @@ private:
     Status copyRows(const QString& table, const TableKind* kind);
     Status copyRowsOneByOne(const QString& table, const QString& idColumn, const QSet<qint64>& taken, qint64 largest);
     Status resetCheckResults(const QString& table);
+    // A damaged backup, named as the user knows it: the chosen file, not
+    // the copy the restore reads.
+    Error damaged(const QString& finding) const;
 
     core::App& m_app;
     RestoreServices& m_services;
@@ -132,14 +136,20 @@ private:
     std::optional<bool> m_backupHasLog;
 };
 
+Error Restorer::damaged(const QString& finding) const
+{
+    QString named = finding;
+    named.replace(m_backupPath, m_chosenPath);
+    return damagedBackup(named);
+}
+
 // The chosen backup is copied beside KVQPC.MDB and read only from there, so
 // the file checked is the file restored, whoever changes the chosen one
 // after it was chosen. The copy keeps the chosen file's time, by which the
 // default-data gate judges a backup that did not record its own.
 Status Restorer::takeBackup()
 {
-    const QFileInfo survey(platform::files::resolve(m_app.paths.SurveyDbPath));
-    m_backupPath = platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".sicherung");
+    m_backupPath = RestoreBackupCopyPath(m_app.paths.SurveyDbPath);
     removeDatabaseFile(m_backupPath);
     const QString chosen = platform::files::resolve(m_chosenPath);
     const QDateTime madeAt = QFileInfo(chosen).lastModified();
@@ -147,7 +157,7 @@ Status Restorer::takeBackup()
         return Error{3024, u"Die Sicherungsdatei " + m_chosenPath + u" ist nicht mehr vorhanden."};
     if (Status s = platform::db::compactDatabase(chosen, m_backupPath); !s.ok()) {
         removeDatabaseFile(m_backupPath);
-        return damagedBackup(s.error().description);
+        return damaged(s.error().description);
     }
     QFile copy(m_backupPath);
     if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(madeAt, QFileDevice::FileModificationTime))
@@ -162,14 +172,14 @@ Status Restorer::takeBackup()
 Status Restorer::checkBackup()
 {
     if (Status s = platform::db::checkIntegrity(m_backupPath); !s.ok())
-        return damagedBackup(s.error().description);
+        return damaged(s.error().description);
     auto backup = Database::open(m_backupPath, backupOptions(m_app));
     if (!backup.ok())
-        return damagedBackup(backup.error().description);
+        return damaged(backup.error().description);
     m_backup = std::move(backup).value();
     const auto own = m_backup->countRows(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"), {school()});
     if (!own.ok() && m_backup->tableExists(QStringLiteral("Satz01")))
-        return damagedBackup(own.error().description);
+        return damaged(own.error().description);
     if (!own.ok() || own.value() == 0)
         return Error{3078, u"Die Sicherungsdatei enthält keine Daten der Schule " + school()
                                + u"; sie ist keine Sicherung dieser Schule."};
@@ -179,7 +189,7 @@ Status Restorer::checkBackup()
             continue;
         const auto fields = m_backup->fields(table);
         if (!fields.ok())
-            return damagedBackup(fields.error().description);
+            return damaged(fields.error().description);
         QStringList needed{QStringLiteral("zSNR")};
         if (const TableKind* kind = kindOf(table); kind && kind->idColumn)
             needed.append(QString::fromUtf16(kind->idColumn));
@@ -205,7 +215,7 @@ Status Restorer::begin()
 
     m_originalPath = m_app.paths.SurveyDbPath;
     const QFileInfo info(platform::files::resolve(m_originalPath));
-    m_workPath = platform::files::joinPath(info.absolutePath(), u'.' + info.fileName() + u".einlesen");
+    m_workPath = RestoreWorkingCopyPath(m_originalPath);
     removeDatabaseFile(m_workPath);
     if (Status s = platform::db::compactDatabase(info.absoluteFilePath(), m_workPath); !s.ok())
         return s;
@@ -789,6 +799,27 @@ bool AnyRestoreBoxTicked(const RestoreBoxes& boxes)
     return false;
 }
 
+QString RestoreWorkingCopyPath(const QString& surveyDbPath)
+{
+    const QFileInfo survey(platform::files::resolve(surveyDbPath));
+    return platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".einlesen");
+}
+
+QString RestoreBackupCopyPath(const QString& surveyDbPath)
+{
+    const QFileInfo survey(platform::files::resolve(surveyDbPath));
+    return platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".sicherung");
+}
+
+void RemoveLeftRestoreCopies(core::App& app)
+{
+    const QString survey = app.paths.SurveyDbPath;
+    if (survey.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
+        return;
+    removeDatabaseFile(RestoreWorkingCopyPath(survey));
+    removeDatabaseFile(RestoreBackupCopyPath(survey));
+}
+
 std::optional<QString> ChooseBackupToRestore(core::App& app)
 {
     core::FileDialogState& dialog = app.setup.FileDialog;
@@ -808,9 +839,16 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     if (!platform::files::fileExists(path))
         return std::nullopt;
     if (!IsRecognisableBackup(app, path)) {
-        app.ui.show({u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak
-                         + u"Sie enthält keine erkennbaren Daten oder die Daten einer anderen Schule." + app.LineBreak
-                         + u"Bitte wählen Sie eine andere Sicherung.",
+        // The user is told which of the two it is: another school's backup
+        // is whole, and is only the wrong one.
+        const QStringList others = OtherSchoolsOfBackup(app, path);
+        const QString finding =
+            others.isEmpty()
+                ? QString(u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak
+                          + u"Sie enthält keine erkennbaren Daten.")
+                : QString(u"Die Sicherungsdatei enthält die Daten der Schule " + others.join(u", ")
+                          + u", nicht die der aktuellen Schule " + app.school.CurrentSchoolNumber + u'.');
+        app.ui.show({finding + app.LineBreak + u"Bitte wählen Sie eine andere Sicherung.",
                      QStringLiteral("Datensicherung einlesen"), platform::ui::Icon::Critical,
                      platform::ui::Buttons::Ok, 0, {}});
         return std::nullopt;

@@ -134,4 +134,15 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
 // vDatum of Vorgabe); true when vDatum is no date.
 bool BackupIsNewerThanDefaultData(core::App& app, const QString& backupPath);
 
+// The two copies a restore works on, hidden beside the survey database: its
+// working copy of the database and its copy of the chosen backup.
+QString RestoreWorkingCopyPath(const QString& surveyDbPath);
+QString RestoreBackupCopyPath(const QString& surveyDbPath);
+
+// Removes the copies that a restore killed midway left beside the survey
+// database, with their journals. Only while this program holds the survey
+// database's lock: no other program then works on these files, so the copies
+// are no running restore's.
+void RemoveLeftRestoreCopies(core::App& app);
+
 }  // namespace maintenance

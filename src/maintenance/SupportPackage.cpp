@@ -22,6 +22,9 @@ namespace maintenance {
 
 namespace {
 
+// The prefix of a support package's work folder in the temporary folder.
+const QString kPackageWorkFolder = QStringLiteral("kvq-beratung");
+
 using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;
@@ -109,6 +112,11 @@ QString SupportPackagePath(const core::App& app)
                                      u"Beratungspaket_" + app.school.CurrentSchoolNumber + u".zipx");
 }
 
+void RemoveLeftSupportPackageFolders()
+{
+    platform::files::removeLeftWorkFolders(kPackageWorkFolder);
+}
+
 void MakeSupportPackage(core::App& app, core::EvaluationProgramCheck& evaluation, const OfficeEncryption& encrypt)
 {
     if (core::RefuseWhileEvaluationRuns(app, evaluation))
@@ -131,7 +139,7 @@ void MakeSupportPackage(core::App& app, core::EvaluationProgramCheck& evaluation
         return;
 
     // Everything plain lives here and goes with it (0700, removed on return).
-    QTemporaryDir work(platform::files::tempFolder() + QStringLiteral("kvq-beratung-XXXXXX"));
+    QTemporaryDir work(platform::files::workFolderTemplate(kPackageWorkFolder));
     if (!work.isValid()) {
         showPackageFailure(app, {75, work.errorString()});
         return;

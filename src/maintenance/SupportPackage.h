@@ -36,4 +36,8 @@ QString SupportPackagePath(const core::App& app);
 using OfficeEncryption = std::function<platform::Status(const QString& sourcePath, const QString& targetPath)>;
 void MakeSupportPackage(core::App& app, core::EvaluationProgramCheck& evaluation, const OfficeEncryption& encrypt);
 
+// Removes the work folders of support packages whose making was killed
+// midway (one being made stays).
+void RemoveLeftSupportPackageFolders();
+
 }  // namespace maintenance

@@ -11,8 +11,11 @@
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/IniSettings.h"
 #include "core/setup/ProgramPaths.h"
+#include "imports/StagingLoaders.h"
 #include "maintenance/Backup.h"
 #include "maintenance/CodeRemapping.h"
+#include "maintenance/Restore.h"
+#include "maintenance/SupportPackage.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -202,6 +205,13 @@ StartupResult Startup::Main()
     }
     if (!findDatabases())
         return end();
+    // What a run of this program killed midway left of its own: a restore's
+    // copies beside the survey database (only while this program holds its
+    // lock), an import's or a support package's work folder (only of
+    // processes that no longer run).
+    maintenance::RemoveLeftRestoreCopies(app);
+    imports::RemoveLeftImportFolders();
+    maintenance::RemoveLeftSupportPackageFolders();
 
     // A file that cannot be written is shown (once); the start goes on.
     (void)core::WriteIniKeys(app, QStringLiteral("KVQPC"),

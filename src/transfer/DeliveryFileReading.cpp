@@ -105,7 +105,8 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
         return DeliveryFileOutcome::NothingChosen;
     }
     const QString target = DeliveryInboxPath(app);
-    (void)QDir().mkpath(QFileInfo(target).absolutePath());
+    // A failure shows when the copy is made.
+    platform::files::makeDataFolder(QFileInfo(target).absolutePath());
     // An older copy of the same name is replaced, never read in its place.
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         core::EndBusy(app.ui);

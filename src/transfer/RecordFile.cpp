@@ -64,9 +64,10 @@ platform::Status CreateWithHeader(RecordFileRun& run, const QString& header)
     return platform::Error{75, run.RecordFilePath};
 }
 
-// A record file that could not be made or written whole is no record file:
-// what it holds goes, so that no half file lies where the finished one
-// would. A device named as the target (it is no file) is left alone.
+// A record file that could not be made or written whole, or whose rows
+// could not all be read, is no record file: what it holds goes, so that no
+// half file lies where the finished one would. A device named as the target
+// (it is no file) is left alone.
 void DropBrokenFile(const QString& path)
 {
     if (QFileInfo(path).isFile() && !QFile::remove(path))
@@ -168,7 +169,7 @@ bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSeq
         ShowRecordFileFailure(app, run.RecordFilePath, created.error().number);
     }
 
-    if (run.RecordFileBroken) {
+    if (run.RecordFileBroken || run.RowsUnread) {
         DropBrokenFile(run.RecordFilePath);
         core::SetStatusText(app.ui, QStringLiteral("Bereit"));
         return false;

@@ -33,8 +33,10 @@ QString DeliveryFilePath(const core::App& app);
 // count; False when the Save dialog was cancelled or gave no name, when the
 // file could not be made, when a writer ended on an error or when the control
 // file could not be written. Only a complete file is reported as made (for
-// the department-data and school-authority files) and gets a control file;
-// an incomplete one is kept as written, each failure shown once.
+// the department-data and school-authority files). A file that could not be
+// written or whose rows could not all be read is removed and gets no control
+// file; one whose writer met an error in a line's fields is kept as written
+// with the count of its lines. Each failure is shown once.
 bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSequenceServices services = {});
 
 }  // namespace transfer

@@ -188,12 +188,14 @@ void WriteRecordSequence(RecordFileRun& run, int partial)
             step.preStep(run);
         if (step.busy)
             Busy(app);
-        // A file that cannot be written takes no more lines: the writer that
-        // met it has said so once, and the file is dropped.
+        // A file that cannot be written, or that lacks rows that could not
+        // be read, takes no more lines: the writer that met it has said so
+        // once, and the file is dropped.
+        const auto ended = [&run] { return run.RecordFileBroken || run.RowsUnread; };
         for (const QString& type : step.recordTypes)
-            if (const RecordWriterDef* writer = FindRecordWriter(type); writer && !run.RecordFileBroken)
+            if (const RecordWriterDef* writer = FindRecordWriter(type); writer && !ended())
                 (void)WriteRecords(run, *writer);
-        if (run.RecordFileBroken)
+        if (ended())
             break;
     }
 

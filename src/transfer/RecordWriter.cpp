@@ -208,6 +208,11 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         run.RecordFileBroken = true;
         fail(fileError(broken));
     };
+    // Errors of the rows' read: the file lacks rows it should hold.
+    const auto failRead = [&](const platform::Error& error) {
+        run.RowsUnread = true;
+        fail(error);
+    };
 
     run.WriterState = QVariant();
     const bool prepared = !writer.prepare || writer.prepare(run);
@@ -217,7 +222,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         failFile(file);
     } else if (!app.db.SurveyDb) {
-        fail({3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")});
+        failRead({3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")});
     } else if (prepared) {
         const QString sql =
             writer.chooseSelection ? writer.chooseSelection(app) : QString::fromUtf16(writer.selection);
@@ -227,7 +232,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         if (opened.ok())
             rows = std::move(opened).value();
         else
-            fail(opened.error());
+            failRead(opened.error());
     }
 
     const bool offered = !*writer.offeredMenuItem || run.menus.IsFormOffered(QString::fromUtf16(writer.offeredMenuItem));
@@ -275,7 +280,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
             }
             const platform::Status moved = rows->moveNext();
             if (!moved.ok()) {
-                fail(moved.error());
+                failRead(moved.error());
                 break;
             }
         }
@@ -292,8 +297,9 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     if (!lastError)
         return true;
     run.FailedRecordTypes.append(layout.recordType());
-    if (run.RecordFileBroken) {
-        // A file that cannot be written is never passed over in silence.
+    if (run.RecordFileBroken || run.RowsUnread) {
+        // A file that cannot be written or lacks rows is never passed over
+        // in silence.
         if (writer.policy != FailurePolicy::ReportEachStep)  // that one has shown it already
             showWriterError(app, writer, *lastError);
         return false;

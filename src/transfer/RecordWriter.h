@@ -58,6 +58,10 @@ public:
     // full disk, a folder that cannot be written): whatever it holds is not
     // the file, and no writer after goes on with it.
     bool RecordFileBroken = false;
+    // Set when a writer's rows could not be read (the selection, or a row on
+    // the way through it): the file lacks rows it should hold, and no writer
+    // after goes on with it.
+    bool RowsUnread = false;
     // What the running writer's prepare step found for its rows.
     QVariant WriterState;
 

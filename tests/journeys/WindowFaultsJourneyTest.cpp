@@ -4,10 +4,12 @@
 
 #include "app/telvan32/EvaluationProgram.h"
 #include "core/App.h"
+#include "core/CompanionPrograms.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
+#include "support/FileRights.h"
 #include "support/TestData.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -224,6 +227,169 @@ TEST(Journey, KeyPairFromOneFolder)
             QStringLiteral("gespeicherte Schlüssel einlesen")});
     EXPECT_EQ(startedIn, folder) << "the private key's dialog starts elsewhere";
     EXPECT_EQ(j.pendingExpectations(), 0);
+    j.quit();
+}
+
+// Every file and folder a program makes, whatever the file-creation mask
+// (here the usual 022), is its user's alone: the installation, the settings,
+// the report folder a survey window makes, the locks the running program
+// holds. Listed with their rights when they grant anything to others.
+QStringList OpenToOthers(const QString& folder, bool recursive, const QStringList& leftOut)
+{
+    QStringList open;
+    QDirIterator::IteratorFlags flags = recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, flags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (leftOut.contains(QDir::cleanPath(path)))
+            continue;
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            continue;
+        const QFileDevice::Permissions others = testing_support::OwnerGroupOtherRights(path)
+                                                & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner);
+        if (others)
+            open.append(path + u" (rights for others " + QString::number(int(others), 16) + u')');
+    }
+    return open;
+}
+
+TEST(Journey, FilesAreTheirUsersAlone)
+{
+    const testing_support::ScopedUmask mask(022);
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"KLD323 - Klassendaten"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+    ASSERT_TRUE(QFileInfo(j.dataDir() + u"report").isDir()) << "the survey window made no report folder";
+
+    // The journey's own: the evaluation program's file it placed.
+    const QStringList leftOut{QDir::cleanPath(j.programDir() + core::EvaluationProgramFile())};
+    const auto look = [&] {
+        QStringList open = OpenToOthers(QDir::cleanPath(j.dataDir() + u".."), true, leftOut);
+        open += OpenToOthers(j.programDir(), false, leftOut);
+        open += OpenToOthers(j.path(QStringLiteral("windows")), true, leftOut);
+        return open;
+    };
+    EXPECT_EQ(look(), QStringList()) << "while the program runs";
+    CloseSurveyWindow(j);
+    j.quit();
+    EXPECT_EQ(look(), QStringList()) << "after the program ended";
+}
+
+// What another school's keys and backup meet, and where the key pair's
+// backup starts: "Nein" to another school's saved pair is the user's choice
+// and says so, not that the reading failed; the dialog of "Schlüssel
+// speichern" opens in the data folder's key folder; a backup of another
+// school is refused as that, not as possibly damaged.
+TEST(Journey, AnotherSchoolsKeysAndBackup)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The school's saved pair under the name of another school.
+    const QString saved = j.app().paths.DefaultDataDir + QStringLiteral("SCHLUESSEL/AUTOM_SICHERUNG");
+    const QStringList names = QDir(saved).entryList({u"Schluessel_" + school + u"_*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << saved.toStdString();
+    const QString folder = QDir::cleanPath(j.path(QStringLiteral("Fremd")));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString pub, sec;
+    for (const QString& name : names) {
+        QString other = name;
+        other.replace(u"_" + school + u"_", QStringLiteral("_100001_"));
+        ASSERT_TRUE(QFile::copy(saved + u'/' + name, folder + u'/' + other));
+        (other.endsWith(u"pub") ? pub : sec) = folder + u'/' + other;
+    }
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sicherung eines Schlüsselpaares"));
+    j.expectFileDialog(pub);
+    j.expectFileDialog(sec);
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Schlüssel für die Schule (100001) importieren?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulnummer 100001 wurden nicht eingelesen."));
+    j.menu({QStringLiteral("Extras"), QStringLiteral("Schlüsselverwaltung"),
+            QStringLiteral("gespeicherte Schlüssel einlesen")});
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        EXPECT_FALSE(box.text.contains(QStringLiteral("nicht erfolgreich"))) << box.text.toStdString();
+
+    // "Schlüssel speichern": the folder dialog starts in the key folder; it
+    // is cancelled, which says nothing.
+    QString startedIn;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Schlüsselpaar als Sicherung in Dateiform speichern"));
+    j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        startedIn = QDir::cleanPath(dialog->directory().absolutePath());
+        dialog->reject();
+    });
+    j.menu({QStringLiteral("Extras"), QStringLiteral("Schlüsselverwaltung"), QStringLiteral("Schlüssel speichern")});
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    EXPECT_EQ(startedIn, QDir::cleanPath(j.app().paths.DefaultDataDir + QStringLiteral("SCHLUESSEL")));
+    const QList<testing_support::SeenBox> asked = j.takeBoxes();
+    ASSERT_EQ(asked.size(), 1) << "the cancel said something";
+    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Schlüsselpaar als Sicherung")));
+
+    // The school's backup, made another school's.
+    const QString backup = j.path(QStringLiteral("fremde_sicherung.mdb"));
+    j.expectFileDialog(backup);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("gesichert."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Sicherung"), QStringLiteral("Datenbank sichern")});
+    ASSERT_EQ(j.pendingExpectations(), 0);
+    ASSERT_TRUE(QFileInfo(backup).isFile());
+    {
+        const QString password = j.app().settings.DatabasePassword;
+        auto file = platform::db::Database::open(backup, {false, password.isEmpty() ? QString() : u"; pwd=" + password});
+        ASSERT_TRUE(file.ok()) << file.error().description.toStdString();
+        ASSERT_TRUE(file.value()->execute(QStringLiteral("UPDATE Satz01 SET zSNR = '100001'")).ok());
+    }
+    j.takeBoxes();
+    j.expectFileDialog(backup);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("enthält die Daten der Schule 100001, nicht die der aktuellen "
+                                                     "Schule 100002."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Sicherung"),
+            QStringLiteral("gesicherte Daten aus Datenbank einlesen")});
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        EXPECT_FALSE(box.text.contains(QStringLiteral("defekt"))) << box.text.toStdString();
+    j.quit();
+}
+
+// Department data saved under the name the reading gives its working copy
+// ("abt.AB$") and read back from it: the reading works on the file itself,
+// and the file is still there, as it was, afterwards.
+TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = j.path(QStringLiteral("abt.AB$"));
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Klassenbezeichnungen der einzelnen Abteilungen"));
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurde erstellt im Pfad"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Abteilungsdaten")});
+    ASSERT_EQ(j.pendingExpectations(), 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "no file " << file.toStdString();
+    const QByteArray bytes = written.readAll();
+    written.close();
+
+    // The school's teachers and teaching lines are kept: the file holds
+    // the same. The reading asks only that.
+    j.takeBoxes();
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    EXPECT_EQ(j.takeBoxes().size(), 2) << "the reading said more";
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the chosen file is gone";
+    EXPECT_EQ(kept.readAll(), bytes);
     j.quit();
 }
 

@@ -414,6 +414,11 @@ TEST_F(RestoreTest, ABackupThatChangedAfterItsChoiceIsRefusedWithItsReasonAndCha
         const QString text = s.ui.lastMessage().text;
         EXPECT_TRUE(text.startsWith(u"Die Sicherung konnte nicht eingelesen werden: "_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        // A damaged file is named as the user chose it.
+        EXPECT_FALSE(text.contains(u"''"_s)) << text.toStdString();
+        if (c.reason.contains(u"beschädigt"_s)) {
+            EXPECT_TRUE(text.contains(u'\'' + chosen + u'\'')) << text.toStdString();
+        }
         EXPECT_TRUE(text.endsWith(u"Die Daten in KVQPC.MDB sind unverändert."_s)) << text.toStdString();
         EXPECT_EQ(s.ui.lastMessage().icon, platform::ui::Icon::Critical);
         EXPECT_EQ(masterDataLoads, 0);
@@ -637,18 +642,26 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
         const char* name;
         QString file;
         bool opens;
-        bool refused;
-        QString chosen;  // what the restore reads, when the window opens
+        QString refused;  // the refusal's text; empty when none is shown
+        QString chosen;   // what the restore reads, when the window opens
     };
     // A name typed without its extension takes the dialog's "mdb".
     const QString typed = own.left(own.lastIndexOf(u'.'));
+    // Which of the two a refused file is, the user is told: another school's
+    // backup is whole, only not this school's.
     const Case cases[] = {
-        {"own backup", own, true, false, own},
-        {"own backup typed without its extension", typed, true, false, typed + u".mdb"_s},
-        {"another school's", other, false, true, {}},
-        {"no database", s.path(u"kein.mdb"_s), false, true, {}},
-        {"no file", s.path(u"fehlt.mdb"_s), false, false, {}},
-        {"cancel", QString(), false, false, {}},
+        {"own backup", own, true, {}, own},
+        {"own backup typed without its extension", typed, true, {}, typed + u".mdb"_s},
+        {"another school's", other, false,
+         u"Die Sicherungsdatei enthält die Daten der Schule 100001, nicht die der aktuellen Schule 100005.\r\n"
+         u"Bitte wählen Sie eine andere Sicherung."_s,
+         {}},
+        {"no database", s.path(u"kein.mdb"_s), false,
+         u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine erkennbaren Daten.\r\nBitte wählen "
+         u"Sie eine andere Sicherung."_s,
+         {}},
+        {"no file", s.path(u"fehlt.mdb"_s), false, {}, {}},
+        {"cancel", QString(), false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -661,11 +674,9 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
         QStringList opened;
         maintenance::RestoreBackupDatabase(s.app, [&opened](const QString& backup) { opened.append(backup); });
         EXPECT_EQ(opened, c.opens ? QStringList{c.chosen} : QStringList{});
-        ASSERT_EQ(s.ui.messages.size(), c.refused ? 1 : 0);
-        if (c.refused) {
-            EXPECT_EQ(s.ui.lastMessage().text, u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine "
-                                               u"erkennbaren Daten oder die Daten einer anderen Schule.\r\nBitte wählen "
-                                               u"Sie eine andere Sicherung."_s);
+        ASSERT_EQ(s.ui.messages.size(), c.refused.isEmpty() ? 0 : 1);
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(s.ui.lastMessage().text, c.refused);
             EXPECT_EQ(s.ui.lastMessage().title, u"Datensicherung einlesen"_s);
         }
     }

@@ -4,15 +4,21 @@
 #include "core/CompanionPrograms.h"
 #include "core/setup/DatabaseLocks.h"
 #include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "startup/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +212,72 @@ TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTo
     // No data and no settings were written.
     EXPECT_EQ(FirstDifference(survey, surveyDump()), QString());
     EXPECT_EQ(t.readFile(t.app.paths.MainIniPath), settings);
+}
+
+// A run killed midway leaves what it worked on: a restore its two hidden
+// copies beside the survey database, a pupil import or a support package its
+// work folder. The next start clears them, and only them: not while another
+// program holds the survey database (its restore may be running), and never
+// the work folder of a process that still runs.
+TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
+{
+    const QString temp = t.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toLocal8Bit());
+    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", tempBefore); });
+
+    // A process that has ended: its id names no running process any more.
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const auto place = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+        f.write(bytes);
+    };
+    const auto workFolder = [&](const char* prefix, qint64 pid) {
+        const QString folder = temp + u'/' + QLatin1String(prefix) + u'-' + QString::number(pid) + u"-Ab12Cd";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        place(folder + u"/xyz.txt", "Schueler");
+        return folder;
+    };
+    const QString killedImport = workFolder("kvqimport", gone);
+    const QString killedPackage = workFolder("kvq-beratung", gone);
+    const QString runningImport = workFolder("kvqimport", ::getpid());
+    const QString othersFolder = temp + u"/anderes-" + QString::number(gone) + u"-Ab12Cd";
+    ASSERT_TRUE(QDir().mkpath(othersFolder));
+
+    QStringList copies;
+    for (const QString& copy : {maintenance::RestoreWorkingCopyPath(t.app.paths.SurveyDbPath),
+                                maintenance::RestoreBackupCopyPath(t.app.paths.SurveyDbPath)})
+        copies << copy << copy + u"-journal";
+    for (const QString& copy : copies)
+        place(copy, QByteArray(4096, 'x'));
+
+    {
+        // Another program holds the survey database: its copies may be a
+        // running restore's.
+        QLockFile surveyLock(core::DatabaseLockPath(t.app.paths.SurveyDbPath));
+        ASSERT_TRUE(surveyLock.tryLock(0));
+        ProgramRun refused(t);
+        refused.schoolHasKeys = false;
+        EXPECT_EQ(refused.start(), StartupResult::Ended);
+        for (const QString& copy : copies)
+            EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+    }
+
+    ProgramRun run(t);
+    ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+    for (const QString& copy : copies)
+        EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killedImport));
+    EXPECT_FALSE(QFileInfo::exists(killedPackage));
+    EXPECT_TRUE(QFileInfo::exists(runningImport + u"/xyz.txt")) << "a running import's folder went";
+    EXPECT_TRUE(QFileInfo::exists(othersFolder)) << "a folder of another program went";
+    EXPECT_TRUE(QFileInfo::exists(t.app.paths.SurveyDbPath));
 }
 
 TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEndsTheProgram)

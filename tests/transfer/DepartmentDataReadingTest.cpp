@@ -412,6 +412,47 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     EXPECT_TRUE(QFileInfo(second).isDir());
 }
 
+// A file the user named as its own working copy (the copy of an earlier
+// reading kept and chosen again) is read as it stands: the reading neither
+// writes over it nor removes it, and the copies it does make go.
+TEST_F(ReadingTest, AFileNamedAsItsOwnWorkingCopyIsReadAndKept)
+{
+    struct Case {
+        const char* name;
+        bool vocationalCollege;
+        const char* otherCopy;  // the copy the reading makes and removes; empty when none
+    };
+    const Case cases[] = {
+        {"abt.AB$", false, ""},
+        {"abt.AB$", true, "abt.AB1"},
+        {"abt.AB1", true, "abt.AB$"},
+    };
+    t.app.DepartmentMode = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.vocationalCollege ? " at a vocational college" : ""));
+        t.ui.messages.clear();
+        t.app.school.IsVocationalCollege = c.vocationalCollege;
+        t.survey(QStringLiteral("UPDATE Satz01 SET B01TKUR = 'Alt' WHERE zSNR = '100002'"));
+        const QString path = writeRecordFile(QString::fromLatin1(c.name), {HeaderLine(kSchool, QStringLiteral("V730")),
+                                                                           Record01V730(QStringLiteral("45"))});
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        source.close();
+
+        EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the chosen file is gone";
+        EXPECT_EQ(kept.readAll(), bytes);
+        EXPECT_NE(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt")) << "the file was not read";
+        if (*c.otherCopy) {
+            EXPECT_FALSE(QFile::exists(t.path(QString::fromLatin1(c.otherCopy))));
+        }
+        QFile::remove(path);
+    }
+}
+
 // A reading whose file has its declared model corrected goes on with the
 // corrected bytes: record 01 stores the new model, and the teachers of the
 // rewritten file are read.

@@ -303,9 +303,9 @@ TEST_F(ExportGateTest, OnlyAPrivateSchoolIsAskedBeforeItsSchoolAuthorityFile)
 }
 
 // A file that lacks lines (a writer could not read its table) or whose count
-// could not be kept is not reported as made: its failure is shown once, there
-// is no "wurde erstellt", and the file stays as written for the user to look
-// into; the control file counts the lines it holds.
+// could not be kept is not reported as made: its failure is shown once and
+// there is no "wurde erstellt". A file that lacks lines is removed and gets
+// no control file; one whose count could not be kept stays as written.
 TEST_F(ExportGateTest, AnIncompleteFileIsNotReportedAsMade)
 {
     enum Export { Delivery, DepartmentData, SchoolAuthority };
@@ -358,14 +358,14 @@ TEST_F(ExportGateTest, AnIncompleteFileIsNotReportedAsMade)
         EXPECT_TRUE(shown.value(0).startsWith(c.shown)) << shown.value(0).toStdString();
         for (const QString& text : shown)
             EXPECT_FALSE(text.contains(u"wurde erstellt"_s)) << text.toStdString();
-        const QByteArray kept = f.readBytes(target);
-        const QString control = f.t.app.paths.DefaultDataDir + u"Satz"_s;
-        if (!c.commentsWritten) {
-            EXPECT_EQ(f.readBytes(control), " " + QByteArray::number(kept.count("\r\n")) + " \r\n");
+        if (c.commentsWritten) {
+            const QByteArray kept = f.readBytes(target);
+            EXPECT_TRUE(kept.startsWith("00")) << "the file is kept as written";
+            EXPECT_TRUE(kept.contains("\r\n03")) << "the file is kept as written";
+        } else {
+            EXPECT_FALSE(QFile::exists(target)) << "the file without its comments stays";
+            EXPECT_FALSE(QFile::exists(f.t.app.paths.DefaultDataDir + u"Satz"_s)) << "a control file counts it";
         }
-        EXPECT_TRUE(kept.startsWith("00")) << "the file is kept as written";
-        EXPECT_TRUE(kept.contains("\r\n01")) << "the file is kept as written";
-        EXPECT_EQ(kept.contains("\r\n03"), c.commentsWritten);
         EXPECT_EQ(f.t.ui.statusLine, u"Bereit"_s);
     }
 }

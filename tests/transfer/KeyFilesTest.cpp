@@ -177,7 +177,9 @@ TEST_F(KeyFilesTest, ASavedPairIsReadBackOnlyWhenItIsWhole)
             s.ui.queueFile(c.sec);
         if (c.answer)
             s.ui.queueAnswer(*c.answer);
-        EXPECT_EQ(transfer::RestoreKeyPair(s.app), c.restored);
+        const transfer::KeyPairReading read = transfer::RestoreKeyPair(s.app);
+        EXPECT_EQ(read == transfer::KeyPairReading::Read, c.restored);
+        EXPECT_EQ(read == transfer::KeyPairReading::Declined, c.answer == platform::ui::Answer::No);
         EXPECT_EQ(s.ui.fileDialogs.size(), c.sec.isEmpty() ? 1 : 2);
         if (c.answer) {
             ASSERT_FALSE(s.ui.messages.isEmpty());
@@ -223,10 +225,10 @@ TEST_F(KeyFilesTest, ASavedPairIsReadBackOnlyWhenItIsWhole)
     // Cancel in either dialog: false, nothing shown.
     s.ui.messages.clear();
     s.ui.queueCancel();
-    EXPECT_FALSE(transfer::RestoreKeyPair(s.app));
+    EXPECT_EQ(transfer::RestoreKeyPair(s.app), transfer::KeyPairReading::NotRead);
     s.ui.queueFile(pub);
     s.ui.queueCancel();
-    EXPECT_FALSE(transfer::RestoreKeyPair(s.app));
+    EXPECT_EQ(transfer::RestoreKeyPair(s.app), transfer::KeyPairReading::NotRead);
     EXPECT_TRUE(s.ui.messages.isEmpty());
 }
 

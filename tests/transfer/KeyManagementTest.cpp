@@ -246,6 +246,8 @@ TEST_F(KeyManagementTest, SavingAndReadingTheKeyPair)
         EXPECT_EQ(all, c.after);
     }
     EXPECT_TRUE(QFileInfo::exists(folder + u"/Schluessel_100001_20090210_103045.sec"_s));
+    // The folder dialog opens where the school's keys lie.
+    EXPECT_EQ(s.ui.folderDialogStarts, QStringList(2, keyFolder()));
 
     // Reading a pair: No does nothing, a cancelled file choice fails.
     s.ui.messages.clear();
@@ -257,6 +259,23 @@ TEST_F(KeyManagementTest, SavingAndReadingTheKeyPair)
     s.ui.queueCancel();
     run(u"importpaar"_s);
     EXPECT_EQ(texts().last(), u"Schlüsselverwaltung: Schlüssel nicht erfolgreich eingelesen!"_s);
+
+    // Another school's pair refused by No: nothing failed, and the user is
+    // told what came of the choice.
+    for (const char* ext : {".pub", ".sec"})
+        ASSERT_TRUE(QFile::copy(folder + u"/Schluessel_100001_20090210_103045"_s + QLatin1String(ext),
+                                folder + u"/Schluessel_654321_20090210_103045"_s + QLatin1String(ext)));
+    s.ui.messages.clear();
+    s.ui.queueAnswer(Answer::Yes);
+    s.ui.queueFile(folder + u"/Schluessel_654321_20090210_103045.pub"_s);
+    s.ui.queueFile(folder + u"/Schluessel_654321_20090210_103045.sec"_s);
+    s.ui.queueAnswer(Answer::No);
+    run(u"importpaar"_s);
+    ASSERT_EQ(texts().size(), 3);
+    EXPECT_TRUE(texts().at(1).contains(u"(654321) importieren?"_s)) << texts().at(1).toStdString();
+    EXPECT_EQ(texts().at(2),
+              u"Schlüsselverwaltung: Die Schlüssel für die Schule mit der Schulnummer 654321 wurden nicht eingelesen."_s);
+    EXPECT_EQ(s.surveyValue(u"SELECT COUNT(*) FROM SCHLUESSEL WHERE schulnummer = '654321'"_s).toInt(), 0);
 }
 
 TEST_F(KeyManagementTest, TheDeliveryFileIsEncryptedForTheOffice)

@@ -421,12 +421,14 @@ TEST_F(RecordFileTest, OnlyTheHeaderStillGetsItsControlFile)
 }
 
 // A writer that ends on an error leaves the file incomplete: the file is
-// not offered as complete, and the control file counts what was written.
+// not offered as complete. One whose rows could not be read is removed and
+// gets no control file; one whose writer met an error in a line's fields
+// stays as written, and the control file counts its lines.
 struct WriterFailure {
     const char* name;
     platform::Status (*breakIt)(platform::db::Database&);
     const char* message;
-    const char* types;
+    const char* types;  // the file's record types; empty when the file is removed
     int lines;
 };
 
@@ -440,8 +442,13 @@ TEST_P(WriterFailureTest, TheFileIsNotOfferedAsComplete)
     ASSERT_TRUE(c.breakIt(*t.app.db.SurveyDb).ok());
 
     EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
-    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QLatin1String(c.types));
-    EXPECT_EQ(controlFile(), u' ' + QString::number(c.lines) + u" \r\n");
+    if (*c.types) {
+        EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QLatin1String(c.types));
+        EXPECT_EQ(controlFile(), u' ' + QString::number(c.lines) + u" \r\n");
+    } else {
+        EXPECT_FALSE(QFile::exists(deliveryFile())) << "the file that lacks rows stays";
+        EXPECT_TRUE(controlFile().isEmpty()) << controlFile().toStdString();
+    }
     ASSERT_EQ(t.ui.messages.size(), 1);
     const auto& shown = t.ui.messages[0];
     EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(c.message))) << shown.text.toStdString();
@@ -452,9 +459,9 @@ TEST_P(WriterFailureTest, TheFileIsNotOfferedAsComplete)
 }
 
 const WriterFailure kWriterFailures[] = {
-    // Stops at its first error; the writers after it still write.
+    // The comments cannot be read: the file would lack them.
     {"CommentsUnreadable", [](platform::db::Database& db) { return db.dropTable(QStringLiteral("Satz03")); },
-     "Fehler beim Schreiben der Kommentare (Satzart 03): ", "00 01 02 02 04 05 20 42 42 42 43", 11},
+     "Fehler beim Schreiben der Kommentare (Satzart 03): ", "", 0},
     // Record 01 passes over the failing field, writes its line and reports.
     {"ColumnOfRecord01Missing",
      [](platform::db::Database& db) { return db.dropField(QStringLiteral("Satz01"), QStringLiteral("B01URL")); },
@@ -468,40 +475,44 @@ INSTANTIATE_TEST_SUITE_P(Writers, WriterFailureTest, ::testing::ValuesIn(kWriter
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Rows that cannot be read once the writers are on their way through them (a
-// damaged page, a lost network file): each writer with more rows than its
-// first stops at the failed row and says so, and the file that lacks those
-// rows is not handed on as a delivery.
-TEST_F(RecordFileTest, RowsFailingMidwayMakeNoCompleteDeliveryFile)
+// damaged page, a lost network file): the first writer that meets it stops at
+// the failed row and says so, and the file that lacks those rows is removed
+// with no control file, in every mode, as a file that cannot be written.
+TEST_F(RecordFileTest, RowsFailingMidwayLeaveNoFile)
 {
+    struct Case {
+        const char* name;
+        int mode;
+    };
+    const Case cases[] = {
+        {"the delivery file", DeliveryFile},
+        {"department data", DepartmentDataFile},
+        {"the school-authority file", SchoolAuthorityFile},
+    };
     asGymnasium();
     addSchoolRows(QStringLiteral("100002"));
-    bool written = true;
-    {
-        const testing_support::FailingRowReads failing(t.app.db.SurveyDb->path().section(u'/', -1));
-        written = WriteRecordFile(t.app, menus, DeliveryFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        t.app.DepartmentDataMode = c.mode == DepartmentDataFile;
+        t.app.SchoolAuthorityExport = c.mode == SchoolAuthorityFile;
+        const QString target = c.mode == DeliveryFile ? deliveryFile() : t.path(QStringLiteral("export.txt"));
+        if (c.mode != DeliveryFile)
+            t.ui.queueFile(target);
+        bool written = true;
+        {
+            const testing_support::FailingRowReads failing(t.app.db.SurveyDb->path().section(u'/', -1));
+            written = WriteRecordFile(t.app, menus, c.mode);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(QFile::exists(target)) << "the file that lacks rows stays";
+        EXPECT_TRUE(controlFile().isEmpty()) << controlFile().toStdString();
+        // Record 01 passes its row and fails on its way to the next.
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Fehler beim Schreiben der Allg. Schuldaten : disk I/O error"));
+        EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Fehler"));
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
     }
-    EXPECT_FALSE(written);
-    // Whole: "00 01 02 02 03 03 04 05 20 42 42 42 43". Each writer keeps the
-    // rows before the failed step; record 05 passes over its blank first
-    // contact and fails on its way to the second.
-    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QStringLiteral("00 01 02 03 04 20 42 43"));
-    QStringList shown;
-    for (const auto& message : t.ui.messages) {
-        shown.append(message.text);
-        EXPECT_EQ(message.title, QStringLiteral("Fehler"));
-    }
-    const QString failure = QStringLiteral("disk I/O error");
-    EXPECT_EQ(shown, (QStringList{
-                         u"Fehler beim Schreiben der Allg. Schuldaten : " + failure,
-                         u"Fehler beim Schreiben der Standorte (Satzart 02): " + failure,
-                         u"Fehler beim Schreiben der Kommentare (Satzart 03): " + failure,
-                         u"Fehler beim Schreiben der genehmigten Förderschwerpunkte (Satzart 04): " + failure,
-                         u"Fehler beim Schreiben des Ansprechpartners (Satzart 05): " + failure,
-                         u"Fehler beim Schreiben der Schulverwaltungssoftware (Satzart 20): " + failure,
-                         u"Fehler beim Schreiben der Schuldaten (Satzart 42): " + failure,
-                         u"Fehler beim Schreiben der Schuldaten (Satzart 43): " + failure,
-                     }));
-    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
 }
 
 // While it lives, no file of this process grows past the given size: a write

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/files/Files.h"
+#include "platform/files/ProgramLock.h"
 
 #include <QFileInfo>
 #include <QLockFile>
@@ -44,6 +45,7 @@ QStringList DatabaseFileLocks::Lock(const QStringList& databasePaths)
         keepForever(held->lock);
         if (!held->lock.tryLock(0))
             continue;
+        platform::files::restrictLockFile(held->lockPath);
         m_held.push_back(std::move(held));
         locked.append(path);
     }

@@ -21,7 +21,7 @@ QString ReadUserSetting(const App& app, const QString& section, const QString& k
 platform::Status SaveUserSetting(const App& app, const QString& section, const QString& key, const QString& value)
 {
     // The user's settings folder is made on first use.
-    if (!QDir().mkpath(app.paths.WindowsDir))
+    if (!platform::files::makeDataFolder(app.paths.WindowsDir))
         return platform::Error{76, u"Der Ordner " + app.paths.WindowsDir + u" kann nicht angelegt werden."};
     return platform::ini::writePrivateProfile(UserSettingsPath(app), section, key, value);
 }

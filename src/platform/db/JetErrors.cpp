@@ -74,7 +74,12 @@ platform::Error fromSqlite(sqlite3* db, int resultCode, const QString& statement
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return make(TableLocked, statement);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return make(DatabaseDamaged, statement);
+    case SQLITE_NOTADB: {
+        // The message names a database: the file, not the statement that
+        // met it (a statement held for reuse has no text to give).
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        return make(DatabaseDamaged, file && *file ? QString::fromUtf8(file) : statement);
+    }
     case SQLITE_CANTOPEN: return make(FileNotFound, statement);
     case SQLITE_READONLY: return make(ReadOnly);
     case SQLITE_FULL: return make(DiskFull);

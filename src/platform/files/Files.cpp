@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +306,36 @@ QString settingsFolder()
 QString tempFolder()
 {
     return withTrailingSlash(QDir::tempPath());
+}
+
+QString workFolderTemplate(const QString& prefix)
+{
+    return tempFolder() + prefix + u'-' + QString::number(::getpid()) + u"-XXXXXX";
+}
+
+int removeLeftWorkFolders(const QString& prefix)
+{
+    const QString folder = tempFolder();
+    int removed = 0;
+    const QStringList entries =
+        QDir(folder).entryList({prefix + u"-*-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : entries) {
+        bool numeric = false;
+        const qint64 pid = name.section(u'-', -2, -2).toLongLong(&numeric);
+        if (!numeric || pid <= 0 || name.section(u'-', 0, -3) != prefix)
+            continue;
+        const QString path = folder + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != ::getuid())
+            continue;
+        // A process that still runs (or one that took over the id) keeps
+        // its folder; only a folder whose process is gone is left over.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (QDir(path).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform::files

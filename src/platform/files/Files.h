@@ -88,4 +88,14 @@ QString settingsFolder();
 // The temporary folder, with trailing "/".
 QString tempFolder();
 
+// The name pattern of a work folder of this process in the temporary folder,
+// for QTemporaryDir: the prefix, this process's id and a unique part
+// ("kvqimport-4711-XXXXXX"), so that a folder a killed process left can be
+// told from one a running process works in.
+QString workFolderTemplate(const QString& prefix);
+// Removes the work folders of the prefix that this user's processes left
+// when they ended without their clean-up (killed midway). A folder of a
+// process that still runs, and another user's, stay. Returns how many went.
+int removeLeftWorkFolders(const QString& prefix);
+
 }  // namespace platform::files

@@ -2,10 +2,18 @@
 
 #include "platform/files/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
 namespace platform::files {
+
+void restrictLockFile(const QString& lockFile)
+{
+    // The lock file names the process, its host and program: the rights of
+    // a data file of its folder, whatever the file-creation mask gave it.
+    QFile::setPermissions(lockFile, dataFilePermissionsIn(QFileInfo(lockFile).absolutePath()));
+}
 
 ProgramLock::ProgramLock(QString lockFile) : m_lockFile(std::move(lockFile)) {}
 
@@ -24,6 +32,7 @@ bool ProgramLock::Acquire()
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);
+        restrictLockFile(m_lockFile);
         return true;
     }
     return lock->error() != QLockFile::LockFailedError;

@@ -8,6 +8,10 @@ class QLockFile;
 
 namespace platform::files {
 
+// Gives a lock file just taken the rights of a data file of its folder (its
+// user's alone), whatever the file-creation mask gave it.
+void restrictLockFile(const QString& lockFile);
+
 // A lock file a program holds for as long as it runs, so that a second
 // program (or another program asking) sees it running. A lock left behind by
 // a program that died is taken over.

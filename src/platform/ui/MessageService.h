@@ -90,11 +90,12 @@ public:
     virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
 
     // Shows a folder dialog (only folders of the file system may be
-    // chosen); no value when the user cancelled. A service without one
-    // answers as if cancelled.
-    virtual std::optional<QString> chooseFolder(const QString& title)
+    // chosen), opened in startFolder when it is given; no value when the
+    // user cancelled. A service without one answers as if cancelled.
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder = {})
     {
         (void)title;
+        (void)startFolder;
         return std::nullopt;
     }
 

@@ -39,9 +39,10 @@ std::optional<QString> ScriptedMessageService::chooseFile(const FileDialogReques
     return takeNext(m_files);
 }
 
-std::optional<QString> ScriptedMessageService::chooseFolder(const QString& title)
+std::optional<QString> ScriptedMessageService::chooseFolder(const QString& title, const QString& startFolder)
 {
     folderDialogs.append(title);
+    folderDialogStarts.append(startFolder);
     return takeNext(m_folders);
 }
 

@@ -25,7 +25,7 @@ public:
     void queueTextCancel() { m_texts.push_back({false, {}}); }
 
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
-    std::optional<QString> chooseFolder(const QString& title) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder = {}) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
     void processEvents() override
@@ -42,6 +42,7 @@ public:
     QList<Message> messages;
     QList<FileDialogRequest> fileDialogs;
     QStringList folderDialogs;  // their titles
+    QStringList folderDialogStarts;  // the folders they opened in
     QList<TextQuestion> textQuestions;
     QStringList statusHistory;
     QString statusLine;

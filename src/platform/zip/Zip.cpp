@@ -1,5 +1,7 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/files/Files.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +112,10 @@ Status writeArchive(const QString& archivePath, const QList<Entry>& entries, int
             return abandon(failure(kFileAccess, archivePath + u": " + libraryText(zip_get_error(archive.get()))));
         (void)archive.release();
     }
+    // The library makes the file with the rights the file-creation mask
+    // leaves: an archive holds its user's data, so it is theirs alone.
+    if (!QFile::setPermissions(partial, platform::files::dataFilePermissionsIn(QFileInfo(archivePath).absolutePath())))
+        return abandon(failure(kFileAccess, u"Archiv kann nicht geschrieben werden: " + archivePath));
     QFile::remove(archivePath);
     if (!QFile::rename(partial, archivePath)) {
         QFile::remove(partial);

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/files/Files.h"
 
 namespace surveys::common {
 
@@ -29,6 +30,12 @@ platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table
     if (!done.ok())
         return done.error();
     return {};
+}
+
+void EnsureReportFolder(const core::App& app)
+{
+    if (!app.paths.DefaultDataDir.isEmpty())
+        platform::files::makeDataFolder(platform::files::joinPath(app.paths.DefaultDataDir, QStringLiteral("report")));
 }
 
 }  // namespace surveys::common

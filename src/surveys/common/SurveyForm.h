@@ -135,4 +135,9 @@ platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table
                                             const QVariant& key, const plausi::RecordCounters& counters,
                                             const QString& dateColumn = QStringLiteral("geprüft"));
 
+// The folder "report" in the data folder, made with a data folder's rights
+// (its user's alone) when missing; an existing folder or a failure is passed
+// over.
+void EnsureReportFolder(const core::App& app);
+
 }  // namespace surveys::common

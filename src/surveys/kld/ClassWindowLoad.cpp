@@ -87,10 +87,4 @@ QString TotalsButtonCaption(const core::SchoolContext& school)
     return school.IsAdultEducationCollege ? QStringLiteral("Studier.-Summen") : QStringLiteral("Schülersummen");
 }
 
-void EnsureReportFolder(const core::App& app)
-{
-    if (!app.paths.DefaultDataDir.isEmpty())
-        (void)QDir().mkpath(QDir(app.paths.DefaultDataDir).filePath(QStringLiteral("report")));
-}
-
 }  // namespace surveys::kld

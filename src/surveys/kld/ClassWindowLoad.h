@@ -47,8 +47,4 @@ QString TotalsSheetForm(const core::SchoolContext& school);
 // The caption of the totals button and of its menu item.
 QString TotalsButtonCaption(const core::SchoolContext& school);
 
-// The folder "report" in the data folder; an existing folder or a failure
-// is passed over.
-void EnsureReportFolder(const core::App& app);
-
 }  // namespace surveys::kld

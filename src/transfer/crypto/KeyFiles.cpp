@@ -145,7 +145,10 @@ bool ExportPublicKey(core::App& app)
 bool BackupKeyPair(core::App& app, int mode)
 {
     if (mode == 1) {
-        app.keys.KeyBackupFolder = ChooseFolder(app, QStringLiteral("Bitte wählen Sie einen Speicherort aus:"));
+        // The dialog opens where the school's keys lie, not in whatever
+        // folder the program was started from.
+        app.keys.KeyBackupFolder =
+            ChooseFolder(app, QStringLiteral("Bitte wählen Sie einen Speicherort aus:"), keyFolder(app));
         if (app.keys.KeyBackupFolder.isEmpty())
             return false;
         if (!app.keys.KeyBackupFolder.endsWith(u'/'))
@@ -200,7 +203,7 @@ bool BackupKeyPair(core::App& app, int mode)
     return true;
 }
 
-bool RestoreKeyPair(core::App& app)
+KeyPairReading RestoreKeyPair(core::App& app)
 {
     const auto chooseKeyFile = [&](int kind) -> std::optional<QString> {
         const QString path = ChooseCryptoFile(app, kind);
@@ -210,30 +213,30 @@ bool RestoreKeyPair(core::App& app)
     };
     const std::optional<QString> pubPath = chooseKeyFile(4);
     if (!pubPath)
-        return false;
+        return KeyPairReading::NotRead;
     // The two halves of a saved pair lie side by side: the dialog for the
     // private key starts where the public one was found.
     app.keys.CryptoDialogInitDir = QFileInfo(*pubPath).absolutePath();
     const std::optional<QString> secPath = chooseKeyFile(5);
     if (!secPath)
-        return false;
+        return KeyPairReading::NotRead;
     const auto pubBytes = platform::files::readFile(*pubPath);
     const auto secBytes = platform::files::readFile(*secPath);
     if (!pubBytes.ok() || !secBytes.ok())
-        return false;
+        return KeyPairReading::NotRead;
     const QString pubText = platform::text::fromCp1252(pubBytes.value());
     const QString secText = platform::text::fromCp1252(secBytes.value());
     if (pubText.trimmed().isEmpty() || secText.trimmed().isEmpty())
-        return false;
+        return KeyPairReading::NotRead;
     if (stem(*pubPath) != stem(*secPath))
-        return false;
+        return KeyPairReading::NotRead;
     // Only a pair this program can use is stored, in the form it writes.
     if (!platform::crypto::checkKeyPair(pubText, secText).ok())
-        return false;
+        return KeyPairReading::NotRead;
     const auto pubKey = platform::crypto::publicKeyPem(pubText.toLatin1());
     const auto secKey = platform::crypto::canonicalPrivateKey(secText);
     if (!pubKey.ok() || !secKey.ok())
-        return false;
+        return KeyPairReading::NotRead;
 
     const QString name = secPath->right(37);
     const QString school = name.mid(11, 6);
@@ -244,13 +247,17 @@ bool RestoreKeyPair(core::App& app)
                 u"Schule (" + snr + u")." + CrLf + CrLf + u"Möchten Sie die Schlüssel für die Schule (" + school
                 + u") importieren? ",
             kTitle, platform::ui::Icon::None, platform::ui::Buttons::YesNo, 1, {}};
-        if (app.ui.show(question) != platform::ui::Answer::Yes)
-            return false;
+        // A No is the user's choice, not a failure: what came of it is said.
+        if (app.ui.show(question) != platform::ui::Answer::Yes) {
+            app.ui.inform(u"Die Schlüssel für die Schule mit der Schulnummer " + school + u" wurden nicht eingelesen.",
+                          kTitle);
+            return KeyPairReading::Declined;
+        }
     }
     if (!StoreKeyRow(app, KeyRow{school, pubKey.value(), secKey.value(), name.mid(18, 8), name.mid(27, 6)}).ok())
-        return false;
+        return KeyPairReading::NotRead;
     app.ui.inform(u"Schlüssel für die Schule mit der Schulnummer " + school + u" erfolgreich eingelesen!", kTitle);
-    return true;
+    return KeyPairReading::Read;
 }
 
 bool IsKeyBackupFileName(const QString& path)
@@ -263,9 +270,9 @@ bool IsKeyBackupFileName(const QString& path)
            && n.at(26) == u'_' && platform::text::AllDigits(n.mid(27, 6)) && (ext == u"pub" || ext == u"sec");
 }
 
-QString ChooseFolder(core::App& app, const QString& title)
+QString ChooseFolder(core::App& app, const QString& title, const QString& startFolder)
 {
-    return app.ui.chooseFolder(title).value_or(QString());
+    return app.ui.chooseFolder(title, startFolder).value_or(QString());
 }
 
 }  // namespace transfer

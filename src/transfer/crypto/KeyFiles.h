@@ -34,19 +34,27 @@ bool ExportPublicKey(core::App& app);
 // SCHLUESSEL/AUTOM_SICHERUNG. True when both key files exist afterwards.
 bool BackupKeyPair(core::App& app, int mode);
 
+// How the reading of a saved pair ended.
+enum class KeyPairReading {
+    Read,      // stored, and the user told so
+    NotRead,   // a dialog cancelled, or the files refused: nothing stored
+    Declined,  // the user said No to another school's pair: nothing stored, the user told so
+};
+
 // Reads a saved pair chosen in two dialogs into the key table, for the
 // school named in the files' names (another school only after the user
-// agreed). Refused (false, nothing stored): names that are no backup names
+// agreed). Refused (NotRead, nothing stored): names that are no backup names
 // or differ, empty texts, texts that are not keys, and a private key that
 // does not belong to the public key.
-bool RestoreKeyPair(core::App& app);
+KeyPairReading RestoreKeyPair(core::App& app);
 
 // Whether the last 37 characters of path are a backup name:
 // "Schluessel_", 6 digits, "_", 8 digits, "_", 6 digits, any character,
 // "pub" or "sec".
 bool IsKeyBackupFileName(const QString& path);
 
-// The folder dialog; empty after a cancel.
-QString ChooseFolder(core::App& app, const QString& title);
+// The folder dialog, opened in startFolder when it is given; empty after a
+// cancel.
+QString ChooseFolder(core::App& app, const QString& title, const QString& startFolder = {});
 
 }  // namespace transfer

@@ -103,7 +103,7 @@ void restorePair(core::App& app)
                           QStringLiteral("Sicherung eines Schlüsselpaares aus einer Datei in die Datenbank einlesen? "),
                           kKeyAdmin))
         return;
-    if (!RestoreKeyPair(app))
+    if (RestoreKeyPair(app) == KeyPairReading::NotRead)
         app.ui.inform(QStringLiteral("Schlüssel nicht erfolgreich eingelesen!"), kKeyAdmin);
 }
 

@@ -409,6 +409,21 @@ bool CopyReplacing(const QString& from, const QString& to)
 
 }  // namespace
 
+namespace {
+
+// Whether a working copy of that name would be the chosen file itself (a
+// file named as its own working copy, "abt.AB$").
+bool IsTheChosenFile(const QString& copy, const QString& source)
+{
+    const QFileInfo copyInfo(copy);
+    const QFileInfo sourceInfo(source);
+    if (copyInfo.absoluteFilePath() == sourceInfo.absoluteFilePath())
+        return true;
+    return copyInfo.exists() && copyInfo.canonicalFilePath() == sourceInfo.canonicalFilePath();
+}
+
+}  // namespace
+
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix)
 {
     // Named from the file name alone: a dot in a folder's name never cuts.
@@ -465,10 +480,19 @@ QString MakeWorkingCopy(core::App& app, const QString& source, const platform::R
                         bool& copyOfContent)
 {
     const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
-    if (dos.ok() && dos.value())
+    if (dos.ok() && dos.value()) {
+        // A file named as its converted copy is read as it is: the
+        // conversion would write over the user's file.
+        if (IsTheChosenFile(core::AnsiCopyPath(app, source), source))
+            return source;
         return core::ConvertAsciiFileToAnsi(app, source);
+    }
     const QString workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
     copyOfContent = content.ok();
+    // A file named as its own working copy is its own copy: the reading
+    // works on it, and neither writes over it nor removes it.
+    if (IsTheChosenFile(workingCopy, source))
+        return source;
     const bool copied = copyOfContent ? WriteScratchCopy(content.value(), workingCopy) : CopyReplacing(source, workingCopy);
     return copied ? workingCopy : QString();
 }
@@ -595,10 +619,12 @@ struct DepartmentReading {
     {
         values.unit = nullptr;
         values.Protokoll = callersSink;
-        // The copies go unless a step of the reading itself failed.
+        // The copies go unless a step of the reading itself failed; the
+        // chosen file is never one of them.
         if (!ownStepFailed) {
-            QFile::remove(workingCopy);
-            if (!secondCopy.isEmpty())
+            if (!workingCopy.isEmpty() && !IsTheChosenFile(workingCopy, source))
+                QFile::remove(workingCopy);
+            if (!secondCopy.isEmpty() && !IsTheChosenFile(secondCopy, source))
                 QFile::remove(secondCopy);
         }
         return finish(result);
@@ -721,6 +747,9 @@ struct DepartmentReading {
         if (!app.school.IsVocationalCollege)
             return;
         secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
+        // A file named as its second copy already is that copy.
+        if (IsTheChosenFile(secondCopy, source))
+            return;
         // A plain copy's second copy is made from the bytes in hand, as the
         // first: the same bytes as a copy of the first would have.
         if (!(copyOfContent ? WriteScratchCopy(content.value(), secondCopy) : CopyReplacing(workingCopy, secondCopy)))

@@ -1,4 +1,6 @@
 #include "platform/files/Files.h"
+#include "platform/files/ProgramLock.h"
+#include "support/FileRights.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -108,6 +110,30 @@ TEST(FilesTest, SettingsFolderFollowsTheEnvironment)
     qunsetenv("KVQ_WINDOWS_DIR");
     EXPECT_TRUE(files::settingsFolder().endsWith(u"/kvq/"));
     EXPECT_TRUE(files::tempFolder().endsWith(u'/'));
+}
+
+// A lock file names the process, its host and program: the lock a program
+// holds is its user's alone whatever the file-creation mask, and shared with
+// the group in a group share, where the group's programs must read it.
+TEST(FilesTest, ALockFileHeldIsItsUsersAlone)
+{
+    testing_support::TestApp t;
+    const testing_support::ScopedUmask mask(022);
+    using P = QFileDevice::Permission;
+    const QString shared = t.path(QStringLiteral("gruppe"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QFile::setPermissions(shared, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup
+                                                  | P::WriteGroup | P::ExeGroup));
+    const std::pair<QString, QFileDevice::Permissions> cases[] = {
+        {t.path(QStringLiteral("kvqpc32.lock")), testing_support::kOwnerAlone},
+        {shared + u"/KVQPC.MDB.lock", testing_support::kOwnerAlone | P::ReadGroup | P::WriteGroup},
+    };
+    for (const auto& [lockFile, rights] : cases) {
+        SCOPED_TRACE(lockFile.toStdString());
+        files::ProgramLock lock(lockFile);
+        ASSERT_TRUE(lock.Acquire());
+        EXPECT_EQ(testing_support::OwnerGroupOtherRights(lockFile), rights);
+    }
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
     return chosen.first();
 }
 
-std::optional<QString> QtMessageService::chooseFolder(const QString& title)
+std::optional<QString> QtMessageService::chooseFolder(const QString& title, const QString& startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_parent, title, QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(m_parent, title, startFolder, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -24,7 +24,7 @@ public:
     const QString& defaultTitle() const { return m_defaultTitle; }
 
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
-    std::optional<QString> chooseFolder(const QString& title) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder = {}) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
     void processEvents() override;

@@ -11,6 +11,7 @@
 #include "plausi/SchoolFormContext.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/SurveyForm.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ClassColumns.h"
@@ -156,7 +157,7 @@ void frmKLD323::load()
     m_text6->setPlainText(NationalityNoteText(school));
 
     // The filter texts, the report folder, the cursor
-    EnsureReportFolder(a);
+    common::EnsureReportFolder(a);
     startAtFirstClass();
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {

@@ -10,6 +10,7 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/SurveyForm.h"
 #include "surveys/common/ui/FilterBar.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -164,8 +165,7 @@ void SheetWindow::loadSheetWindow()
     setUpSheetGrid();
 
     // The report folder
-    if (!a.paths.DefaultDataDir.isEmpty())
-        (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
+    common::EnsureReportFolder(a);
 
     // The first class
     DataGrid* g1 = grid(kGrid1);

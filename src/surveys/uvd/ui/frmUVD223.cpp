@@ -11,6 +11,7 @@
 #include "platform/ui/Measures.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/SurveyForm.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/lid/TeacherColumns.h"
@@ -220,8 +221,7 @@ void frmUVD223::load()
         updateRecordStatus();
     }
 
-    if (!a.paths.DefaultDataDir.isEmpty())
-        (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
+    common::EnsureReportFolder(a);
 
     if (m_variant != TeachingVariant::Waldorf)
         core::SetStatusText(a.ui, QString(), false);
