@@ -222,9 +222,9 @@ TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
 }
 
 // The findings of a database from before had their index by school alone;
-// the upgrade adds those by school and form and by school and record, keeps
-// the one by school and the findings, and leaves them be when run again.
-TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexesByFormAndByRecord)
+// the upgrade adds the one by school, form and record, keeps the one by
+// school and the findings, and leaves them be when run again.
+TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexByFormAndRecord)
 {
     platform::db::Database& admin = *s.app.db.AdminDb;
     const QString table = QStringLiteral("PlausiTabelle");
@@ -233,10 +233,9 @@ TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexesByFormAndByRecord)
         names.sort(Qt::CaseInsensitive);
         return names;
     };
-    const QStringList installed{QStringLiteral("zSNR"), QStringLiteral("zSNRBeleg"), QStringLiteral("zSNRId")};
+    const QStringList installed{QStringLiteral("zSNR"), QStringLiteral("zSNRBeleg")};
     ASSERT_EQ(sorted(), installed);
     ASSERT_TRUE(admin.dropIndex(table, QStringLiteral("zSNRBeleg")).ok());
-    ASSERT_TRUE(admin.dropIndex(table, QStringLiteral("zSNRId")).ok());
     s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'AB1', '1')"));
 
     putMarker(s.app.paths.DefaultDataDir);
