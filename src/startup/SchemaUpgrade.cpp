@@ -337,10 +337,9 @@ constexpr Step kSteps[] = {
     // the check run reads them in that order without sorting them, and the
     // one index serves every reader by school number as the old one did.
     Reindex(PC, u"Satz71", u"zSNR"),
-    // The findings of a school by form and record besides those by school:
-    // a check run deletes its own findings without reading every finding of
-    // the school. The index by school stays, so readers by school alone read
-    // as before.
+    // The findings of a school by form besides those by school: a check run
+    // deletes its own findings without reading every finding of the school.
+    // The index by school stays, so readers by school alone read as before.
     Reindex(VW, u"PlausiTabelle", u""),
 };
 

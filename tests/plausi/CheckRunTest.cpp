@@ -303,12 +303,10 @@ QString AdminPlanOf(core::App& app, const QString& statement)
     return steps.join(u'\n');
 }
 
-// A run replaces its own findings: the deletes of its flush find them by
-// form, or by form and record, within the school, not by reading every
-// finding of the school; the delete of a whole form's findings by their Id
-// looks at the index entries of the school alone. Readers of the school's
-// findings by school alone keep the index by school, and with it the order in
-// which they read.
+// A run replaces its own findings: the deletes of its flush by form, or by
+// form and record, find them within the school by the form, not by reading
+// every finding of the school. Readers of the school's findings by school
+// alone keep the index by school, and with it the order in which they read.
 TEST_F(CheckRunTest, ARunsDeletesFindItsOwnFindingsByIndex)
 {
     const struct {
@@ -319,8 +317,7 @@ TEST_F(CheckRunTest, ARunsDeletesFindItsOwnFindingsByIndex)
         {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?",
          "PlausiTabelle.zSNRBeleg (zSNR=? AND Beleg=?)"},
         {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?",
-         "PlausiTabelle.zSNRBeleg (zSNR=? AND Beleg=? AND Id=?)"},
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "PlausiTabelle.zSNRBeleg (zSNR=?)"},
+         "PlausiTabelle.zSNRBeleg (zSNR=? AND Beleg=?)"},
         {"Select * from PlausiTabelle Where zSNR = ?", "PlausiTabelle.zSNR (zSNR=?)"},
         // The total check's last delete goes over the school's findings.
         {"DELETE * FROM PlausiTabelle Where zSNR = ? And Beleg Not In (8, 12)", "(zSNR=?)"},

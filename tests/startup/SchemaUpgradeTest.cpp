@@ -222,9 +222,9 @@ TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
 }
 
 // The findings of a database from before had their index by school alone;
-// the upgrade adds the one by school, form and record, keeps the one by
-// school and the findings, and leaves them be when run again.
-TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexByFormAndRecord)
+// the upgrade adds the one by school and form, keeps the one by school and
+// the findings, and leaves them be when run again.
+TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexByForm)
 {
     platform::db::Database& admin = *s.app.db.AdminDb;
     const QString table = QStringLiteral("PlausiTabelle");
