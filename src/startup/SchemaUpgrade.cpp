@@ -38,7 +38,7 @@ enum class Op : unsigned char {
     Sql,              // a statement on the open database, when its table exists there
     DropOldSatz90,    // "Drop Table Satz90" when Satz90 still has X90G100P
     FillFirstNames,   // FillTeacherFirstNames when no teacher of the school has a first name
-    RenewIndexes,     // the index named in items (if any) dropped, the installation's indexes of the table made
+    RenewIndexes,     // the index named in items dropped, the installation's indexes of the table made
 };
 
 enum class Db : unsigned char { Survey, Admin };  // KVQPC.MDB, KVQVW.MDB
@@ -337,10 +337,6 @@ constexpr Step kSteps[] = {
     // the check run reads them in that order without sorting them, and the
     // one index serves every reader by school number as the old one did.
     Reindex(PC, u"Satz71", u"zSNR"),
-    // The findings of a school by form besides those by school: a check run
-    // deletes its own findings without reading every finding of the school.
-    // The index by school stays, so readers by school alone read as before.
-    Reindex(VW, u"PlausiTabelle", u""),
 };
 
 QStringList itemsOf(const Step& step)

@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/StatementRow.h"
 #include "plausi/BelegCheckedFlag.h"
@@ -16,8 +15,6 @@
 #include <QThread>
 
 #include <stdexcept>
-
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -278,55 +275,6 @@ TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), QStringList());
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1);  // another form stays
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
-}
-
-// How the engine would carry out a statement on the administration file:
-// the steps of its plan, one per line.
-QString AdminPlanOf(core::App& app, const QString& statement)
-{
-    const auto translated = app.db.AdminDb->translation(statement);
-    if (!translated.ok())
-        return u"not translated: " + translated.error().description;
-    sqlite3* db = nullptr;
-    QStringList steps;
-    if (sqlite3_open_v2(app.paths.AdminDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && platform::db::registerJetFunctions(db, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = (u"EXPLAIN QUERY PLAN " + translated.value().sql).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            steps.append(u"not prepared: " + QString::fromUtf8(sqlite3_errmsg(db)));
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return steps.join(u'\n');
-}
-
-// A run replaces its own findings: the deletes of its flush by form, or by
-// form and record, find them within the school by the form, not by reading
-// every finding of the school. Readers of the school's findings by school
-// alone keep the index by school, and with it the order in which they read.
-TEST_F(CheckRunTest, ARunsDeletesFindItsOwnFindingsByIndex)
-{
-    const struct {
-        const char* statement;
-        const char* index;
-    } cases[] = {
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "PlausiTabelle.zSNRBeleg (zSNR=? AND Beleg=?)"},
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?",
-         "PlausiTabelle.zSNRBeleg (zSNR=? AND Beleg=?)"},
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?",
-         "PlausiTabelle.zSNRBeleg (zSNR=? AND Beleg=?)"},
-        {"Select * from PlausiTabelle Where zSNR = ?", "PlausiTabelle.zSNR (zSNR=?)"},
-        // The total check's last delete goes over the school's findings.
-        {"DELETE * FROM PlausiTabelle Where zSNR = ? And Beleg Not In (8, 12)", "(zSNR=?)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.statement);
-        const QString plan = AdminPlanOf(t.app, QString::fromUtf8(c.statement));
-        EXPECT_TRUE(plan.contains(QLatin1StringView(c.index))) << plan.toStdString();
-    }
 }
 
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)

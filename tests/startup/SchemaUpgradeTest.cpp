@@ -221,32 +221,6 @@ TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
     EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
 }
 
-// The findings of a database from before had their index by school alone;
-// the upgrade adds the one by school and form, keeps the one by school and
-// the findings, and leaves them be when run again.
-TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexByForm)
-{
-    platform::db::Database& admin = *s.app.db.AdminDb;
-    const QString table = QStringLiteral("PlausiTabelle");
-    const auto sorted = [&] {
-        QStringList names = admin.indexNames(table);
-        names.sort(Qt::CaseInsensitive);
-        return names;
-    };
-    const QStringList installed{QStringLiteral("zSNR"), QStringLiteral("zSNRBeleg")};
-    ASSERT_EQ(sorted(), installed);
-    ASSERT_TRUE(admin.dropIndex(table, QStringLiteral("zSNRBeleg")).ok());
-    s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'AB1', '1')"));
-
-    putMarker(s.app.paths.DefaultDataDir);
-    const platform::Status done = upgrade();
-    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
-    EXPECT_EQ(sorted(), installed);
-    EXPECT_EQ(s.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = '100001' AND Beleg = 8")), 1);
-    ASSERT_TRUE(startup::RunSchemaUpgradeSteps(s.app).ok());
-    EXPECT_EQ(sorted(), installed);
-}
-
 TEST_F(SchemaUpgradeTest, AFailingStatementEndsTheRunAndTheMarkerStaysForTheNextStart)
 {
     putMarker(s.app.paths.DefaultDataDir);
