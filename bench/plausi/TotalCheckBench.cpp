@@ -1,6 +1,6 @@
 // The total check ("Gesamtprüfung") over the large vocational college, at 1,
 // 2 and 4 times its size, and over a comprehensive school of the same size
-// with its teaching lines: every registered check run, called as the total
+// and sizes: every registered check run, called as the total
 // check calls them, with the sheets of residence and age structure kept, in
 // the main survey.
 #include "core/App.h"
@@ -19,9 +19,7 @@ void RunTotalCheckOf(benchmark::State& state, LargeSchoolKind kind)
 {
     const int scale = static_cast<int>(state.range(0));
     testing_support::LargeVocationalCollegeInstallation f(kind, scale);
-    if (!f.filled
-        || (kind == LargeSchoolKind::ComprehensiveSchool
-            && !testing_support::FillLargeTeachingDistribution(f.app, false, f.app.school.CurrentSchoolNumber, scale))) {
+    if (!f.filled) {
         state.SkipWithError("the large school could not be filled");
         return;
     }
@@ -44,7 +42,7 @@ void BM_TotalCheckOfALargeComprehensiveSchool(benchmark::State& state)
 {
     RunTotalCheckOf(state, LargeSchoolKind::ComprehensiveSchool);
 }
-BENCHMARK(BM_TotalCheckOfALargeComprehensiveSchool)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalCheckOfALargeComprehensiveSchool)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

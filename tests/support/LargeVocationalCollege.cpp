@@ -89,6 +89,16 @@ void FillLargeCandidates(Filler& f, const QString& school, bool vocational, int 
     }
 }
 
+// Three places of training per class, their pupils the class's 24.
+void FillLargeTrainingPlaces(Filler& f, const QString& school)
+{
+    for (const char* place : {"'Düsseldorf', '05111000', 10", "'Neuss', '05162024', 8",
+                              "'Dortmund (Beispieldaten)', '05913000', 6"})
+        f.run(u"INSERT INTO Satz96 (zSNR, X96XYKL, X96TK, X96AO, X96GMKZ, X96S, X96Satz81ID) SELECT zSNR, "
+                  u"K81XYKL, K81TK, " + QString::fromUtf8(place) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
+              {school});
+}
+
 void FillLargeClasses(Filler& f, const QString& school, bool vocational, int scale)
 {
     for (int c = 1; c <= 200 * scale; ++c) {
@@ -133,13 +143,9 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational, int sca
                   u"zSNR, " + ageKey + u", " + QString::fromUtf8(age) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
               {school});
     if (vocational) {
-        // Three places of training per class, their pupils the class's 24,
-        // and the counts of a class of the structures A01 to A04.
-        for (const char* place : {"'Düsseldorf', '05111000', 10", "'Neuss', '05162024', 8",
-                                  "'Dortmund (Beispieldaten)', '05913000', 6"})
-            f.run(u"INSERT INTO Satz96 (zSNR, X96XYKL, X96TK, X96AO, X96GMKZ, X96S, X96Satz81ID) SELECT zSNR, "
-                      u"K81XYKL, K81TK, " + QString::fromUtf8(place) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
-                  {school});
+        // Places of training per class, and the counts of a class of the
+        // structures A01 to A04.
+        FillLargeTrainingPlaces(f, school);
         f.run(QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85XYKL, K85TK, K85BET, K85TR, K85Satz81ID) SELECT "
                              "zSNR, K81KLAK & K81TK, K81XYKL, K81TK, 20, 4, K81SatzID FROM Satz81 WHERE zSNR = ? "
                              "AND K81SGL >= 'A01' AND K81SGL <= 'A04'"),
@@ -159,57 +165,21 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational, int sca
               {school, QString(QChar(char16_t(u'A' + a))), (a < 18 ? 192 : 168) * scale});
 }
 
-}  // namespace
-
-bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale)
+// 40 rows of the religion sheet and its row of the whole school.
+void FillLargeReligionRows(Filler& f, const QString& school)
 {
-    if (!app.db.SurveyDb || scale < 1 || scale > kLargestScale)
-        return false;
-    platform::db::Database& db = *app.db.SurveyDb;
-    platform::db::Transaction transaction(db);
-    if (!transaction.started().ok())
-        return false;
-    Filler f(db);
-    const QVariantList s{school};
-    for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
-                              "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
-                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz85",
-                              "Satz88", "Satz94", "Satz95", "Satz96", "Satz98"})
-        f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
-
-    f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
-                         "B01PLZ, B01ORT, B01TVOR, B01TNR, B01URL, B01OGTS, B01JVA, B01WADR, B01RPlusH, B01BAKVQPC) "
-                         "VALUES (?, '30', 'BK', '051110', '1', '', 'BK Groß', 'Großes Berufskolleg', 'Hauptstraße 1', "
-                         "'40210', 'Düsseldorf', '0211', '123456', 'www.bk.example', '0', -1, '1', '0', '1920x1080')"),
-          s);
-    // An address under every key, two to a site; the first six come from the
-    // default data.
-    for (int a = 0; a < 26; ++a)
-        f.run(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02RS, B02STR, B02HNR, B02PLZ, B02ORT, B02SITZ, "
-                             "B02STA, B02ART, B02DAT, B02VOR, B02VORDAT) VALUES (?, ?, '05111000', 'Nebenstraße', ?, "
-                             "'40211', 'Düsseldorf', ?, ?, ?, '2023', ?, ?)"),
-              {school, QString(QChar(char16_t(u'A' + a))), QString::number(a + 1), a == 0 ? QStringLiteral("1") : QStringLiteral("0"),
-               pad(a / 2 + 1, 2), a % 3 == 2 ? QStringLiteral("9") : QStringLiteral("1"), a < 6 ? 1 : 0,
-               a < 6 ? QVariant(QStringLiteral("2023")) : QVariant()});
-    for (int i = 1; i <= 5; ++i)
-        f.run(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES (?, ?, 'K81', ?)"),
-              {school, QString::number(i), QStringLiteral("Anmerkung %1\r\nzweite Zeile").arg(i)});
-    f.run(QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES (?, 'B01', 'LE')"), s);
-    f.run(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) "
-                         "VALUES (?, 'Erika Muster', '0211 123', 'muster@bk.example')"), s);
-    for (const char* form : {"KLD", "UVD", "LID", "SCD012"})
-        f.run(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
-                             "VALUES (?, ?, 'Verwaltung', '4.2', '020523', '1030')"),
-              {school, QLatin1String(form)});
     for (int i = 0; i < 40; ++i)
         f.run(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42FSP, S42SGL, S4222, S4222W, S4223, S4237, S4238W) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {school, QStringLiteral("B%1").arg(i % 10, 2, 10, QLatin1Char('0')), i % 3 ? QVariant() : QVariant(QStringLiteral("LE")),
                QStringLiteral("A%1").arg(i), i + 3, i % 7, i % 11, i % 5, i % 2});
-    f.run(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S4341A, S4341AW) VALUES (?, 4, 2, 1, 0)"), s);
+    f.run(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S4341A, S4341AW) VALUES (?, 4, 2, 1, 0)"), {school});
 
-    FillLargeClasses(f, school, true, scale);
+}
 
+// The school's teachers, scale blocks of 300 with their detail rows.
+void FillLargeTeachers(Filler& f, const QString& school, int scale)
+{
     // 300 teachers with their birth dates (some days and months of one
     // digit, some dates missing a part) and detail rows: a Lehramt, a
     // Fachrichtung and a Lehrbefähigung each, every third teacher an
@@ -236,46 +206,30 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale
     }
     f.run(QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, '31', -1 FROM Satz61 WHERE zSNR = ?"),
-          s);
+          {school});
     f.run(QStringLiteral("INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, '1A', '1', -1 FROM Satz61 WHERE zSNR = ?"),
-          s);
+          {school});
     f.run(QStringLiteral("INSERT INTO Satz64 (L64Satz61ID, zSNR, L64LEHK, L64LB, L64LBQ, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, 'DE', '1', -1 FROM Satz61 WHERE zSNR = ?"),
-          s);
+          {school});
     f.run(QStringLiteral("INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG, L65ROW, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, 2, '010', 1, -1 FROM Satz61 WHERE zSNR = ? "
                          "AND Val(Mid(L61LEHK, 2)) Mod 3 = 0"),
-          s);
+          {school});
     f.run(QStringLiteral("INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG, L66ROW, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, 1.5, IIf(Val(Mid(L61LEHK, 2)) Mod 8 = 0, '170', '110'), 1, -1 "
                          "FROM Satz61 WHERE zSNR = ? AND Val(Mid(L61LEHK, 2)) Mod 4 = 0"),
-          s);
+          {school});
     f.run(QStringLiteral("INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG, L67ROW, aktiv) "
                          "SELECT L61SatzID, zSNR, L61LEHK, 1, IIf(Val(Mid(L61LEHK, 2)) Mod 10 = 0, '370', '200'), 1, -1 "
                          "FROM Satz61 WHERE zSNR = ? AND Val(Mid(L61LEHK, 2)) Mod 5 = 0"),
-          s);
+          {school});
+}
 
-    // 5,000 teaching lines: units of a main line, every second unit with two
-    // follow lines, the rest with one, numbered as the teaching window keeps
-    // them; their classes the block's first 80 short names or a short name
-    // no class has (K8081 ...), their teachers the block's.
-    for (int block = 0; block < scale; ++block) {
-        int lines = 0;
-        for (int unit = 1; lines < 5000; ++unit) {
-            const int follow = unit % 2 ? 2 : 1;
-            const int klass = unit % 200 + 1;
-            const QString shortName = u"K" + pad(klass <= 80 ? block * 80 + klass : 8000 + klass, 4);
-            for (int k = 0; k <= follow && lines < 5000; ++k, ++lines)
-                f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, "
-                                     "U71FACH, U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, "
-                                     "24, -1)"),
-                      {school, UnitNumber(block, unit, false), k == 0 ? QStringLiteral("2") : QStringLiteral("3"),
-                       pad(k + 1, 3), k == 0 ? QStringLiteral("H") : QStringLiteral("F"), shortName,
-                       TeacherCode(block * 300 + unit % 300 + 1)});
-        }
-    }
-
+// The school's leaver tracks and leaver rows, scale blocks of them.
+void FillLargeLeavers(Filler& f, platform::db::Database& db, const QString& school, int scale)
+{
     // 150 leaver tracks with 1,000 leaver rows between them, block by
     // block; the tracks' sums are those of their rows.
     const int kTracks = 150 * scale;
@@ -321,6 +275,77 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale
                    pad(k % 3 + 1, 2), sums[track][0], sums[track][1], sums[track][2], sums[track][3]});
         }
     }
+}
+
+}  // namespace
+
+bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale)
+{
+    if (!app.db.SurveyDb || scale < 1 || scale > kLargestScale)
+        return false;
+    platform::db::Database& db = *app.db.SurveyDb;
+    platform::db::Transaction transaction(db);
+    if (!transaction.started().ok())
+        return false;
+    Filler f(db);
+    const QVariantList s{school};
+    for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
+                              "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
+                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz85",
+                              "Satz88", "Satz94", "Satz95", "Satz96", "Satz98"})
+        f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
+
+    f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
+                         "B01PLZ, B01ORT, B01TVOR, B01TNR, B01URL, B01OGTS, B01JVA, B01WADR, B01RPlusH, B01BAKVQPC) "
+                         "VALUES (?, '30', 'BK', '051110', '1', '', 'BK Groß', 'Großes Berufskolleg', 'Hauptstraße 1', "
+                         "'40210', 'Düsseldorf', '0211', '123456', 'www.bk.example', '0', -1, '1', '0', '1920x1080')"),
+          s);
+    // An address under every key, two to a site; the first six come from the
+    // default data.
+    for (int a = 0; a < 26; ++a)
+        f.run(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02RS, B02STR, B02HNR, B02PLZ, B02ORT, B02SITZ, "
+                             "B02STA, B02ART, B02DAT, B02VOR, B02VORDAT) VALUES (?, ?, '05111000', 'Nebenstraße', ?, "
+                             "'40211', 'Düsseldorf', ?, ?, ?, '2023', ?, ?)"),
+              {school, QString(QChar(char16_t(u'A' + a))), QString::number(a + 1), a == 0 ? QStringLiteral("1") : QStringLiteral("0"),
+               pad(a / 2 + 1, 2), a % 3 == 2 ? QStringLiteral("9") : QStringLiteral("1"), a < 6 ? 1 : 0,
+               a < 6 ? QVariant(QStringLiteral("2023")) : QVariant()});
+    for (int i = 1; i <= 5; ++i)
+        f.run(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES (?, ?, 'K81', ?)"),
+              {school, QString::number(i), QStringLiteral("Anmerkung %1\r\nzweite Zeile").arg(i)});
+    f.run(QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES (?, 'B01', 'LE')"), s);
+    f.run(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) "
+                         "VALUES (?, 'Erika Muster', '0211 123', 'muster@bk.example')"), s);
+    for (const char* form : {"KLD", "UVD", "LID", "SCD012"})
+        f.run(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                             "VALUES (?, ?, 'Verwaltung', '4.2', '020523', '1030')"),
+              {school, QLatin1String(form)});
+    FillLargeReligionRows(f, school);
+
+    FillLargeClasses(f, school, true, scale);
+
+    FillLargeTeachers(f, school, scale);
+
+    // 5,000 teaching lines: units of a main line, every second unit with two
+    // follow lines, the rest with one, numbered as the teaching window keeps
+    // them; their classes the block's first 80 short names or a short name
+    // no class has (K8081 ...), their teachers the block's.
+    for (int block = 0; block < scale; ++block) {
+        int lines = 0;
+        for (int unit = 1; lines < 5000; ++unit) {
+            const int follow = unit % 2 ? 2 : 1;
+            const int klass = unit % 200 + 1;
+            const QString shortName = u"K" + pad(klass <= 80 ? block * 80 + klass : 8000 + klass, 4);
+            for (int k = 0; k <= follow && lines < 5000; ++k, ++lines)
+                f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, "
+                                     "U71FACH, U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, "
+                                     "24, -1)"),
+                      {school, UnitNumber(block, unit, false), k == 0 ? QStringLiteral("2") : QStringLiteral("3"),
+                       pad(k + 1, 3), k == 0 ? QStringLiteral("H") : QStringLiteral("F"), shortName,
+                       TeacherCode(block * 300 + unit % 300 + 1)});
+        }
+    }
+
+    FillLargeLeavers(f, db, school, scale);
     FillLargeCandidates(f, school, true, 300 * scale);
 
     return f.ok() && transaction.commit().ok();
@@ -335,11 +360,19 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school, int sca
     if (!transaction.started().ok())
         return false;
     Filler f(db);
-    for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88", "Satz94", "Satz95", "Satz98"})
+    for (const char* table : {"Satz42", "Satz43", "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64",
+                              "Satz65", "Satz66", "Satz67", "Satz68", "Satz81", "Satz82", "Satz83", "Satz84",
+                              "Satz88", "Satz94", "Satz95", "Satz96", "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
+    FillLargeReligionRows(f, school);
     FillLargeClasses(f, school, false, scale);
+    FillLargeTrainingPlaces(f, school);
+    FillLargeTeachers(f, school, scale);
+    FillLargeLeavers(f, db, school, scale);
     FillLargeCandidates(f, school, false, 300 * scale);
-    return f.ok() && transaction.commit().ok();
+    if (!f.ok() || !transaction.commit().ok())
+        return false;
+    return FillLargeTeachingDistribution(app, false, school, scale);
 }
 
 bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QString& school, int scale)

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <optional>
@@ -60,13 +61,6 @@ void showTableCheckError(core::App& app, const Error& e)
 }
 
 // --- the fills -------------------------------------------------------------------
-
-// Null and empty text are one value here, and texts compare as the database
-// compares them (case and trailing blanks do not count).
-bool sameText(const QVariant& stored, const QString& wanted)
-{
-    return platform::db::compareJetText(toText(stored), wanted) == 0;
-}
 
 // Empty text as stored, not Null.
 QVariant emptyText()
@@ -135,10 +129,10 @@ struct Fill {
     QString totalsStatement() const
     {
         const QString keys = candidateKeys();
-        return u"SELECT DISTINCTROW " + keys
-               + u", Count(Satz93.X93SLN) AS [Anzahl von X93SLN], Satz93.X93STAT, Satz93.X93NAT From Satz93 GROUP BY "
-               + keys + u", Satz93.X93STAT, Satz93.X93NAT, zSNR HAVING ((Satz93.X93STAT='1') AND "
-               + candidateNationality(true) + u" AND (zSNR = ?)); ";
+        QString sql = u"SELECT DISTINCTROW " + keys;
+        sql += u", Count(Satz93.X93SLN) AS [Anzahl von X93SLN], Satz93.X93STAT, Satz93.X93NAT From Satz93 GROUP BY "
+               + keys + u", Satz93.X93STAT, Satz93.X93NAT, zSNR HAVING ((Satz93.X93STAT='1') AND ";
+        return sql + candidateNationality(true) + u" AND (zSNR = ?)); ";
     }
 
     QString sexStatement(bool male) const
@@ -177,42 +171,111 @@ struct Fill {
                + leaverNationality() + u" AND (zSNR = ?));";
     }
 
-    // --- the lookups ----------------------------------------------------------
+    // --- the rows by key -----------------------------------------------------
+    //
+    // A group of candidates or leavers adds into the first of the school's
+    // rows that matches it. The rows are found by a key made of the texts
+    // compared, each as the database compares it (or, for a leaver's track,
+    // as it stands trimmed), in place of comparing the group with each row.
+    // A row without a key for the fill's nationality matches no group.
 
-    bool nationalityMatches(const WorkRow& w, const QString& nationality) const
+    enum class Partner { Candidate, Leaver };
+
+    static void addPart(QString& key, const QString& part)
     {
-        return german() ? toText(w.Staat).trimmed().isEmpty() : sameText(w.Staat, nationality);
+        key += QString::number(part.size()) + u':' + part;
     }
 
-    // The first of the school's rows meeting the criteria; -1 for none.
-    template <typename Pred>
-    int firstMatch(Pred&& matches) const
+    static QString textKey(const QVariant& value) { return platform::db::jetTextKey(toText(value)); }
+
+    // The key of a group: its nationality, birth year and the texts of the
+    // variant compared.
+    QString groupKey(const QString& nationality, const QString& birth, std::initializer_list<QString> texts) const
     {
-        for (int i = 0; i < rows.size(); ++i)
-            if (matches(rows.at(i)))
-                return i;
-        return -1;
+        QString key;
+        if (!german())
+            addPart(key, platform::db::jetTextKey(nationality));
+        addPart(key, platform::db::jetTextKey(birth));
+        for (const QString& text : texts)
+            addPart(key, text);
+        return key;
     }
 
-    int candidateRow(const platform::db::Recordset& r) const
+    // The key under which a row is found by the groups of the partner; none
+    // when its nationality is not the fill's.
+    std::optional<QString> rowKey(const WorkRow& w, Partner partner) const
+    {
+        if (german() && !toText(w.Staat).trimmed().isEmpty())
+            return std::nullopt;
+        const QString nationality = german() ? QString() : toText(w.Staat);
+        const QString birth = toText(w.GebJg);
+        switch (variant) {
+        case ReconciliationVariant::Vocational:
+            return groupKey(nationality, birth, {textKey(w.X93SGL), textKey(w.X93FKS), textKey(w.X93AARTB)});
+        case ReconciliationVariant::AdultEducation:
+            return groupKey(nationality, birth, {textKey(w.X93BKZ)});
+        case ReconciliationVariant::General:
+            break;
+        }
+        if (!matching)
+            return groupKey(nationality, birth, {});
+        return groupKey(nationality, birth,
+                        {partner == Partner::Candidate ? textKey(w.X93SGL) : toText(w.X93SGL).trimmed()});
+    }
+
+    // The first row under each key, for the groups of the partner; made when
+    // first asked for, kept as rows are added.
+    QHash<QString, int> firstRows[2];
+    bool indexed[2] = {false, false};
+
+    void index(int i, Partner partner)
+    {
+        if (const std::optional<QString> key = rowKey(rows.at(i), partner))
+            firstRows[static_cast<int>(partner)].insert(*key, i);
+    }
+
+    int firstRowOf(const QString& key, Partner partner)
+    {
+        const int p = static_cast<int>(partner);
+        if (!indexed[p]) {
+            // Backwards, so that the first row of a key is the one kept.
+            for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+                index(i, partner);
+            indexed[p] = true;
+        }
+        return firstRows[p].value(key, -1);
+    }
+
+    // A row added at the end: the first of its key only when no row before
+    // has that key.
+    void appendRow(const WorkRow& w)
+    {
+        rows.append(w);
+        const int i = static_cast<int>(rows.size()) - 1;
+        for (const Partner partner : {Partner::Candidate, Partner::Leaver})
+            if (indexed[static_cast<int>(partner)])
+                if (const std::optional<QString> key = rowKey(w, partner))
+                    firstRows[static_cast<int>(partner)].insert(*key, firstRows[static_cast<int>(partner)].value(*key, i));
+    }
+
+    int candidateRow(const platform::db::Recordset& r)
     {
         const QString nationality = toText(r.value(QStringLiteral("X93NAT")));
         const QString birth = toText(r.value(QStringLiteral("X93GEB")));
-        return firstMatch([&](const WorkRow& w) {
-            if (!nationalityMatches(w, nationality) || !sameText(w.GebJg, birth))
-                return false;
-            switch (variant) {
-            case ReconciliationVariant::Vocational:
-                return sameText(w.X93SGL, toText(r.value(QStringLiteral("X93SGL"))))
-                       && sameText(w.X93FKS, toText(r.value(QStringLiteral("X93FK"))))
-                       && sameText(w.X93AARTB, toText(r.value(QStringLiteral("X93ABGART"))));
-            case ReconciliationVariant::AdultEducation:
-                return sameText(w.X93BKZ, toText(r.value(QStringLiteral("X93BKZ"))));
-            case ReconciliationVariant::General:
-                break;
-            }
-            return !matching || sameText(w.X93SGL, toText(r.value(QStringLiteral("X93SGL"))));
-        });
+        const auto text = [&r](const char* column) { return textKey(r.value(QString::fromLatin1(column))); };
+        QString key;
+        switch (variant) {
+        case ReconciliationVariant::Vocational:
+            key = groupKey(nationality, birth, {text("X93SGL"), text("X93FK"), text("X93ABGART")});
+            break;
+        case ReconciliationVariant::AdultEducation:
+            key = groupKey(nationality, birth, {text("X93BKZ")});
+            break;
+        case ReconciliationVariant::General:
+            key = matching ? groupKey(nationality, birth, {text("X93SGL")}) : groupKey(nationality, birth, {});
+            break;
+        }
+        return firstRowOf(key, Partner::Candidate);
     }
 
     QString leaverTrack(const QVariant& track) const
@@ -222,26 +285,25 @@ struct Fill {
         return g8 ? QStringLiteral("G8") : QStringLiteral("G9");
     }
 
-    int leaverRow(const platform::db::Recordset& r) const
+    int leaverRow(const platform::db::Recordset& r)
     {
         const QString nationality = toText(r.value(QStringLiteral("V54NAT")));
         const QString birth = toText(r.value(QStringLiteral("V54JAHRG")));
-        return firstMatch([&](const WorkRow& w) {
-            if (!nationalityMatches(w, nationality) || !sameText(w.GebJg, birth))
-                return false;
-            switch (variant) {
-            case ReconciliationVariant::Vocational:
-                return sameText(w.X93SGL, toText(r.value(QStringLiteral("V54SGL"))))
-                       && sameText(w.X93FKS, toText(r.value(QStringLiteral("V54FKNEU"))))
-                       && sameText(w.X93AARTB, toText(r.value(QStringLiteral("V54AART"))));
-            case ReconciliationVariant::AdultEducation:
-                return sameText(w.X93BKZ, toText(r.value(QStringLiteral("V54SFZ"))));
-            case ReconciliationVariant::General:
-                break;
-            }
-            return !matching
-                   || toText(w.X93SGL).trimmed() == leaverTrack(r.value(QStringLiteral("V54SGL")));
-        });
+        const auto text = [&r](const char* column) { return textKey(r.value(QString::fromLatin1(column))); };
+        QString key;
+        switch (variant) {
+        case ReconciliationVariant::Vocational:
+            key = groupKey(nationality, birth, {text("V54SGL"), text("V54FKNEU"), text("V54AART")});
+            break;
+        case ReconciliationVariant::AdultEducation:
+            key = groupKey(nationality, birth, {text("V54SFZ")});
+            break;
+        case ReconciliationVariant::General:
+            key = matching ? groupKey(nationality, birth, {leaverTrack(r.value(QStringLiteral("V54SGL")))})
+                           : groupKey(nationality, birth, {});
+            break;
+        }
+        return firstRowOf(key, Partner::Leaver);
     }
 
     // --- the stages -------------------------------------------------------------
@@ -267,7 +329,7 @@ struct Fill {
             w.v54Total = ReconciliationCount(r.value(QStringLiteral("V54Zusammen")));
             w.v54Male = ReconciliationCount(r.value(QStringLiteral("V54Maennlich")));
             w.v54Female = ReconciliationCount(r.value(QStringLiteral("V54Weiblich")));
-            rows.append(w);
+            appendRow(w);
         });
     }
 
@@ -300,7 +362,7 @@ struct Fill {
                 w.Staat = german() ? emptyText() : nationality;
                 break;
             }
-            rows.append(w);
+            appendRow(w);
         });
     }
 
@@ -354,7 +416,7 @@ struct Fill {
                 }
                 if (!german())
                     w.Staat = r.value(QStringLiteral("V54NAT"));
-                rows.append(w);
+                appendRow(w);
                 i = static_cast<int>(rows.size()) - 1;
             }
             WorkRow& w = rows[i];

@@ -64,7 +64,13 @@ bool reconcile(AbiturRun& run, const char* code, Rows rows, Counts counts)
     for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
         passed = ReconciliationCount(r.value(leavers)) == ReconciliationCount(r.value(candidates));
         if (!passed) {
+            // What the finding says is read with the mark, before the row is
+            // written: a row read again after its own write costs the read
+            // of the rows around it.
             const QString before = toText(r.value(QStringLiteral("Fehler")));
+            QString info = describe(run.app, r);
+            if (rows == Rows::Foreign)
+                info += u" Nationalität: " + toText(r.value(QStringLiteral("Staat")));
             if (Status s = r.edit(); !s.ok())
                 fail(s.error());
             if (Status s = r.setValue(QStringLiteral("Fehler"), QString(before + mark)); !s.ok()) {
@@ -75,9 +81,6 @@ bool reconcile(AbiturRun& run, const char* code, Rows rows, Counts counts)
                 r.cancelUpdate();
                 fail(s.error());
             }
-            QString info = describe(run.app, r);
-            if (rows == Rows::Foreign)
-                info += u" Nationalität: " + toText(r.value(QStringLiteral("Staat")));
             SetInfo(run, info);
             run.recordFor(run.wholeFormId, QLatin1String(code));
         }

@@ -152,4 +152,19 @@ inline QVector<const ClassCheckRow*> RowsOfClass(const ClassRun& constRun, const
     return rows;
 }
 
+// The places among the run's classes of those whose K81JG & K81P, joined,
+// is the text given, text for text, in their order.
+inline const QVector<qsizetype>& ClassesOfJoinedGroup(ClassRun& run, const QString& gradeAndParallel)
+{
+    return run.extra().classesByJoinedGroup.find(run.records(), gradeAndParallel,
+                                                 [](const ClassCheckRow& row) { return QString(row.K81JG + row.K81P); });
+}
+
+// The places among the run's classes of those of the grade (K81JG), text for
+// text, in their order.
+inline const QVector<qsizetype>& ClassesOfGrade(ClassRun& run, const QString& grade)
+{
+    return run.extra().classesByGrade.find(run.records(), grade, [](const ClassCheckRow& row) { return row.K81JG; });
+}
+
 }  // namespace surveys::kld::checks::helpers

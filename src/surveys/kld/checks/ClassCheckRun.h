@@ -105,6 +105,9 @@ public:
     // compares texts; the origin, nationality and care rows and the classes
     // by the keys of the class under check, text for text.
     RowsByKey classesByGroup;
+    // The classes by K81JG & K81P as one text, and by K81JG, text for text.
+    RowsByKey classesByJoinedGroup;
+    RowsByKey classesByGrade;
     RowsByKey originsByGroupKey;
     RowsByKey originsByGeneralKey;
     RowsByKey originsByVocationalKey;

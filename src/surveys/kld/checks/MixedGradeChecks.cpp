@@ -270,8 +270,8 @@ bool AKS2A(ClassRun& run, const ClassCheckRow& c)
         || !FirstOrOnlyPart(c.K81TK))
         return true;
     int firstRows = 0;
-    for (const ClassCheckRow& row : run.records())
-        if (row.K81JG == c.K81JG && FirstOrOnlyPart(row.K81TK))
+    for (const qsizetype i : ClassesOfGrade(run, c.K81JG))
+        if (FirstOrOnlyPart(run.records().at(i).K81TK))
             ++firstRows;
     return firstRows >= 2 ? Fail(run, "AKS2A") : true;
 }
@@ -281,9 +281,9 @@ bool AKS2B(ClassRun& run, const ClassCheckRow& c)
     if (!In(run.app.school.SchoolForm, {u"GE", u"GY", u"PS", u"SG"}) || !UpperSchoolGrade(c.K81JG) || Blank(c.K81TK))
         return true;
     QVector<const ClassCheckRow*> parts;
-    for (const ClassCheckRow& row : run.records())
-        if (row.K81JG == c.K81JG && !Blank(row.K81TK))
-            parts.append(&row);
+    for (const qsizetype i : ClassesOfGrade(run, c.K81JG))
+        if (!Blank(run.records().at(i).K81TK))
+            parts.append(&run.records().at(i));
     for (qsizetype i = 0; i < parts.size(); ++i)
         for (qsizetype j = i + 1; j < parts.size(); ++j)
             if (parts[i]->K81SGL == parts[j]->K81SGL && parts[i]->K81FSP == parts[j]->K81FSP
@@ -355,8 +355,8 @@ bool AN33E(ClassRun& run, const ClassCheckRow& c)
 bool AP(ClassRun& run, const ClassCheckRow& c)
 {
     int same = 0;
-    for (const ClassCheckRow& row : run.records())
-        if (row.K81JG == c.K81JG && row.K81P == c.K81P && row.K81TK == c.K81TK)
+    for (const ClassCheckRow* row : RowsOfClass(run, c))
+        if (row->K81TK == c.K81TK)
             ++same;
     return same >= 2 ? Fail(run, "AP") : true;
 }
@@ -389,15 +389,16 @@ bool AY(ClassRun& run, const ClassCheckRow& c)
 {
     if (c.K81TK.isEmpty())
         return true;
-    const QVector<ClassCheckRow>& rows = run.records();
+    // The rows of the class's grade and parallel letter, in their order:
+    // a row of its part class and a later row of another part.
+    const QVector<const ClassCheckRow*> rows = RowsOfClass(run, c);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ClassCheckRow& first = rows[i];
-        if (first.K81JG != c.K81JG || first.K81P != c.K81P || first.K81TK != c.K81TK)
+        const ClassCheckRow& first = *rows[i];
+        if (first.K81TK != c.K81TK)
             continue;
         for (qsizetype j = i + 1; j < rows.size(); ++j) {
-            const ClassCheckRow& later = rows[j];
-            if (later.K81JG == c.K81JG && later.K81P == c.K81P && !later.K81TK.isEmpty()
-                && later.K81OF == first.K81OF && later.K81ADKZ == first.K81ADKZ)
+            const ClassCheckRow& later = *rows[j];
+            if (!later.K81TK.isEmpty() && later.K81OF == first.K81OF && later.K81ADKZ == first.K81ADKZ)
                 return Fail(run, "AY");
         }
     }

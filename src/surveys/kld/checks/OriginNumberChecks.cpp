@@ -261,9 +261,10 @@ bool FA112(ClassRun& run, const ClassCheckRow& c)
     int classes = 0;
     int special = 0;
     bool anotherOrigin = false;
-    for (const ClassCheckRow& e : run.records()) {
-        if (e.K81JG + e.K81P != group)
-            continue;
+    // The classes of the group, found by it, in their order.
+    const QVector<ClassCheckRow>& all = run.records();
+    for (const qsizetype i : ClassesOfJoinedGroup(run, group)) {
+        const ClassCheckRow& e = all.at(i);
         ++classes;
         if (e.K81KART == u"SG") {
             ++special;

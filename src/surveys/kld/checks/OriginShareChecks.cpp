@@ -15,6 +15,7 @@
 #include "surveys/kld/checks/ClassCheckHelpers.h"
 #include "surveys/kld/checks/OriginCheckHelpers.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -55,13 +56,15 @@ const QVector<OriginCheckRow>& GradeOriginRows(ClassRun& run, const QString& gra
     if (run.mode == plausi::CheckRunMode::AllRecords) {
         // Keys compared as the database compares them, as mode 0's query
         // does.
-        QStringList keys;
+        // The class keys of the grade by their keys of that comparison,
+        // found in a set in place of comparing each origin row with each.
+        const QString gradeKey = platform::db::jetTextKey(grade);
+        QSet<QString> keys;
         for (const ClassCheckRow& e : run.records())
-            if (platform::db::compareJetText(e.K81JG, grade) == 0)
-                keys.append(e.K81JG + e.K81P + e.K81TK);
+            if (platform::db::jetTextKey(e.K81JG) == gradeKey)
+                keys.insert(platform::db::jetTextKey(QString(e.K81JG + e.K81P + e.K81TK)));
         for (const OriginCheckRow& o : d.originRows)
-            if (std::any_of(keys.cbegin(), keys.cend(),
-                            [&o](const QString& k) { return platform::db::compareJetText(o.K82KLAKX, k) == 0; }))
+            if (keys.contains(platform::db::jetTextKey(o.K82KLAKX)))
                 rows.append(o);
     } else {
         rows = run.loadedOrNoted(plausi::data::LoadSatz82GradeRows(run.app, grade));
@@ -220,8 +223,9 @@ bool JB(ClassRun& run, const ClassCheckRow& c)
         return true;
     const QVector<OriginCheckRow>& origins = run.extra().classGroupOriginRows;
     bool qualified = false;
-    for (const ClassCheckRow& e : run.records()) {
-        if (e.K81JG != c.K81JG || e.K81P != c.K81P || e.K81JGT != u"E1")
+    for (const ClassCheckRow* row : RowsOfClass(run, c)) {
+        const ClassCheckRow& e = *row;
+        if (e.K81JGT != u"E1")
             continue;
         qualified = true;
         const QString key = e.K81JG + e.K81P + e.K81TK;

@@ -86,8 +86,10 @@ bool FocusGroupHasSuitableOrigin(ClassRun& run, const ClassCheckRow& c, std::ini
     const QString group = c.K81JG + c.K81P;
     const QVector<plausi::data::OriginCheckRow>& origins = run.extra().classGroupOriginRows;
     bool qualified = false;
-    for (const ClassCheckRow& e : run.records()) {
-        if (e.K81JG + e.K81P != group || !In(e.K81FSP, foci))
+    const QVector<ClassCheckRow>& all = run.records();
+    for (const qsizetype i : ClassesOfJoinedGroup(run, group)) {
+        const ClassCheckRow& e = all.at(i);
+        if (!In(e.K81FSP, foci))
             continue;
         if (Blank(e.K81TK) ? In(e.K81JG, barredGrades) : In(e.K81JGT, barredPartGrades))
             continue;

@@ -166,9 +166,11 @@ bool AD3A(ClassRun& run, const ClassCheckRow& c)
 
 bool AD4(ClassRun& run, const ClassCheckRow& c)
 {
-    const QVector<ClassCheckRow>& all = run.records();
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (i != run.currentIndex() && all[i].K81XYKL == c.K81XYKL && all[i].K81ADKZ != c.K81ADKZ)
+    const ClassCheckRow* self = run.currentIndex() >= 0 && run.currentIndex() < run.records().size()
+                                    ? &run.records().at(run.currentIndex())
+                                    : nullptr;
+    for (const ClassCheckRow* other : vocational::Siblings(run, c))
+        if (other != self && other->K81ADKZ != c.K81ADKZ)
             return Fail(run, "AD4");
     return true;
 }

@@ -297,6 +297,29 @@ TEST_F(Reconciliation, TheFillsReplaceTheSchoolsRowsAndTheForeignFillAlonesAddsA
     EXPECT_EQ(rows(), first.mid(0, 4));
 }
 
+// A group finds its row as the database compares the texts: case does not
+// count, so candidates and leavers that differ only so add into one row.
+TEST_F(Reconciliation, GroupsFindTheirRowAsTheDatabaseComparesTexts)
+{
+    setUpSchool(u"100005"_s, u"BK"_s, u"30"_s);
+    add(QList<Cand>{
+        {.sgl = u"D01"_s, .fk = u"10900"_s, .abgart = u"0K"_s, .geb = u"2003"_s, .mw = u"3"_s, .nat = u""_s},
+        {.sgl = u"d01"_s, .fk = u"10900"_s, .abgart = u"0k"_s, .geb = u"2003"_s, .mw = u"4"_s, .nat = u""_s},
+        {.sgl = u"D02"_s, .fk = u"10900"_s, .abgart = u"4K"_s, .geb = u"2002"_s, .mw = u"3"_s, .nat = u"121"_s},
+    });
+    add(QList<Leaver>{
+        {.aart = u"0k"_s, .sgl = u"d01"_s, .fkneu = u"10900"_s, .jahrg = u"2003"_s, .nat = u""_s, .total = 2,
+         .female = 1},
+        {.aart = u"4K"_s, .sgl = u"D02"_s, .fkneu = u"10900"_s, .jahrg = u"2002"_s, .nat = u"121"_s, .total = 1,
+         .female = 0},
+    });
+    EXPECT_EQ(runReconciliationStage(), QStringList());
+    QStringList found = rows();
+    for (QString& row : found)
+        row = row.toUpper();
+    EXPECT_EQ(found, (QStringList{u"D01,10900,0K,-,2003, 2/1/1 2/1/1"_s, u"D02,10900,4K,-,2002,121 1/1/0 1/1/0"_s}));
+}
+
 TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
 {
     const ReconciliationCase& c = Cases().first();
