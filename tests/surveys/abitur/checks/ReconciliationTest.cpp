@@ -297,7 +297,7 @@ TEST_F(Reconciliation, TheFillsReplaceTheSchoolsRowsAndTheForeignFillAlonesAddsA
     EXPECT_EQ(rows(), first.mid(0, 4));
 }
 
-TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
+TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRowsAndEndsTheRun)
 {
     const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
@@ -311,10 +311,14 @@ TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
     EXPECT_FALSE(filled.ok());
     EXPECT_EQ(rows(), before);
 
-    // The run goes on: the checks compare the former rows.
-    EXPECT_EQ(runReconciliationStage(),
-              (QStringList{u"K11|Abi gesamt|2005"_s, u"K11|Abi gesamt|2005"_s, u"K11|Abi gesamt|2006"_s,
-                           u"K12|Abi gesamt|2005"_s, u"K21|Abi gesamt|2004 Nationalität: 121"_s}));
+    // The run ends before the checks: compared with the rows of the earlier
+    // fill they would find what is no longer so. It stores no findings and
+    // says why once.
+    h.t.ui.messages.clear();
+    EXPECT_EQ(runReconciliationStage(), QStringList{});
+    ASSERT_EQ(h.t.ui.messages.size(), 1);
+    EXPECT_TRUE(h.t.ui.messages.first().text.startsWith(u"Fehler beim Speichern der Prüfergebnisse"_s))
+        << h.t.ui.messages.first().text.toStdString();
 }
 
 TEST_F(Reconciliation, TheRunEndsWithTheReconciliation)
