@@ -164,7 +164,8 @@ Status applyMapping(App& app)
     const QString table = QStringLiteral("APOBK_neu");
     plausi::RuleTables& rules = plausi::State(app).rules;
     if (rules.count(table) == 0)
-        plausi::LoadRuleTableAPOBK_neu(app);
+        if (Status loaded = plausi::LoadRuleTableAPOBK_neu(app); !loaded.ok())
+            return loaded;
     const plausi::RuleRows& mapping = rules.rows(table);
     Database& survey = *app.db.SurveyDb;
     for (int row = 0; row < mapping.count(); ++row) {

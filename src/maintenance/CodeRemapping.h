@@ -23,7 +23,7 @@ platform::Status UpdateMunicipalityKeys(core::App& app);
 // row by row in table order (a class rewritten by one row may be rewritten
 // again by a later one). The mapping is the one in memory that the class
 // checks share (plausi::LoadRuleTableAPOBK_neu), read when it is not loaded;
-// a mapping that cannot be read maps nothing.
+// a mapping that cannot be read maps nothing and is returned as the failure.
 platform::Status ApplyVocationalClassMapping(core::App& app);
 
 // The number of groups and of participants of the German-language support

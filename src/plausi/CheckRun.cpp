@@ -259,7 +259,7 @@ RunningMark::~RunningMark()
         State(m_app).runningBelege.remove(m_beleg);
 }
 
-void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
+platform::Status prepareRun(core::App& app, int beleg, const QString& loadingStatus)
 {
     core::BeginBusy(app.ui);
     core::SetStatusText(app.ui, loadingStatus, true);
@@ -267,7 +267,8 @@ void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
     // A catalogue loaded for another form or school form is read again:
     // reusing it would class every finding of this run wrongly.
     if (!c.loaded || c.beleg != beleg || c.schoolForm != app.school.SchoolForm)
-        LoadErrorRulesForForm(app, beleg);
+        return LoadErrorRulesForForm(app, beleg);
+    return {};
 }
 
 void finishRun(core::App& app)

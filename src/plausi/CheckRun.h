@@ -240,8 +240,10 @@ struct CheckRunDefinition {
     std::function<QString(const Record&)> progressText;
     // Writes a record's counters and check date into its row (mode 1).
     std::function<platform::Status(core::App&, const Record&, const RecordCounters&)> storeCounters;
-    // Rule tables the run loads before its first check.
-    std::function<void(core::App&)> loadRuleTables;
+    // Rule tables the run loads before its first check. A table that cannot
+    // be read ends the run before anything is changed, as a failed load of
+    // the records does: checks against missing rules prove nothing.
+    std::function<platform::Status(core::App&)> loadRuleTables;
     // Rule tables a run in mode 1 releases at its end.
     std::function<void(core::App&)> releaseRuleTables;
     // What a run of any mode gives back at its end (after the release of
@@ -257,8 +259,11 @@ struct CheckRunDefinition {
     // loaded records, so the checks of later records see it. A failed load
     // ends the run as a failed load of the records does.
     std::function<platform::Status(CheckRun<Record, Extra>&, Record&)> prepareRecord;
-    // Runs after the whole-form checks of a completed run in mode 1.
-    std::function<void(CheckRun<Record, Extra>&)> afterWholeForm;
+    // Runs after the whole-form checks of a completed run in mode 1. What
+    // it writes belongs to the run's outcome: a failure is shown as a failed
+    // store of the findings, and the run stores no findings and leaves the
+    // form unchecked.
+    std::function<platform::Status(CheckRun<Record, Extra>&)> afterWholeForm;
     // Record checks that decide whether a record's further checks run: when
     // one of them fails, the record's checks after it are skipped (its
     // counters are still written).
@@ -372,7 +377,10 @@ private:
     core::App& m_app;
     int m_beleg;
 };
-void prepareRun(core::App& app, int beleg, const QString& loadingStatus);
+// The busy pointer, the status text and the error catalogue of the Beleg
+// (read again when another one is loaded); a catalogue that cannot be read
+// is returned and ends the run.
+platform::Status prepareRun(core::App& app, int beleg, const QString& loadingStatus);
 // The status line and the pointer back to their rest.
 void finishRun(core::App& app);
 // After the run's outcome was stored: a completed run in mode 1 marks its
@@ -427,14 +435,15 @@ template <typename Record, typename Extra>
 bool CheckRun<Record, Extra>::run(SurveyFormView* view)
 {
     const detail::RunningMark running(app, beleg);
-    detail::prepareRun(app, beleg, m_def.loadingStatus);
-    if (m_def.loadRuleTables)
-        m_def.loadRuleTables(app);
     // A load that fails ends the run before anything is stored: a run over
     // records that could not be read would replace the form's findings by
-    // those of a part of it and mark it as checked.
-    platform::Status loaded;
-    if (m_def.loadRecords) {
+    // those of a part of it and mark it as checked, and one without its
+    // catalogue or rule tables would store findings without their class, or
+    // none, and mark the form as checked all the same.
+    platform::Status loaded = detail::prepareRun(app, beleg, m_def.loadingStatus);
+    if (loaded.ok() && m_def.loadRuleTables)
+        loaded = m_def.loadRuleTables(app);
+    if (loaded.ok() && m_def.loadRecords) {
         if (auto records = m_def.loadRecords(app, mode); records.ok())
             m_records = std::move(records).value();
         else
@@ -508,12 +517,12 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     m_currentIndex = -1;
     // After a failed load nothing more of the run is stored: the findings
     // and the checked mark stay as they were.
-    const auto abandon = [&] {
+    const auto abandon = [&](void (*report)(core::App&, const platform::Error&) = detail::reportFailedLoad) {
         m_records.clear();
         m_extra = Extra{};
         m_findings.clear();
         detail::finishRun(app);
-        detail::reportFailedLoad(app, loaded.error());
+        report(app, loaded.error());
         releaseLoaded();
         return false;
     };
@@ -536,8 +545,14 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
             runCheck(code, [&] { (void)check(*this); });
         for (const BoundWholeFormCheck<Record, Extra>& b : m_def.boundWholeFormChecks)
             runCheck(b.code, [&] { (void)b.check(*this, b.data); });
+        if (!m_loadFailure.ok()) {
+            loaded = m_loadFailure;
+            return abandon();
+        }
         if (m_def.afterWholeForm)
-            m_def.afterWholeForm(*this);
+            loaded = m_def.afterWholeForm(*this);
+        if (!loaded.ok())
+            return abandon(detail::reportFailedStore);
         if (!m_loadFailure.ok()) {
             loaded = m_loadFailure;
             return abandon();

@@ -10,31 +10,36 @@
 namespace plausi {
 
 
-void LoadErrorRulesForForm(core::App& app, int beleg)
+platform::Status LoadErrorRulesForForm(core::App& app, int beleg)
 {
     ErrorCatalogue& c = State(app).catalogue;
     c.clear();
     c.schoolForm = app.school.SchoolForm;
     c.beleg = beleg;
-    c.loaded = true;
     platform::db::Database* db = app.db.KeyTablesDb.get();
     if (!db)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQTABS.MDB ist nicht geöffnet.")};
     auto rs = db->openRecordset(
         QStringLiteral("SELECT DISTINCTROW FehlerTabelle_2014.FC, FehlerTabelle_2014.MK, FehlerTabelle_2014.BC, FehlerTabelle_2014.SF "
         "FROM FehlerTabelle_2014 WHERE ((FehlerTabelle_2014.SF = ?) AND (FehlerTabelle_2014.BC = ?) "
         "AND (FehlerTabelle_2014.Quilma_KVQPC = 1 OR FehlerTabelle_2014.Quilma_KVQPC = 2));"),
         {app.school.SchoolForm, beleg});
     if (!rs.ok())
-        return;
+        return rs.error();
     platform::db::Recordset& r = *rs.value();
     while (!r.eof()) {
         const QString mk = platform::db::toText(r.value(1));
         c.add(ErrorRule{platform::db::toText(r.value(0)), static_cast<int>(platform::db::toLong(r.value(2))),
                         mk.isEmpty() ? QChar() : mk.at(0)});
-        if (!r.moveNext().ok())
-            break;
+        if (platform::Status moved = r.moveNext(); !moved.ok()) {
+            // Never a part of the catalogue: a code cut off would be
+            // stored without its class.
+            c.clear();
+            return moved;
+        }
     }
+    c.loaded = true;
+    return {};
 }
 
 QChar ErrorClassOf(core::App& app, const QString& code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "platform/db/BoundStatement.h"
 
 #include <QChar>
@@ -14,8 +15,9 @@ namespace plausi {
 
 // Reads the catalogue rows of the school's form (both characters, "G "
 // keeps its blank) and of the Beleg, in the order the database gives them.
-// A failure leaves the catalogue empty.
-void LoadErrorRulesForForm(core::App& app, int beleg);
+// A failure leaves the catalogue empty and not loaded, and is returned: a
+// run without its catalogue would class every finding as none.
+platform::Status LoadErrorRulesForForm(core::App& app, int beleg);
 
 // The class letter of an error code ("H", "M", "K"; codes compared trimmed
 // and exactly, the first row wins); a blank when the code has no row.

@@ -92,7 +92,7 @@ QVector<int> RuleRows::rowsWith(int field, const QString& value) const
     return byText->value(value);
 }
 
-void RuleTables::load(core::App& app, const RuleTableDef& def)
+platform::Status RuleTables::load(core::App& app, const RuleTableDef& def)
 {
     RuleRows& target = m_tables[def.name];
     target.m_rows.clear();
@@ -103,11 +103,13 @@ void RuleTables::load(core::App& app, const RuleTableDef& def)
 
     platform::db::Database* db = app.db.KeyTablesDb.get();
     const platform::db::BoundStatement selection = def.select ? def.select(app) : platform::db::BoundStatement{};
-    if (!db || selection.statement.isEmpty())
-        return;
+    if (selection.statement.isEmpty())
+        return {};
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQTABS.MDB ist nicht geöffnet.")};
     auto rs = db->openRecordset(selection.statement, selection.params);
     if (!rs.ok())
-        return;
+        return rs.error();
     platform::db::Recordset& r = *rs.value();
     QVector<int> indexes;
     for (const RuleField& f : def.fields)
@@ -121,15 +123,19 @@ void RuleTables::load(core::App& app, const RuleTableDef& def)
             row[i] = !blank && indexes.at(i) >= 0 ? fieldValue(r.value(indexes.at(i)), f) : emptyValue(f.type);
         }
         target.m_rows.append(std::move(row));
-        if (!r.moveNext().ok())
-            break;
+        if (platform::Status moved = r.moveNext(); !moved.ok()) {
+            target.m_rows.clear();
+            return moved;
+        }
     }
+    return {};
 }
 
-void RuleTables::loadWhenEmpty(core::App& app, const RuleTableDef& def)
+platform::Status RuleTables::loadWhenEmpty(core::App& app, const RuleTableDef& def)
 {
     if (count(def.name) == 0)
-        load(app, def);
+        return load(app, def);
+    return {};
 }
 
 void RuleTables::release(const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "platform/db/BoundStatement.h"
 
 #include <QHash>
@@ -71,10 +72,12 @@ private:
 class RuleTables {
 public:
     // Reads the table's selection, replacing what was loaded. A failure
-    // leaves the table empty and shows nothing.
-    void load(core::App& app, const RuleTableDef& def);
+    // shows nothing: it leaves the table empty (never a part of its rows)
+    // and is returned, so that a check run does not check against rules it
+    // could not read. A selection without rows is no failure.
+    platform::Status load(core::App& app, const RuleTableDef& def);
     // Loads the table when its count is 0 (not loaded, or no rows last time).
-    void loadWhenEmpty(core::App& app, const RuleTableDef& def);
+    platform::Status loadWhenEmpty(core::App& app, const RuleTableDef& def);
     void release(const QString& name);
 
     const RuleRows& rows(const QString& name) const;

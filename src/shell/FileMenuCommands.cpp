@@ -147,34 +147,56 @@ void DeleteDataCommand(ShellContext& ctx)
     ctx.windows.ShowFormModal(QStringLiteral("frmLöschen"));
 }
 
-void AfterRestore(ShellContext& ctx)
+bool AfterRestore(ShellContext& ctx)
 {
     core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
-    (void)core::RekeyOldNationalityCode(app, true);
+    // Shows the step that failed and why; the steps after it are not taken.
+    const auto done = [&app](const char16_t* step, const platform::Status& status) {
+        if (status.ok())
+            return true;
+        const QString& br = app.LineBreak;
+        core::ShowFailure(app,
+                          u"Die Daten der Schule konnten nicht vollständig an die aktuelle Erhebung angepasst werden."
+                              + br + u"Nicht ausgeführt: " + QString::fromUtf16(step) + u" und die Schritte danach."
+                              + br + u"Die Daten in KVQPC.MDB bleiben erhalten. Bitte lesen Sie die Sicherung "
+                              + u"erneut ein, wenn die Ursache behoben ist.",
+                          status.error(), QStringLiteral("Sicherung einlesen"));
+        return false;
+    };
+    if (!done(u"Umschlüsselung der Staatsangehörigkeit 133", core::RekeyOldNationalityCode(app, true)))
+        return false;
     maintenance::NormaliseEntryPhase(app);
     maintenance::NormaliseUpperSchool(app);
-    if (school.IsVocationalCollege)
-        (void)maintenance::ApplyVocationalClassMapping(app);
-    else
-        (void)core::PadPartClassKeys(app);
-    (void)surveys::kld::UpdateResidencePlaces(app);
+    if (school.IsVocationalCollege) {
+        if (!done(u"Zuordnung der Klassen nach APOBK_neu", maintenance::ApplyVocationalClassMapping(app)))
+            return false;
+    } else if (!done(u"Teilklassenkennungen der Klassen", core::PadPartClassKeys(app))) {
+        return false;
+    }
+    if (!done(u"Wohnorte der Klassen", surveys::kld::UpdateResidencePlaces(app)))
+        return false;
     maintenance::RecodeClassCodes(app);
     maintenance::ExaminationTracksToG9(app);
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0)
-        (void)core::MoveSatz67RowsToSatz65(app);
+    if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0
+        && !done(u"Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)", core::MoveSatz67RowsToSatz65(app)))
+        return false;
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ61"))
-        == maintenance::SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')")))
-        (void)core::FillTeacherFirstNames(app);
+            == maintenance::SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')"))
+        && !done(u"Vornamen der Lehrkräfte", core::FillTeacherFirstNames(app)))
+        return false;
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ64")) > 0 || maintenance::SchoolRows(app, QStringLiteral("SATZ65")) > 0)
         maintenance::RecodeTeacherCodes(app);
-    (void)surveys::kld::FoldMigrationDetails(app);
-    (void)surveys::scd011::SetReligionSortKeys(app);
+    if (!done(u"Zuwanderungsgeschichte der Klassen", surveys::kld::FoldMigrationDetails(app))
+        || !done(u"Sortierschlüssel der Religionszugehörigkeit", surveys::scd011::SetReligionSortKeys(app)))
+        return false;
     DeleteDeferralsOfAnotherYear(app);
-    (void)surveys::scd012::SetLeaverSortGroups(app);
+    if (!done(u"Sortiergruppen der Abgänger", surveys::scd012::SetLeaverSortGroups(app)))
+        return false;
     maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
     if (!app.setup.PresetDataRequired)
         core::DeleteOldScd012Presets(app);
+    return true;
 }
 
 void CloseSurveyWindowCommand(ShellContext& ctx)

@@ -31,9 +31,12 @@ void DeleteDataCommand(ShellContext& ctx);
 
 // What follows every restore, whether or not a backup was restored: the
 // codes, keys and sort orders of the school's rows brought in line with the
-// current survey, in a fixed order. A step that fails is reported by itself
-// (or passed over) and the next one runs.
-void AfterRestore(ShellContext& ctx);
+// current survey, in a fixed order. Each step that writes is one
+// transaction. The first of them that fails ends the steps (those after it
+// build on the codes and keys it brings in line) and is shown once, naming
+// the step: what the restore read stays, and the user is asked to read the
+// backup again. False after such a failure.
+bool AfterRestore(ShellContext& ctx);
 
 // Datei > "Schließen" of a survey window: a new row still pending in the
 // window's main grid is lost only after the question; No keeps window and

@@ -258,7 +258,7 @@ StartupResult Startup::Main()
     chooseHelpFile();
     app.startup.MasterDataLoadPending = app.school.CurrentSchoolNumber.isEmpty();
     core::SetMainCaption(app);
-    plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
+    (void)plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
     if (const platform::Status s = RunRepairsA1(app); !s.ok())
         return failed(s.error());
     app.startup.PresetFileSetting =

@@ -7,6 +7,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "support/DatabaseFaults.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,99 @@ TEST(Journey, FailedStoreStopsSortAndClose)
         StoreFailsThenSucceeds(j, c);
         ASSERT_FALSE(HasFatalFailure());
     }
+    j.quit();
+}
+
+// Windows of boxes without a grid: the contact person of the comment window
+// and the counts of the German support groups. A store that fails keeps the
+// window with what was typed, after the reason and the question whether to
+// leave without it; once the fault is lifted the same close stores it. A
+// row of support groups that cannot be read is said, not shown as empty.
+TEST(Journey, FailedSaveKeepsTypedBoxes)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString survey = j.app().paths.SurveyDbPath;
+    const QString school = j.app().school.CurrentSchoolNumber;
+    QList<SeenBox> seen;
+
+    // The contact person.
+    j.menu(BelegePath({"Kommentarfenster/Kontaktperson"}));
+    QWidget* comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments);
+    auto* name = comments->findChild<QLineEdit*>(QStringLiteral("Text2_0"));
+    ASSERT_TRUE(name);
+    const QString storedName =
+        StoredValue(j, QStringLiteral("Satz05"), QStringLiteral("N05ANAME"), QStringLiteral("zSNR"), school).toString();
+    const QString typedName = QStringLiteral("Frau Unverzagt");
+    ASSERT_NE(storedName.trimmed(), typedName);
+    j.takeBoxes();
+    testing_support::FailWritesTo(survey, QStringLiteral("Satz05"), QStringLiteral("UPDATE"));
+    j.activate(name);
+    name->selectAll();
+    j.type(typedName);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Fehler beim Speichern der Kontaktperson"));
+    j.expectBox(QStringLiteral("Nein"), kLeaveQuestion);
+    j.click(comments, QStringLiteral("Exit"));
+    seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 2) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    ASSERT_EQ(j.window(QStringLiteral("frmKommentar")), comments) << "the window closed over the unstored name";
+    EXPECT_EQ(name->text(), typedName);
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz05"), QStringLiteral("N05ANAME"), QStringLiteral("zSNR"), school)
+                  .toString(),
+              storedName);
+    testing_support::LetWritesSucceed(survey);
+    j.click(comments, QStringLiteral("Exit"));
+    EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmKommentar")) == nullptr; }));
+    seen = j.takeBoxes();
+    EXPECT_TRUE(seen.isEmpty()) << Describe(seen).toStdString();
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz05"), QStringLiteral("N05ANAME"), QStringLiteral("zSNR"), school)
+                  .toString()
+                  .trimmed(),
+              typedName);
+
+    // The German support groups.
+    const QStringList groupsMenu = BelegePath({"Weitere Belege", "Deutschfördergruppen"});
+    j.menu(groupsMenu);
+    QWidget* groups = j.window(QStringLiteral("frmFördergruppen"));
+    ASSERT_TRUE(groups);
+    auto* count = groups->findChild<QLineEdit*>(QStringLiteral("Text1_1"));
+    ASSERT_TRUE(count);
+    const int storedCount =
+        StoredValue(j, QStringLiteral("Satz90"), QStringLiteral("X90DFGGR"), QStringLiteral("zSNR"), school).toInt();
+    const QString typedCount = QString::number(storedCount == 7 ? 8 : 7);
+    j.takeBoxes();
+    testing_support::FailWritesTo(survey, QStringLiteral("Satz90"), QStringLiteral("UPDATE"));
+    j.activate(count);
+    count->selectAll();
+    j.type(typedCount);
+    j.expectBox(QStringLiteral("OK"), kReason);
+    j.expectBox(QStringLiteral("Nein"), kLeaveQuestion);
+    CloseSurveyWindow(j);
+    seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 2) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    ASSERT_EQ(j.window(QStringLiteral("frmFördergruppen")), groups) << "the window closed over the unstored count";
+    EXPECT_EQ(count->text(), typedCount);
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz90"), QStringLiteral("X90DFGGR"), QStringLiteral("zSNR"), school).toInt(),
+              storedCount);
+    testing_support::LetWritesSucceed(survey);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmFördergruppen")) == nullptr; }));
+    seen = j.takeBoxes();
+    EXPECT_TRUE(seen.isEmpty()) << Describe(seen).toStdString();
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz90"), QStringLiteral("X90DFGGR"), QStringLiteral("zSNR"), school).toInt(),
+              typedCount.toInt());
+
+    // A row that cannot be read (the table stays unreadable from here on).
+    testing_support::FailReadsOf(survey, QStringLiteral("Satz90"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Fehler beim Lesen der Daten"));
+    j.menu(groupsMenu);
+    seen = j.takeBoxes();
+    EXPECT_EQ(CountHolding(seen, QStringLiteral("Fehler beim Lesen der Daten")), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
     j.quit();
 }
 

@@ -120,7 +120,7 @@ protected:
             insert(keyTables(), QStringLiteral("ZulJahrgänge_Kurzbez"),
                    {QStringLiteral("Schulform"), QStringLiteral("Jahrgang"), QStringLiteral("Sortierung")},
                    {QStringLiteral("QQ"), QString::fromUtf8(grade), sort});
-        plausi::State(t.app).rules.load(
+        EXPECT_TRUE(plausi::State(t.app).rules.load(
             t.app, {QStringLiteral("ZulJahrgaenge_Kurzbez"),
                     [](core::App&) {
                         return platform::db::BoundStatement{
@@ -129,7 +129,7 @@ protected:
                     },
                     {{QStringLiteral("Jahrgang"), plausi::RuleFieldType::Text, {}},
                      {QStringLiteral("Sortierung"), plausi::RuleFieldType::Integer, {}}},
-                    {}});
+                    {}}).ok());
     }
     void addClass(const QString& school, const char* klak, const char* grade, const QVariant& track,
                   const QVariant& kind = {}, const QVariant& focus = {}, const QVariant& focus2 = {})

@@ -7,6 +7,7 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/ErrorCatalogue.h"
 #include "plausi/PlausiState.h"
+#include "plausi/rules/CheckRunRuleTables.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
@@ -467,6 +468,29 @@ TEST_F(CheckRunTest, ARunThatCannotStoreItsOutcomeDoesNotMarkItsFormChecked)
              testing_support::FailWritesTo(admin, QStringLiteral("PLTabelle"), QStringLiteral("INSERT"));
          },
          "Fehler beim Setzen des Prüfkennzeichens", true},
+        {"the run's rule tables cannot be read",
+         [&](CheckRunDefinition<Row>& d) {
+             d.loadRuleTables = [&](core::App&) { return platform::Status(unreadable); };
+         },
+         load, false},
+        {"what follows the whole-form checks cannot be written",
+         [&](CheckRunDefinition<Row>& d) {
+             d.afterWholeForm = [](CheckRun<Row>&) { return platform::Status(Error{3262, QStringLiteral("gesperrt")}); };
+         },
+         store, false},
+        // The office's tables as a damaged or locked KVQTABS.MDB leaves them
+        // (the last cases: the tables stay unreadable).
+        {"a rule table of the class checks cannot be read",
+         [&](CheckRunDefinition<Row>& d) {
+             d.loadRuleTables = RuleTableLoading(RuleTableRun::Classes);
+             testing_support::FailReadsOf(t.app.paths.KeyTablesDbPath, QStringLiteral("Herkunftsart"));
+         },
+         load, false},
+        {"the error catalogue cannot be read",
+         [&](CheckRunDefinition<Row>&) {
+             testing_support::FailReadsOf(t.app.paths.KeyTablesDbPath, QStringLiteral("FehlerTabelle_2014"));
+         },
+         load, false},
     };
     def.checkedFlag = 3;
     const CheckRunDefinition<Row> working = def;
@@ -592,9 +616,25 @@ TEST_F(CheckRunTest, TheRulesOfAFormHoldingAQuoteAreReadAsItIs)
                                              "FBeschreibung) VALUES ('AB5', 'K', 8, 'G''', 1, 'Hochkomma')"))
                     .ok());
     t.app.school.SchoolForm = QStringLiteral("G'");
-    LoadErrorRulesForForm(t.app, 8);
+    EXPECT_TRUE(LoadErrorRulesForForm(t.app, 8).ok());
     EXPECT_EQ(ErrorClassOf(t.app, QStringLiteral("AB5")), QChar(u'K'));
     EXPECT_NE(ErrorClassOf(t.app, QStringLiteral("AB1")), QChar(u'H'));
+}
+
+// A catalogue that cannot be read is not taken for one without rows: the
+// failure is returned, nothing of it is kept, and it counts as not loaded,
+// so the next run reads it again.
+TEST_F(CheckRunTest, ACatalogueThatCannotBeReadIsReturnedAndNotTakenAsLoaded)
+{
+    ASSERT_TRUE(LoadErrorRulesForForm(t.app, 8).ok());
+    ASSERT_TRUE(State(t.app).catalogue.loaded);
+    testing_support::FailReadsOf(t.app.paths.KeyTablesDbPath, QStringLiteral("FehlerTabelle_2014"));
+    const platform::Status read = LoadErrorRulesForForm(t.app, 8);
+    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(State(t.app).catalogue.loaded);
+    EXPECT_EQ(State(t.app).catalogue.count(), 0);
+    EXPECT_EQ(ErrorClassOf(t.app, QStringLiteral("AB1")), QChar(u' '));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
 TEST_F(CheckRunTest, ErrorButtonColoursFollowTheWorstClass)

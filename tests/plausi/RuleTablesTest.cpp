@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/ClassRuleTables.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
 TEST_F(RuleTablesTest, RowsOfTheSelectionWithEmptyValuesForNullAndNonNumbers)
 {
     t.app.school.SchoolForm = QStringLiteral("G ");
-    tables.load(t.app, def);
+    EXPECT_TRUE(tables.load(t.app, def).ok());
     const RuleRows& rows = tables.rows(QStringLiteral("Regel"));
     ASSERT_EQ(rows.count(), 4);
     struct Case { int row; const char* text; int number; };
@@ -56,26 +57,48 @@ TEST_F(RuleTablesTest, RowsOfTheSelectionWithEmptyValuesForNullAndNonNumbers)
 TEST_F(RuleTablesTest, AnEmptySelectionIsReadAgainAndALoadReplacesTheRows)
 {
     t.app.school.SchoolForm = QStringLiteral("GE");
-    tables.loadWhenEmpty(t.app, def);
+    EXPECT_TRUE(tables.loadWhenEmpty(t.app, def).ok());
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
     ASSERT_TRUE(t.app.db.KeyTablesDb->execute(QStringLiteral("INSERT INTO Regel (SF, Wert) VALUES ('GE', 'neu')")).ok());
-    tables.loadWhenEmpty(t.app, def);
+    EXPECT_TRUE(tables.loadWhenEmpty(t.app, def).ok());
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 1);
 
     t.app.school.SchoolForm = QStringLiteral("GY");
-    tables.loadWhenEmpty(t.app, def);  // loaded: kept
+    EXPECT_TRUE(tables.loadWhenEmpty(t.app, def).ok());  // loaded: kept
     EXPECT_EQ(tables.rows(QStringLiteral("Regel")).text(0, 0), QStringLiteral("neu"));
-    tables.load(t.app, def);  // loaded again: only the new rows
+    EXPECT_TRUE(tables.load(t.app, def).ok());  // loaded again: only the new rows
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 1);
     EXPECT_EQ(tables.rows(QStringLiteral("Regel")).text(0, 0), QStringLiteral("e"));
     tables.release(QStringLiteral("Regel"));
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
 }
 
-TEST_F(RuleTablesTest, AMissingTableLeavesTheCountZeroWithoutAMessage)
+// A table that cannot be read, from the start or on its way through the
+// rows, leaves no rows (never a part of them) and returns its failure for
+// the caller to decide; the loader itself shows nothing.
+TEST_F(RuleTablesTest, ATableThatCannotBeReadLeavesNoRowsAndReturnsTheFailure)
 {
+    // More rows than the database layer reads at once, so that the read
+    // fails on its way through them.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(t.app.db.KeyTablesDb
+                        ->execute(QStringLiteral("INSERT INTO Regel (SF, Wert) VALUES ('GE', ?)"), {QString::number(i)})
+                        .ok());
+    t.app.school.SchoolForm = QStringLiteral("GE");
+    ASSERT_TRUE(tables.load(t.app, def).ok());
+    ASSERT_EQ(tables.count(QStringLiteral("Regel")), 100);
+    {
+        const testing_support::FailingRowReads damaged(QStringLiteral("KVQTABS.MDB"));
+        const platform::Status read = tables.load(t.app, def);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
+        EXPECT_FALSE(tables.loadWhenEmpty(t.app, def).ok());
+        EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
+    }
     def.select = [](core::App&) { return platform::db::BoundStatement{QStringLiteral("SELECT * FROM Fehlt"), {}}; };
-    tables.load(t.app, def);
+    const platform::Status missing = tables.load(t.app, def);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error().description.isEmpty());
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
@@ -92,7 +115,7 @@ TEST(ClassRuleTablesTest, AdmissibleGradesOfTheSchoolsForm)
         "INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Sortierung, SNR) VALUES ('G ', '05', 5, '10')")).ok());
     t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
     t.app.school.SchoolForm = QStringLiteral("G ");
-    LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD"));
+    EXPECT_TRUE(LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD")).ok());
     const RuleRows& rows = State(t.app).rules.rows(QStringLiteral("ZulJahrgaenge_Kurzbez"));
     QStringList grades;
     for (int i = 0; i < rows.count(); ++i)
@@ -102,7 +125,7 @@ TEST(ClassRuleTablesTest, AdmissibleGradesOfTheSchoolsForm)
                                    QStringLiteral("2E:2")}));
 
     t.app.school.G8ListSchoolForm = QStringLiteral("10");  // the school list's rows instead
-    LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD"));
+    EXPECT_TRUE(LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD")).ok());
     EXPECT_EQ(State(t.app).rules.count(QStringLiteral("ZulJahrgaenge_Kurzbez")), 1);
 }
 

@@ -325,6 +325,65 @@ TEST_F(AfterRestoreTest, TracksAndTheOldNationalityCodeAreBroughtUpToDate)
     }
 }
 
+// A follow-up step that cannot write is not passed over: its rows keep
+// their old codes, it is named once with the engine's reason, and the steps
+// after it (here the deletion of another year's deferrals) are not taken.
+TEST_F(AfterRestoreTest, AStepThatCannotWriteIsShownOnceAndEndsTheSteps)
+{
+    struct Case {
+        const char* name;
+        const char* firstName;  // of the one teacher "Meier, Anna" with code 133
+        const char* step;       // named in the message
+        const char* nationality;
+        const char* lastName;
+    };
+    const Case cases[] = {
+        {"the nationality rekey", "Anna", "Umschlüsselung der Staatsangehörigkeit 133", "133", "Meier, Anna"},
+        {"the teachers' first names", nullptr, "Vornamen der Lehrkräfte", "170", "Meier, Anna"},
+    };
+    const QString survey = t.app.paths.SurveyDbPath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear("Satz61");
+        clear("Satz43");
+        addTeacher("MUE", "Meier, Anna", c.firstName);
+        t.survey(QStringLiteral("UPDATE Satz61 SET L61NAT = '133' WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber});
+        addDeferral(QStringLiteral("23"));
+        // The rekey writes 170, the split a first name: each fails in its turn.
+        testing_support::FailWritesTo(survey, QStringLiteral("Satz61"), QStringLiteral("UPDATE"),
+                                      c.firstName ? QStringLiteral("NEW.L61NAT = '170'")
+                                                  : QStringLiteral("NEW.L61VNAM IS NOT NULL"));
+        t.ui.messages.clear();
+        EXPECT_FALSE(shell::AfterRestore(ctx));
+        testing_support::LetWritesSucceed(survey);
+
+        EXPECT_EQ(value(QStringLiteral("SELECT L61NAT FROM Satz61 WHERE zSNR = ?")).toString(),
+                  QString::fromLatin1(c.nationality));
+        EXPECT_EQ(value(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE zSNR = ?")).toString(),
+                  QString::fromUtf8(c.lastName));
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), t.app.school.CurrentSchoolNumber), 1)
+            << "a step after the failed one was taken";
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        const platform::ui::Message& m = t.ui.lastMessage();
+        EXPECT_EQ(m.title, QStringLiteral("Sicherung einlesen"));
+        EXPECT_EQ(m.icon, platform::ui::Icon::Critical);
+        EXPECT_TRUE(m.text.startsWith(
+            QStringLiteral("Die Daten der Schule konnten nicht vollständig an die aktuelle Erhebung angepasst werden.")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(u"Nicht ausgeführt: " + QString::fromUtf8(c.step) + u" und die Schritte danach."))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("Die Daten in KVQPC.MDB bleiben erhalten.")));
+        EXPECT_TRUE(m.text.contains(QStringLiteral("Fehlercode = "))) << m.text.toStdString();
+    }
+
+    // Without the fault every step is taken, and nothing is shown.
+    t.ui.messages.clear();
+    EXPECT_TRUE(shell::AfterRestore(ctx));
+    EXPECT_EQ(value(QStringLiteral("SELECT L61NAT FROM Satz61 WHERE zSNR = ?")).toString(), QStringLiteral("170"));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), t.app.school.CurrentSchoolNumber), 0);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST_F(AfterRestoreTest, TheOldNationalityCodeStaysWithoutTheNewOneInTheCodeTable)
 {
     t.keyTables(QStringLiteral("DELETE FROM Nationalitäten WHERE Schlüssel = '170'"));

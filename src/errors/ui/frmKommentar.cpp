@@ -10,6 +10,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
+#include "surveys/common/SurveyTexts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -47,7 +48,7 @@ frmKommentar::frmKommentar(core::App& app, QWidget* parent) : QDialog(parent), m
 
 frmKommentar::~frmKommentar()
 {
-    finish();
+    finish(false);
 }
 
 void frmKommentar::build()
@@ -141,9 +142,13 @@ void frmKommentar::load()
     if (platform::Status made = EnsureContactPersonRow(m_app); !made.ok())
         m_app.ui.show({.text = made.error().description, .title = QStringLiteral("Fehler"), .icon = Icon::Critical});
     if (auto person = ReadContactPerson(m_app); person.ok()) {
-        m_contact[0]->setText(person.value().name);
-        m_contact[1]->setText(person.value().phone);
-        m_contact[2]->setText(person.value().email);
+        m_storedContact = {person.value().name, person.value().phone, person.value().email};
+        for (int i = 0; i < 3; ++i)
+            m_contact[i]->setText(m_storedContact[i]);
+    } else {
+        // The boxes stay empty, and empty boxes are not written over the
+        // contact person that could not be read.
+        core::ShowReadFailureOf(m_app, person.error());
     }
 
     m_grid->setCaption(QStringLiteral("PL-Fehler aller Schulen"));
@@ -299,30 +304,51 @@ void frmKommentar::deleteComment()
         m_count->setText(QStringLiteral("0 von 255"));
 }
 
-void frmKommentar::saveContactPerson()
+bool frmKommentar::saveContactPerson()
 {
-    (void)WriteContactPerson(m_app, {m_contact[0]->text(), m_contact[1]->text(), m_contact[2]->text()});
+    // A box that loses its focus to the message of a failed store asks for
+    // a store of its own: the message is shown once.
+    if (m_savingContact)
+        return false;
+    const std::array<QString, 3> typed{m_contact[0]->text(), m_contact[1]->text(), m_contact[2]->text()};
+    if (typed == m_storedContact)
+        return true;
+    m_savingContact = true;
+    const bool stored = core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern der Kontaktperson"),
+                                            WriteContactPerson(m_app, {typed[0], typed[1], typed[2]}));
+    m_savingContact = false;
+    if (stored)
+        m_storedContact = typed;
+    return stored;
 }
 
-// Leaving the window keeps the contact person and drops the empty comments.
-void frmKommentar::finish()
+bool frmKommentar::finish(bool mayStay)
 {
     if (m_finished)
-        return;
+        return true;
+    if (!saveContactPerson() && mayStay
+        && m_app.ui.show(surveys::common::LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
+        m_contact[0]->setFocus();
+        return false;
+    }
     m_finished = true;
-    saveContactPerson();
     (void)DeleteEmptyComments(m_app);
+    return true;
 }
 
 void frmKommentar::closeEvent(QCloseEvent* event)
 {
-    finish();
+    if (!finish(true)) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 
 void frmKommentar::done(int result)
 {
-    finish();
+    if (!finish(true))
+        return;
     QDialog::done(result);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <QString>
+
 #include <array>
 
 class QAction;
@@ -52,8 +54,14 @@ private:
     void textChanged();
     void addComment();
     void deleteComment();
-    void saveContactPerson();
-    void finish();
+    // Stores the contact person when it differs from what is stored; a
+    // failure is shown and false.
+    bool saveContactPerson();
+    // Leaving the window: the contact person stored and the empty comments
+    // dropped. A contact person that cannot be stored keeps the window with
+    // what was typed, unless the user chooses to leave without it (only
+    // when mayStay); false while the window stays.
+    bool finish(bool mayStay);
 
     core::App& m_app;
     int m_helpContext = 108;
@@ -66,6 +74,9 @@ private:
     bool m_showingRow = false;  // Text1 is being filled from the current row
     bool m_storing = false;     // the grid rereads the row the box just stored
     bool m_finished = false;
+    bool m_savingContact = false;  // a box that loses its focus to the message waits
+    // The contact person as stored (read, or last written).
+    std::array<QString, 3> m_storedContact{};
 };
 
 }  // namespace errors::ui

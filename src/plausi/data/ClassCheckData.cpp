@@ -493,7 +493,7 @@ platform::Result<SchoolTotalsCheckRow> LoadSatz84Row(core::App& app)
     return Loaded(read, totals);
 }
 
-int LoadNeighbourMunicipalities(core::App& app)
+platform::Result<int> LoadNeighbourMunicipalities(core::App& app)
 {
     static const RuleTableDef def{
         QStringLiteral("AngrenzendeGemeinden"),
@@ -504,7 +504,8 @@ int LoadNeighbourMunicipalities(core::App& app)
     RuleTables& rules = State(app).rules;
     if (rules.count(def.name) == 0) {
         ShowLoaderStatus(app, QStringLiteral("Lese Daten für angrenzende Gemeinden ein"));
-        rules.load(app, def);
+        if (platform::Status loaded = rules.load(app, def); !loaded.ok())
+            return loaded.error();
     }
     return rules.count(def.name);
 }

@@ -238,7 +238,8 @@ platform::Result<SchoolTotalsCheckRow> LoadSatz84Row(core::App& app);
 
 // The neighbouring municipalities (AngrenzendeGemeinden of KVQTABS.MDB) as
 // the rule table of that name, read only while it holds no rows; the class
-// run never releases it. Returns the rows loaded.
-int LoadNeighbourMunicipalities(core::App& app);
+// run never releases it. Returns the rows loaded, or the failure to read
+// them (no rows are kept then).
+platform::Result<int> LoadNeighbourMunicipalities(core::App& app);
 
 }  // namespace plausi::data

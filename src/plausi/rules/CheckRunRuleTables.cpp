@@ -301,16 +301,16 @@ QList<RunRuleTable> RuleTablesOfRun(const core::App& app, RuleTableRun run)
     return tables;
 }
 
-void LoadRuleTablesOf(core::App& app, RuleTableRun run)
+platform::Status LoadRuleTablesOf(core::App& app, RuleTableRun run)
 {
     RuleTables& rules = State(app).rules;
     for (const RunRuleTable& t : RuleTablesOfRun(app, run)) {
         const RuleTableLoader* loader = FindRuleTableLoader(t.loader);
-        if (t.everyRun)
-            rules.load(app, loader->def);
-        else
-            rules.loadWhenEmpty(app, loader->def);
+        const platform::Status loaded = t.everyRun ? rules.load(app, loader->def) : rules.loadWhenEmpty(app, loader->def);
+        if (!loaded.ok())
+            return loaded;
     }
+    return {};
 }
 
 void ReleaseRuleTablesOf(core::App& app, RuleTableRun run)
@@ -321,9 +321,9 @@ void ReleaseRuleTablesOf(core::App& app, RuleTableRun run)
             rules.release(t.rows);
 }
 
-std::function<void(core::App&)> RuleTableLoading(RuleTableRun run)
+std::function<platform::Status(core::App&)> RuleTableLoading(RuleTableRun run)
 {
-    return [run](core::App& app) { LoadRuleTablesOf(app, run); };
+    return [run](core::App& app) { return LoadRuleTablesOf(app, run); };
 }
 
 std::function<void(core::App&)> RuleTableRelease(RuleTableRun run)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,11 +50,13 @@ struct RunRuleTable {
 // order they are loaded.
 QList<RunRuleTable> RuleTablesOfRun(const core::App& app, RuleTableRun run);
 
-void LoadRuleTablesOf(core::App& app, RuleTableRun run);
+// Loads the run's tables in order; the first that cannot be read ends the
+// loading and is returned, so that the run ends before it checks.
+platform::Status LoadRuleTablesOf(core::App& app, RuleTableRun run);
 void ReleaseRuleTablesOf(core::App& app, RuleTableRun run);
 
 // The two as functions of a check run's description.
-std::function<void(core::App&)> RuleTableLoading(RuleTableRun run);
+std::function<platform::Status(core::App&)> RuleTableLoading(RuleTableRun run);
 std::function<void(core::App&)> RuleTableRelease(RuleTableRun run);
 
 }  // namespace plausi

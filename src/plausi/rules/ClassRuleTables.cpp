@@ -224,10 +224,10 @@ PLAUSI_RULE_TABLE_LOADER(SN_Fehler)
 PLAUSI_RULE_TABLE_LOADER(SO_Fehler)
 PLAUSI_RULE_TABLE_LOADER(SP_Fehler)
 
-void LoadRuleTableZulJahrgaenge_Kurzbez(core::App& app, const QString& surveyForm)
+platform::Status LoadRuleTableZulJahrgaenge_Kurzbez(core::App& app, const QString& surveyForm)
 {
     (void)surveyForm;
-    LoadRuleTable(app, u"ZulJahrgaenge_Kurzbez");
+    return LoadRuleTable(app, u"ZulJahrgaenge_Kurzbez");
 }
 
 }  // namespace plausi

@@ -44,10 +44,12 @@ QList<const RuleTableLoader*> AllRuleTableLoaders()
     return all;
 }
 
-void LoadRuleTable(core::App& app, QStringView loader)
+platform::Status LoadRuleTable(core::App& app, QStringView loader)
 {
-    if (const RuleTableLoader* found = FindRuleTableLoader(loader))
-        State(app).rules.load(app, found->def);
+    const RuleTableLoader* found = FindRuleTableLoader(loader);
+    if (!found)
+        return platform::Error{0, u"Die Regeltabelle " + loader.toString() + u" ist unbekannt."};
+    return State(app).rules.load(app, found->def);
 }
 
 }  // namespace plausi

@@ -28,8 +28,8 @@ const RuleTableLoader* FindRuleTableLoader(QStringView name);
 QList<const RuleTableLoader*> AllRuleTableLoaders();
 
 // Loads the rows of the named loader into State(app).rules, replacing what
-// was loaded. Shows nothing; a failure leaves the count 0.
-void LoadRuleTable(core::App& app, QStringView loader);
+// was loaded. Shows nothing; a failure leaves the count 0 and is returned.
+platform::Status LoadRuleTable(core::App& app, QStringView loader);
 
 namespace rules {
 
@@ -47,4 +47,4 @@ QList<RuleTableLoader> FurtherRuleTableLoaders();
 // Defines the named loader LoadRuleTable<name>(core::App&) of the catalogue's
 // loader <name>.
 #define PLAUSI_RULE_TABLE_LOADER(loader) \
-    void LoadRuleTable##loader(core::App& app) { LoadRuleTable(app, u"" #loader); }
+    platform::Status LoadRuleTable##loader(core::App& app) { return LoadRuleTable(app, u"" #loader); }

@@ -111,7 +111,8 @@ void restoreBackup(frmHMenue& w)
 {
     // The choice, the refusal of a foreign backup and every outcome of the
     // restore are shown by the restore itself; the rows are brought in line
-    // with the current survey whatever it did.
+    // with the current survey whatever it did, and a step of that which
+    // fails is shown by AfterRestore.
     w.context().windows.UnloadForm(QStringLiteral("frmKommentar"));
     maintenance::RestoreBackupDatabase(w.context().app,
                                        [&w](const QString& backup) { w.forms().ShowFormModal(RestoreWindowForm(backup)); });

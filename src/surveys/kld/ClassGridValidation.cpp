@@ -360,8 +360,10 @@ int GradeSortNumber(core::App& app, const QString& grade)
 {
     const QString table = QStringLiteral("ZulJahrgaenge_Kurzbez");
     plausi::PlausiState& state = plausi::State(app);
-    if (state.rules.count(table) == 0)
-        plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
+    // A grade order that cannot be read sorts the grade as one without a
+    // row; the next call tries to read it again.
+    if (state.rules.count(table) == 0 && !plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD")).ok())
+        return 0;
     const plausi::RuleRows& rows = state.rules.rows(table);
     for (int i = 0; i < rows.count(); ++i)
         if (rows.text(i, QStringLiteral("Jahrgang")) == grade)

@@ -176,7 +176,7 @@ TEST_F(CheckRunRuleTablesTest, EveryDemoSchoolFindsSampleRowsAndAModeOneReleaseK
             t.app.SurveyNumber = 4;
             t.app.plausiState.reset();
             t.ui.messages.clear();
-            LoadRuleTablesOf(t.app, run);
+            EXPECT_TRUE(LoadRuleTablesOf(t.app, run).ok());
             const QList<RunRuleTable> tables = RuleTablesOfRun(t.app, run);
             ASSERT_FALSE(tables.isEmpty());
             for (const RunRuleTable& table : tables) {
@@ -197,18 +197,18 @@ TEST_F(CheckRunRuleTablesTest, EveryDemoSchoolFindsSampleRowsAndAModeOneReleaseK
 TEST_F(CheckRunRuleTablesTest, TablesOfEveryRunAreReadAgainAndTheOthersOnlyWhenEmpty)
 {
     schools.use(QStringLiteral("G"));
-    LoadRuleTablesOf(t.app, RuleTableRun::Classes);
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
     ASSERT_EQ(count(t.app, "ZulKlArt"), 1);
     ASSERT_EQ(count(t.app, "Herkunftsart"), 1);
     t.keyTables(QStringLiteral("INSERT INTO ZulKlArt (Schulform, KlArt) VALUES ('G ', 'SG')"));
     t.keyTables(QStringLiteral("INSERT INTO Herkunftsart (SF, Art) VALUES ('G ', '7')"));
 
-    LoadRuleTablesOf(t.app, RuleTableRun::Classes);
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
     EXPECT_EQ(count(t.app, "ZulKlArt"), 2);      // every run
     EXPECT_EQ(count(t.app, "Herkunftsart"), 1);  // when empty: kept as loaded
 
     ReleaseRuleTablesOf(t.app, RuleTableRun::Classes);
-    LoadRuleTablesOf(t.app, RuleTableRun::Classes);
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
     EXPECT_EQ(count(t.app, "Herkunftsart"), 2);
 }
 
@@ -231,7 +231,7 @@ void runWithTables(core::App& app, RuleTableRun run, CheckRunMode mode)
 TEST_F(CheckRunRuleTablesTest, ACheckRunReleasesItsTablesAfterModeOneOnlyAndTheStartUpGradesStay)
 {
     schools.use(QStringLiteral("G"));
-    LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD"));
+    EXPECT_TRUE(LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD")).ok());
     ASSERT_EQ(count(t.app, "ZulJahrgaenge_Kurzbez"), 4);
 
     runWithTables(t.app, RuleTableRun::Classes, CheckRunMode::CurrentRecord);
@@ -254,28 +254,32 @@ TEST_F(CheckRunRuleTablesTest, ACheckRunReleasesItsTablesAfterModeOneOnlyAndTheS
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
-TEST_F(CheckRunRuleTablesTest, AMissingTableLeavesItsCountZeroWithoutAMessageAndTheRunGoesOn)
+// A table the run needs that cannot be read ends the loading with its
+// failure, for the run to end on; the loading itself shows nothing.
+TEST_F(CheckRunRuleTablesTest, AMissingTableEndsTheLoadingWithItsFailureWithoutAMessage)
 {
     schools.use(QStringLiteral("G"));
     ASSERT_TRUE(t.app.db.KeyTablesDb->dropTable(QStringLiteral("ZulKlArt")).ok());
     t.ui.messages.clear();
-    LoadRuleTablesOf(t.app, RuleTableRun::Classes);
+    const platform::Status loaded = LoadRuleTablesOf(t.app, RuleTableRun::Classes);
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.error().description.contains(QStringLiteral("ZulKlArt"))) << loaded.error().description.toStdString();
     EXPECT_EQ(count(t.app, "ZulKlArt"), 0);
     EXPECT_GT(count(t.app, "Herkunftsart"), 0);
-    EXPECT_GT(count(t.app, "CA1_Fehler"), 0);  // loaded after it
+    EXPECT_EQ(count(t.app, "CA1_Fehler"), 0);  // after it: not read
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
 TEST_F(CheckRunRuleTablesTest, SharedRowsKeepTheSelectionThatFoundThemEmpty)
 {
     schools.use(QStringLiteral("S"));
-    LoadRuleTablesOf(t.app, RuleTableRun::Classes);  // flags 1 and 2
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());  // flags 1 and 2
     EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
-    LoadRuleTablesOf(t.app, RuleTableRun::Leavers);  // flags 2 and 4, but loaded already
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Leavers).ok());  // flags 2 and 4, but loaded already
     EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
 
     ReleaseRuleTablesOf(t.app, RuleTableRun::Classes);
-    LoadRuleTablesOf(t.app, RuleTableRun::Leavers);
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Leavers).ok());
     QStringList leavers = texts(t.app, "Foerderschwerpunkt");
     leavers.sort();
     EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG")}));

@@ -37,13 +37,13 @@ struct Expect {
 
 struct LoaderCase {
     const char* loader;
-    void (*load)(core::App&);
+    platform::Status (*load)(core::App&);
     std::vector<Expect> expected;
 };
 
-void loadAdmissibleGrades(core::App& app)
+platform::Status loadAdmissibleGrades(core::App& app)
 {
-    LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
+    return LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
 }
 
 const std::vector<LoaderCase>& Cases()
@@ -440,7 +440,7 @@ TEST_F(RuleTableLoadersTest, EachLoaderTakesTheRowsOfTheSchoolAndNoOthers)
             schools.use(school);
             State(t.app).rules.release(rowsName);
             t.ui.messages.clear();
-            c.load(t.app);
+            EXPECT_TRUE(c.load(t.app).ok());
             EXPECT_TRUE(t.ui.messages.isEmpty());
 
             const bool ordered = rowsText.startsWith(u'=');
@@ -551,7 +551,7 @@ TEST_F(RuleTableLoadersTest, AQuoteInTheSchoolsValuesNeitherBreaksNorWidensASele
         const RuleTableLoader* loader = FindRuleTableLoader(QStringView(c.loader));
         ASSERT_NE(loader, nullptr);
         t.ui.messages.clear();
-        LoadRuleTable(t.app, QStringView(c.loader));
+        EXPECT_TRUE(LoadRuleTable(t.app, QStringView(c.loader)).ok());
         EXPECT_TRUE(t.ui.messages.isEmpty());
         QStringList got = rowTexts(State(t.app).rules.rows(loader->def.name), static_cast<int>(loader->def.fields.size()));
         EXPECT_EQ(got.join(u';'), QString::fromUtf8(c.rows));

@@ -374,7 +374,7 @@ TEST_F(ClassWindowRulesDbTest, ClosingReleasesTheRuleTablesAndDropsChildRowsWith
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
     t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83Satz81ID, K83NAT) VALUES ('100001', 99, '121')"));
-    plausi::LoadRuleTableHerkunftsschulform(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableHerkunftsschulform(t.app).ok());
     ASSERT_GT(plausi::State(t.app).rules.count(QStringLiteral("Herkunftsschulform")), 0);
     (void)CloseClassWindowSteps(t.app, false);
     EXPECT_EQ(plausi::State(t.app).rules.count(QStringLiteral("Herkunftsschulform")), 0);

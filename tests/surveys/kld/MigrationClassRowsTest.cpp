@@ -205,7 +205,7 @@ TEST_F(MigrationClassRowsTest, RowsTakeTheSortNumberOfTheirGrade)
         insert(keyTables(), QStringLiteral("ZulJahrgänge_Kurzbez"),
                {QStringLiteral("Schulform"), QStringLiteral("Jahrgang"), QStringLiteral("Sortierung")},
                {QStringLiteral("QQ"), QString::fromUtf8(grade), sort});
-    plausi::State(t.app).rules.load(
+    EXPECT_TRUE(plausi::State(t.app).rules.load(
         t.app, {QStringLiteral("ZulJahrgaenge_Kurzbez"),
                 [](core::App&) {
                     return platform::db::BoundStatement{
@@ -213,7 +213,7 @@ TEST_F(MigrationClassRowsTest, RowsTakeTheSortNumberOfTheirGrade)
                 },
                 {{QStringLiteral("Jahrgang"), plausi::RuleFieldType::Text, {}},
                  {QStringLiteral("Sortierung"), plausi::RuleFieldType::Integer, {}}},
-                {}});
+                {}}).ok());
 
     for (const char* key : {"05A", "EFB", "07A"})
         for (const QString& school : {QStringLiteral("100001"), kOtherSchool})

@@ -131,7 +131,7 @@ void AllowedHours(testing_support::InstalledSchool& t, bool withRows)
         t.keyTables(QStringLiteral("INSERT INTO ZulPflichtstundenSoll (SFKZ, sArt, model, PFSTDMIN, PFSTDMAX) "
                                    "VALUES ('G', '', 45, 20, 25.5)"));
     SetSchoolAndMinuteModel(t.app, "G ", 1);
-    plausi::LoadRuleTableZulPflichtstundenSoll(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableZulPflichtstundenSoll(t.app).ok());
 }
 
 constexpr qint64 k56 = 560000;
@@ -320,7 +320,7 @@ TEST(TeacherStatusChecksTest, StatusKindAndHoursDueAndGiven)
 {
     testing_support::InstalledSchool t;
     SetSchoolAndMinuteModel(t.app, "G ", 1);
-    plausi::LoadRuleTableRV_BA(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableRV_BA(t.app).ok());
     RunStaffCases(t.app, {
         {"BW", "G ", {.RV = "L", .BA = "V"}, false},
         {"BW", "G ", {.RV = "L", .BA = "T"}, true},
@@ -344,11 +344,11 @@ TEST(TeacherStatusChecksTest, StatusKindAndHoursDueAndGiven)
     });
     // An empty RV_BA allows no pair.
     t.keyTables(QStringLiteral("DELETE FROM RV_BA"));
-    plausi::LoadRuleTableRV_BA(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableRV_BA(t.app).ok());
     RunStaffCases(t.app, {{"BW", "G ", {.RV = "L", .BA = "V"}, true}});
     // A pair of two empty values allows a teacher without both.
     t.keyTables(QStringLiteral("INSERT INTO RV_BA (RV, BA) VALUES ('', '')"));
-    plausi::LoadRuleTableRV_BA(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableRV_BA(t.app).ok());
     RunStaffCases(t.app, {{"BW", "G ", {.RV = "", .BA = ""}, false}});
 }
 

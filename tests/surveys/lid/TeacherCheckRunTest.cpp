@@ -446,6 +446,7 @@ TEST_F(TeacherCheckRunTest, TheRunIsMarkedRunningWhileItLasts)
     auto def = TeacherCheckRunDefinition(t.app, functions, calls);
     def.afterWholeForm = [&seenRunning](TeacherRun& run) {
         seenRunning = plausi::State(run.app).checkRunRunning(6);
+        return platform::Status();
     };
     plausi::RunChecks(t.app, def, CheckRunMode::AllRecords);
     EXPECT_TRUE(seenRunning);

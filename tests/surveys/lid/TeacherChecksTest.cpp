@@ -45,7 +45,7 @@ void RunCheckCases(core::App& app, const std::vector<CheckCase>& cases, bool loa
         lid_testing::SetSchoolKind(app, QStringLiteral("100001"), QString::fromLatin1(c.form));
         app.school.UnitsPerLessonHour = c.unitsPerLessonHour;
         if (loadRuleTables)
-            plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers);
+            EXPECT_TRUE(plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers).ok());
         TeacherRecord r;
         c.teacher(r.teacher, r);
         const QStringList recorded = RecordedCodes(app, QString::fromLatin1(c.code), r);
@@ -473,7 +473,7 @@ TEST(TeacherQualificationChecksTest, EveryStoredLehramtRow)
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
         lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
-        plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
+        EXPECT_TRUE(plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers).ok());
         t.survey(QStringLiteral("DELETE FROM Satz62"));
         for (const QVariant& la : c.stored)
             lid_testing::AddChild(t, 62, QStringLiteral("100001"), 1, L("AB"),
@@ -497,7 +497,7 @@ TEST(TeacherQualificationChecksTest, AnEmptyLehramtTableRefusesEveryRow)
     testing_support::InstalledSchool t;
     t.keyTables(QStringLiteral("DELETE FROM Lehramt"));
     lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
-    plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
+    EXPECT_TRUE(plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers).ok());
     t.survey(QStringLiteral("DELETE FROM Satz62"));
     for (const char* la : {"08", "10"})
         lid_testing::AddChild(t, 62, QStringLiteral("100001"), 1, L("AB"), {{QStringLiteral("L62LA"), L(la)}});

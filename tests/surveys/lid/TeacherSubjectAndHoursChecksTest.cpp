@@ -77,7 +77,7 @@ void RunSubjectCases(core::App& app, const std::vector<SubjectCase>& cases, bool
             // The school form and the hour model select the rows.
             for (const char* table : {"ZulPflichtstundenSoll", "ZulQualifikation", "Fachrichtung"})
                 plausi::State(app).rules.release(QString::fromLatin1(table));
-            plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers);
+            EXPECT_TRUE(plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers).ok());
         }
         const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), SubjectRecord(c.teacher));
         EXPECT_EQ(recorded, c.records ? QStringList{QString::fromLatin1(c.code) + u'|'} : QStringList());
@@ -140,7 +140,7 @@ TEST(TeacherSubjectAreaChecksTest, EveryStoredRowRecordsWithItsDetailText)
     t.keyTables(QStringLiteral("INSERT INTO Lehrbefähigungen (Lehrbefähigung) VALUES ('KR')"));
     t.keyTables(QStringLiteral("INSERT INTO Lehrbefähigungen (Lehrbefähigung) VALUES ('D ')"));
     SetSchool(t.app, "G ", 1);
-    plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
+    EXPECT_TRUE(plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers).ok());
     const QVariant null;
     struct StoredCase {
         const char* code;
@@ -167,7 +167,7 @@ TEST(TeacherSubjectAreaChecksTest, EveryStoredRowRecordsWithItsDetailText)
     // An empty table of Lehrbefähigungen refuses every stored subject.
     t.keyTables(QStringLiteral("DELETE FROM Lehrbefähigungen"));
     plausi::State(t.app).rules.release(QStringLiteral("Lehrbefaehigungen"));
-    plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
+    EXPECT_TRUE(plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers).ok());
     StoreRows(t, 64, L("AB"), {{L("KR"), L("1")}, {null, L("1")}});
     EXPECT_EQ(Recorded(t.app, L("AD441"), SubjectRecord({})), QStringList{L("AD441|Aus-/Fortbildungsfach KR")});
     // A teacher code with an apostrophe is looked up like any other.

@@ -68,7 +68,7 @@ TEST(TeacherWaldorfLevelChecksTest, RowsOfTeachingByLevel)
     t.keyTables(QStringLiteral("DELETE FROM Bildungsstufe"));
     t.keyTables(QStringLiteral("INSERT INTO Bildungsstufe (Bildungsbereich, Bildungsstufe) VALUES ('A', 'P')"));
     Waldorf(t, 1);
-    plausi::LoadRuleTableBildungsstufe(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableBildungsstufe(t.app).ok());
     RunWaldorfCases(t, {
         {"BVD1", 1, {{2, "XX"}, {2, "P"}, {3, "XX"}}, {L("BVD1|Bildungsstufe: XX, XX")}},
         {"BVD1", 1, {{2, "P"}}, {}},
@@ -89,7 +89,7 @@ TEST(TeacherWaldorfLevelChecksTest, RowsOfTeachingByLevel)
     });
     // An empty table knows no level.
     t.keyTables(QStringLiteral("DELETE FROM Bildungsstufe"));
-    plausi::LoadRuleTableBildungsstufe(t.app);
+    EXPECT_TRUE(plausi::LoadRuleTableBildungsstufe(t.app).ok());
     RunWaldorfCases(t, {{"BVD1", 1, {{2, "P"}, {1, "S1"}}, {L("BVD1|Bildungsstufe: P, S1")}}});
 }
 

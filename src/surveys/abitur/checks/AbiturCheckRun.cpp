@@ -220,7 +220,7 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
     def.recordChecks = AbiturCandidateChecks(app);
     def.wholeFormChecks = AbiturWholeFormChecks(app);
     // The reconciliation with the leavers survey follows the whole form.
-    def.afterWholeForm = [](AbiturRun& run) { RunReconciliationStage(run); };
+    def.afterWholeForm = [](AbiturRun& run) { return RunReconciliationStage(run); };
     // The whole-form button follows the stored "Abi gesamt" findings after
     // a check of one candidate too.
     def.wholeFormButtonInMode0 = true;

@@ -73,8 +73,10 @@ bool K21(AbiturRun& run);
 bool K22(AbiturRun& run);
 
 // The run's last stage in mode 1: both fills, then the four checks. A fill
-// that fails leaves the former rows, which the checks then compare.
-void RunReconciliationStage(AbiturRun& run);
+// that fails leaves the former rows and is returned before the checks run:
+// compared with the rows of an earlier run, they would find what is no
+// longer so.
+platform::Status RunReconciliationStage(AbiturRun& run);
 
 // "Daten prüfen" of the reconciliation dialogs: the Fehler marks cleared,
 // the four checks over the rows of the last fill, and their findings

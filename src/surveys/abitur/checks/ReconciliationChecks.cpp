@@ -146,12 +146,12 @@ bool K22(AbiturRun& run)
     return reconcile(run, "K22", Rows::Foreign, Counts::Female);
 }
 
-void RunReconciliationStage(AbiturRun& run)
+Status RunReconciliationStage(AbiturRun& run)
 {
-    // A fill that fails leaves the school's former rows; the checks compare
-    // those, and the run goes on.
-    (void)FillAbiReconciliation(run.app);
+    if (Status filled = FillAbiReconciliation(run.app); !filled.ok())
+        return filled;
     runFourChecks(run);
+    return {};
 }
 
 Status RecordAbiReconciliationErrors(core::App& app)
@@ -166,7 +166,8 @@ Status RecordAbiReconciliationErrors(core::App& app)
     state.CurrentBeleg = kAbiturCheckBeleg;
     const plausi::ErrorCatalogue& catalogue = state.catalogue;
     if (!catalogue.loaded || catalogue.beleg != kAbiturCheckBeleg || catalogue.schoolForm != app.school.SchoolForm)
-        plausi::LoadErrorRulesForForm(app, kAbiturCheckBeleg);
+        if (Status loaded = plausi::LoadErrorRulesForForm(app, kAbiturCheckBeleg); !loaded.ok())
+            return loaded;
 
     if (auto r = survey->execute(
             QStringLiteral("UPDATE AbiPLZwischenTabelle SET Fehler = '' Where zSNR = ? AND Fehler <> ''"), {school});

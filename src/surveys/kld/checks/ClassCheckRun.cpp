@@ -9,9 +9,11 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "plausi/PlausiState.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
+#include "plausi/rules/ClassRuleTables.h"
 #include "surveys/common/SurveyForm.h"
 
 #include <algorithm>
@@ -301,13 +303,22 @@ void ReleaseRunRuleTables(core::App& app)
     }
 }
 
-void LoadRunRuleTables(core::App& app)
+platform::Status LoadRunRuleTables(core::App& app)
 {
     plausi::LoadAttachedSchoolForms(app);
-    plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Classes);
+    if (platform::Status loaded = plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Classes); !loaded.ok())
+        return loaded;
+    // The admissible grades are read at start-up; one that could not read
+    // them leaves them to the run.
+    if (plausi::State(app).rules.count(QStringLiteral("ZulJahrgaenge_Kurzbez")) == 0)
+        if (platform::Status loaded = plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
+            !loaded.ok())
+            return loaded;
     // The count is the table's own business; the checks read the rows.
     if (!app.school.IsVocationalCollege)
-        plausi::data::LoadNeighbourMunicipalities(app);
+        if (auto neighbours = plausi::data::LoadNeighbourMunicipalities(app); !neighbours.ok())
+            return neighbours.error();
+    return {};
 }
 
 }  // namespace

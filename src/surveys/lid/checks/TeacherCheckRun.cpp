@@ -269,8 +269,9 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     def.diagnosticTrap = true;
     def.wholeFormButtonInMode0 = true;
     def.loadRuleTables = [](core::App& a) {
-        plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Teachers);
+        const platform::Status loaded = plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Teachers);
         plausi::LoadAttachedSchoolForms(a);
+        return loaded;
     };
     def.releaseRuleTables = [](core::App& a) {
         plausi::ReleaseRuleTablesOf(a, plausi::RuleTableRun::Teachers);
@@ -300,10 +301,8 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     };
     def.afterWholeForm = [](TeacherRun& run) {
         // The listing the finding points to; a listing that cannot be
-        // written leaves the findings as they are and is told.
-        if (run.extra().BVHFailed)
-            core::ShowFailureOf(run.app, QStringLiteral("Fehler beim Füllen der Kontrollanlistung"),
-                                FillControlListing(run.app));
+        // written ends the run as a failed store of its findings does.
+        return run.extra().BVHFailed ? FillControlListing(run.app) : platform::Status();
     };
     for (const TeacherRunCalls::PerTeacher& c : std::as_const(calls.perTeacher))
         def.boundRecordChecks.append({c.codeBytes.constData(), &CallPerTeacher, &c});

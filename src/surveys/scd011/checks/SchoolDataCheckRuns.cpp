@@ -145,9 +145,10 @@ bool RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::Survey
     def.progressText = [&app](const ReligionCheckRow& r) { return ReligionProgress(app.school, r); };
     def.storeCounters = StoreReligionCounters;
     def.loadRuleTables = [](core::App& a) {
-        plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Religion);
+        const platform::Status loaded = plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Religion);
         if (!a.school.IsVocationalCollege && !IsCompoundPrimary(a.school))
             plausi::LoadAttachedSchoolForms(a);
+        return loaded;
     };
     def.releaseRuleTables = [](core::App& a) {
         plausi::ReleaseRuleTablesOf(a, plausi::RuleTableRun::Religion);

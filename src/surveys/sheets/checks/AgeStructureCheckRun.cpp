@@ -66,12 +66,16 @@ AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data
                         {QStringLiteral("FD83"), QStringLiteral("EI2 FD83")}};
     def.loadRuleTables = [](core::App& a) {
         plausi::RuleTables& rules = plausi::State(a).rules;
-        if (rules.count(QStringLiteral("Nationalitaeten")) == 0)
-            plausi::LoadRuleTableNationalitaeten(a);
-        if (rules.count(QStringLiteral("CA35_Fehler")) == 0)
-            plausi::LoadRuleTableCA35_Fehler(a);
-        if (rules.count(QStringLiteral("CA36_Fehler")) == 0)
-            plausi::LoadRuleTableCA36_Fehler(a);
+        const std::pair<const char16_t*, platform::Status (*)(core::App&)> tables[] = {
+            {u"Nationalitaeten", plausi::LoadRuleTableNationalitaeten},
+            {u"CA35_Fehler", plausi::LoadRuleTableCA35_Fehler},
+            {u"CA36_Fehler", plausi::LoadRuleTableCA36_Fehler},
+        };
+        for (const auto& [name, load] : tables)
+            if (rules.count(QString::fromUtf16(name)) == 0)
+                if (platform::Status loaded = load(a); !loaded.ok())
+                    return loaded;
+        return platform::Status();
     };
     // CA36_Fehler stays loaded for later runs.
     def.releaseRuleTables = [](core::App& a) {

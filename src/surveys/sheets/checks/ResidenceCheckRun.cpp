@@ -92,7 +92,9 @@ ResidenceRunDefinition ResidenceRunDefinitionFor(core::App& app, const plausi::d
     def.loadRuleTables = [vocational](core::App& a) {
         // The count is the table's own business; the checks read the rows.
         if (!vocational)
-            plausi::data::LoadNeighbourMunicipalities(a);
+            if (auto neighbours = plausi::data::LoadNeighbourMunicipalities(a); !neighbours.ok())
+                return platform::Status(neighbours.error());
+        return platform::Status();
     };
     def.releaseRuleTables = [](core::App& a) {
         plausi::State(a).rules.release(QStringLiteral("AngrenzendeGemeinden"));

@@ -222,13 +222,13 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
     return {};
 }
 
-void LoadRunRuleTables(core::App& app)
+platform::Status LoadRunRuleTables(core::App& app)
 {
     // The attached school forms are read again at every run, but at
     // vocational colleges.
     if (!app.school.IsVocationalCollege)
         plausi::LoadAttachedSchoolForms(app);
-    plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teaching);
+    return plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teaching);
 }
 
 void ReleaseRunRuleTables(core::App& app)

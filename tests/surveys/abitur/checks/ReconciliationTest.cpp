@@ -320,7 +320,7 @@ TEST_F(Reconciliation, GroupsFindTheirRowAsTheDatabaseComparesTexts)
     EXPECT_EQ(found, (QStringList{u"D01,10900,0K,-,2003, 2/1/1 2/1/1"_s, u"D02,10900,4K,-,2002,121 1/1/0 1/1/0"_s}));
 }
 
-TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
+TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRowsAndEndsTheRun)
 {
     const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
@@ -334,10 +334,14 @@ TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
     EXPECT_FALSE(filled.ok());
     EXPECT_EQ(rows(), before);
 
-    // The run goes on: the checks compare the former rows.
-    EXPECT_EQ(runReconciliationStage(),
-              (QStringList{u"K11|Abi gesamt|2005"_s, u"K11|Abi gesamt|2005"_s, u"K11|Abi gesamt|2006"_s,
-                           u"K12|Abi gesamt|2005"_s, u"K21|Abi gesamt|2004 Nationalität: 121"_s}));
+    // The run ends before the checks: compared with the rows of the earlier
+    // fill they would find what is no longer so. It stores no findings and
+    // says why once.
+    h.t.ui.messages.clear();
+    EXPECT_EQ(runReconciliationStage(), QStringList{});
+    ASSERT_EQ(h.t.ui.messages.size(), 1);
+    EXPECT_TRUE(h.t.ui.messages.first().text.startsWith(u"Fehler beim Speichern der Prüfergebnisse"_s))
+        << h.t.ui.messages.first().text.toStdString();
 }
 
 TEST_F(Reconciliation, TheRunEndsWithTheReconciliation)

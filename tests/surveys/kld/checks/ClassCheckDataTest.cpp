@@ -248,9 +248,9 @@ TEST_F(ClassLoaderTest, NeighbourMunicipalitiesAreReadOnlyWhileNoneAreLoaded)
 {
     t.keyTables(QStringLiteral("DELETE FROM AngrenzendeGemeinden"));
     t.keyTables(QStringLiteral("INSERT INTO AngrenzendeGemeinden (LK, GemKZ) VALUES ('05111000', '05158004')"));
-    EXPECT_EQ(LoadNeighbourMunicipalities(t.app), 1);
+    EXPECT_EQ(LoadNeighbourMunicipalities(t.app).valueOr(-1), 1);
     t.keyTables(QStringLiteral("INSERT INTO AngrenzendeGemeinden (LK, GemKZ) VALUES ('05111000', '05162004')"));
-    EXPECT_EQ(LoadNeighbourMunicipalities(t.app), 1);  // not read again
+    EXPECT_EQ(LoadNeighbourMunicipalities(t.app).valueOr(-1), 1);  // not read again
     EXPECT_EQ(plausi::State(t.app).rules.rows(QStringLiteral("AngrenzendeGemeinden")).text(0, 1),
               QStringLiteral("05158004"));
 }

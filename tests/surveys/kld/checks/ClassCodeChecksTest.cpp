@@ -38,7 +38,7 @@ protected:
         def.select = [column](core::App&) -> platform::db::BoundStatement {
             return {u"SELECT FBeschreibung AS " + column + u" FROM FehlerTabelle_2014 WHERE BC = 99"_s, {}};
         };
-        plausi::State(t.app).rules.load(t.app, def);
+        EXPECT_TRUE(plausi::State(t.app).rules.load(t.app, def).ok());
         ASSERT_EQ(plausi::State(t.app).rules.count(def.name), values.size());
     }
 

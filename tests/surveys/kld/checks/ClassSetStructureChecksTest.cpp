@@ -102,7 +102,7 @@ public:
         if (listed)
             t.keyTables(u"INSERT INTO SchulnummernG9 (Schulnummer) VALUES (?)"_s, {QString::fromLatin1(kSchool)});
         for (QStringView name : {u"SchulnummernG8_G9", u"SchulnummernG9"})
-            plausi::State(t.app).rules.load(t.app, plausi::FindRuleTableLoader(name)->def);
+            EXPECT_TRUE(plausi::State(t.app).rules.load(t.app, plausi::FindRuleTableLoader(name)->def).ok());
     }
 };
 

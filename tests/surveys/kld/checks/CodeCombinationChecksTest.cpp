@@ -75,7 +75,7 @@ protected:
             selects.append(selectOf({}) + u" WHERE 1 = 0"_s);
         const QString statement = selects.join(u" UNION ALL "_s);
         def.select = [statement](core::App&) { return platform::db::BoundStatement{statement, {}}; };
-        plausi::State(t.app).rules.load(t.app, def);
+        EXPECT_TRUE(plausi::State(t.app).rules.load(t.app, def).ok());
         ASSERT_EQ(plausi::State(t.app).rules.count(def.name), rows.size()) << statement.toStdString();
     }
 

@@ -112,8 +112,8 @@ protected:
     void loadCodeTables(const QString& form)
     {
         surveys_testing::SetSchoolKind(t.app, u"100001"_s, form);
-        plausi::LoadRuleTableNationalitaeten(t.app);
-        plausi::LoadRuleTableBetreuung(t.app);
+        EXPECT_TRUE(plausi::LoadRuleTableNationalitaeten(t.app).ok());
+        EXPECT_TRUE(plausi::LoadRuleTableBetreuung(t.app).ok());
         ASSERT_EQ(plausi::State(t.app).rules.count(u"Nationalitaeten"_s), 8);
     }
 

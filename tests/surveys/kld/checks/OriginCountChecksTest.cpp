@@ -54,7 +54,7 @@ protected:
         }
         const QString statement = rows.isEmpty() ? u"SELECT 1 WHERE 0"_s : selects.join(u" UNION ALL "_s);
         def.select = [statement](core::App&) { return platform::db::BoundStatement{statement, {}}; };
-        plausi::State(t.app).rules.load(t.app, def);
+        EXPECT_TRUE(plausi::State(t.app).rules.load(t.app, def).ok());
     }
 
     void combinations(const QList<QStringList>& rows)

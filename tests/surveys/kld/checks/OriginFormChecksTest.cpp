@@ -70,7 +70,7 @@ protected:
             selects.append(u"SELECT '%1' AS %2"_s.arg(v, QString::fromUtf16(column)));
         const QString statement = selects.join(u" UNION ALL "_s);
         def.select = [statement](core::App&) { return platform::db::BoundStatement{statement, {}}; };
-        plausi::State(t.app).rules.load(t.app, def);
+        EXPECT_TRUE(plausi::State(t.app).rules.load(t.app, def).ok());
     }
 
     void run(const QList<FormCheckCase>& cases)

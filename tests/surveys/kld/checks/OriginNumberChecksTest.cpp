@@ -184,7 +184,7 @@ TEST_F(OriginNumberChecksTest, ASpecialDistrictNumberPassesNextToItsDistrict)
     t.keyTables(u"DELETE FROM AngrenzendeGemeinden"_s);
     t.keyTables(u"INSERT INTO AngrenzendeGemeinden (LK, GemKZ) VALUES ('03', '051110')"_s);
     plausi::State(t.app).rules.release(u"AngrenzendeGemeinden"_s);
-    ASSERT_EQ(plausi::data::LoadNeighbourMunicipalities(t.app), 1);
+    ASSERT_EQ(plausi::data::LoadNeighbourMunicipalities(t.app).valueOr(-1), 1);
     const QVector<ClassCheckRow> rows = {NumberCheckClass(u"07"_s, u"A"_s)};
     const QVector<OriginCheckRow> origins = {NumberCheckOrigin(u"07A"_s, u"980003"_s, 5), NumberCheckOrigin(u"07A"_s, u"980006"_s, 5),
                                              NumberCheckOrigin(u"07A"_s, u"980006"_s, 4), NumberCheckOrigin(u"07A"_s, u"993000"_s, 9)};

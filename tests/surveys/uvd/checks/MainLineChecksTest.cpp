@@ -81,13 +81,13 @@ void RunMainCheckCases(const std::vector<MainCheckCase>& cases)
         TeachingRunFixture f(QLatin1String(c.form));
         if (c.form == std::string_view("WB")) {
             // The college's tracks, as its attached school forms would choose them.
-            plausi::State(f.t.app).rules.load(
+            EXPECT_TRUE(plausi::State(f.t.app).rules.load(
                 f.t.app, {QStringLiteral("SF_Kennzeichen"),
                           [](core::App&) {
                               return platform::db::BoundStatement{
                                   QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"), {}};
                           },
-                          {{QStringLiteral("Kennzeichen")}}});
+                          {{QStringLiteral("Kennzeichen")}}}).ok());
         }
         QString looked;
         for (const MainCheckLine& l : c.lines) {

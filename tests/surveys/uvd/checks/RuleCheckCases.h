@@ -111,13 +111,13 @@ inline void RunCases(const std::vector<Table>& tables, const std::vector<Case>& 
         if (c.form == std::string_view("WB")) {
             // The college's track "AR", as its attached school forms would
             // choose it.
-            plausi::State(f.t.app).rules.load(
+            EXPECT_TRUE(plausi::State(f.t.app).rules.load(
                 f.t.app, {QStringLiteral("SF_Kennzeichen"),
                           [](core::App&) {
                               return platform::db::BoundStatement{
                                   QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"), {}};
                           },
-                          {{QStringLiteral("Kennzeichen")}}});
+                          {{QStringLiteral("Kennzeichen")}}}).ok());
         }
         if (c.setUp)
             c.setUp(f);

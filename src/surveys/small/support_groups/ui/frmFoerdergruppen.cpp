@@ -6,6 +6,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
+#include "surveys/common/SurveyTexts.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 
@@ -158,8 +159,12 @@ void frmFoerdergruppen::load()
         (void)maintenance::DeriveGermanSupportGroups(a);
     auto row = ReadSupportGroupRow(a, m_variant);
     m_rowFound = row.ok() && row.value().found;
+    // A row that cannot be read is not shown as an empty one without a
+    // word; nothing typed is stored over it then.
     if (row.ok())
         showRow(row.value(), false);
+    else
+        core::ShowReadFailureOf(a, row.error());
     zeroFillEmptyBoxes(false);
     if (m_variant == SupportGroupVariant::General) {
         (void)maintenance::DeriveGermanSupportGroups(a);
@@ -247,7 +252,7 @@ bool frmFoerdergruppen::commitGrids()
 void frmFoerdergruppen::refreshWindow()
 {
     auto row = ReadSupportGroupRow(app(), m_variant);
-    if (!row.ok())
+    if (!core::ShowReadFailureOf(app(), row.ok() ? platform::Status() : platform::Status(row.error())))
         return;
     m_rowFound = row.value().found;
     showRow(row.value(), false);
@@ -348,7 +353,13 @@ void frmFoerdergruppen::closeEvent(QCloseEvent* event)
 {
     m_closing = true;
     zeroFillEmptyBoxes(true);
-    (void)save();
+    // What cannot be stored is not lost without a word: save() has said
+    // why, and the user stays with what was typed or leaves without it.
+    if (!save() && app().ui.show(common::LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
+        event->ignore();
+        m_closing = false;
+        return;
+    }
     SurveyWindow::closeEvent(event);
     if (!event->isAccepted())
         m_closing = false;
