@@ -329,6 +329,9 @@ frmKlassenSummen::frmKlassenSummen(core::App& app, QWidget* parent)
 frmFehlerhafteUVD::frmFehlerhafteUVD(core::App& app, QWidget* parent)
     : TeachingSideWindow(app, QStringLiteral("frmFehlerhafteUVD"), QStringLiteral("Formular schließen"), parent)
 {
+    // No caption: a blank one, since an empty title lets the title bar show
+    // the program's name.
+    setWindowTitle(QStringLiteral(" "));
     setSizeTwips(3150, 3945);
     placeTwips(m_grid, 0, 360, 3150, 3375);
     QFont font(QStringLiteral("MS Sans Serif"));
