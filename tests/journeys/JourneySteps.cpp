@@ -674,6 +674,7 @@ void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds
     bool dialogShown = false;
     j.expectDialog(QStringLiteral("frmVorgabedaten"), [&](QWidget* dialog) {
         dialogShown = true;
+        ExpectWindowFits(j, dialog);
         j.click(dialog, kinds);
         j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* w) {
             auto* files = qobject_cast<QFileDialog*>(w);

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include <algorithm>
 #include <functional>
@@ -116,6 +117,22 @@ void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
     }
 }
 
+// The Abitur window's sums of candidates, a dialog of its own from the
+// window's first command button.
+void lookAtCandidateSums(Journey& j, QWidget* window)
+{
+    auto* sums = window->findChild<QPushButton*>(QStringLiteral("roCommand1"));
+    ASSERT_TRUE(sums && sums->isVisible()) << "no button for the sums of candidates";
+    bool shown = false;
+    j.expectDialog(QStringLiteral("Abiturprüfungsergebnisse - Schülersummen"), [&](QWidget* dialog) {
+        shown = true;
+        ExpectWindowFits(j, dialog);
+        j.click(dialog, QStringLiteral("OK"));
+    });
+    j.click(window, sums->text());
+    EXPECT_TRUE(shown) << "the sums of candidates did not show";
+}
+
 // How a window of the main window's area opens.
 enum class Opening {
     Maximised,  // maximised, without control box: left through its toolbar
@@ -211,6 +228,11 @@ void Walk(const QString& school, bool missingAnswers)
     j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
     ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")}));
     j.takeBoxes();
+    // The survey level opens on the record-count overview.
+    QWidget* overview = j.window(QStringLiteral("frmGesamtDaten"));
+    EXPECT_TRUE(overview) << "the survey level shows no record-count overview";
+    if (overview)
+        lookAt(j, overview);
     for (const QStringList& path : leaves(j, {QStringLiteral("Belege")})) {
         SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
         QWidget* before = j.activeChild();
@@ -240,6 +262,8 @@ void Walk(const QString& school, bool missingAnswers)
         lookAt(j, opened);
         if (opened->objectName() == u"frmMigration")
             expectMigrationCaptionsOverTheirColumns(j, opened);
+        if (opened->objectName() == u"frmABIERBK")
+            lookAtCandidateSums(j, opened);
         CloseSurveyWindow(j);
         ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
         ASSERT_EQ(j.pendingExpectations(), 0);

@@ -69,6 +69,7 @@ void CheckTeachingSideLists(Journey& j)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich KLD -> UVD")});
     QWidget* toLines = j.window(QStringLiteral("frmAbgleichKLDUVD"));
     ASSERT_TRUE(toLines) << "Abgleich KLD -> UVD is not shown";
+    ExpectWindowFits(j, toLines);
     const QList<DataGrid*> classGrids = j.grids(toLines);
     ASSERT_EQ(classGrids.size(), 1);
     DataGrid& classes = *classGrids.first();
@@ -85,6 +86,7 @@ void CheckTeachingSideLists(Journey& j)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich UVD -> KLD")});
     QWidget* toClasses = j.window(QStringLiteral("frmAbgleichUVDKLD"));
     ASSERT_TRUE(toClasses) << "Abgleich UVD -> KLD is not shown";
+    ExpectWindowFits(j, toClasses);
     EXPECT_TRUE(j.grids(toClasses).isEmpty()) << "lines without a class are listed";
     auto* ok = toClasses->findChild<QLabel*>(QStringLiteral("Label1"));
     EXPECT_TRUE(ok && ok->isVisible() && ok->text() == u"Abgleich OK");

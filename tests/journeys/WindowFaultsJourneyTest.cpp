@@ -939,6 +939,7 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     RunTotalCheck(j);
     QStringList unchecked;
     j.whenDialog(QStringLiteral("Ungeprüfte Sätze in den Belegen..."), [&](QWidget* window) {
+        ExpectWindowFits(j, window);
         for (QLabel* label : window->findChildren<QLabel*>())
             if (!label->text().trimmed().isEmpty())
                 unchecked.append(label->text());

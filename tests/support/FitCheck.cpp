@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -237,8 +238,11 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
         int widest = 0;
         for (const QString& line : lines)
             widest = std::max(widest, footer->fontMetrics().horizontalAdvance(line));
-        const int needed = widest + 4;
-        if (needed > view->columnWidth(c) + kSlack)
+        // The footer draws a text 3 px in from either edge of its column
+        // and clips it there: a text of the column's width less 6 px shows
+        // whole, a wider one loses its last letters ("Summen" as "Summer").
+        const int needed = widest + 6;
+        if (needed > view->columnWidth(c))
             out.append({nameOf(grid), text, QStringLiteral("footer text cut (needs %1 px, has %2)")
                                                 .arg(needed).arg(view->columnWidth(c))});
         const int high = int(lines.size()) * footer->fontMetrics().height();
@@ -248,43 +252,64 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
     }
 }
 
+// The room a title bar of the style leaves its title, beside the buttons
+// `flags` ask for, on a window `width` px wide; and the title's width as the
+// style draws it, bold.
+struct TitleRoom {
+    int room;
+    int needed;
+};
+
+TitleRoom titleRoom(const QWidget* window, const QString& title, Qt::WindowFlags flags, Qt::WindowStates states)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    const int high = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
+    option.rect = QRect(0, 0, window->width(), high);
+    option.text = title;
+    option.icon = window->windowIcon();
+    option.titleBarFlags = flags;
+    option.titleBarState = int(states);
+    option.subControls = QStyle::SC_All;
+    const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, window);
+    // Qt's sub-windows and the window managers draw a title in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return {label.width(), QFontMetrics(font).horizontalAdvance(title)};
+}
+
+// A window of the main window's area: its title bar is the style's, with
+// the buttons its flags ask for; a title wider than the room is elided.
 void checkSubWindowTitle(const QMdiSubWindow* sub, QList<FitProblem>& out)
 {
     const QString title = sub->windowTitle();
-    if (title.isEmpty() || sub->isMaximized())
-        return;
-    // The title bar holds the system menu and up to three buttons beside it.
-    const int buttons = 4 * sub->style()->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, sub);
-    const int needed = sub->fontMetrics().horizontalAdvance(title) + buttons + 8;
-    if (needed > sub->width() + kSlack)
+    if (title.isEmpty() || sub->isMaximized() || sub->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;  // no title bar shows the title
+    const TitleRoom t = titleRoom(sub, title, sub->windowFlags(), sub->windowState());
+    if (t.needed > t.room)
         out.append({nameOf(sub), title,
-                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(sub->width())});
+                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(t.needed).arg(t.room)});
 }
 
-// A window of its own: its title bar holds the title, drawn bold as window
-// managers draw it, beside the buttons its flags ask for (minimise,
-// maximise, the window's icon with a system menu) and a close button, which
-// a window manager may draw whatever the flags ask; what does not fit is
-// elided.
+// A window of its own: its title bar is the window manager's, which draws
+// the window's icon, minimise, maximise and close whatever the flags ask (a
+// dialog on a desktop's window manager gets them all); measured as the
+// style's title bar with all of them, its buttons half as wide again, a
+// title wider than that is elided.
 void checkWindowTitle(const QWidget* window, QList<FitProblem>& out)
 {
     const QString title = window->windowTitle();
     if (title.isEmpty() || window->isMaximized() || window->isFullScreen())
         return;
-    const Qt::WindowFlags flags = window->windowFlags();
-    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
-    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
-    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    int buttons = 1;
-    for (const Qt::WindowType hint : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
-        if (customised ? flags.testFlag(hint) : !dialog)
-            ++buttons;
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int needed = QFontMetrics(font).horizontalAdvance(title) + buttons * button + 16;
-    if (needed > window->width() + kSlack)
+    const Qt::WindowFlags all = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    TitleRoom t = titleRoom(window, title, all, Qt::WindowNoState);
+    // A desktop's buttons are wider than they are high, half as wide again
+    // as the style's square ones.
+    t.room -= (window->width() - t.room) / 2;
+    if (t.needed > t.room)
         out.append({nameOf(window), title,
-                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(window->width())});
+                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(t.needed).arg(t.room)});
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ struct FitProblem {
 // Looks at a shown window as a person sees it: every visible label, button,
 // check box, radio button, group box title, tab, header section, footer
 // text, sub-window title and the title of a window of its own must fit the
-// room its widget has (its width by the font's metrics against the widget's
-// room; wrapped labels by their height; a title beside the title bar's
-// buttons); every visible child must lie inside its window; a check box or
-// radio button must have a caption; no label or button places its words
-// with runs of blanks; a column header must not be a field
-// name ("K81JG", "X98PER"). Children of a scrolled area count only against
-// the area they scroll in.
+// room its widget has (its width by the font's metrics against the room the
+// widget draws it in; wrapped labels by their height; a title beside the
+// title bar's buttons, for a window of its own all the buttons a window
+// manager may draw); every visible child must lie inside its window; a check
+// box or radio button must have a caption; no label or button places its
+// words with runs of blanks; a column header must not be a field name
+// ("K81JG", "X98PER"). Children of a scrolled area count only against the
+// area they scroll in.
 QList<FitProblem> FitProblems(QWidget* window);
 
 // The problems as lines for a test's failure message.

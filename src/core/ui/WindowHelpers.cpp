@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <QFontMetrics>
 #include <QWidget>
@@ -126,18 +127,23 @@ int TitleBarWidth(const QWidget* window)
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    const Qt::WindowFlags flags = window->windowFlags();
-    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
-    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
-    int buttons = 1;  // the close button
-    if (customised ? flags.testFlag(Qt::WindowMinimizeButtonHint) : !dialog)
-        ++buttons;
-    if (customised ? flags.testFlag(Qt::WindowMaximizeButtonHint) : !dialog)
-        ++buttons;
-    if (customised ? flags.testFlag(Qt::WindowSystemMenuHint) : !dialog)
-        ++buttons;  // the window's icon
-    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + buttons * button + 16;
+    // A window manager draws the window's icon, minimise, maximise and close
+    // beside a title whatever the window's flags ask: the room they leave is
+    // measured on the style's title bar with all of them.
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    constexpr int kProbe = 1000;
+    option.rect = QRect(0, 0, kProbe, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
+    option.text = window->windowTitle();
+    option.icon = window->windowIcon();
+    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                         | Qt::WindowCloseButtonHint;
+    option.subControls = QStyle::SC_All;
+    const int label =
+        window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, window).width();
+    // A desktop's buttons are wider than they are high, half as wide again
+    // as the style's square ones.
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + (kProbe - label) * 3 / 2;
 }
 
 bool EnterToTab(int keyCode)

@@ -60,9 +60,9 @@ void OnFrameActivated(QWidget* form, const std::function<void()>& activated);
 void CentreForm(QWidget* form, QWidget* parent);
 
 // The width a window of its own needs for its title bar to show the title
-// whole: the title in bold (as window managers draw it) beside the buttons
-// its flags ask for and a close button, which a window manager may draw
-// whatever the flags ask.
+// whole: the title in bold (as window managers draw it) beside the window's
+// icon and the buttons minimise, maximise and close, which a window manager
+// may draw whatever the window's flags ask.
 int TitleBarWidth(const QWidget* window);
 
 // Tab (for Tab and Enter) or Escape sent to the focused window, so that Enter

@@ -12,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace errors::ui {
 
 namespace {
@@ -58,7 +60,18 @@ void frmGesamtDaten::build()
     const MainRecordCountOverview& o = m_overview;
     UseOverviewFont(this);
     constexpr int kTableLeft = 345;
-    constexpr int kTableWidth = 7455;
+    constexpr int kCaptionWidth = 2760;
+    // The captions' column is as wide as its longest shown caption needs
+    // ("Ausbildungsort/Ausbild. der Berufsschüler" at a vocational college):
+    // the number columns, the table and the window move over by the more.
+    int widest = 0;
+    for (const OverviewRowPlace& place : kRows)
+        if (o.row(place.row).visible)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(o.row(place.row).caption));
+    const int more = std::max(0, (widest + 4) * core::ui::kTwipsPerPixel - kCaptionWidth);
+    const int kTableWidth = 7455 + more;
+    if (more > 0)
+        setFixedWidth(width() + TwipsToPixels(more));
 
     // The hint lines; the second one of the four is never filled.
     QFont hintFont = font();
@@ -79,7 +92,7 @@ void frmGesamtDaten::build()
     frame->setObjectName(QStringLiteral("SSFrame1"));
     frame->setGeometry(TwipsToPixels(kTableLeft), TwipsToPixels(1425), TwipsToPixels(kTableWidth), TwipsToPixels(5085));
     frame->setAutoFillBackground(true);
-    constexpr int kColumnLefts[] = {3000, 4440, 5880};
+    const int kColumnLefts[] = {3000 + more, 4440 + more, 5880 + more};
     constexpr int kColumnWidth = 1320;
     QFont headingFont = font();
     headingFont.setBold(true);
@@ -90,7 +103,7 @@ void frmGesamtDaten::build()
 
     m_rows.place(frame, o, kRows,
                  {.captionLeft = 120,
-                  .captionWidth = 2760,
+                  .captionWidth = kCaptionWidth + more,
                   .cell = [&kColumnLefts](OverviewRow row, int c) {
                       const bool wide = c == 0 && hasWideCountCell(row);
                       return std::pair{wide ? kColumnLefts[0] - 120 : kColumnLefts[c],

@@ -1,6 +1,7 @@
 #include "transfer/ui/frmVorgabedaten.h"
 
 #include "core/App.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace transfer::ui {
 
@@ -56,6 +59,9 @@ frmVorgabedaten::frmVorgabedaten(core::App& app, DefaultDataImportServices servi
     auto* main = new QVBoxLayout(this);
     main->addWidget(frame);
     main->addLayout(buttons);
+    // The title shows whole beside the title bar's buttons; an own minimum
+    // replaces the layout's, so it keeps what the layout needs.
+    setMinimumWidth(std::max(core::ui::TitleBarWidth(this), minimumSizeHint().width()));
 }
 
 DefaultDataBoxes frmVorgabedaten::ticked() const

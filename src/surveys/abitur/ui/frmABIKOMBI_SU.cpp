@@ -1,5 +1,6 @@
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
 
+#include "core/ui/WindowHelpers.h"
 #include "platform/ui/Measures.h"
 #include "surveys/abitur/CandidateSums.h"
 
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace surveys::abitur::ui {
 
@@ -48,6 +51,9 @@ CandidateSumsDialog::CandidateSumsDialog(const QString& formName, QWidget* paren
     buttons->addStretch();
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
+    // The title shows whole beside the title bar's buttons; an own minimum
+    // replaces the layout's, so it keeps what the layout needs.
+    setMinimumWidth(std::max(core::ui::TitleBarWidth(this), minimumSizeHint().width()));
 }
 
 QLabel* CandidateSumsDialog::caption(int row, int column, const QString& text, int index, int span)

@@ -6,6 +6,7 @@
 #include "surveys/common/ErrorColumn.h"
 
 #include <QDir>
+#include <QTableView>
 #include <QFileInfo>
 
 namespace surveys::common::ui {
@@ -16,6 +17,22 @@ using platform::ui::colorFromWindows;
 namespace {
 
 const QColor kGrey(192, 192, 192);
+
+// A footer draws its text 3 px in from either edge of the column and clips
+// it there: the column widens to show the text whole ("Summen", not
+// "Summer").
+void WidenForFooter(DataGrid& grid, const QString& column, const QString& text)
+{
+    const int c = grid.model().columnIndex(column);
+    if (c < 0)
+        return;
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, grid.fontMetrics().horizontalAdvance(line));
+    const int needed = widest + 6;
+    if (grid.view()->columnWidth(c) < needed)
+        grid.view()->setColumnWidth(c, needed);
+}
 
 }  // namespace
 
@@ -106,12 +123,14 @@ void SetFooterLabel(DataGrid& grid, const QString& column)
     grid.setFooterVisible(true);
     grid.setFooterText(column, QString::fromUtf16(kFooterSumsLabel), colorFromWindows(kFooterColour),
                        Qt::AlignLeft | Qt::AlignVCenter);
+    WidenForFooter(grid, column, QString::fromUtf16(kFooterSumsLabel));
 }
 
 void SetFooterSum(DataGrid& grid, const QString& column, qint64 sum)
 {
     grid.setFooterVisible(true);
     grid.setFooterText(column, FooterSumText(sum), colorFromWindows(kFooterColour), Qt::AlignRight | Qt::AlignVCenter);
+    WidenForFooter(grid, column, FooterSumText(sum));
 }
 
 void PressGridRowKey(core::App& app, platform::grid::qt::DataGrid& grid, const QString& key)

@@ -172,6 +172,7 @@ frmAbgleichKLDUVD::frmAbgleichKLDUVD(core::App& app, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Abgleich KLD -> UVD"));
     setSizeTwips(3360, 4635);
+    widenToTitle();
     placeTwips(m_grid, 0, 480, 3255, 4095);
     placeTwips(m_label, 75, 570, 3015, 450);
 
@@ -192,6 +193,7 @@ frmAbgleichUVDKLD::frmAbgleichUVDKLD(core::App& app, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Abgleich UVD -> KLD"));
     setSizeTwips(3360, 4635);
+    widenToTitle();
     placeTwips(m_grid, 0, 360, 3105, 4215);
     placeTwips(m_label, 0, 570, 3015, 450);
 
@@ -327,6 +329,9 @@ frmKlassenSummen::frmKlassenSummen(core::App& app, QWidget* parent)
 frmFehlerhafteUVD::frmFehlerhafteUVD(core::App& app, QWidget* parent)
     : TeachingSideWindow(app, QStringLiteral("frmFehlerhafteUVD"), QStringLiteral("Formular schließen"), parent)
 {
+    // No caption: a blank one, since an empty title lets the title bar show
+    // the program's name.
+    setWindowTitle(QStringLiteral(" "));
     setSizeTwips(3150, 3945);
     placeTwips(m_grid, 0, 360, 3150, 3375);
     QFont font(QStringLiteral("MS Sans Serif"));

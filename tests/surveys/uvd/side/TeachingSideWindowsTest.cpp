@@ -223,6 +223,13 @@ TEST_F(TeachingSideWindowsTest, FaultyImportedLinesListAndLoadError)
         EXPECT_EQ(captionsOf(w.Grid1()), QStringLiteral("UENR|Kurz-~bez.|TKM"));
         EXPECT_EQ(w.roCoolbar1()->action(QStringLiteral("Exit"))->toolTip(), QStringLiteral("Formular schließen"));
         EXPECT_TRUE(t.ui.messages.isEmpty());
+        // No caption: a blank one, as an empty title lets the title bar show
+        // the program's name; and no control box.
+        EXPECT_FALSE(w.windowTitle().isEmpty()) << "the title bar shows the program's name";
+        EXPECT_TRUE(w.windowTitle().trimmed().isEmpty()) << w.windowTitle().toStdString();
+        const Qt::WindowFlags controls = Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        EXPECT_FALSE(w.windowFlags() & controls);
     }
 
     ASSERT_TRUE(t.app.db.AdminDb->dropTable(QStringLiteral("FehlerhafteUVD")).ok());
