@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -152,7 +153,8 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QString documents = j.evaluation()->app().paths.DocumentsDir;
     const QStringList before = QDir(documents).entryList({QStringLiteral("*.pdf")});
     j.click(frontWindow(frame), QStringLiteral("Drucken"));
-    QWidget* preview = j.window(QStringLiteral("Druck"));
+    // The preview goes when it is closed: held by a guarded pointer.
+    QPointer<QWidget> preview = j.window(QStringLiteral("Druck"));
     if (!preview) {
         ADD_FAILURE() << "the print preview does not open";
         return {};
@@ -182,7 +184,7 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QList<testing_support::FitProblem> problems = testing_support::FitProblems(preview);
     EXPECT_TRUE(problems.isEmpty()) << testing_support::Describe(problems).toStdString();
     j.click(preview, QStringLiteral("Schließen"));
-    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible()) << "the print preview stays open";
     CloseReport(j, frame);
     return text;
 }
@@ -276,13 +278,14 @@ TEST(Journey, EvaluationPrintouts)
     OpenReport(j, *frame, extra);
     ASSERT_FALSE(HasFatalFailure());
     j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-    QWidget* preview = j.window(QStringLiteral("Druck"));
+    QPointer<QWidget> preview = j.window(QStringLiteral("Druck"));
     ASSERT_TRUE(preview) << "the print preview does not open";
     j.activate(frame);
     ASSERT_TRUE(j.waitFor([frame] { return QApplication::activeWindow() == frame; }));
     j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-    EXPECT_TRUE(j.waitFor([preview] { return QApplication::activeWindow() == preview; }))
+    EXPECT_TRUE(j.waitFor([preview] { return preview && QApplication::activeWindow() == preview; }))
         << "the preview stays behind the main window";
+    ASSERT_TRUE(preview) << "the second \"Drucken\" closed the preview";
     EXPECT_TRUE(preview->isVisible());
     j.click(preview, QStringLiteral("Schließen"));
     CloseReport(j, *frame);
