@@ -130,6 +130,10 @@ if(IS_DIRECTORY /dev/shm)
 endif()
 set(KVQ_TEST_TEMP_DIR "${default_test_temp_dir}" CACHE PATH "Temporary folder of the tests (empty: the system's)")
 
+# Seconds a test entry may run before ctest stops it. A build under the
+# sanitizers runs several times slower (scripts/test-sanitized).
+set(KVQ_TEST_TIMEOUT 300 CACHE STRING "Seconds a ctest entry may run")
+
 # add_project_test(<name> SOURCES <files...> [GUI] [CASES <test names...>])
 # One test executable per folder. GUI tests link the widgets library and run
 # on Qt's offscreen platform, so they need no display. CASES makes each named
@@ -176,5 +180,5 @@ function(add_project_test name)
   endif()
   set_tests_properties(${entries} PROPERTIES
     ENVIRONMENT "${environment}"
-    TIMEOUT 300)
+    TIMEOUT ${KVQ_TEST_TIMEOUT})
 endfunction()

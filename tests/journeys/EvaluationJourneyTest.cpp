@@ -237,7 +237,7 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
     const QList<testing_support::FitProblem> problems = testing_support::FitProblems(preview);
     EXPECT_TRUE(problems.isEmpty()) << testing_support::Describe(problems).toStdString();
     j.click(preview, QStringLiteral("Schließen"));
-    EXPECT_TRUE(!preview || !preview->isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible()) << "the print preview stays open";
     CloseReport(j, frame);
     return text;
 }
@@ -342,6 +342,7 @@ TEST(Journey, EvaluationPrintouts)
     ASSERT_TRUE(preview);
     EXPECT_TRUE(j.waitFor([&preview] { return QApplication::activeWindow() == preview; }))
         << "the preview stays behind the main window";
+    ASSERT_TRUE(preview) << "the second \"Drucken\" closed the preview";
     EXPECT_TRUE(preview->isVisible());
     // The preview keeps its place and size: its buttons stay where they
     // were, on the screen.

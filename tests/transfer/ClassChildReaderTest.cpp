@@ -346,16 +346,18 @@ TEST_F(ChildReaderTest, TrainingPlacesByVersionAndMode)
          QStringLiteral("01012|2|4|2|FOS11|910")},
         {"W 4 elsewhere: widened for the new row", &ChildReaderTest::asGymnasium, QStringLiteral("V620"),
          RecordLine(QStringLiteral("85"), gy, 20, {{9, QStringLiteral("05A1")}, {13, QStringLiteral("0005")}, {17, QStringLiteral("x")}}),
-         QStringLiteral("05A01|1|5|0|      |911")},
+         QStringLiteral("05A01|1|5|0|G5A|911")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         (this->*c.as)(c.line.mid(2, 6));
         t.survey(QStringLiteral("DELETE FROM Satz81"));
         t.survey(QStringLiteral("DELETE FROM Satz85"));
-        // The short name is looked up by the first four characters and the part class.
+        // The short name is looked up by the first four characters and the part class,
+        // at every school: at the grammar school "05A0" and "1" give it.
         addClass(910, QStringLiteral("0101"), QStringLiteral("2"), QStringLiteral("FOS11"));
         addClass(911, QStringLiteral("05A"), QStringLiteral("01"));
+        addClass(912, QStringLiteral("05A0"), QStringLiteral("1"), QStringLiteral("G5A"));
         read(ReadSatz85, c.version, {c.line});
         EXPECT_EQ(rows(QStringLiteral("Satz85"),
                        {QStringLiteral("K85KLAKX"), QStringLiteral("K85TK"), QStringLiteral("K85BET"), QStringLiteral("K85TR"),
@@ -424,6 +426,20 @@ TEST_F(ChildReaderTest, DurationsMergeIntoTheOriginRowsAndResetA06)
                   QStringLiteral("0101A|6"))
             << QString::fromUtf16(version).toStdString();
     }
+
+    // Elsewhere the short name is looked up all the same, by the first four
+    // characters of the class code and the part class.
+    asGymnasium();
+    const QString gy = QStringLiteral("100002");
+    addClass(941, QStringLiteral("05A"), QStringLiteral("01"));
+    addClass(942, QStringLiteral("05A0"), QStringLiteral("1"), QStringLiteral("G5A"));
+    read(ReadSatz86, QStringLiteral("V730"),
+         {RecordLine(QStringLiteral("86"), gy, 41,
+                     {{9, QStringLiteral("05A 01")}, {15, QStringLiteral("123456")}, {21, QStringLiteral("GY ")},
+                      {24, QStringLiteral("01")}, {26, QStringLiteral("0001000000000000")}})});
+    EXPECT_EQ(rows(QStringLiteral("Satz82"), {QStringLiteral("K82KLAKX"), QStringLiteral("K82XYKL"), QStringLiteral("K82Satz81ID")},
+                   QStringLiteral("K82SF")),
+              QStringList{QStringLiteral("05A01|G5A|941")});
 }
 
 TEST_F(ChildReaderTest, CareFormsByVersionAndSchoolKind)

@@ -58,7 +58,15 @@ frmDrucken::frmDrucken(core::App& app, PrintEnvironment& env, QWidget* parent, c
     buildWidgets();
 }
 
-frmDrucken::~frmDrucken() = default;
+frmDrucken::~frmDrucken()
+{
+    // The page box loses the focus while the dialog's widgets are torn down
+    // after this body, and would take its entry into a window that is no
+    // longer there: the box and the preview speak to it no more.
+    m_pageBox->removeEventFilter(this);
+    m_pageBox->disconnect(this);
+    m_printer->disconnect(this);
+}
 
 void frmDrucken::buildWidgets()
 {

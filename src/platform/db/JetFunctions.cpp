@@ -1050,15 +1050,23 @@ double vbaVal(const QString& input)
         const int base = s.at(1).toUpper() == u'H' ? 16 : 8;
         qsizetype i = 2;
         qint64 v = 0;
+        // Digits past what a 64-bit whole number holds go on in a double,
+        // which keeps the number's size where the whole number would overflow.
+        double large = -1;
         while (i < s.size()) {
             const int d = s.at(i).digitValue() >= 0 ? s.at(i).digitValue()
                           : (base == 16 && s.at(i).toUpper() >= u'A' && s.at(i).toUpper() <= u'F')
                               ? s.at(i).toUpper().unicode() - u'A' + 10 : -1;
             if (d < 0 || d >= base) break;
-            v = v * base + d;
+            if (large < 0 && v > (std::numeric_limits<qint64>::max() - d) / base)
+                large = static_cast<double>(v);
+            if (large < 0)
+                v = v * base + d;
+            else
+                large = large * base + d;
             ++i;
         }
-        return static_cast<double>(v);
+        return large < 0 ? static_cast<double>(v) : large;
     }
     qsizetype i = 0;
     if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) ++i;
@@ -1111,8 +1119,10 @@ double vbaVal(const QString& input)
                 plain = fraction < 0 && digits > 0;
                 fraction = 0;
             } else if (c >= u'0' && c <= u'9') {
-                v = v * 10 + (c - u'0');
-                ++digits;
+                // A longer number is read as text below; its digits past the
+                // fifteenth would overflow the whole number.
+                if (++digits <= 15)
+                    v = v * 10 + (c - u'0');
                 if (fraction >= 0)
                     ++fraction;
             } else {

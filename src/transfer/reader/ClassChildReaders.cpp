@@ -72,7 +72,7 @@ void ReadSatz85(ReaderCall& call, bool deleteFirst)
         return Key{TrimmedKeyPart(valueOf(QStringLiteral("K85KLAKX")))};
     };
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
-    ClassIndex classes;
+    ClassIndex classes(ClassIndex::Designations::AtEverySchool);
     ReadRecordRun(
         call, QStringLiteral("85"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
@@ -103,7 +103,7 @@ void ReadSatz86(ReaderCall& call, bool)
                    KeyPart(valueOf(QStringLiteral("K82KART"))), KeyPart(valueOf(QStringLiteral("K82SNR")))};
     };
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
-    ClassIndex classes;
+    ClassIndex classes(ClassIndex::Designations::AtEverySchool);
     ReadRecordRun(
         call, QStringLiteral("86"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {

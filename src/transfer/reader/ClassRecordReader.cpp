@@ -334,10 +334,9 @@ platform::Status ClassIndex::load(core::App& app)
     // The school's classes in the order of their ids, read once as they go
     // by: never written through, they need no row keys; the class of a key
     // met first is the one with the lowest id. The index is read inside a
-    // reader's transaction, which holds the rows. The designations only a
-    // vocational college's lines take are read for a vocational college
-    // alone.
-    m_withDesignations = app.school.IsVocationalCollege;
+    // reader's transaction, which holds the rows. The designations most
+    // lines take at a vocational college alone are read there alone.
+    m_withDesignations = m_designationsAt == Designations::AtEverySchool || app.school.IsVocationalCollege;
     static const QString withDesignations =
         QStringLiteral("SELECT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
     static const QString withoutDesignations =

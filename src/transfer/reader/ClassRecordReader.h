@@ -52,11 +52,20 @@ ReaderLayout ClassDetailLayoutOf(const RecordLayout& current, QVector<FieldPrese
 // vocational class designation by K81KLAK and the trimmed K81TK.
 class ClassIndex {
 public:
+    // Which schools' designations the index reads: most lines take one at a
+    // vocational college alone; the training places and the durations
+    // (records 85 and 86) look it up at every school.
+    enum class Designations { AtVocationalCollege, AtEverySchool };
+    explicit ClassIndex(Designations designations = Designations::AtVocationalCollege)
+        : m_designationsAt(designations)
+    {
+    }
+
     platform::Status load(core::App& app);
     // No value when no class has the key.
     std::optional<QVariant> classId(const QString& key) const;
-    // Six blanks when no class has it or it is blank. Only at a vocational
-    // college, whose index alone holds the designations.
+    // Six blanks when no class has it or it is blank. Only where the index
+    // was told to read the designations.
     QString vocationalDesignation(const QString& klak, const QString& partClass) const;
 
 private:
@@ -65,6 +74,7 @@ private:
     };
     std::map<QString, QVariant, Less> m_ids;
     std::map<QString, QString, Less> m_designations;  // K81KLAK + "\n" + trimmed K81TK
+    Designations m_designationsAt;
     bool m_withDesignations = false;
 };
 

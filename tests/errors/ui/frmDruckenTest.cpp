@@ -154,6 +154,21 @@ TEST_F(frmDruckenTest, PageBoxTakesNumbersAndRefusesOthers)
     EXPECT_EQ(t.ui.messages.size(), 2);
 }
 
+// A page typed into the box but not taken goes with the window: the box,
+// losing the focus while the window is torn down, takes no entry into it.
+TEST_F(frmDruckenTest, AnEntryLeftInTheBoxGoesWithTheWindow)
+{
+    window->activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->clear();
+    sendKey(box, u'7', QStringLiteral("7"));
+    ASSERT_TRUE(box->isModified());
+    window.reset();
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST_F(frmDruckenTest, ClosingClearsTheRequest)
 {
     QAction* close = nullptr;

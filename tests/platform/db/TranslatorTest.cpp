@@ -225,6 +225,7 @@ TEST(TranslatorTest, ValReadsTheNumberAtTheStart)
         {u"123456789012345", 123456789012345.0},
         {u"12345678901234567", 12345678901234567.0},
         {u"-98765432109876543210", -98765432109876543210.0},
+        {u"98765432109876543210.5", 98765432109876543210.5},
         {u"1.5", 1.5},
         {u"25.50", 25.5},
         {u"-0.25", -0.25},
@@ -239,6 +240,9 @@ TEST(TranslatorTest, ValReadsTheNumberAtTheStart)
         {u"2d2", 200},
         {u"\u0663", 0},  // a digit of another script is none
         {u"&H1F", 31},
+        {u"&H7FFFFFFFFFFFFFFF", 9223372036854775807.0},
+        // Past 64 bits the number keeps its size.
+        {u"&H123456789ABCDEF0123", 5.373003642731685e+21},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
