@@ -186,6 +186,21 @@ TEST(Journey, TitleBarCloses)
     j.quit();
 }
 
+// The program quit while the vocational college's leavers window is open:
+// the window goes with the main window, and its teardown does not reach the
+// menus that are already gone.
+TEST(Journey, QuitWithTheLeaversWindowOpen)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100005"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"SCD012 - Abgänge"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmSCD012BK"))) << "the leavers window does not open";
+    j.takeBoxes();
+    j.quit();
+    EXPECT_FALSE(j.running());
+}
+
 // A saved key pair read back in: the public key is chosen from a folder of
 // its own, and the dialog for the private key starts in that folder, where
 // its partner lies.

@@ -92,6 +92,19 @@ private:
     MenuModel& m_menu;
 };
 
+// A service that does nothing once the main window is being destroyed: a
+// survey window still open then goes with it and must not reach the menus
+// and the context that are already gone.
+template <typename... Args>
+void UnlessGoing(std::function<void(Args...)>& service, const std::shared_ptr<const bool>& going)
+{
+    if (service)
+        service = [going, inner = std::move(service)](Args... args) {
+            if (!*going)
+                inner(args...);
+        };
+}
+
 // What a survey window asks of the main window, from its rules.
 surveys::common::SurveyShell SurveyShellOf(QWidget* main)
 {
@@ -130,6 +143,21 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         else
             (void)imports::BuildClassesFromPupils(ctx->app);
     };
+    const std::shared_ptr<const bool> going = window->goingFlag();
+    UnlessGoing(shell.closeSurveyForm, going);
+    UnlessGoing(shell.printActiveForm, going);
+    UnlessGoing(shell.showForm, going);
+    UnlessGoing(shell.showFormModal, going);
+    UnlessGoing(shell.showOriginSchoolMenuItems, going);
+    UnlessGoing(shell.setMenuItemVisible, going);
+    UnlessGoing(shell.setMenuItemCaption, going);
+    UnlessGoing(shell.showErrorWindow, going);
+    UnlessGoing(shell.openTeachingForm, going);
+    UnlessGoing(shell.showImportMenuItems, going);
+    UnlessGoing(shell.resetOriginSchoolList, going);
+    UnlessGoing(shell.checkSelectedBeleg, going);
+    UnlessGoing(shell.readDefaultDataUnapplied, going);
+    UnlessGoing(shell.buildClassesFromPupils, going);
     return shell;
 }
 

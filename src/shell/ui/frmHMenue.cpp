@@ -41,6 +41,9 @@ frmHMenue::frmHMenue(core::App& app, core::EvaluationProgramCheck& evaluation, S
 
 frmHMenue::~frmHMenue()
 {
+    // The survey windows are children of the window area and go after the
+    // menu model and the context: their teardown must find the shell gone.
+    *m_going = true;
     m_menu.setChangeListener({});
 }
 

@@ -49,6 +49,9 @@ public:
     void AttachMessageService(platform::ui::QtMessageService& ui);
 
     MenuModel& menu() { return m_menu; }
+    // Set once the window is being destroyed: what its child windows ask of
+    // its menus and context on their own way out must then not reach them.
+    std::shared_ptr<const bool> goingFlag() const { return m_going; }
     ShellContext& context() { return *m_context; }
     FormHost& forms() { return *m_forms; }
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<FormHost> m_forms;
     std::unique_ptr<ShellContext> m_context;
     MenuBarBinding* m_binding = nullptr;
+    std::shared_ptr<bool> m_going = std::make_shared<bool>(false);
 };
 
 }  // namespace shell::ui
