@@ -61,7 +61,9 @@ private:
     }
 
     QWidget* m_form;
-    QPointer<QMdiSubWindow> m_frame;
+    // Held as a plain object: the frame's own events reach the filter while
+    // it is destroyed, when it is no longer a sub-window to cast to.
+    QPointer<QObject> m_frame;
     std::function<void()> m_leave;
 };
 
