@@ -6,25 +6,6 @@
 
 namespace core::ui {
 
-bool CommitOrStop(App& app, platform::grid::qt::DataGrid& grid)
-{
-    if (grid.editState() == platform::grid::GridModel::EditState::None && !grid.isEditorOpen())
-        return true;
-    const platform::Status stored = grid.commitPendingRow();
-    if (stored.ok())
-        return true;
-    const platform::Error& error = stored.error();
-    if (error.number != 0 && !grid.rowErrorsHandled())
-        app.ui.show(GridRowFailureMessage(QStringLiteral("Fehler beim Speichern der Datenzeile"), error, app.LineBreak));
-    grid.setFocus();
-    return false;
-}
-
-bool CommitOrStop(App& app, platform::grid::qt::DataGrid* grid)
-{
-    return !grid || CommitOrStop(app, *grid);
-}
-
 namespace {
 
 bool TellUnheard(App& app, platform::grid::qt::DataGrid& grid, const platform::Status& done, const QString& action)
@@ -37,6 +18,21 @@ bool TellUnheard(App& app, platform::grid::qt::DataGrid& grid, const platform::S
 }
 
 }  // namespace
+
+bool CommitOrStop(App& app, platform::grid::qt::DataGrid& grid)
+{
+    if (grid.editState() == platform::grid::GridModel::EditState::None && !grid.isEditorOpen())
+        return true;
+    if (TellUnheard(app, grid, grid.commitPendingRow(), QStringLiteral("Fehler beim Speichern der Datenzeile")))
+        return true;
+    grid.setFocus();
+    return false;
+}
+
+bool CommitOrStop(App& app, platform::grid::qt::DataGrid* grid)
+{
+    return !grid || CommitOrStop(app, *grid);
+}
 
 bool AddRowOrTell(App& app, platform::grid::qt::DataGrid& grid)
 {
