@@ -1075,5 +1075,52 @@ TEST(Journey, Favourites)
     j.quit();
 }
 
+// The residence selection of the places-of-residence sheet offers every
+// government region of the key tables, Düsseldorf among them, and choosing
+// it narrows the postcode list to the places of its counties.
+TEST(Journey, ResidenceDistricts)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"Weitere Belege", "Wohnorte"}));
+    QWidget* window = j.window(QStringLiteral("frmKLD323_Sond"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    const QString duesseldorf = QStringLiteral("Düsseldorf (Beispieldaten)");
+    QStringList offered;
+    j.expectDialog(QStringLiteral("WohnortSuch"), [&](QWidget* dialog) {
+        auto* districts = dialog->findChild<QComboBox*>(QStringLiteral("Combo0"));
+        for (int i = 0; districts && i < districts->count(); ++i)
+            offered.append(districts->itemText(i));
+        if (!districts || districts->findText(duesseldorf) < 0) {
+            j.click(dialog, QStringLiteral("Abbrechen"));
+            return;
+        }
+        // Chosen from the list, then left, as the dialog resolves its choice.
+        j.activate(districts);
+        districts->setCurrentIndex(districts->findText(duesseldorf));
+        j.key(Qt::Key_Tab);
+        j.click(dialog, QStringLiteral("Starten"));
+    });
+    j.click(window, QStringLiteral("Wohnorte auswählen"));
+    EXPECT_TRUE(offered.contains(duesseldorf)) << offered.join(u", ").toStdString();
+    EXPECT_EQ(offered.size(), 5) << "the five government regions: " << offered.join(u", ").toStdString();
+    const platform::db::BoundStatement& list = j.app().ResidencePostcodeList;
+    ASSERT_FALSE(list.statement.isEmpty()) << "no region was chosen";
+    auto postcodes = j.app().db.KeyTablesDb->firstColumn(list.statement, list.params);
+    ASSERT_TRUE(postcodes.ok());
+    QStringList codes;
+    for (const QVariant& v : postcodes.value())
+        codes.append(v.toString());
+    for (const char* inRegion : {"40210", "40211", "41460", "47533"})
+        EXPECT_TRUE(codes.contains(QString::fromLatin1(inRegion))) << inRegion << " missing: " << codes.join(u", ").toStdString();
+    for (const char* outside : {"53111", "48143", "44135"})
+        EXPECT_FALSE(codes.contains(QString::fromLatin1(outside))) << outside << " is no place of the region";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
+    j.quit();
+}
+
 }  // namespace window_faults
 }  // namespace journeys
