@@ -215,7 +215,7 @@ std::optional<ExplanationPrintHeader> ExplanationPageHeader(const QString& code,
     return std::nullopt;
 }
 
-bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout& printout,
+platform::Status PrintExplanation(platform::report::Document& doc, const ExplanationPrintout& printout,
                       const core::SchoolContext& school)
 {
     QString format = printout.layout.printFormat;
@@ -269,7 +269,7 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
     doc.StartDoc();
     if (doc.Error() != platform::report::Document::NoError) {
         doc.OnPageStart({});
-        return false;
+        return platform::Error{doc.Error(), QStringLiteral("Das Dokument konnte nicht begonnen werden.")};
     }
     int counter = 5;
     for (qsizetype i = 0; i < printout.rows.size(); ++i) {
@@ -280,9 +280,9 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
             counter = 5;
         }
     }
-    (void)doc.EndDoc();
+    const platform::Status ended = doc.EndDoc();
     doc.OnPageStart({});
-    return true;
+    return ended;
 }
 
 bool IsExaminationFieldColumn(const QString& column)

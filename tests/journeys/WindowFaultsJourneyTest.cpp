@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1072,6 +1073,80 @@ TEST(Journey, Favourites)
     ASSERT_TRUE(shown) << "the favourites dialog did not open";
     EXPECT_EQ(stored(numbers[0]) + stored(numbers[1]), 2);
     CloseSurveyWindow(j);
+    j.quit();
+}
+
+// "Drucken" of the explanation of a finding on a machine without a printer:
+// the window goes as for a print, and the user is told that nothing was
+// printed and offered the list as a PDF file, as the other printouts offer
+// it; the file holds the list.
+TEST(Journey, ExplanationWithoutPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer, which the step would print on";
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString pdf = j.path(QStringLiteral("Erlaeuterungen.pdf"));
+    bool explained = false;
+    QString firstCell;
+    // The first finding of the demo forms that has an explanation.
+    const auto explainFirst = [&](QWidget* errors) {
+        const QList<platform::grid::qt::DataGrid*> lists = j.grids(errors);
+        QAbstractButton* explain = j.button(errors, QStringLiteral("Erläuterungen"));
+        for (int f = 1; !lists.isEmpty() && f <= lists.first()->rowCount() && !explained; ++f) {
+            lists.first()->setCurrentRow(f);
+            if (!explain || !explain->isEnabled())
+                continue;
+            explained = true;
+            j.expectDialog(QStringLiteral("frmErläuterungen"), [&](QWidget* explanation) {
+                auto* grid = explanation->findChild<platform::grid::qt::DataGrid*>(QStringLiteral("grdErläuterungen"));
+                firstCell = grid && grid->rowCount() > 0 ? grid->Text(1, 1).trimmed() : QString();
+                j.expectBox(QStringLiteral("Ja"), QStringLiteral("Es ist kein Drucker eingerichtet."));
+                j.expectFileDialog(pdf);
+                j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
+                PressToolbarKey(explanation->findChild<QWidget*>(QStringLiteral("roCoolbar1")), QStringLiteral("Drucken"));
+                EXPECT_EQ(j.pendingExpectations(), 0) << "no word that nothing was printed, no PDF offered";
+                // A journey never hangs on the window, whatever happened.
+                if (explanation->isVisible())
+                    explanation->close();
+            });
+            j.click(errors, QStringLiteral("Erläuterungen"));
+        }
+        j.click(errors, QStringLiteral("Schließen"));
+    };
+    for (const QStringList& menu : {kClassWindow, BelegePath({"LID123 - Lehrerdaten"}),
+                                    BelegePath({"UVD223 - Unterrichtsverteilung"}), BelegePath({"SCD012 - Abgänge"})}) {
+        if (explained)
+            break;
+        SCOPED_TRACE(menu.join(u" > ").toStdString());
+        j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+        j.menu(menu);
+        QWidget* window = j.activeChild();
+        ASSERT_TRUE(window);
+        j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+        j.forgetDialog(QStringLiteral("frmFehler"));
+        j.takeBoxes();
+        platform::grid::qt::DataGrid& rows = *j.grids(window).first();
+        const QStringList errorWindow{QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")};
+        for (int r = 1; r <= rows.rowCount() && !explained && j.menuOffers(errorWindow); ++r) {
+            rows.setCurrentRow(r);
+            j.expectDialog(QStringLiteral("frmFehler"), explainFirst);
+            j.menu(errorWindow);
+        }
+        const QList<testing_support::SeenBox> seen = j.takeBoxes();
+        if (explained) {
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_EQ(seen.first().title, u"Drucken");
+            EXPECT_TRUE(seen.first().text.contains(u"Die Erläuterungen wurden nicht gedruckt."))
+                << seen.first().text.toStdString();
+            ASSERT_TRUE(QFileInfo::exists(pdf)) << "the list was not saved as a PDF file";
+            EXPECT_TRUE(!firstCell.isEmpty() && testing_support::PdfText(pdf).contains(firstCell))
+                << "the PDF file lacks the list's first cell " << firstCell.toStdString();
+        }
+        CloseSurveyWindow(j);
+    }
+    EXPECT_TRUE(explained) << "no finding of the demo forms has an explanation";
     j.quit();
 }
 
