@@ -5,6 +5,8 @@
 #include "app/telvan32/EvaluationProgram.h"
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
+#include "core/forms/ActiveSurveyForm.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -1072,6 +1074,51 @@ TEST(Journey, Favourites)
     j.menu({QStringLiteral("Hilfe"), QStringLiteral("Häufig verwendete Herkunftsschulnummern festlegen")});
     ASSERT_TRUE(shown) << "the favourites dialog did not open";
     EXPECT_EQ(stored(numbers[0]) + stored(numbers[1]), 2);
+    CloseSurveyWindow(j);
+    j.quit();
+}
+
+// The import table closed with its title bar's button goes as its "Exit"
+// goes: the window is unloaded, and the class window it was opened from is
+// in front again with its menus, as "Exit" leaves it.
+TEST(Journey, ImportTableTitleBarClose)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(kClassWindow);
+    QWidget* classes = j.window(QStringLiteral("frmKLD323"));
+    ASSERT_TRUE(classes);
+    ImportPupilsIntoClassWindow(j);
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    auto* classSub = qobject_cast<QMdiSubWindow*>(classes->parentWidget());
+    ASSERT_TRUE(classSub);
+    classSub->showMaximized();
+
+    // Where the window's own "Exit" leaves the program.
+    OpenImportTable(j);
+    ASSERT_FALSE(HasFatalFailure());
+    PressToolbarKey(j.window(QStringLiteral("frmImportTabelle"))->findChild<QWidget*>(QStringLiteral("roCoolbar1")),
+                    QStringLiteral("Exit"));
+    ASSERT_TRUE(j.waitFor([] { return !core::ui::IsFormLoaded(QStringLiteral("frmImportTabelle")); }));
+    ASSERT_EQ(j.activeChild(), j.window(QStringLiteral("frmKLD323"))) << "\"Exit\" leaves no class window in front";
+    const QStringList menusAfterExit = j.menuItems({});
+
+    // The close button of its title bar.
+    OpenImportTable(j);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* sub = qobject_cast<QMdiSubWindow*>(j.window(QStringLiteral("frmImportTabelle"))->parentWidget());
+    ASSERT_TRUE(sub) << "the import table is no child window";
+    sub->close();
+    EXPECT_TRUE(j.waitFor([] { return !core::ui::IsFormLoaded(QStringLiteral("frmImportTabelle")); }))
+        << "the import table stays loaded";
+    QApplication::processEvents();
+    EXPECT_EQ(j.activeChild(), j.window(QStringLiteral("frmKLD323")))
+        << "the class window is not in front after the title bar's close";
+    EXPECT_EQ(core::ActiveSurveyFormName(j.app()), u"frmKLD323");
+    EXPECT_EQ(j.menuItems({}), menusAfterExit) << "the menus are not those \"Exit\" leaves";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
     j.quit();
 }
