@@ -240,8 +240,6 @@ platform::Status PrintExplanation(platform::report::Document& doc, const Explana
     doc.FontBold(false);
     doc.FontItalic(false);
     doc.TableStyle(9);
-    doc.PageHeader(printout.caption);
-    doc.PageFooter(footer);
     doc.OnPageStart([&](platform::report::Document& d) {
         if (empty) {
             d.FontSize(12);
@@ -271,6 +269,10 @@ platform::Status PrintExplanation(platform::report::Document& doc, const Explana
         doc.OnPageStart({});
         return platform::Error{doc.Error(), QStringLiteral("Das Dokument konnte nicht begonnen werden.")};
     }
+    // The start of a document empties its header and footer: they are set
+    // once it has begun, and stand on every page as it ends.
+    doc.PageHeader(printout.caption);
+    doc.PageFooter(footer);
     int counter = 5;
     for (qsizetype i = 0; i < printout.rows.size(); ++i) {
         doc.AddTable(tableOf(format, printout.rows.at(i)));

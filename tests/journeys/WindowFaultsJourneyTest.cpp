@@ -1137,6 +1137,7 @@ TEST(Journey, ExplanationWithoutPrinter)
     const QString pdf = j.path(QStringLiteral("Erlaeuterungen.pdf"));
     bool explained = false;
     QString firstCell;
+    QString caption;
     // The first finding of the demo forms that has an explanation.
     const auto explainFirst = [&](QWidget* errors) {
         const QList<platform::grid::qt::DataGrid*> lists = j.grids(errors);
@@ -1149,6 +1150,7 @@ TEST(Journey, ExplanationWithoutPrinter)
             j.expectDialog(QStringLiteral("frmErläuterungen"), [&](QWidget* explanation) {
                 auto* grid = explanation->findChild<platform::grid::qt::DataGrid*>(QStringLiteral("grdErläuterungen"));
                 firstCell = grid && grid->rowCount() > 0 ? grid->Text(1, 1).trimmed() : QString();
+                caption = grid ? grid->Caption().trimmed() : QString();
                 j.expectBox(QStringLiteral("Ja"), QStringLiteral("Es ist kein Drucker eingerichtet."));
                 j.expectFileDialog(pdf);
                 j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
@@ -1190,6 +1192,8 @@ TEST(Journey, ExplanationWithoutPrinter)
             ASSERT_TRUE(QFileInfo::exists(pdf)) << "the list was not saved as a PDF file";
             EXPECT_TRUE(!firstCell.isEmpty() && testing_support::PdfText(pdf).contains(firstCell))
                 << "the PDF file lacks the list's first cell " << firstCell.toStdString();
+            EXPECT_TRUE(!caption.isEmpty() && testing_support::PdfText(pdf).contains(caption))
+                << "the PDF file lacks the list's caption as its page header " << caption.toStdString();
         }
         CloseSurveyWindow(j);
     }
