@@ -167,7 +167,11 @@ TEST(Journey, TitleBarCloses)
                                    BelegePath({"SCD012 - Abgänge"}),
                                    BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                                    BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
-                                   BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"})};
+                                   BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                                   BelegePath({"Weitere Belege", "Internatsplätze"}),
+                                   BelegePath({"Weitere Belege", "Wohnorte"}),
+                                   BelegePath({"Weitere Belege", "Altersstrukur"}),
+                                   BelegePath({"Weitere Belege", "Deutschfördergruppen"})};
     j.takeBoxes();
     for (const QStringList& item : items) {
         SCOPED_TRACE(item.join(QStringLiteral(" > ")).toStdString());
@@ -1245,6 +1249,56 @@ TEST(Journey, ResidenceDistricts)
         EXPECT_FALSE(codes.contains(QString::fromLatin1(outside))) << outside << " is no place of the region";
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
+    j.quit();
+}
+
+// The address window closed by the close button of its frame goes as its
+// own "Exit" goes: the notice to keep the addresses in the office's system
+// too, then the overview of the record counts with the survey level's
+// menus, not an empty main window.
+TEST(Journey, AddressWindowCloses)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The school's default data open the window.
+    ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    const QStringList addresses = BelegePath({"Adressen/Standorte"});
+    const QString notice = QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!");
+    const auto open = [&]() -> QMdiSubWindow* {
+        j.menu(addresses);
+        QWidget* window = j.window(QStringLiteral("frmDependancen"));
+        return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    };
+    const auto overviewBack = [&j] {
+        return j.waitFor([&j] { return j.window(QStringLiteral("frmGesamtDaten")) != nullptr
+                                       && j.window(QStringLiteral("frmDependancen")) == nullptr; });
+    };
+
+    // Its own way out.
+    QMdiSubWindow* sub = open();
+    ASSERT_TRUE(sub) << "the address window is no child window";
+    j.expectBox(QStringLiteral("OK"), notice);
+    PressToolbarKey(j.window(QStringLiteral("frmDependancen"))->findChild<QWidget*>(QStringLiteral("roCoolbar1")),
+                    QStringLiteral("Exit"));
+    ASSERT_TRUE(overviewBack()) << "\"Exit\" does not bring the overview back";
+    const QStringList menusAfterExit = j.menuItems({});
+    ASSERT_TRUE(menusAfterExit.contains(QStringLiteral("Belege")));
+    EXPECT_EQ(j.takeBoxes().size(), 1);
+
+    // The close button of its frame.
+    sub = open();
+    ASSERT_TRUE(sub);
+    j.expectBox(QStringLiteral("OK"), notice);
+    sub->close();
+    EXPECT_TRUE(j.waitFor([&j] { return j.pendingExpectations() == 0; })) << "no notice to keep the addresses";
+    EXPECT_TRUE(overviewBack()) << "the overview does not come back";
+    EXPECT_EQ(j.activeChild(), j.window(QStringLiteral("frmGesamtDaten")));
+    EXPECT_EQ(j.menuItems({}), menusAfterExit) << "the menus are not those \"Exit\" leaves";
+    EXPECT_EQ(j.takeBoxes().size(), 1);
     j.quit();
 }
 
