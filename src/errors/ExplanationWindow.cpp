@@ -215,7 +215,7 @@ std::optional<ExplanationPrintHeader> ExplanationPageHeader(const QString& code,
     return std::nullopt;
 }
 
-bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout& printout,
+platform::Status PrintExplanation(platform::report::Document& doc, const ExplanationPrintout& printout,
                       const core::SchoolContext& school)
 {
     QString format = printout.layout.printFormat;
@@ -240,8 +240,6 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
     doc.FontBold(false);
     doc.FontItalic(false);
     doc.TableStyle(9);
-    doc.PageHeader(printout.caption);
-    doc.PageFooter(footer);
     doc.OnPageStart([&](platform::report::Document& d) {
         if (empty) {
             d.FontSize(12);
@@ -269,8 +267,12 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
     doc.StartDoc();
     if (doc.Error() != platform::report::Document::NoError) {
         doc.OnPageStart({});
-        return false;
+        return platform::Error{doc.Error(), QStringLiteral("Das Dokument konnte nicht begonnen werden.")};
     }
+    // The start of a document empties its header and footer: they are set
+    // once it has begun, and stand on every page as it ends.
+    doc.PageHeader(printout.caption);
+    doc.PageFooter(footer);
     int counter = 5;
     for (qsizetype i = 0; i < printout.rows.size(); ++i) {
         doc.AddTable(tableOf(format, printout.rows.at(i)));
@@ -280,9 +282,9 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
             counter = 5;
         }
     }
-    (void)doc.EndDoc();
+    const platform::Status ended = doc.EndDoc();
     doc.OnPageStart({});
-    return true;
+    return ended;
 }
 
 bool IsExaminationFieldColumn(const QString& column)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errors/ExplanationQueries.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QString>
@@ -90,8 +91,11 @@ inline constexpr int kExplanationRowsPerPage = 56;
 // Builds and ends the document of the list on doc (its preview and print
 // output as the caller set them): the column titles at the top of each
 // page, the rows in pages of 56, page numbers in the footer; without rows
-// only the message in 12 pt. False when the document could not start.
-bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout& printout,
+// only the message in 12 pt. An error when the document could not start
+// (doc.Error() says so) or when the print output did not print it (no
+// printer, a cancelled print; doc.Error() is PrintFailed then, and the
+// document stays whole, to be saved as a PDF file).
+platform::Status PrintExplanation(platform::report::Document& doc, const ExplanationPrintout& printout,
                       const core::SchoolContext& school);
 
 // The statement of the drop-down list of a task-field cell of the

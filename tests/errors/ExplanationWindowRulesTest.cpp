@@ -172,7 +172,7 @@ TEST(ExplanationWindowRulesTest, AListWithoutAFormatOfItsOwnPrintsItsColumnsAsSh
     platform::report::Document doc;
     platform::report::Recorder recorder;
     doc.SetObserver(&recorder);
-    ASSERT_TRUE(PrintExplanation(doc, printout, kCollege));
+    ASSERT_TRUE(PrintExplanation(doc, printout, kCollege).ok());
     QList<QStringList> printed;
     for (const platform::report::ReportEvent& e : recorder.events())
         if (e.kind == platform::report::ReportEventKind::Table) {

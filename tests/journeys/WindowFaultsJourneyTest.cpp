@@ -5,6 +5,8 @@
 #include "app/telvan32/EvaluationProgram.h"
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
+#include "core/forms/ActiveSurveyForm.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -29,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,7 +167,11 @@ TEST(Journey, TitleBarCloses)
                                    BelegePath({"SCD012 - Abgänge"}),
                                    BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                                    BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
-                                   BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"})};
+                                   BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                                   BelegePath({"Weitere Belege", "Internatsplätze"}),
+                                   BelegePath({"Weitere Belege", "Wohnorte"}),
+                                   BelegePath({"Weitere Belege", "Altersstrukur"}),
+                                   BelegePath({"Weitere Belege", "Deutschfördergruppen"})};
     j.takeBoxes();
     for (const QStringList& item : items) {
         SCOPED_TRACE(item.join(QStringLiteral(" > ")).toStdString());
@@ -1072,6 +1079,226 @@ TEST(Journey, Favourites)
     ASSERT_TRUE(shown) << "the favourites dialog did not open";
     EXPECT_EQ(stored(numbers[0]) + stored(numbers[1]), 2);
     CloseSurveyWindow(j);
+    j.quit();
+}
+
+// The import table closed with its title bar's button goes as its "Exit"
+// goes: the window is unloaded, and the class window it was opened from is
+// in front again with its menus, as "Exit" leaves it.
+TEST(Journey, ImportTableTitleBarClose)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(kClassWindow);
+    QWidget* classes = j.window(QStringLiteral("frmKLD323"));
+    ASSERT_TRUE(classes);
+    ImportPupilsIntoClassWindow(j);
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    auto* classSub = qobject_cast<QMdiSubWindow*>(classes->parentWidget());
+    ASSERT_TRUE(classSub);
+    classSub->showMaximized();
+
+    // Where the window's own "Exit" leaves the program.
+    OpenImportTable(j);
+    ASSERT_FALSE(HasFatalFailure());
+    PressToolbarKey(j.window(QStringLiteral("frmImportTabelle"))->findChild<QWidget*>(QStringLiteral("roCoolbar1")),
+                    QStringLiteral("Exit"));
+    ASSERT_TRUE(j.waitFor([] { return !core::ui::IsFormLoaded(QStringLiteral("frmImportTabelle")); }));
+    ASSERT_EQ(j.activeChild(), j.window(QStringLiteral("frmKLD323"))) << "\"Exit\" leaves no class window in front";
+    const QStringList menusAfterExit = j.menuItems({});
+
+    // The close button of its title bar.
+    OpenImportTable(j);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* sub = qobject_cast<QMdiSubWindow*>(j.window(QStringLiteral("frmImportTabelle"))->parentWidget());
+    ASSERT_TRUE(sub) << "the import table is no child window";
+    sub->close();
+    EXPECT_TRUE(j.waitFor([] { return !core::ui::IsFormLoaded(QStringLiteral("frmImportTabelle")); }))
+        << "the import table stays loaded";
+    QApplication::processEvents();
+    EXPECT_EQ(j.activeChild(), j.window(QStringLiteral("frmKLD323")))
+        << "the class window is not in front after the title bar's close";
+    EXPECT_EQ(core::ActiveSurveyFormName(j.app()), u"frmKLD323");
+    EXPECT_EQ(j.menuItems({}), menusAfterExit) << "the menus are not those \"Exit\" leaves";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
+    j.quit();
+}
+
+// "Drucken" of the explanation of a finding on a machine without a printer:
+// the window goes as for a print, and the user is told that nothing was
+// printed and offered the list as a PDF file, as the other printouts offer
+// it; the file holds the list.
+TEST(Journey, ExplanationWithoutPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer, which the step would print on";
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString pdf = j.path(QStringLiteral("Erlaeuterungen.pdf"));
+    bool explained = false;
+    QString firstCell;
+    QString caption;
+    // The first finding of the demo forms that has an explanation.
+    const auto explainFirst = [&](QWidget* errors) {
+        const QList<platform::grid::qt::DataGrid*> lists = j.grids(errors);
+        QAbstractButton* explain = j.button(errors, QStringLiteral("Erläuterungen"));
+        for (int f = 1; !lists.isEmpty() && f <= lists.first()->rowCount() && !explained; ++f) {
+            lists.first()->setCurrentRow(f);
+            if (!explain || !explain->isEnabled())
+                continue;
+            explained = true;
+            j.expectDialog(QStringLiteral("frmErläuterungen"), [&](QWidget* explanation) {
+                auto* grid = explanation->findChild<platform::grid::qt::DataGrid*>(QStringLiteral("grdErläuterungen"));
+                firstCell = grid && grid->rowCount() > 0 ? grid->Text(1, 1).trimmed() : QString();
+                caption = grid ? grid->Caption().trimmed() : QString();
+                j.expectBox(QStringLiteral("Ja"), QStringLiteral("Es ist kein Drucker eingerichtet."));
+                j.expectFileDialog(pdf);
+                j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
+                PressToolbarKey(explanation->findChild<QWidget*>(QStringLiteral("roCoolbar1")), QStringLiteral("Drucken"));
+                EXPECT_EQ(j.pendingExpectations(), 0) << "no word that nothing was printed, no PDF offered";
+                // A journey never hangs on the window, whatever happened.
+                if (explanation->isVisible())
+                    explanation->close();
+            });
+            j.click(errors, QStringLiteral("Erläuterungen"));
+        }
+        j.click(errors, QStringLiteral("Schließen"));
+    };
+    for (const QStringList& menu : {kClassWindow, BelegePath({"LID123 - Lehrerdaten"}),
+                                    BelegePath({"UVD223 - Unterrichtsverteilung"}), BelegePath({"SCD012 - Abgänge"})}) {
+        if (explained)
+            break;
+        SCOPED_TRACE(menu.join(u" > ").toStdString());
+        j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+        j.menu(menu);
+        QWidget* window = j.activeChild();
+        ASSERT_TRUE(window);
+        j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+        j.forgetDialog(QStringLiteral("frmFehler"));
+        j.takeBoxes();
+        platform::grid::qt::DataGrid& rows = *j.grids(window).first();
+        const QStringList errorWindow{QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")};
+        for (int r = 1; r <= rows.rowCount() && !explained && j.menuOffers(errorWindow); ++r) {
+            rows.setCurrentRow(r);
+            j.expectDialog(QStringLiteral("frmFehler"), explainFirst);
+            j.menu(errorWindow);
+        }
+        const QList<testing_support::SeenBox> seen = j.takeBoxes();
+        if (explained) {
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_EQ(seen.first().title, u"Drucken");
+            EXPECT_TRUE(seen.first().text.contains(u"Die Erläuterungen wurden nicht gedruckt."))
+                << seen.first().text.toStdString();
+            ASSERT_TRUE(QFileInfo::exists(pdf)) << "the list was not saved as a PDF file";
+            EXPECT_TRUE(!firstCell.isEmpty() && testing_support::PdfText(pdf).contains(firstCell))
+                << "the PDF file lacks the list's first cell " << firstCell.toStdString();
+            EXPECT_TRUE(!caption.isEmpty() && testing_support::PdfText(pdf).contains(caption))
+                << "the PDF file lacks the list's caption as its page header " << caption.toStdString();
+        }
+        CloseSurveyWindow(j);
+    }
+    EXPECT_TRUE(explained) << "no finding of the demo forms has an explanation";
+    j.quit();
+}
+
+// The residence selection of the places-of-residence sheet offers every
+// government region of the key tables, Düsseldorf among them, and choosing
+// it narrows the postcode list to the places of its counties.
+TEST(Journey, ResidenceDistricts)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"Weitere Belege", "Wohnorte"}));
+    QWidget* window = j.window(QStringLiteral("frmKLD323_Sond"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    const QString duesseldorf = QStringLiteral("Düsseldorf (Beispieldaten)");
+    QStringList offered;
+    j.expectDialog(QStringLiteral("WohnortSuch"), [&](QWidget* dialog) {
+        auto* districts = dialog->findChild<QComboBox*>(QStringLiteral("Combo0"));
+        for (int i = 0; districts && i < districts->count(); ++i)
+            offered.append(districts->itemText(i));
+        if (!districts || districts->findText(duesseldorf) < 0) {
+            j.click(dialog, QStringLiteral("Abbrechen"));
+            return;
+        }
+        // Chosen from the list, then left, as the dialog resolves its choice.
+        j.activate(districts);
+        districts->setCurrentIndex(districts->findText(duesseldorf));
+        j.key(Qt::Key_Tab);
+        j.click(dialog, QStringLiteral("Starten"));
+    });
+    j.click(window, QStringLiteral("Wohnorte auswählen"));
+    EXPECT_TRUE(offered.contains(duesseldorf)) << offered.join(u", ").toStdString();
+    EXPECT_EQ(offered.size(), 5) << "the five government regions: " << offered.join(u", ").toStdString();
+    const platform::db::BoundStatement& list = j.app().ResidencePostcodeList;
+    ASSERT_FALSE(list.statement.isEmpty()) << "no region was chosen";
+    auto postcodes = j.app().db.KeyTablesDb->firstColumn(list.statement, list.params);
+    ASSERT_TRUE(postcodes.ok());
+    QStringList codes;
+    for (const QVariant& v : postcodes.value())
+        codes.append(v.toString());
+    for (const char* inRegion : {"40210", "40211", "41460", "47533"})
+        EXPECT_TRUE(codes.contains(QString::fromLatin1(inRegion))) << inRegion << " missing: " << codes.join(u", ").toStdString();
+    for (const char* outside : {"53111", "48143", "44135"})
+        EXPECT_FALSE(codes.contains(QString::fromLatin1(outside))) << outside << " is no place of the region";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
+    j.quit();
+}
+
+// The address window closed by the close button of its frame goes as its
+// own "Exit" goes: the notice to keep the addresses in the office's system
+// too, then the overview of the record counts with the survey level's
+// menus, not an empty main window.
+TEST(Journey, AddressWindowCloses)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The school's default data open the window.
+    ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    const QStringList addresses = BelegePath({"Adressen/Standorte"});
+    const QString notice = QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!");
+    const auto open = [&]() -> QMdiSubWindow* {
+        j.menu(addresses);
+        QWidget* window = j.window(QStringLiteral("frmDependancen"));
+        return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    };
+    const auto overviewBack = [&j] {
+        return j.waitFor([&j] { return j.window(QStringLiteral("frmGesamtDaten")) != nullptr
+                                       && j.window(QStringLiteral("frmDependancen")) == nullptr; });
+    };
+
+    // Its own way out.
+    QMdiSubWindow* sub = open();
+    ASSERT_TRUE(sub) << "the address window is no child window";
+    j.expectBox(QStringLiteral("OK"), notice);
+    PressToolbarKey(j.window(QStringLiteral("frmDependancen"))->findChild<QWidget*>(QStringLiteral("roCoolbar1")),
+                    QStringLiteral("Exit"));
+    ASSERT_TRUE(overviewBack()) << "\"Exit\" does not bring the overview back";
+    const QStringList menusAfterExit = j.menuItems({});
+    ASSERT_TRUE(menusAfterExit.contains(QStringLiteral("Belege")));
+    EXPECT_EQ(j.takeBoxes().size(), 1);
+
+    // The close button of its frame.
+    sub = open();
+    ASSERT_TRUE(sub);
+    j.expectBox(QStringLiteral("OK"), notice);
+    sub->close();
+    EXPECT_TRUE(j.waitFor([&j] { return j.pendingExpectations() == 0; })) << "no notice to keep the addresses";
+    EXPECT_TRUE(overviewBack()) << "the overview does not come back";
+    EXPECT_EQ(j.activeChild(), j.window(QStringLiteral("frmGesamtDaten")));
+    EXPECT_EQ(j.menuItems({}), menusAfterExit) << "the menus are not those \"Exit\" leaves";
+    EXPECT_EQ(j.takeBoxes().size(), 1);
     j.quit();
 }
 

@@ -4,6 +4,7 @@
 #include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "errors/ErrorWindow.h"
+#include "errors/PrintPreview.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/report/Document.h"
@@ -243,10 +244,22 @@ void frmErlaeuterungen::print()
         printout.rows.append(cells);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = PrintExplanation(doc, printout, m_app.school);
+    const platform::Status printed = PrintExplanation(doc, printout, m_app.school);
     QApplication::restoreOverrideCursor();
-    if (!printed)
-        m_app.ui.beep();
+    if (printed.ok())
+        return;
+    if (doc.Error() != platform::report::Document::PrintFailed) {
+        m_app.ui.beep();  // the document did not start: nothing was built
+        return;
+    }
+    // The window has gone as for a print; the user learns that nothing was
+    // printed and may keep the list as a PDF file, as every other printout
+    // offers it.
+    const QString& lb = m_app.LineBreak;
+    if (m_app.ui.askYesNo(printed.error().description + lb + lb + u"Die Erläuterungen wurden nicht gedruckt." + lb
+                              + lb + u"Möchten Sie sie als PDF-Datei speichern?",
+                          QStringLiteral("Drucken"), platform::ui::Icon::Warning))
+        SaveDocumentAsPdf(m_app, doc, QStringLiteral("Erläuterungen"));
 }
 
 }  // namespace errors::ui

@@ -189,9 +189,12 @@ TEST_F(ExplanationWindowTest, PrintingBreaksAfterEvery56RowsWithTheTitlesOnEvery
     std::map<int, QStringList> firstTableOfPage;
     std::map<int, QString> firstRowOfPage;
     QList<int> captionPages;
+    std::map<int, QString> headerOfPage;
     for (const platform::report::ReportEvent& e : recorder.events()) {
         if (e.kind == ReportEventKind::Paragraph && e.text == w->grdErlaeuterungen()->Caption())
             captionPages.append(e.page);
+        if (e.kind == ReportEventKind::PageEnded)
+            headerOfPage[e.page] = e.text;
         if (e.kind != ReportEventKind::Table)
             continue;
         if (!firstTableOfPage.count(e.page)) {
@@ -209,6 +212,9 @@ TEST_F(ExplanationWindowTest, PrintingBreaksAfterEvery56RowsWithTheTitlesOnEvery
         EXPECT_EQ(firstTableOfPage[page], titles) << page;
     // The caption stands once more at the top of the second page only.
     EXPECT_EQ(captionPages, QList<int>{2});
+    // Every page carries the caption as its page header.
+    const QString caption = w->grdErlaeuterungen()->Caption();
+    EXPECT_EQ(headerOfPage, (std::map<int, QString>{{1, caption}, {2, caption}, {3, caption}}));
 }
 
 TEST_F(ExplanationWindowTest, PrintingAnEmptyResultPrintsOnlyItsMessage)

@@ -433,11 +433,13 @@ bool SurveyWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The close button of the window's title bar leaves the window the way
     // its own "Exit" does, so that the program goes back to the overview with
-    // its menus; a close the program makes itself goes on.
+    // its menus; a close the program makes itself goes on. It presses that
+    // key, so a window whose "Exit" does more (the address window's notice)
+    // does it here as well.
     if (event->type() == QEvent::Close && watched == parentWidget() && !m_leaving && !m_unloading
         && !property(core::ui::kUnloadingProperty).toBool() && m_shell.closeSurveyForm) {
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { leave(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { pressKey(QStringLiteral("Exit")); }, Qt::QueuedConnection);
         return true;
     }
     return QWidget::eventFilter(watched, event);
