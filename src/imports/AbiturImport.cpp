@@ -332,7 +332,8 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
     };
     if (!CheckImportFileHeader(kAbiturHeader, path))
         return ready(AbiturImportResult::EndedEarly);
-    WriteSchemaSection(app, core::FileNameOfPath(path), true);
+    if (!WriteSchemaSection(app, core::FileNameOfPath(path), true).ok())
+        return ready(AbiturImportResult::EndedEarly);
     ShowImportingStatus(app, path);
     if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed)
         return ready(AbiturImportResult::EndedEarly);

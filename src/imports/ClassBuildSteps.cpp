@@ -146,9 +146,9 @@ ClassBuildOutcome RunClassBuildingUnit(core::App& app, ClassBuildSteps& steps,
 {
     ClassBuildOutcome outcome = ClassBuildOutcome::Built;
     bool unitDone = false;
-    // The step's result is kept in unitDone; a failure was asked about by
-    // the step and the user's answer decided.
-    (void)steps.run([&]() -> platform::Status {
+    // A failure was asked about by the step and the user's answer decided:
+    // Abort ends the run, Ignore leaves unitDone false.
+    const bool going = steps.run([&]() -> platform::Status {
         outcome = ClassBuildOutcome::Built;
         const platform::Status done = core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
             if (const platform::Status built = unit(outcome); !built.ok())
@@ -162,7 +162,9 @@ ClassBuildOutcome RunClassBuildingUnit(core::App& app, ClassBuildSteps& steps,
         unitDone = done.ok();
         return steps.aborted() ? platform::Status{} : done;
     });
-    if (steps.aborted())
+    // An Abort inside the unit ends the unit's step as done: the run has
+    // ended all the same.
+    if (!going || steps.aborted())
         return endAborted(app);
     core::SetStatusText(app.ui, QString());
     return unitDone ? outcome : ClassBuildOutcome::Skipped;

@@ -232,9 +232,9 @@ public:
             if (!writer.write(cls))
                 return m_steps.abortError();
 
-        AssignPartClassMarkers(m_app, m_steps);
+        const bool marked = AssignPartClassMarkers(m_app, m_steps);
         core::SetStatusText(m_app.ui, QStringLiteral("Bilden der Klassen"), true);
-        if (m_steps.aborted())
+        if (!marked || m_steps.aborted())
             return m_steps.abortError();
 
         const std::function<Status()> closing[] = {

@@ -1,6 +1,7 @@
 #include "imports/DefaultDataSurveyImport.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/Merges.h"
 #include "imports/DepartmentDataImport.h"
 #include "imports/ImportContext.h"
@@ -73,11 +74,11 @@ bool TeacherDefaultsOfThisYear(core::App& app)
 void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
 {
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0)
-        (void)core::MoveSatz67RowsToSatz65(app);
+        transfer::MoveReductionRowsOrTell(app);
     // Only hours that were read are turned into minutes: converting the
     // school's own minutes again would multiply them.
     if (app.school.MinutesPerUnit == 1 && teachersRead)
-        (void)surveys::lid::ConvertImportedTeacherHoursToMinutes(app);
+        transfer::ConvertReadTeacherHoursOrTell(app);
     QStringList grids;
     for (int g = 1; g <= (app.school.IsWaldorfSchool ? 8 : 7); ++g)
         grids << u"Grid" + QString::number(g);
@@ -94,7 +95,8 @@ void ShowLeaverWindowAgain(core::App& app, const QString& form)
     // Vocational colleges keep no order groups; the others get theirs
     // before the tracks are shown in the window's order.
     if (!app.school.IsVocationalCollege)
-        (void)surveys::scd012::SetLeaverSortGroups(app);
+        core::ShowFailureOf(app, QStringLiteral("Die Sortierung der Abgänger konnte nicht gesetzt werden."),
+                            surveys::scd012::SetLeaverSortGroups(app));
     QStringList grids{QStringLiteral("Grid1")};
     if (app.school.SchoolForm != u"G ")
         grids << QStringLiteral("Grid2");

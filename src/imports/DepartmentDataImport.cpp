@@ -6,6 +6,7 @@
 #include "core/housekeeping/ClassKeys.h"
 #include "core/housekeeping/DataRepairs.h"
 #include "core/housekeeping/Merges.h"
+#include "imports/ImportChain.h"
 #include "core/setup/FileDialogKinds.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
@@ -38,17 +39,28 @@ namespace {
 // The kind of file the program's file dialog offers for department data.
 constexpr int kDepartmentDataFileKind = 37;
 
-void MergeMarkedAgeRows(core::App& app)
+void MergeMarkedAgeRows(core::App& app, FollowUpFailures& failures)
 {
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0")) > 0)
-        (void)core::MergeAsMarkedRows(app, 0);
+        failures.note(QStringLiteral("Zusammenführen der markierten Altersangaben"), core::MergeAsMarkedRows(app, 0));
 }
 
-void MergeMarkedLeaverRows(core::App& app)
+void MergeMarkedLeaverRows(core::App& app, FollowUpFailures& failures)
 {
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0")) > 0)
-        (void)core::MergeAsMarkedRows(app, 1);
+        failures.note(QStringLiteral("Zusammenführen der markierten Abgängerzeilen"), core::MergeAsMarkedRows(app, 1));
 }
+
+// The names of the passes in the message of those that failed.
+const QString kRekeyNationality = QStringLiteral("Umschlüsseln der Staatsangehörigkeit 133 auf 170");
+const QString kVocationalMapping = QStringLiteral("Umschlüsseln der Klassen des Berufskollegs");
+const QString kReligionOrder = QStringLiteral("Sortierung der Religionsdaten");
+const QString kLeaverOrder = QStringLiteral("Sortierung der Abgänger");
+const QString kResidencePlaces = QStringLiteral("Aktualisieren der Wohnorte");
+const QString kMigrationDetails = QStringLiteral("Zusammenfassen der Migrationsangaben");
+const QString kMigrationOrder = QStringLiteral("Sortierung der Migrationsdaten");
+const QString kSupportGroups = QStringLiteral("Bilden der Deutschfördergruppen");
+const QString kFailuresTitle = QStringLiteral("Abteilungsdaten");
 
 // The school authority's short name from the school directory, for a
 // school whose master record has none yet.
@@ -137,27 +149,31 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
         (void)services.read(app, values, file, services.reading);
         surveys::lid::UpdateTeacherWeeklyHours(app);
     }
-    (void)core::RekeyOldNationalityCode(app);
+    // Each pass runs also when one before failed; those that failed are
+    // named once at the end.
+    FollowUpFailures failures;
+    failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
     maintenance::NormaliseEntryPhase(app);
     maintenance::NormaliseUpperSchool(app);
     if (school.IsVocationalCollege)
-        (void)maintenance::ApplyVocationalClassMapping(app);
-    (void)surveys::scd011::SetReligionSortKeys(app);
-    (void)surveys::scd012::SetLeaverSortGroups(app);
-    (void)surveys::kld::UpdateResidencePlaces(app);
+        failures.note(kVocationalMapping, maintenance::ApplyVocationalClassMapping(app));
+    failures.note(kReligionOrder, surveys::scd011::SetReligionSortKeys(app));
+    failures.note(kLeaverOrder, surveys::scd012::SetLeaverSortGroups(app));
+    failures.note(kResidencePlaces, surveys::kld::UpdateResidencePlaces(app));
     maintenance::ExaminationTracksToG9(app);
     maintenance::MoveAndRecodeTeacherRows(app);
-    MergeMarkedAgeRows(app);
-    MergeMarkedLeaverRows(app);
-    (void)surveys::kld::FoldMigrationDetails(app);
+    MergeMarkedAgeRows(app, failures);
+    MergeMarkedLeaverRows(app, failures);
+    failures.note(kMigrationDetails, surveys::kld::FoldMigrationDetails(app));
     maintenance::RecodeClassCodes(app);
     maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
     maintenance::RecomputeLeaverTotals(app);
     maintenance::RecodeLeaverCodes(app);
     maintenance::ClearOldSupportFocusCodes(app);
     if (!school.IsWaldorfSchool)
-        (void)maintenance::DeriveGermanSupportGroups(app);
+        failures.note(kSupportGroups, maintenance::DeriveGermanSupportGroups(app));
     FillAuthorityShortName(app);
+    failures.show(app, kFailuresTitle);
 }
 
 const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
@@ -169,14 +185,14 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("teacher"),
          {QStringLiteral("frmLID123")},
          [](App& app) { return !maintenance::AnyFormLoaded(app, maintenance::TeachingWindows()); },
-         maintenance::MoveAndRecodeTeacherRows,
+         [](App& app, FollowUpFailures&) { maintenance::MoveAndRecodeTeacherRows(app); },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
           QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")},
          QStringLiteral("Grid1")},
         {QStringLiteral("class"),
          {QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")},
          {},
-         [](App& app) {
+         [](App& app, FollowUpFailures&) {
              if (!app.school.IsVocationalCollege) {
                  maintenance::NormaliseEntryPhase(app);
                  maintenance::NormaliseUpperSchool(app);
@@ -187,13 +203,13 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("residence sheet"),
          {QStringLiteral("frmKLD323_Sond"), QStringLiteral("frmKLD323BK_Sond")},
          {},
-         maintenance::NormaliseUpperSchool,
+         [](App& app, FollowUpFailures&) { maintenance::NormaliseUpperSchool(app); },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("age-structure sheet"),
          {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
          {},
-         [](App& app) {
-             MergeMarkedAgeRows(app);
+         [](App& app, FollowUpFailures& failures) {
+             MergeMarkedAgeRows(app, failures);
              maintenance::NormaliseUpperSchool(app);
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
@@ -206,7 +222,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("teaching"),
          maintenance::TeachingWindows(),
          {},
-         [](App& app) {
+         [](App& app, FollowUpFailures&) {
              maintenance::NormaliseEntryPhase(app);
              maintenance::NormaliseUpperSchool(app);
              maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
@@ -217,21 +233,21 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {QStringLiteral("frmSCD012"), QStringLiteral("frmSCD012A"), QStringLiteral("frmSCD012BK"),
           QStringLiteral("frmSCD012WB")},
          {},
-         [](App& app) {
-             MergeMarkedLeaverRows(app);
+         [](App& app, FollowUpFailures& failures) {
+             MergeMarkedLeaverRows(app, failures);
              maintenance::RecodeLeaverCodes(app);
-             (void)surveys::scd012::SetLeaverSortGroups(app);
+             failures.note(kLeaverOrder, surveys::scd012::SetLeaverSortGroups(app));
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("religion sheet"),
          {QStringLiteral("frmSCD011_1")},
          {},
-         [](App& app) {
+         [](App& app, FollowUpFailures& failures) {
              if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS"}))
                  core::NormaliseClassCodes(app);
              maintenance::NormaliseUpperSchool(app);
              maintenance::ClearOldSupportFocusCodes(app);
-             (void)surveys::scd011::SetReligionSortKeys(app);
+             failures.note(kReligionOrder, surveys::scd011::SetReligionSortKeys(app));
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")},
          QStringLiteral("Grid1")},
@@ -249,9 +265,9 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("German support groups"),
          {QStringLiteral("frmFördergruppen"), QStringLiteral("frmFördgrBK"), QStringLiteral("frmFördgrFW")},
          {},
-         [](App& app) {
+         [](App& app, FollowUpFailures& failures) {
              if (!app.school.IsWaldorfSchool)
-                 (void)maintenance::DeriveGermanSupportGroups(app);
+                 failures.note(kSupportGroups, maintenance::DeriveGermanSupportGroups(app));
          },
          {}},
         {QStringLiteral("boarding"), {QStringLiteral("frmInternat")}, {}, {}, {}},
@@ -259,12 +275,12 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("migration"),
          {QStringLiteral("frmMigration")},
          {},
-         [](App& app) {
+         [](App& app, FollowUpFailures& failures) {
              if (maintenance::IsUpperSchoolForm(app.school.SchoolForm)) {
                  maintenance::NormaliseUpperSchool(app);
-                 (void)maintenance::SetMigrationSortKeys(app);
+                 failures.note(kMigrationOrder, maintenance::SetMigrationSortKeys(app));
              }
-             (void)surveys::kld::FoldMigrationDetails(app);
+             failures.note(kMigrationDetails, surveys::kld::FoldMigrationDetails(app));
          },
          grid1},
         {QStringLiteral("examination"),
@@ -293,7 +309,8 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     if (!chosen.value().isEmpty() && services.read)
         (void)services.read(app, values, chosen.value(), services.reading);
 
-    (void)core::RekeyOldNationalityCode(app);
+    FollowUpFailures failures;
+    failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
     core::EndBusy(app.ui);
     app.ui.beep();
     core::SetStatusText(app.ui, QString());
@@ -302,7 +319,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
         if (!maintenance::AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
             continue;
         if (row.rederive)
-            row.rederive(app);
+            row.rederive(app, failures);
         for (const QString& form : row.forms) {
             if (!app.forms.isLoaded(form))
                 continue;
@@ -320,7 +337,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     app.ui.processEvents();
     switch (values.ImportSource) {
     case 2:
-        (void)surveys::kld::UpdateResidencePlaces(app);
+        failures.note(kResidencePlaces, surveys::kld::UpdateResidencePlaces(app));
         break;
     case 7:
         maintenance::ExaminationTracksToG9(app);
@@ -328,6 +345,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     default:
         break;
     }
+    failures.show(app, kFailuresTitle);
     return true;
 }
 

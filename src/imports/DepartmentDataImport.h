@@ -14,6 +14,8 @@
 // again.
 namespace imports {
 
+class FollowUpFailures;
+
 // The reader's services as the program has them: master data, minute
 // model, attached school forms, teachers' weekly hours and row numbers,
 // examination grades, support foci.
@@ -35,7 +37,8 @@ int DepartmentImportSource(const QString& activeForm);
 // only the reading), then the nationality code, class codes, sort keys,
 // residence places, examination tracks, teacher, migration, class, course and
 // leaver codes, German support groups and the authority's short name, each
-// also when the one before failed.
+// also when the one before failed; the passes that failed are named in one
+// warning at the end.
 void ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
 
 // The reading of the survey-window item with activeForm the open survey
@@ -55,7 +58,9 @@ struct DepartmentImportWindow {
     // Whether the row applies at all (the teacher window only while no
     // teaching window is open); empty: always.
     std::function<bool(core::App&)> applies;
-    std::function<void(core::App&)> rederive;
+    // What is derived again before the window is shown; a pass that fails
+    // is noted in the failures, which are shown once after every window.
+    std::function<void(core::App&, FollowUpFailures&)> rederive;
     // The grids read again; the first one goes to its first row. Empty: the
     // window reads its boxes again.
     QStringList grids;

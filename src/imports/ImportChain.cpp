@@ -78,4 +78,20 @@ void ImportChain::showStopped(core::App& app) const
                   platform::ui::Icon::Warning);
 }
 
+bool FollowUpFailures::note(const QString& what, const platform::Status& done)
+{
+    if (done.ok())
+        return true;
+    m_lines.append(u"- " + what + u": " + QString::number(done.error().number) + u" - " + done.error().description);
+    return false;
+}
+
+void FollowUpFailures::show(core::App& app, const QString& title) const
+{
+    if (!any())
+        return;
+    app.ui.inform(QStringLiteral("Diese Schritte konnten nicht ausgeführt werden:\r\n") + m_lines.join(QStringLiteral("\r\n")),
+                  title, platform::ui::Icon::Warning);
+}
+
 }  // namespace imports

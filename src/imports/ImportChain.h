@@ -5,6 +5,7 @@
 #include "platform/base/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,6 +47,23 @@ public:
 private:
     platform::Status m_failure;
     int m_recordStepsDone = 0;
+};
+
+// The passes after a reading that each run also when one before failed
+// (the reading is stored; each pass brings its own rows in line): every
+// failure is kept with what failed, and the user is told once, at the end.
+class FollowUpFailures {
+public:
+    // Keeps the failure of the pass `what`; false when it failed.
+    bool note(const QString& what, const platform::Status& done);
+    bool any() const { return !m_lines.isEmpty(); }
+
+    // One warning, if any pass failed: the passes that failed, each with its
+    // error number and description.
+    void show(core::App& app, const QString& title) const;
+
+private:
+    QStringList m_lines;
 };
 
 // The notice of a stopped chain: "Der Import wurde beendet. ..." with the

@@ -214,13 +214,18 @@ void ShowImportingStatus(core::App& app, const QString& path)
     core::SetStatusText(app.ui, QStringLiteral("Importieren von '%1'").arg(QDir::toNativeSeparators(path)), true);
 }
 
-void WriteSchemaSection(core::App& app, const QString& fileName, bool columnNamesInHeader)
+platform::Status WriteSchemaSection(core::App& app, const QString& fileName, bool columnNamesInHeader)
 {
-    // A failed write has been shown by WriteSchemaIni; the load goes on.
-    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("ColNameHeader"),
-                               columnNamesInHeader ? QStringLiteral("True") : QStringLiteral("False"));
-    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("CharacterSet"), QStringLiteral("ANSI"));
-    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("Format"), QStringLiteral("Delimited(;)"));
+    const std::pair<QString, QString> keys[] = {
+        {QStringLiteral("ColNameHeader"), columnNamesInHeader ? QStringLiteral("True") : QStringLiteral("False")},
+        {QStringLiteral("CharacterSet"), QStringLiteral("ANSI")},
+        {QStringLiteral("Format"), QStringLiteral("Delimited(;)")},
+    };
+    // WriteSchemaIni shows a failed write; the first is enough.
+    for (const auto& [key, value] : keys)
+        if (platform::Status written = core::WriteSchemaIni(app, fileName, key, value); !written.ok())
+            return written;
+    return {};
 }
 
 platform::Status NumberStagingRows(core::App& app, const QString& table)

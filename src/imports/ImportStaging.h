@@ -66,8 +66,10 @@ void ShowImportingStatus(core::App& app, const QString& path);
 // The section of an import file in the program's schema file:
 // "ColNameHeader" (True for a file with a header line), "CharacterSet"
 // "ANSI", "Format" "Delimited(;)". The import file's folder is never
-// written to.
-void WriteSchemaSection(core::App& app, const QString& fileName, bool columnNamesInHeader);
+// written to. The text reader follows this section, so a section that
+// could not be written (shown once, by the first key that failed) could
+// leave an earlier file's settings in force: the caller ends the import.
+platform::Status WriteSchemaSection(core::App& app, const QString& fileName, bool columnNamesInHeader);
 
 // Numbers the rows of a staging table 1, 2, 3 ... in table order (SatzNr).
 platform::Status NumberStagingRows(core::App& app, const QString& table);

@@ -1,6 +1,7 @@
 #include "imports/ImportTakeOver.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/forms/FormWindows.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/ClassKeys.h"
@@ -149,10 +150,7 @@ ImportTakeOverServices::ImportTakeOverServices()
         return platform::Status();
     };
     NormaliseUpperSchoolClasses = [](core::App& app) { return core::NormaliseUpperSchoolClasses(app, 0); };
-    ImportSCD011FromPupils = [](core::App& app) {
-        imports::ImportSCD011FromPupils(app);
-        return platform::Status();
-    };
+    ImportSCD011FromPupils = [](core::App& app) { return imports::ImportSCD011FromPupils(app); };
     BuildSCD012FromPupils = [](core::App& app) { return LeaverBuildStatus(imports::BuildSCD012FromPupils(app)); };
     BuildSCD012FromPupilsVocational = [](core::App& app) {
         return LeaverBuildStatus(imports::BuildSCD012FromPupilsVocational(app));
@@ -160,9 +158,13 @@ ImportTakeOverServices::ImportTakeOverServices()
     BuildSCD012FromPupilsAdultEducation = [](core::App& app) {
         return LeaverBuildStatus(imports::BuildSCD012FromPupilsAdultEducation(app));
     };
-    UpdateTeacherWeeklyHours = [](core::App& app) {
-        surveys::lid::UpdateTeacherWeeklyHours(app);
-        return platform::Status();
+    UpdateTeacherWeeklyHours = [](core::App& app) -> platform::Status {
+        const platform::Status updated = surveys::lid::RecomputeTeacherWeeklyHours(app);
+        if (updated.ok())
+            return {};
+        return platform::Error{updated.error().number, u"Die Lehrerwochenstunden konnten nicht aktualisiert werden: "
+                                                           + QString::number(updated.error().number) + u" - "
+                                                           + updated.error().description};
     };
     BuildAbiturRecordsFromImport = [](core::App& app) -> platform::Status {
         const auto built = imports::BuildAbiturRecordsFromImport(app);
@@ -216,12 +218,19 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
         {QStringLiteral("leavers"),
          Forms({u"frmSCD012A", u"frmSCD012BK", u"frmSCD012WB"}),
          {},
-         [](App& app) { (void)surveys::scd012::SetLeaverSortGroups(app); },
+         [](App& app) {
+             return core::ShowFailureOf(app, QStringLiteral("Die Sortierung der Abgänger konnte nicht gesetzt werden."),
+                                        surveys::scd012::SetLeaverSortGroups(app));
+         },
          [](const School&) { return Forms({u"Grid1", u"Grid2"}); }},
         {QStringLiteral("religion sheet"),
          Forms({u"frmSCD011_1"}),
          {},
-         [](App& app) { (void)surveys::scd011::SetReligionSortKeys(app); },
+         [](App& app) {
+             return core::ShowFailureOf(app,
+                                        QStringLiteral("Die Sortierung der Religionsdaten konnte nicht gesetzt werden."),
+                                        surveys::scd011::SetReligionSortKeys(app));
+         },
          grid1},
         {QStringLiteral("school-data sheets"),
          Forms({u"frmSCD011_2", u"frmSCD011_3", u"frmSCD011_5"}),

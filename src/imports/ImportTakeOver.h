@@ -109,13 +109,14 @@ struct ImportTakeOverServices {
 // One kind of open survey window after a take-over, in the order they are
 // taken: the windows of that kind, whether the row applies (the teacher
 // window only while no teaching window is open), what is derived before it
-// is shown again (sort keys) and the grids read again (empty: the window
-// reads its boxes again).
+// is shown again (sort keys; a failure is shown there, false, and the window
+// is still read again, in the order it had) and the grids read again (empty:
+// the window reads its boxes again).
 struct TakeOverRefresh {
     QString kind;
     QStringList forms;
     std::function<bool(core::App&)> applies;
-    std::function<void(core::App&)> before;
+    std::function<bool(core::App&)> before;
     std::function<QStringList(const core::SchoolContext&)> grids;
 };
 

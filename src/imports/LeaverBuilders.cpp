@@ -561,12 +561,14 @@ LeaverBuildOutcome buildLeavers(core::App& app, LeaverVariant which)
     // A unit that cannot begin or commit is a failed step of its own: Retry
     // runs the whole unit again from the state before it.
     bool unitDone = false;
-    (void)steps.run([&]() -> Status {
+    const bool going = steps.run([&]() -> Status {
         const Status done = core::InSurveyAndAdminTransactions(app, [&] { return unit.run(); });
         unitDone = done.ok();
         return steps.aborted() ? Status{} : done;
     });
-    if (steps.aborted())
+    // An Abort inside the unit ends the unit's step as done: the run has
+    // ended all the same.
+    if (!going || steps.aborted())
         return ended(LeaverBuildOutcome::Aborted);
     if (!unitDone)
         return ended(LeaverBuildOutcome::Skipped);

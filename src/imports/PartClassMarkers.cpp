@@ -53,7 +53,7 @@ bool KeepsPartClassGrade(const QString& gradePart)
     return g == u"JU" || g == u"1E" || g == u"2E" || g == u"3E";
 }
 
-void AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps)
+bool AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps)
 {
     core::SetStatusText(app.ui, QStringLiteral("Vergeben der Teilklassenmerkmale"), true);
     platform::db::Database& db = *app.db.SurveyDb;
@@ -75,7 +75,7 @@ void AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps)
         return {};
     });
     if (!read)
-        return;
+        return false;
 
     std::map<std::pair<QString, QString>, int, JetTextPairLess> recordsOfClass;
     for (const ClassRow& row : rows)
@@ -91,7 +91,7 @@ void AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps)
         (KeepsPartClassGrade(row.gradePart) ? clearPart : clearPartAll).append(QVariantList() << row.id);
     }
     if (renames.isEmpty())
-        return;
+        return true;
     for (const ChildTable& child : kChildTables) {
         const QString table = QString::fromUtf16(child.table);
         const QString column = QString::fromUtf16(child.keyColumn);
@@ -102,9 +102,9 @@ void AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps)
                 return done.ok() ? platform::Status{} : platform::Status{done.error()};
             },
                        &db))
-            return;
+            return false;
     }
-    (void)steps.run(
+    return steps.run(
         [&]() -> platform::Status {
             if (const auto done =
                     db.executeMany(QStringLiteral("Update Satz81 Set K81TK = Null Where K81SatzID = ?;"), clearPart);

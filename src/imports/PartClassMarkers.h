@@ -21,6 +21,7 @@ bool KeepsPartClassGrade(const QString& gradePart);
 // the school-entry phase its K81JGT is cleared. Classes with several records
 // keep their part numbers, grades and child keys. The school's classes are
 // read once; each table's changes are one step of the run's error policy.
-void AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps);
+// False once the user aborted the run.
+bool AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps);
 
 }  // namespace imports

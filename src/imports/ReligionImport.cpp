@@ -438,38 +438,40 @@ platform::Status BuildForSchoolKind(core::App& app)
     return {};
 }
 
-// Whether the rows were built (a failure was shown).
-bool BuildWithStatus(core::App& app, const QString& status)
+// The build's result (a failure has been shown).
+platform::Status BuildWithStatus(core::App& app, const QString& status)
 {
     core::SetStatusText(app.ui, status, true);
-    const platform::Status built = BuildForSchoolKind(app);
+    platform::Status built = BuildForSchoolKind(app);
     core::SetStatusText(app.ui, QString());
-    return built.ok();
+    return built;
 }
 
 }  // namespace
 
-void ImportSCD011FromPupils(core::App& app)
+platform::Status ImportSCD011FromPupils(core::App& app)
 {
     core::BusyScope busy(app.ui);
     const int source = ImportContextOf(app).ImportSource;
-    if (source == 0) {
-        // A failed build showed its failure; nothing follows it.
-        BuildWithStatus(app, QStringLiteral("Importiere SCD011"));
-        return;
-    }
+    if (source == 0)
+        // A failed build showed its failure and changed nothing.
+        return BuildWithStatus(app, QStringLiteral("Importiere SCD011"));
     if (source != 5)
-        return;
+        return {};
     const bool religionWindow = app.forms.isLoaded(QStringLiteral("frmSCD011_1"));
-    // The class sums follow only rows that were built: after a failed build
-    // (shown) the rows are as they were, and summing over them would pass
-    // for an import.
-    if (religionWindow && BuildWithStatus(app, QStringLiteral("Importiere Religionszugehörigkeiten"))) {
+    if (religionWindow) {
+        // The class sums follow only rows that were built: after a failed
+        // build (shown) the rows are as they were, and summing over them
+        // would pass for an import.
+        if (platform::Status built = BuildWithStatus(app, QStringLiteral("Importiere Religionszugehörigkeiten"));
+            !built.ok())
+            return built;
         if (!app.school.IsAdultEducationCollege) {
             auto classes = app.db.SurveyDb ? app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"),
                                                                          {app.school.CurrentSchoolNumber})
                                            : platform::Result<qint64>(platform::Error{3420, QString()});
-            // The sums show their own failure.
+            // The sums show their own failure; the rows built stay, and
+            // what follows the import does not read the sums.
             if (classes.ok() && classes.value() != 0)
                 (void)surveys::scd011::SumPupilsForSCD011(app);
         }
@@ -482,6 +484,7 @@ void ImportSCD011FromPupils(core::App& app)
         app.ui.show({QStringLiteral("Für diese Daten ist kein Import möglich!"),
                      QString(19, u' ') + u"Hinweis" + QString(7, u' '), platform::ui::Icon::Warning,
                      platform::ui::Buttons::Ok, 0, {}});
+    return {};
 }
 
 }  // namespace imports

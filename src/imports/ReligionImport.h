@@ -120,7 +120,9 @@ platform::Status BuildReligionCountsFromPupilsVocational(core::App& app);
 // school with class rows that is no adult-education college, recomputes
 // totals and class-data pupils (SumPupilsForSCD011); with the religion window at an adult-education college
 // or another SCD011 sheet loaded it says "Für diese Daten ist kein Import
-// möglich!".
-void ImportSCD011FromPupils(core::App& app);
+// möglich!". A build that failed (shown, nothing changed) is returned, so
+// that the import stops there; a failure of the sums is shown by them and
+// leaves the rows built.
+platform::Status ImportSCD011FromPupils(core::App& app);
 
 }  // namespace imports

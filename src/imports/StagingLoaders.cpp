@@ -196,7 +196,11 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
         Ready(app);
         return LoadOutcome::NotLoaded;
     }
-    WriteSchemaSection(app, QStringLiteral("xyz.txt"), true);
+    if (!WriteSchemaSection(app, QStringLiteral("xyz.txt"), true).ok()) {
+        app.UserCancelled = true;
+        Ready(app);
+        return LoadOutcome::Failed;
+    }
     ShowImportingStatus(app, path);
     if (DecideCharacterSet(app, copy, true) == CharsetDecision::Mixed) {
         Ready(app);
@@ -314,7 +318,11 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
     if (rememberFolder)
         RememberFolder(app, path);
     const QString fileName = core::FileNameOfPath(path);
-    WriteSchemaSection(app, fileName, true);
+    if (!WriteSchemaSection(app, fileName, true).ok()) {
+        app.UserCancelled = true;
+        Ready(app);
+        return LoadOutcome::Failed;
+    }
     ShowImportingStatus(app, path);
     if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed) {
         Ready(app);

@@ -1,6 +1,7 @@
 #include "imports/TeacherFileImport.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/Merges.h"
 #include "imports/ImportContext.h"
@@ -13,6 +14,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherHours.h"
+#include "transfer/DefaultDataImport.h"
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/RecordFileText.h"
@@ -42,7 +44,7 @@ qint64 SchoolRows(core::App& app, const QString& table)
 void RepairTeacherRows(core::App& app)
 {
     if (SchoolRows(app, QStringLiteral("Satz67")) > 0)
-        (void)core::MoveSatz67RowsToSatz65(app);
+        transfer::MoveReductionRowsOrTell(app);
     if (SchoolRows(app, QStringLiteral("Satz64")) > 0 || SchoolRows(app, QStringLiteral("Satz65")) > 0)
         maintenance::RecodeTeacherCodes(app);
     surveys::lid::UpdateTeacherWeeklyHours(app);
@@ -144,7 +146,11 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
 
     // The rejected lines of this reading.
     transfer::reader::ProtokollLog log(app);
-    (void)log.clear();
+    // Lines an earlier reading rejected would pass for this reading's.
+    core::ShowFailureOf(app,
+                        QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
+                                       "noch Zeilen früherer Einlesungen."),
+                        log.clear());
     const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
     values.Protokoll = log.sink();
     context.ImportSource = 1;

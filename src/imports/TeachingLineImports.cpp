@@ -482,7 +482,9 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             app.school.MinutesPerUnit = route.fileMinutesPerUnit;
             ShowImportingStatus(app, path);
 
-            WriteSchemaSection(app, fileName, false);
+            // The record reader cuts the lines itself and reads no schema
+            // section; a failed write has been shown.
+            (void)WriteSchemaSection(app, fileName, false);
             if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {
                 app.ui.setBusyCursor(false);
                 app.ui.show({kForeignSchool, QStringLiteral("Achtung"), Icon::Critical});
@@ -500,7 +502,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
-            WriteSchemaSection(app, fileName, true);
+            if (!WriteSchemaSection(app, fileName, true).ok()) {
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
             context.TextIsam.insert(QStringLiteral("MaxScanrows"), QStringLiteral("1"));
             ShowImportingStatus(app, path);
             if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed) {
@@ -608,7 +613,9 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
     }
     core::BusyScope busy(app.ui);
     ShowImportingStatus(app, path);
-    WriteSchemaSection(app, core::FileNameOfPath(path), false);
+    // The lines are cut by ParseExternDat, which reads no schema section; a
+    // failed write has been shown.
+    (void)WriteSchemaSection(app, core::FileNameOfPath(path), false);
 
     auto fail = [&](const platform::Error& e) {
         app.ui.show({QStringLiteral("Die Datei '%1' konnte nicht importiert werden.\n%2").arg(path, e.description),

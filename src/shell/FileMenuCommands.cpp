@@ -57,7 +57,7 @@ void Set(core::App& app, const ExportSwitches& s)
 transfer::RecordSequenceServices WriterServices()
 {
     transfer::RecordSequenceServices services;
-    services.GenerateRunningNumbers = [](core::App& app) { (void)surveys::kld::GenerateRunningNumbers(app); };
+    services.GenerateRunningNumbers = surveys::kld::GenerateRunningNumbers;
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
     return services;
 }

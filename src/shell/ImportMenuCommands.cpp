@@ -351,7 +351,7 @@ ImportServices::ImportServices()
     buildSCD012FromPupilsVocational = LeaverBuild(imports::BuildSCD012FromPupilsVocational);
     buildSCD012FromPupilsAdultEducation = LeaverBuild(imports::BuildSCD012FromPupilsAdultEducation);
     completePupilClassAndTrack = Checked(imports::CompletePupilClassAndTrack);
-    importSCD011FromPupils = Always(imports::ImportSCD011FromPupils);
+    importSCD011FromPupils = Checked(imports::ImportSCD011FromPupils);
     buildBoardingFromPupils = Checked(imports::BuildBoardingFromPupils);
     buildUVDFromExternDat = [](ShellContext& ctx) {
         return TeachingBuild(imports::BuildUVDFromExternDat(ctx.app, TeachingServices(ctx)));

@@ -3,6 +3,7 @@
 #include "maintenance/Backup.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/forms/FormWindows.h"
 #include "core/housekeeping/Merges.h"
@@ -74,6 +75,22 @@ DefaultDataBoxes AfterBoxClick(DefaultDataBoxes ticked)
     return ticked;
 }
 
+bool MoveReductionRowsOrTell(core::App& app)
+{
+    return core::ShowFailureOf(app,
+                               QStringLiteral("Die Ermäßigungen aus anderen Gründen (Satz67) konnten nicht zu den "
+                                              "sonstigen Tätigkeiten (Satz65) verschoben werden."),
+                               core::MoveSatz67RowsToSatz65(app));
+}
+
+bool ConvertReadTeacherHoursOrTell(core::App& app)
+{
+    return core::ShowFailureOf(app,
+                               QStringLiteral("Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten "
+                                              "umgerechnet werden; sie stehen weiter in Stunden."),
+                               surveys::lid::ConvertImportedTeacherHoursToMinutes(app));
+}
+
 bool ConfirmTeacherDefaultsInMinutes(core::App& app)
 {
     if (app.school.IsWaldorfSchool || schoolModel(app) == u"45")
@@ -122,9 +139,9 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
     KeyManagement(app, QStringLiteral("entschlüsseln"), &command);
     if (teachers) {
         if (hasSatz67Rows(app))
-            (void)core::MoveSatz67RowsToSatz65(app);
+            MoveReductionRowsOrTell(app);
         if (app.school.MinutesPerUnit == 1 && command.result == 1)
-            (void)surveys::lid::ConvertImportedTeacherHoursToMinutes(app);
+            ConvertReadTeacherHoursOrTell(app);
     }
     return DefaultDataImportResult::Done;
 }

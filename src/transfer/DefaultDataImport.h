@@ -68,6 +68,13 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
 // import closed it, the status line "Bereit", the normal pointer.
 void CloseDefaultDataDialog(core::App& app, core::FormWindows& windows, bool& overviewClosed);
 
+// The repairs after teacher rows were read, each telling its failure once
+// ("Fehler" box with the error) and false then; the rows read stay. The
+// reduced-performance rows of the non-teaching reasons move from Satz67 to
+// Satz65; the hours read in the hour model become minutes.
+bool MoveReductionRowsOrTell(core::App& app);
+bool ConvertReadTeacherHoursOrTell(core::App& app);
+
 // The minute-model question, asked before teacher default data are read
 // into a school whose Satz01 model is not "45". True: go on.
 bool ConfirmTeacherDefaultsInMinutes(core::App& app);

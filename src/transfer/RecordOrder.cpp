@@ -1,6 +1,7 @@
 #include "transfer/RecordOrder.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/forms/TeachingLines.h"
 #include "core/housekeeping/OrphanCleanup.h"
@@ -58,13 +59,18 @@ void RenumberTeachingLines(RecordFileRun& run)
     core::RenumberUvdFollowLines(run.app);
 }
 
+// The class records and their child rows are keyed by these numbers: a file
+// written after a failure would carry keys that no longer fit the classes,
+// so the failure is shown once and the file is dropped.
 void RunningClassNumbers(RecordFileRun& run)
 {
-    if (run.services.GenerateRunningNumbers)
-        run.services.GenerateRunningNumbers(run.app);
-    else
-        // A failure leaves the stored keys; the class records still follow.
-        (void)surveys::kld::GenerateRunningNumbers(run.app);
+    const platform::Status numbered = run.services.GenerateRunningNumbers
+                                          ? run.services.GenerateRunningNumbers(run.app)
+                                          : surveys::kld::GenerateRunningNumbers(run.app);
+    if (!core::ShowFailureOf(run.app, QStringLiteral("Die laufenden Nummern der Klassen konnten nicht vergeben "
+                                                     "werden. Die Datei wird nicht erstellt."),
+                             numbered))
+        run.RecordFileBroken = true;
 }
 
 // Training rows without trainees or contracts are not delivered.

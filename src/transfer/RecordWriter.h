@@ -31,9 +31,10 @@ struct RecordWriterDef;
 
 // Work that the record sequence runs before some record types; an empty
 // function runs the program's own (the running class numbers of the class
-// data, the normalised examination grades).
+// data, the normalised examination grades). Running numbers that could not
+// be given end the file: the class records would carry stale keys.
 struct RecordSequenceServices {
-    std::function<void(core::App&)> GenerateRunningNumbers;
+    std::function<platform::Status(core::App&)> GenerateRunningNumbers;
     std::function<void(core::App&)> NormaliseAbiturGrades;
 };
 

@@ -242,7 +242,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
         logIn(c.kind, c.school, c.form);
         t.app.school.SchoolStructureCode = QStringLiteral("B06");
         addPupils(c.pupils);
-        imports::ImportSCD011FromPupils(t.app);
+        EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
         EXPECT_EQ(rows(), c.expected);
         EXPECT_TRUE(t.ui.messages.isEmpty());
         expectOtherSchoolUnchanged();
@@ -253,7 +253,7 @@ TEST_F(ReligionImportTest, WrittenRowsAreMarkedNewAndUnchecked)
 {
     logIn(SchoolKind::General, "100002", "GY");
     addPupils({{.grade = "05", .religion = "ER"}});
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     auto rs = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = '100002'"));
     ASSERT_TRUE(rs.ok() && !rs.value()->eof());
     auto& r = *rs.value();
@@ -272,7 +272,7 @@ TEST_F(ReligionImportTest, AnEmptyImportWritesNothingForAnySchoolKind)
           std::tuple{SchoolKind::Waldorf, "100007", "FW"}, std::tuple{SchoolKind::Vocational, "100005", "BK"}}) {
         logIn(kind, school, form);
         addPupils({{.grade = "05", .religion = "ER", .status = 8}});  // only a leaver
-        imports::ImportSCD011FromPupils(t.app);
+        EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
         EXPECT_TRUE(rows().isEmpty()) << school;
     }
     EXPECT_TRUE(t.ui.messages.isEmpty());
@@ -287,7 +287,7 @@ TEST_F(ReligionImportTest, ExistingRowsOfTheKeysAreOverwrittenAndOthersKept)
                                 "aktiv, geprüft) VALUES ('100002', %1, #5/2/2023#)")
                      .arg(QLatin1String(values)));
     addPupils({{.grade = "05", .religion = "KR"}, {.grade = "06", .religion = "ER"}});
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(rows(), (QStringList{u"05/-/-: KR 1/0, Summe 1/0"_s, u"06//-: ER 1/0, Summe 1/0"_s,
                                    u"07/-/-: ER 4/0, Summe 4/0"_s}));
     // The overwritten row keeps what the import does not count, and one
@@ -302,7 +302,7 @@ TEST_F(ReligionImportTest, ExistingRowsOfTheKeysAreOverwrittenAndOthersKept)
     expectOtherSchoolUnchanged();
 
     // A second run on the same pupils gives the same rows.
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100002")), 3);
     EXPECT_EQ(rows().first(), u"05/-/-: KR 1/0, Summe 1/0"_s);
 }
@@ -315,7 +315,7 @@ TEST_F(ReligionImportTest, RejectedGradesAreReportedPerSlotWithTheRunningTotal)
                {.klasse = "x", .grade = "ZZ", .religion = "KR"},
                {.klasse = "y", .grade = "ZZ", .religion = "KR", .gender = "4"},
                {.klasse = "z", .grade = "06", .religion = "ER"}});
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(rows(), (QStringList{u"05//-: ER 2/0, Summe 2/0"_s, u"06//-: ER 1/0, Summe 1/0"_s}));
     ASSERT_EQ(t.ui.messages.size(), 1);
     const auto& m = t.ui.messages.first();
@@ -332,7 +332,7 @@ TEST_F(ReligionImportTest, PupilsWithoutAKeyKeepTheirOwnSlotAndAreNotStored)
     // Ordered by class: "" first, then "6a"; without grade the class name
     // gives none.
     addPupils({{.klasse = "", .religion = "ER"}, {.klasse = "6a", .grade = "06", .religion = "KR"}});
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(rows(), QStringList{u"06//-: KR 1/0, Summe 1/0"_s});
 
     // At a vocational college such a slot is stored when it has a focus.
@@ -340,7 +340,7 @@ TEST_F(ReligionImportTest, PupilsWithoutAKeyKeepTheirOwnSlotAndAreNotStored)
     logIn(SchoolKind::Vocational, "100005", "BK");
     addPupils({{.track = "", .focus = "LE", .religion = "ER"}, {.track = "", .focus = nullptr, .religion = "ER"},
                {.track = "A12", .focus = nullptr, .religion = "KR"}});
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(rows(), (QStringList{u"/LE/-: ER 1/0, Summe 1/0"_s, u"A12//-: KR 1/0, Summe 1/0"_s}));
 }
 
@@ -354,7 +354,7 @@ TEST_F(ReligionImportTest, MoreThanAHundredKeysAreAllStored)
     for (const std::string& track : tracks)
         pupils.push_back({.track = track.c_str(), .focus = "LE", .religion = "ER"});
     addPupils(pupils);
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100005")), 105);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Sum(S4231) FROM Satz42 WHERE zSNR = '100005'")).toInt(), 105);
 }
@@ -365,7 +365,7 @@ TEST_F(ReligionImportTest, ADateThatCannotBeReadIsShownAndNothingIsWritten)
     t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222, S4231) VALUES ('100002', '05', 3, 3)"));
     addPupils({{.grade = "05", .religion = "KR"},
                {.grade = "06", .religion = "ER", .registered = "01.08.2023", .optedOut = "im Mai"}});
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_FALSE(imports::ImportSCD011FromPupils(t.app).ok());
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.ui.messages.first().text.contains(u"im Mai"_s)) << t.ui.messages.first().text.toStdString();
     EXPECT_TRUE(t.ui.messages.first().title.isEmpty());
@@ -378,7 +378,7 @@ TEST_F(ReligionImportTest, AFailingWriteStoresNoneOfTheRows)
     addPupils({{.grade = "05", .religion = "KR"}, {.grade = "07", .religion = "ER"}});
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"),
                                   QStringLiteral("NEW.S42SL = '07'"));
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_FALSE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_TRUE(rows().isEmpty());
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_FALSE(t.ui.messages.first().text.isEmpty());
@@ -431,7 +431,7 @@ TEST_F(ReligionImportTest, TheSchoolDataImportFollowsTheOpenSheets)
         for (const QString& name : c.windows)
             windows.push_back(std::make_unique<FakeWindow>(t.app.forms, name));
 
-        imports::ImportSCD011FromPupils(t.app);
+        EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
         EXPECT_EQ(rows().size(), c.builds ? 1 : 0);
         if (c.notice) {
             ASSERT_EQ(t.ui.messages.size(), 1);
@@ -458,11 +458,11 @@ TEST_F(ReligionImportTest, TheSchoolDataImportTakesTheClassPupilsWhenTheSchoolHa
     logIn(SchoolKind::General, "100002", "GY");
     addPupils({{.grade = "05", .religion = "ER"}, {.grade = "05", .religion = "KR", .gender = "4"}});
 
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(t.surveyValue(u"SELECT S42KLDZ & '|' & S4231 FROM Satz42 WHERE zSNR = '100002'"_s), u"0|2"_s);
 
     t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81JG, K81P, K81S, K81SW) VALUES ('100002', '05', 'a', 25, 12)"));
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_TRUE(imports::ImportSCD011FromPupils(t.app).ok());
     EXPECT_EQ(t.surveyValue(u"SELECT S42KLDZ & '|' & S42KLDW & '|' & S4231 FROM Satz42 WHERE zSNR = '100002'"_s),
               u"25|12|2"_s);
 
@@ -472,7 +472,7 @@ TEST_F(ReligionImportTest, TheSchoolDataImportTakesTheClassPupilsWhenTheSchoolHa
     addPupils({{.grade = "07", .religion = "ER"}});
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"));
     t.ui.messages.clear();
-    imports::ImportSCD011FromPupils(t.app);
+    EXPECT_FALSE(imports::ImportSCD011FromPupils(t.app).ok());
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.surveyValue(u"SELECT S42KLDZ & '|' & S42KLDW & '|' & S4231 FROM Satz42 WHERE zSNR = '100002'"_s),
               u"25|12|2"_s);

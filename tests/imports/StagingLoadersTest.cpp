@@ -188,6 +188,32 @@ TEST_F(PupilImportTest, CancelWrongHeaderAndFailedLoadBuildNothing)
     EXPECT_EQ(logRows(t, QStringLiteral("100002")), logBefore);
 }
 
+// The text reader follows the file's section of the schema file: a section
+// that cannot be written could leave another file's settings in force, so
+// the load ends after the one message of the failed write and the staged
+// rows stay as they were.
+TEST_F(PupilImportTest, ASchemaSectionThatCannotBeWrittenEndsTheLoad)
+{
+    t.logIn(QStringLiteral("100002"));
+    imports::ImportContextOf(t.app).ImportSource = 0;
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    ASSERT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 3);
+    t.ui.messages.clear();
+    // A folder where the schema file should be: no write to it succeeds.
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/blocked.ini"));
+    ASSERT_TRUE(QDir().mkpath(t.app.paths.SchemaIniPath));
+
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/neu.txt"), "Status;Klasse\r\n2;9z\r\n"));
+    EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Failed);
+
+    EXPECT_TRUE(t.app.UserCancelled);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Fehler beim Schreiben in die Datei " + t.app.paths.SchemaIniPath))
+        << t.ui.messages.first().text.toStdString();
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 3);
+}
+
 TEST_F(PupilImportTest, LongLinesGoToTheProtocolAndANameFoundOnlyInsideAnotherFailsTheLoad)
 {
     t.ui.queueFile(t.writeFile(QStringLiteral("export/lang.txt"), "Status;Klasse\r\n2;5a\r\n2;5b;zuviel\r\n"));
@@ -262,6 +288,7 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
 TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
 {
     InstalledSchool t;
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
     t.survey(QStringLiteral("DELETE FROM Satz02"));
     t.survey(QStringLiteral("DELETE FROM Satz88"));
     t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES ('100001', 'Z')"));
@@ -304,6 +331,7 @@ TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
 TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)
 {
     InstalledSchool t;
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
     t.app.options.AutoSaveOption = true;
     t.ui.queueAnswer(platform::ui::Answer::No);
     t.ui.queueFile(t.writeFile(QStringLiteral("ablage/Adressen.TXT"), sample("Adressen.TXT")));
@@ -319,6 +347,7 @@ TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)
 TEST(LargePupilFileTest, FiveThousandPupilsAllArrive)
 {
     InstalledSchool t;
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
     QByteArray data = "LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Geschlecht;GebDat;Wohnort;Religion\r\n";
     for (int i = 1; i <= 5000; ++i)
         data += QByteArray::number(i) + ";Bench;1;2;" + QByteArray::number(5 + i % 6) + "a;0" +

@@ -126,6 +126,22 @@ TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
                            QStringLiteral("frmLID123.Grid7 bound"), QStringLiteral("frmLID123 Löschen shown")}));
 }
 
+// The rejected lines of an earlier reading that cannot be cleared would
+// pass for this reading's: the user is told once, and the file is read.
+TEST_F(TeacherFileImportTest, ALogThatCannotBeEmptiedIsShownAndTheFileIsRead)
+{
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("Protokoll"), QStringLiteral("DELETE"));
+    ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(
+        QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden")))
+        << t.ui.messages.first().text.toStdString();
+    EXPECT_EQ(teachers().size(), 2);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll WHERE satz = 'alt'")), 1);
+}
+
 TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
 {
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'MUE')"), {kSchool});

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
+#include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/TestData.h"
 #include "platform/files/Files.h"
@@ -693,6 +694,54 @@ TEST(Journey, CancelledPupilImport)
         EXPECT_EQ(stored(), before);
     }
     evaluation.reset();
+    j.quit();
+}
+
+// The religion window's pupil import whose religion rows cannot be written:
+// the failure is shown, the import ends there with one notice that nothing
+// was changed, and no import log claims a pupil import.
+TEST(Journey, FailedReligionImportEndsThePupilImport)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(BelegePath({"SCD011", "Religionszugehörigkeiten"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmSCD011_1")));
+    j.takeBoxes();
+    const auto stored = [&j, &school] {
+        QStringList rows;
+        for (const char* statement : {"SELECT S42SL & '/' & Nz(S4222, '') FROM Satz42 WHERE zSNR = ? ORDER BY S42SL",
+                                      "SELECT I20BELEG FROM Satz20 WHERE zSNR = ? ORDER BY I20BELEG"}) {
+            auto column = j.app().db.SurveyDb->firstColumn(QString::fromUtf8(statement), {school});
+            EXPECT_TRUE(column.ok()) << statement;
+            if (column.ok())
+                for (const QVariant& v : column.value())
+                    rows.append(v.toString());
+        }
+        return rows;
+    };
+    const QStringList before = stored();
+    const QString file = j.path(QStringLiteral("export/SIM.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::copy(testing_support::SampleDataPath(QStringLiteral("import/SIM.TXT")), file));
+    // The counts of the import cannot be written; the window's own sums can.
+    testing_support::FailWritesTo(j.app().paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"));
+    testing_support::FailWritesTo(j.app().paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("NEW.S4222 IS NOT OLD.S4222"));
+
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Zeilen gelesen"));
+    j.expectBox(QStringLiteral("OK"));  // the religion rows' own failure
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Es wurden keine Daten geändert"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
+    testing_support::LetWritesSucceed(j.app().paths.SurveyDbPath);
+
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the end of the import did not reach the user";
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Datenimport"));
+    EXPECT_EQ(stored(), before);
     j.quit();
 }
 

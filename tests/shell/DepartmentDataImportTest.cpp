@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "core/App.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 #include "surveys/common/SurveyFormRefresh.h"
@@ -176,6 +177,65 @@ TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)
         for (const auto& form : forms)
             logs.append(form->formName() + u": " + form->log.join(u','));
         EXPECT_EQ(logs, c.refreshed);
+    }
+}
+
+// A pass after the reading that cannot write its rows leaves them as they
+// were; the passes after it still run, and one warning names each pass that
+// failed.
+TEST_F(DepartmentDataImportTest, APassThatFailsIsNamedOnceAndTheOthersStillRun)
+{
+    struct Case {
+        const char* name;
+        const char* openWindow;  // nullptr: the survey-level item
+        const char* table;
+        const char* pass;
+    };
+    const Case cases[] = {
+        {"nationality code, survey level", nullptr, "Satz83", "Umschlüsseln der Staatsangehörigkeit 133 auf 170"},
+        {"leaver order, survey level", nullptr, "Satz51", "Sortierung der Abgänger"},
+        {"nationality code, class window", "frmKLD323", "Satz83", "Umschlüsseln der Staatsangehörigkeit 133 auf 170"},
+        {"leaver order, leavers window", "frmSCD012A", "Satz51", "Sortierung der Abgänger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms.clear();
+        windows.loaded = {QStringLiteral("frmHMenue")};
+        t.ui.messages.clear();
+        t.survey(QStringLiteral("UPDATE Satz83 SET K83NAT = '133' WHERE zSNR = ?"), {school()});
+        clear("Satz51");
+        t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SORT) VALUES (990, ?, 'Q1', 99)"),
+                 {school()});
+        clear("Satz01");
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR) VALUES (?, 'Träger')"), {school()});
+        addTeacherWithOldReduction();
+        FakeSurveyForm* window = nullptr;
+        if (c.openWindow) {
+            window = &open(QString::fromUtf8(c.openWindow));
+            windows.SelectActiveSurveyForm(QString::fromUtf8(c.openWindow));
+        }
+        t.ui.queueFile(t.path(QStringLiteral("abteilung.txt")));
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QString::fromLatin1(c.table), QStringLiteral("UPDATE"));
+
+        if (c.openWindow)
+            shell::SurveyWindowDepartmentImportCommand(ctx, services);
+        else
+            shell::DepartmentDataImportCommand(ctx, services);
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages.first().title, QStringLiteral("Abteilungsdaten"));
+        EXPECT_TRUE(t.ui.messages.first().text.startsWith(QStringLiteral("Diese Schritte konnten nicht ausgeführt werden:")));
+        EXPECT_TRUE(t.ui.messages.first().text.contains(u"- " + QString::fromUtf8(c.pass) + u": "))
+            << t.ui.messages.first().text.toStdString();
+        if (QLatin1String(c.table) == QLatin1String("Satz83"))
+            EXPECT_EQ(value(QStringLiteral("SELECT K83NAT FROM Satz83 WHERE zSNR = ?")), QStringLiteral("133"));
+        else
+            EXPECT_EQ(value(QStringLiteral("SELECT V51SORT FROM Satz51 WHERE zSNR = ?")), QStringLiteral("99"));
+        if (window)
+            EXPECT_TRUE(window->log.contains(QStringLiteral("window refreshed"))) << window->log.join(u',').toStdString();
+        else
+            EXPECT_EQ(oldReductions(), 0);  // a later pass still ran
     }
 }
 

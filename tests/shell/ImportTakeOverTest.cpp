@@ -8,6 +8,7 @@
 #include "shell/DataImportMenus.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 #include "surveys/common/SurveyFormRefresh.h"
@@ -187,6 +188,110 @@ TEST_F(ImportTakeOverTest, TheFirstFailedStepStopsTheTakeOverAndTellsOnce)
                   imports::StoppedImportText(platform::Error{0, u"Bilden abgebrochen"_s}, c.earlierKept));
         EXPECT_EQ(t.ui.messages.first().text.contains(u"keine Daten geändert"_s), !c.earlierKept);
         EXPECT_FALSE(t.ui.busyCursor);
+    }
+}
+
+// The program's own builders as steps: a class building cancelled in its
+// box ("Abbrechen" to a unit that cannot be written) and a religion import
+// that cannot write its rows each stop the take-over before the passes
+// after them, leave the records as they were, and the notice says that
+// nothing was changed.
+TEST_F(ImportTakeOverTest, TheProgramsBuilderThatIsCancelledOrFailsStopsTheLaterSteps)
+{
+    struct Case {
+        const char* name;
+        int source;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"class building cancelled", 2, "PS"},
+        {"religion rows that cannot be written", 5, "V "},
+    };
+    open(u"frmSCD011_1"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        t.ui.messages.clear();
+        SetSchoolForm(t.app.school, QString::fromLatin1(c.form));
+        windows.loaded.append(u"frmImportTabelle"_s);
+        table(0, c.source);
+        clear(u"Satz81"_s);
+        clear(u"Satz42"_s);
+        t.survey(u"INSERT INTO Satz81 (zSNR, K81KLAK, K81JG, K81P) VALUES (?, '01', '01', '')"_s, {school()});
+        t.survey(u"INSERT INTO Satz42 (zSNR, S42SL, S4222) VALUES (?, '09', 9)"_s, {school()});
+        t.admin(u"DELETE FROM SIM"_s);
+        t.admin(u"INSERT INTO SIM (Status, Klasse, AktJahrgang, Religion, Geschlecht) "
+                u"VALUES (2, '1a', '01', 'ER', '3')"_s);
+        ImportTakeOverServices services = recording();
+        const ImportTakeOverServices program;
+        if (c.source == 2) {
+            services.BuildClassesFromPupils = program.BuildClassesFromPupils;
+            // The unit ends by emptying the guard of the school years' rise;
+            // that write fails, and the box is answered "Abbrechen".
+            t.admin(u"DELETE FROM ProtokollJahrgängeErhöht"_s);
+            t.admin(u"INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)"_s);
+            testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"ProtokollJahrgängeErhöht"_s, u"DELETE"_s);
+            t.ui.queueAnswer(platform::ui::Answer::Abort);
+        } else {
+            services.ImportSCD011FromPupils = program.ImportSCD011FromPupils;
+            testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz42"_s, u"INSERT"_s);
+        }
+
+        const platform::Status done = imports::TakeOverImportedRows(t.app, windows, services);
+        testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+        EXPECT_FALSE(done.ok());
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(u", "_s).toStdString();
+        EXPECT_EQ(t.surveyValue(u"SELECT Count(*) & '|' & Max(K81KLAK) FROM Satz81 WHERE zSNR = ?"_s, {school()})
+                      .toString(),
+                  u"1|01"_s);
+        EXPECT_EQ(t.surveyValue(u"SELECT Count(*) & '|' & Max(S42SL) & '|' & Max(S4222) FROM Satz42 WHERE zSNR = ?"_s,
+                                {school()})
+                      .toString(),
+                  u"1|09|9"_s);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_TRUE(t.ui.messages.last().text.startsWith(u"Der Import wurde beendet. Es wurden keine Daten geändert."_s))
+            << t.ui.messages.last().text.toStdString();
+        int notices = 0;
+        for (const auto& m : t.ui.messages)
+            notices += m.text.contains(u"Der Import wurde"_s) ? 1 : 0;
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(t.ui.pendingAnswers(), 0);
+    }
+}
+
+// Sort keys that cannot be set before a window is read again are shown
+// once; the window is still read again.
+TEST_F(ImportTakeOverTest, SortKeysThatCannotBeSetAreShownAndTheWindowIsStillReadAgain)
+{
+    struct Case {
+        const char* window;
+        const char* table;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frmSCD012A", "Satz51", "Die Sortierung der Abgänger konnte nicht gesetzt werden."},
+        {"frmSCD011_1", "Satz42", "Die Sortierung der Religionsdaten konnte nicht gesetzt werden."},
+    };
+    SetSchoolForm(t.app.school, u"GY"_s);
+    t.survey(u"INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SORT) VALUES (990, ?, 'Q1', 99)"_s, {school()});
+    t.survey(u"INSERT INTO Satz42 (zSNR, S42SL, S42SORT) VALUES (?, 'Q1', 99)"_s, {school()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        open(QString::fromLatin1(c.window));
+        refreshed.clear();
+        t.ui.messages.clear();
+        table(9, 2);
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QString::fromLatin1(c.table), u"UPDATE"_s);
+
+        EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, recording()).ok());
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+        EXPECT_TRUE(refreshed.contains(QString::fromLatin1(c.window)));
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.messages.first().text.startsWith(QString::fromUtf8(c.message)))
+            << t.ui.messages.first().text.toStdString();
     }
 }
 

@@ -824,6 +824,29 @@ TEST_F(ReadingTest, SchoolDataAndLeaverGroupsOfTheSequence)
     }
 }
 
+// A pass after the lines of a group that cannot write (here the order of
+// the religion rows) is shown once; the lines read stay.
+TEST_F(ReadingTest, AFailedPassAfterTheLinesIsShownAndTheLinesStay)
+{
+    t.app.DepartmentMode = true;
+    t.survey(QStringLiteral("DELETE FROM Satz81 WHERE zSNR = ?"), {kSchool});
+    const QStringList file{
+        HeaderLine(kSchool, QStringLiteral("V730")),
+        Record01V730(QStringLiteral("45")),
+        RecordLine(QStringLiteral("42"), kSchool, 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("0012")}}),
+    };
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("UPDATE"));
+
+    EXPECT_EQ(read(file), ReadingResult::Read);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+    EXPECT_EQ(shownTexts().filter(QStringLiteral("Die Sortierung der Religionsdaten konnte nicht gesetzt werden.")).size(), 1)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT S42SL, S4222 FROM Satz42 WHERE zSNR = ?"),
+                                        {kSchool}, 2),
+              QStringList{QStringLiteral("05 |12")});
+}
+
 // In the department the file's record 01 replaces the school's and its
 // master data are loaded again: a file that carries another school form
 // says so, naming both; the same form, or a reading outside the department

@@ -206,13 +206,56 @@ TEST_F(RecordFileTest, PreStepsRunWhereTheirOrderAndSchoolAskForThem)
         int runningNumbers = 0;
         int gradeNormalisations = 0;
         RecordSequenceServices services;
-        services.GenerateRunningNumbers = [&](core::App&) { ++runningNumbers; };
+        services.GenerateRunningNumbers = [&](core::App&) {
+            ++runningNumbers;
+            return platform::Status();
+        };
         services.NormaliseAbiturGrades = [&](core::App&) { ++gradeNormalisations; };
 
         EXPECT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile, services));
         EXPECT_EQ(t.surveyCount(QStringLiteral("Satz85"), QStringLiteral("100005")), c.trainingRowsLeft);
         EXPECT_EQ(runningNumbers, c.runningNumbers);
         EXPECT_EQ(gradeNormalisations, c.gradeNormalisations);
+    }
+}
+
+// The class records are keyed by the running numbers and carry the derived
+// categories: when either cannot be brought up to date, the user is told
+// once and no delivery file is left with stale keys or categories.
+TEST_F(RecordFileTest, ClassNumbersOrCategoriesThatFailEndTheFileWithOneMessage)
+{
+    const struct {
+        const char* name;
+        bool numbersFail;
+        const char* message;
+    } cases[] = {
+        {"running numbers", true, "Die laufenden Nummern der Klassen konnten nicht vergeben werden."},
+        {"categories", false, "Die Kategorien der Klassen konnten nicht abgeleitet werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asVocationalCollege(QStringLiteral("100005"));
+        t.app.DeliveryExport = true;
+        t.ui.messages.clear();
+        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK, K81BB) "
+                                "VALUES ('100005', '0001', 'K1', 'A', 'X')"));
+        RecordSequenceServices services;
+        services.GenerateRunningNumbers = [&](core::App&) {
+            return c.numbersFail ? platform::Status(platform::Error{3046, QStringLiteral("gesperrt")})
+                                 : platform::Status();
+        };
+        if (!c.numbersFail)
+            testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz81"), QStringLiteral("UPDATE"));
+
+        EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile, services));
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+        EXPECT_FALSE(QFileInfo::exists(deliveryFile()));
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.messages[0].text.contains(QString::fromUtf8(c.message))) << t.ui.messages[0].text.toStdString();
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81BB FROM Satz81 WHERE zSNR = '100005'")).toString(),
+                  QStringLiteral("X"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/reader/AbiturRecordReader.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
@@ -104,8 +105,11 @@ void ReadSatz93(ReaderCall& call, bool deleteFirst)
                 return LineOutcome{false, stored.error().description};
             return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
         });
+    // The lines read stay; candidates left untidy would be delivered as
+    // they are, so a failure is shown.
     if (lines > 0)
-        (void)TidyAbiturRecords(app);  // errors are passed over
+        core::ShowFailureOf(app, QStringLiteral("Die eingelesenen Abiturdaten konnten nicht bereinigt werden."),
+                            TidyAbiturRecords(app));
 }
 
 platform::Status TidyAbiturRecords(core::App& app)

@@ -1,6 +1,7 @@
 #include "transfer/reader/ClassChildReaders.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -123,8 +124,10 @@ void ReadSatz86(ReaderCall& call, bool)
         });
     // Whether or not the file held record 86: the durations of the origin
     // forms A06 and B03 are not delivered and go back to 0. A failure leaves
-    // them as they are; the lines read stay.
-    (void)surveys::kld::ResetOriginDurations(app);
+    // them as they are and is shown; the lines read stay.
+    core::ShowFailureOf(app,
+                        QStringLiteral("Die Dauer der Herkunftsschulformen A06 und B03 konnte nicht auf 0 gesetzt werden."),
+                        surveys::kld::ResetOriginDurations(app));
 }
 
 void ReadSatz87(ReaderCall& call, bool deleteFirst)

@@ -1,6 +1,7 @@
 #include "transfer/reader/SchoolDataReaders.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "surveys/scd011/ClassPupilSums.h"
@@ -359,7 +360,8 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
     if (classes.ok() && classes.value() != 0)
         (void)surveys::scd011::SumPupilsForSCD011(app, surveys::scd011::SortKeys::Set, classes.value());
     else
-        (void)surveys::scd011::SetReligionSortKeys(app);
+        core::ShowFailureOf(app, QStringLiteral("Die Sortierung der Religionsdaten konnte nicht gesetzt werden."),
+                            surveys::scd011::SetReligionSortKeys(app));
 }
 
 void ReadSatz43(ReaderCall& call, bool deleteFirst)

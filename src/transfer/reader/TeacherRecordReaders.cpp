@@ -1,6 +1,7 @@
 #include "transfer/reader/TeacherRecordReaders.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/TextHelpers.h"
 #include "core/housekeeping/Merges.h"
 #include "platform/db/Database.h"
@@ -119,7 +120,11 @@ void Renumber(ReaderCall& call, int recordType, bool deletedWithoutLines = false
     if (deletedWithoutLines)
         return;
     if (call.services && call.services->RenumberTeacherRows)
-        (void)call.services->RenumberTeacherRows(call.app, recordType);
+        core::ShowFailureOf(call.app,
+                            QStringLiteral("Die eingelesenen Zeilen der Lehrkräfte (Satz %1) konnten nicht neu "
+                                           "nummeriert werden.")
+                                .arg(recordType),
+                            call.services->RenumberTeacherRows(call.app, recordType));
 }
 
 // The sending software in the import log as "LID", once per name and

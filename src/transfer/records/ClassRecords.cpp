@@ -4,6 +4,7 @@
 #include "transfer/records/RecordWriters.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
@@ -45,9 +46,15 @@ QString Record81Selection(const core::App& app)
 
 bool DeriveCategories(RecordFileRun& run)
 {
-    // A failure leaves the categories as they were stored; the class rows
-    // are still delivered.
-    (void)surveys::kld::DeriveClassCategory(run.app);
+    // The class rows are delivered with the categories derived now; rows
+    // with the categories as they were stored would pass for derived ones,
+    // so a failure is shown once and the file is dropped.
+    if (!core::ShowFailureOf(run.app, QStringLiteral("Die Kategorien der Klassen konnten nicht abgeleitet werden. "
+                                                     "Die Datei wird nicht erstellt."),
+                             surveys::kld::DeriveClassCategory(run.app))) {
+        run.RecordFileBroken = true;
+        return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "RecordingWindows.h"
 
 #include "platform/db/Database.h"
+#include "support/DatabaseFaults.h"
 #include "platform/ini/IniFile.h"
 #include "support/OfficeSide.h"
 #include "transfer/DefaultDataImport.h"
@@ -217,6 +218,28 @@ TEST_F(DefaultDataImportTest, AMinuteSchoolGetsItsTeacherHoursInMinutesOnce)
     CloseDefaultDataDialog(t.app, windows, overviewClosed);
     EXPECT_EQ(windows.log, (QStringList{u"unload frmGesamtDaten"_s, u"show frmGesamtDaten"_s}));
     EXPECT_FALSE(overviewClosed);
+}
+
+// Hours read that cannot be turned into minutes stay hours in a minute
+// school: the user is told once, and the rows read stay as they came.
+TEST_F(DefaultDataImportTest, HoursThatCannotBeTurnedIntoMinutesAreShownOnce)
+{
+    setModel(u"01"_s);
+    t.ui.queueFile(officeFile({RecordLine(u"61"_s, kSchool, 115,
+                                          {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}})}));
+    t.ui.queueAnswer(Answer::Yes);  // minute model
+    t.ui.queueAnswer(Answer::Ok);   // decrypted
+    t.ui.queueAnswer(Answer::Yes);  // read the file
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz61"_s, u"UPDATE"_s);
+
+    EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+    const QString failure = u"Fehler: Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten umgerechnet "
+                            u"werden; sie stehen weiter in Stunden."_s;
+    EXPECT_EQ(texts().filter(failure).size(), 1) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
+              QStringList{u"AB|25.5"_s});
 }
 
 TEST_F(DefaultDataImportTest, ValuesThatWereNotReadAreNotConvertedAgain)
