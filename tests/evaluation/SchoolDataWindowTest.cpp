@@ -278,7 +278,7 @@ TEST_F(SchoolDataActivationTest, DescriptionsOfTheFurtherForms)
     EXPECT_TRUE(s.ui.messages.isEmpty());
 
     open("100006", "WB", QStringLiteral("'WB', '0', '0', '0', '0', NULL, NULL, NULL, NULL, 0, NULL, NULL"));
-    EXPECT_EQ(evaluation::StructureDescription(ev, QStringLiteral("D01")), u"Abendrealschule (Beispieldaten)");
+    EXPECT_EQ(evaluation::StructureDescription(ev, QStringLiteral("A02")), u"Abendrealschule (Beispieldaten)");
 }
 
 // Codes holding an apostrophe find their own rows, beside rows whose codes

@@ -267,5 +267,27 @@ TEST(Journey, AdultCollege)
     j.quit();
 }
 
+// The college's tracks in its school data window: each shows its mark and
+// the text of that mark, and no two show the same.
+TEST(Journey, AdultCollegeTracksTellThemselvesApart)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(kAdultCollege);
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
+    ASSERT_TRUE(schoolData) << "the school data window is not shown";
+    const QList<DataGrid*> grids = j.grids(schoolData);
+    ASSERT_EQ(grids.size(), 1);
+    DataGrid& tracks = *grids.first();
+    EXPECT_EQ(ColumnTexts(tracks, QStringLiteral("SGL")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(ColumnTexts(tracks, QStringLiteral("BeschreibungSGL")),
+              (QStringList{QStringLiteral("Abendrealschule, Bildungsgang A (Beispieldaten)"),
+                           QStringLiteral("Abendgymnasium, Bildungsgang B (Beispieldaten)")}));
+    j.quit();
+}
+
 }  // namespace
 }  // namespace journeys

@@ -38,21 +38,7 @@ TEST(Journey, ComprehensiveSchool)
                            QStringLiteral("Internatsplätze"), QStringLiteral("Wohnorte"),
                            QStringLiteral("Altersstrukur"), QStringLiteral("Deutschfördergruppen")}));
 
-    // The school has no teachers yet: the first is typed in.
-    EnterNewRow(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
-                    .form = QStringLiteral("frmLID123"),
-                    .cells = {{QStringLiteral("L61LEHK"), QStringLiteral("ADL")},
-                              {QStringLiteral("L61LNAM"), QStringLiteral("Adler")},
-                              {QStringLiteral("L61VNAM"), QStringLiteral("Eva")},
-                              {QStringLiteral("L61TT"), QStringLiteral("12")},
-                              {QStringLiteral("L61MM"), QStringLiteral("05")},
-                              {QStringLiteral("L61JJ"), QStringLiteral("1975")},
-                              {QStringLiteral("L61MW"), QStringLiteral("4")},
-                              {QStringLiteral("L61NAT"), QStringLiteral("000")},
-                              {QStringLiteral("L61RV"), QStringLiteral("L")},
-                              {QStringLiteral("L61BA"), QStringLiteral("V")},
-                              {QStringLiteral("L61PS"), QStringLiteral("25,5")}},
-                    .table = QStringLiteral("Satz61")});
+    // The school's two demo teachers.
     WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
@@ -142,7 +128,8 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 19});
 
     // The teaching lines come from the school administration, read in the
-    // teaching window itself: three lines, and the notice says so.
+    // teaching window itself, in place of the demo lines: four lines, and
+    // the notice says so.
     {
         const QString file = j.path(QStringLiteral("Verwaltung/UVD.txt"));
         QDir().mkpath(QFileInfo(file).path());
@@ -150,18 +137,20 @@ TEST(Journey, ComprehensiveSchool)
         ASSERT_TRUE(uvd.open(QIODevice::WriteOnly));
         uvd.write("\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\";"
                   "\"USprache\";\"Produktname\";\"Produktversion\"\r\n"
-                  "05A;;4;D;ADL;27;14;0;;Plan (Beispiel);3.1\r\n"
-                  "06A;;4;M;ADL;26;12;0;;Plan (Beispiel);3.1\r\n"
-                  "05A;;3;E;ADL;27;14;0;;Plan (Beispiel);3.1\r\n");
+                  "05A;;5;D;DOR;27;14;0;;Plan (Beispiel);3.1\r\n"
+                  "06A;;4;M;EHR;26;12;0;;Plan (Beispiel);3.1\r\n"
+                  "05A;;5;M;DOR;27;14;0;;Plan (Beispiel);3.1\r\n"
+                  "06A;;4;E;EHR;26;12;0;;Plan (Beispiel);3.1\r\n");
         uvd.close();
         j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
         QWidget* teaching = j.window(QStringLiteral("frmUVD223"));
         ASSERT_TRUE(teaching);
         j.expectFileDialog(file);
-        j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen der Unterrichtsverteilung eingelesen."));
+        j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 4 Zeilen der Unterrichtsverteilung eingelesen."));
         j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("UVD.txt")});
         EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
-        EXPECT_EQ(j.grids(teaching).value(0)->rowCount(), 3) << "the teaching window does not show the lines read";
+        EXPECT_EQ(j.grids(teaching).value(0)->rowCount(), 4) << "the teaching window does not show the lines read";
         CloseSurveyWindow(j);
         j.takeBoxes();
     }

@@ -35,21 +35,7 @@ TEST(Journey, SpecialSchool)
                            QStringLiteral("Wohnorte"), QStringLiteral("Altersstrukur"),
                            QStringLiteral("Deutschfördergruppen")}));
 
-    // The school has no teachers yet: the first is typed in.
-    EnterNewRow(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
-                    .form = QStringLiteral("frmLID123"),
-                    .cells = {{QStringLiteral("L61LEHK"), QStringLiteral("FRI")},
-                              {QStringLiteral("L61LNAM"), QStringLiteral("Fries")},
-                              {QStringLiteral("L61VNAM"), QStringLiteral("Jan")},
-                              {QStringLiteral("L61TT"), QStringLiteral("03")},
-                              {QStringLiteral("L61MM"), QStringLiteral("11")},
-                              {QStringLiteral("L61JJ"), QStringLiteral("1981")},
-                              {QStringLiteral("L61MW"), QStringLiteral("3")},
-                              {QStringLiteral("L61NAT"), QStringLiteral("000")},
-                              {QStringLiteral("L61RV"), QStringLiteral("L")},
-                              {QStringLiteral("L61BA"), QStringLiteral("V")},
-                              {QStringLiteral("L61PS"), QStringLiteral("25,5")}},
-                    .table = QStringLiteral("Satz61")});
+    // The school's two demo teachers.
     WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),

@@ -962,6 +962,8 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
 
     j.takeBoxes();
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
+    // The file's teacher takes the place of the school's demo teachers.
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     // The file holds no teaching lines: the school's stay.
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!"));
@@ -973,7 +975,7 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     list->setCurrentRow(0);
     j.click(dialog, QStringLiteral("OK"));
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
-    ASSERT_EQ(boxes.size(), 3);
+    ASSERT_EQ(boxes.size(), 4);
     // Each form is named by its own name; the caption names the new one.
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
         << boxes[0].text.toStdString();

@@ -1,6 +1,7 @@
 // The demo schools of a fresh installation, as a new user meets them in the
 // school data windows: their data agree with each other.
 #include "school/AttachedSchoolForms.h"
+#include "school/SchoolKinds.h"
 
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
@@ -38,12 +39,11 @@ TEST(SampleSchoolsTest, TracksShowTextsThatTellThemApart)
     testing_support::InstalledSchool t;
     for (const auto& [number, form] : core::SampleSchools()) {
         SCOPED_TRACE(number.toStdString());
-        // The adult college's tracks show the text of their mark, not of
-        // their track code.
-        if (form == u"WB")
-            continue;
+        // The adult college's tracks show the text of their mark, the first
+        // letter of their key.
         t.logIn(number);
         t.app.school.SchoolForm = form;
+        ASSERT_TRUE(school::SetSchoolKindFlags(t.app.school, form.trimmed()));
         const QStringList tracks =
             column(t.app.db.SchoolDirectoryDb.get(),
                    QStringLiteral("SELECT SGL FROM WeitereSF WHERE SNR = ? And Not IsNull(SGL) And SGL <> '' ORDER BY SGL"),

@@ -671,8 +671,8 @@ TEST_F(SchoolDataTest, EachRefusalOfTheGridHasAValueThatFailsAndOneThatPasses)
     };
     const Case cases[] = {
         {"structure of GY", "100002", true, true, "", "Y09", "y05", "Falsche Schulgliederung."},
-        {"course mark", "100006", true, true, "", "Q", "B", "Falsches Bildungsgangkennzeichen."},
-        {"course mark twice", "100006", true, true, "", "A", "B", "Doppeltes Bildungsgangkennzeichen."},
+        {"course mark", "100006", true, true, "", "Q", "G", "Falsches Bildungsgangkennzeichen."},
+        {"course mark twice", "100006", true, true, "", "A", "G", "Doppeltes Bildungsgangkennzeichen."},
         {"empty row", "100001", false, true, "", "", "", "Leerer Datensatz."},
         {"row twice", "100001", false, true, "A", "", "", "Doppelter Datensatz."},
         {"focus", "100004", false, true, "", "XX", "es", "Falscher Förderschwerpunkt."},
@@ -729,7 +729,7 @@ TEST_F(SchoolDataTest, TheCollegeWithOwnRulesChecksCourseMarksAgainstItsOwnRows)
         const char* mark;
         bool accepted;
     } cases[] = {
-        {"163910", "OWN", true}, {"163910", "B", false}, {"100006", "OWN", false}, {"100006", "B", true},
+        {"163910", "OWN", true}, {"163910", "B", false}, {"100006", "OWN", false}, {"100006", "G", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.mark);

@@ -222,7 +222,7 @@ TEST_F(frmMDITest, TheSchoolDataGridListsFurtherFormsWithTheirDescriptions)
     platform::grid::qt::DataGrid* g = w->grid();
     ASSERT_TRUE(g->isVisibleTo(w));
     ASSERT_EQ(g->rowCount(), 2);
-    EXPECT_EQ(g->cellText(1, QStringLiteral("SGL")), u"D01");
+    EXPECT_EQ(g->cellText(1, QStringLiteral("SGL")), u"A02");
     EXPECT_EQ(g->cellText(1, QStringLiteral("BeschreibungGLD")), u"Abendrealschule (Beispieldaten)");
     EXPECT_EQ(g->cellText(2, QStringLiteral("BeschreibungGLD")), u"Abendgymnasium (Beispieldaten)");
     const auto& model = g->model();

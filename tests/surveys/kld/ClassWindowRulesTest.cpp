@@ -192,7 +192,7 @@ TEST_F(ClassWindowRulesDbTest, AnAdultCollegeLooksUpTheSectionOfTheCourseMark)
     SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
     const NewClassRow evening = NewClassRowKeys(t.app, QStringLiteral("01"), QStringLiteral("AR"));
     ASSERT_TRUE(evening.section.has_value());
-    EXPECT_EQ(*evening.section, QStringLiteral("D01"));
+    EXPECT_EQ(*evening.section, QStringLiteral("A02"));
     EXPECT_FALSE(evening.subjectClass.has_value());
     EXPECT_FALSE(evening.message.has_value());
     // A mark of the college with its own rows is not one of every college.

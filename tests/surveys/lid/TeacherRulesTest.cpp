@@ -168,8 +168,9 @@ TEST_F(TeacherRulesTest, WeeklyHoursOfAWaldorfSchoolComeFromTheStagesAndASchoolW
     EXPECT_EQ(t.ui.statusLine, u"Bereit");
 }
 
-// The demo schools' teachers come with the hours the program derives from
-// their rows: the overview shows them before any window recomputed them.
+// Every demo school has teachers, and they come with the hours the program
+// derives from their rows: the overview shows them before any window
+// recomputed them. (A school without teachers cannot deliver its year.)
 TEST(SampleTeachersTest, CarryTheHoursDerivedFromTheirRows)
 {
     testing_support::TestApp t;
@@ -196,6 +197,7 @@ TEST(SampleTeachersTest, CarryTheHoursDerivedFromTheirRows)
             return out;
         };
         const QStringList stored = teachers();
+        EXPECT_FALSE(stored.isEmpty()) << "the demo school has no teachers";
         seen += stored.size();
         UpdateTeacherWeeklyHours(t.app);
         EXPECT_EQ(teachers(), stored);
