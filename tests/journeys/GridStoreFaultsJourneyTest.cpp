@@ -241,5 +241,85 @@ TEST(Journey, FailedSaveKeepsTypedBoxes)
     j.quit();
 }
 
+// Writes that follow a stored edit, an opening or a close and fail: what
+// the person typed is stored, what follows from it is not, and the window
+// says so once instead of going on as if all were current.
+TEST(Journey, FailedFollowUpWritesAreSaidOnce)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString survey = j.app().paths.SurveyDbPath;
+    QList<SeenBox> seen;
+
+    // The class window: a new grade is stored; the short name and the key
+    // copies written after it are not (every write of the class table that
+    // leaves the grade as it is fails).
+    const QString classesFailed = QStringLiteral("Fehler beim Übernehmen der Klassenangaben in die Folgezeilen");
+    j.menu(BelegePath({"KLD323 - Klassendaten"}));
+    QWidget* classes = j.window(QStringLiteral("frmKLD323"));
+    ASSERT_TRUE(classes);
+    j.takeBoxes();
+    DataGrid& grid = *j.grids(classes).at(0);
+    ASSERT_GE(grid.rowCount(), 2);
+    const QVariant id = grid.cellValue(1, QStringLiteral("K81SatzID"));
+    const QString before =
+        StoredValue(j, QStringLiteral("Satz81"), QStringLiteral("K81JG"), QStringLiteral("K81SatzID"), id).toString().trimmed();
+    const QString grade = before == u"06" ? QStringLiteral("07") : QStringLiteral("06");
+    testing_support::FailWritesTo(survey, QStringLiteral("Satz81"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("NEW.K81JG IS OLD.K81JG"));
+    j.clickCell(grid, 1, QStringLiteral("K81JG"));
+    j.type(grade);
+    j.key(Qt::Key_Return);
+    if (grid.isEditorOpen())
+        j.key(Qt::Key_Escape);
+    j.expectBox(QStringLiteral("OK"), classesFailed);
+    j.key(Qt::Key_Down);
+    seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(CountHolding(seen, classesFailed), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    testing_support::LetWritesSucceed(survey);
+    EXPECT_EQ(
+        StoredValue(j, QStringLiteral("Satz81"), QStringLiteral("K81JG"), QStringLiteral("K81SatzID"), id).toString().trimmed(),
+        grade);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmKLD323")) == nullptr; }));
+    j.takeBoxes();
+
+    // The German support groups take their counts from the class data as
+    // the window opens; counts that cannot be taken are not shown as current.
+    const QString groupsFailed = QStringLiteral("Fehler beim Übernehmen der Deutschfördergruppen aus den Klassendaten");
+    testing_support::FailWritesTo(survey, QStringLiteral("Satz90"), QStringLiteral("UPDATE"));
+    j.expectBox(QStringLiteral("OK"), groupsFailed);
+    j.menu(BelegePath({"Weitere Belege", "Deutschfördergruppen"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmFördergruppen")));
+    seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(CountHolding(seen, groupsFailed), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    testing_support::LetWritesSucceed(survey);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmFördergruppen")) == nullptr; }));
+    j.takeBoxes();
+
+    // The teaching window credits its lines with their hours as it closes:
+    // a credit that cannot be written is said as the window goes.
+    const QString teachingFailed = QStringLiteral("Fehler beim Abschließen der Unterrichtsverteilung");
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmUVD223")));
+    j.takeBoxes();
+    testing_support::FailWritesTo(survey, QStringLiteral("Satz71"), QStringLiteral("UPDATE"));
+    j.expectBox(QStringLiteral("OK"), teachingFailed);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmUVD223")) == nullptr; }));
+    seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(CountHolding(seen, teachingFailed), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    testing_support::LetWritesSucceed(survey);
+    j.quit();
+}
+
 }  // namespace grid_store_faults
 }  // namespace journeys

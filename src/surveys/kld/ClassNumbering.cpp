@@ -146,9 +146,20 @@ platform::Status GenerateRunningNumbers(core::App& app)
         return notOpen();
     platform::db::Database& db = *app.db.SurveyDb;
     const QString& number = app.school.CurrentSchoolNumber;
+    // Every failure is shown here, once, with the same words: the callers
+    // close a window or end a delivery after it and cannot tell the user
+    // that the class keys were not numbered.
+    const auto tell = [&app](const platform::Error& error) {
+        app.ui.show({.text = u"Fehler beim Generieren der LfdNr." + app.LineBreak + u"Fehler = " + error.description
+                             + app.LineBreak + u"Fehlercode = " + QString::number(error.number),
+                     .title = QStringLiteral("Fehler"),
+                     .icon = platform::ui::Icon::Critical});
+    };
     auto names = db.firstColumn(QStringLiteral("Select K81XYKL From Satz81 WHERE zSNR = ? order By K81XYKL;"), {number});
-    if (!names.ok())
+    if (!names.ok()) {
+        tell(names.error());
         return names.error();
+    }
     if (names.value().isEmpty()) {
         core::SetStatusText(app.ui, QStringLiteral("Bereit"), false);
         return {};
@@ -183,6 +194,8 @@ platform::Status GenerateRunningNumbers(core::App& app)
     {
         platform::db::Transaction unit(db);
         first = unit.started();
+        if (!first.ok())
+            tell(first.error());
         const auto step = [&](const QString& table, const QString& key, const QString& designation,
                               const QString& partClass) {
             if (!unit.started().ok())
@@ -224,11 +237,7 @@ platform::Status GenerateRunningNumbers(core::App& app)
                 return written.ok() ? Status() : Status(written.error());
             }();
             if (!done.ok()) {
-                app.ui.show({.text = u"Fehler beim Generieren der LfdNr." + app.LineBreak + u"Fehler = "
-                                     + done.error().description + app.LineBreak + u"Fehlercode = "
-                                     + QString::number(done.error().number),
-                             .title = QStringLiteral("Fehler"),
-                             .icon = platform::ui::Icon::Critical});
+                tell(done.error());
                 if (first.ok())
                     first = done.error();
             }
@@ -237,8 +246,11 @@ platform::Status GenerateRunningNumbers(core::App& app)
         for (const ChildKey& child : kChildKeys)
             step(QString::fromUtf16(child.table), QString::fromUtf16(child.key), QString::fromUtf16(child.designation),
                  QString::fromUtf16(child.partClass));
-        if (first.ok())
+        if (first.ok()) {
             first = unit.commit();
+            if (!first.ok())
+                tell(first.error());
+        }
     }
     core::SetStatusText(app.ui, QStringLiteral("Bereit"), false);
     return first;

@@ -48,7 +48,8 @@ platform::Result<ClassTotals> ComputeClassTotals(core::App& app);
 // designation K81XYKL as K81KLAK ("0001" for the first distinct designation
 // in ascending order, "0002" ...), and every child row of the class sheets
 // the number of its own designation followed by its part-class mark as its
-// class key. One transaction; a failure undoes it and is returned.
+// class key. One transaction; a failure undoes it, is shown ("Fehler beim
+// Generieren der LfdNr.", once for each failed table) and is returned.
 platform::Status GenerateRunningNumbers(core::App& app);
 
 }  // namespace surveys::kld

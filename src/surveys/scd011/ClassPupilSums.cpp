@@ -336,8 +336,13 @@ Status SumPupilsForSCD011(core::App& app, SortKeys sortKeys, qint64 classCount)
         showFailure(app, s.error());
     // The order groups the recalculation did not set: after a failure, and
     // where it empties the level they follow.
-    if (sortKeys == SortKeys::Set && (!s.ok() || app.school.IsSpecialNeedsSchool || app.school.IsWaldorfSchool))
-        (void)SetReligionSortKeys(app);
+    if (sortKeys == SortKeys::Set && (!s.ok() || app.school.IsSpecialNeedsSchool || app.school.IsWaldorfSchool)) {
+        // After a failure already shown, the order groups are a help only.
+        if (const Status sorted = SetReligionSortKeys(app); s.ok() && !sorted.ok()) {
+            showFailure(app, sorted.error());
+            s = sorted;
+        }
+    }
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "surveys/scd011/ReligionWindowRules.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "maintenance/NullColumns.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -388,9 +389,17 @@ platform::ui::Message ReligionDeleteQuestion(int rows)
     return m;
 }
 
+platform::Status SetEmptyReligionKeys(core::App& app)
+{
+    const platform::Status level = maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz42"), QStringLiteral("S42SL"));
+    const platform::Status section =
+        maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz42"), QStringLiteral("S42SGL"));
+    return level.ok() ? section : level;
+}
+
 void PrepareReligionRows(core::App& app)
 {
-    (void)maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz81"), QStringLiteral("K81fsp"));
+    platform::Status keys = maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz81"), QStringLiteral("K81fsp"));
     qint64 classes = 0;
     if (app.db.SurveyDb) {
         // Over the whole table, as the survey has always asked.
@@ -407,8 +416,12 @@ void PrepareReligionRows(core::App& app)
                      .title = QStringLiteral("Hinweis"),
                      .icon = platform::ui::Icon::Warning});
     }
-    (void)maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz42"), QStringLiteral("S42SL"));
-    (void)maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz42"), QStringLiteral("S42SGL"));
+    // A key left Null hides its row from the comparisons with the classes:
+    // the rows would be added again or not summed, so it is said.
+    const platform::Status religionKeys = SetEmptyReligionKeys(app);
+    if (keys.ok())
+        keys = religionKeys;
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Vorbereiten der Schlüssel der Religionsdaten"), keys);
 }
 
 platform::Status AfterReligionRowsDeleted(core::App& app)

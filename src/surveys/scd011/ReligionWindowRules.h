@@ -74,7 +74,14 @@ platform::ui::Message ReligionDeleteQuestion(int rows);
 
 // Opening: Null keys of classes and rows made empty texts, the rows the
 // classes ask for, the class sums; without any class data the warning.
+// Each step goes on after a failure; the rows and the sums show their own,
+// the keys theirs once at the end.
 void PrepareReligionRows(core::App& app);
+
+// Turns the Null keys (S42SL, S42SGL) of the school's religion rows into
+// empty texts, so that the comparisons with the classes find them. Both
+// columns are tried; the first failure is returned.
+platform::Status SetEmptyReligionKeys(core::App& app);
 
 // After rows were deleted: recalculation, the total check marked changed,
 // and the import log of the form removed with the school's last row.

@@ -103,6 +103,17 @@ TEST_F(ClassNumberingTest, AFailingStepIsShownTheOthersRunAndNothingChanges)
     EXPECT_EQ(t.ui.messages.first().title, u"Fehler"_s);
 }
 
+// The class names that cannot be read at all: the numbering says so as a
+// failed step does, since the window that closes after it cannot.
+TEST_F(ClassNumberingTest, ClassNamesThatCannotBeReadAreShown)
+{
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, u"Satz81"_s);
+    EXPECT_FALSE(GenerateRunningNumbers(t.app).ok());
+    const QStringList shown = messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(u"Fehler beim Generieren der LfdNr.\r\nFehler = "_s)) << shown.first().toStdString();
+}
+
 // A second numbering finds every row numbered and writes none: a table that
 // refuses every change does not fail it.
 TEST_F(ClassNumberingTest, RowsAlreadyNumberedAreNotWrittenAgain)

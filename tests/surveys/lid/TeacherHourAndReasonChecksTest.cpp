@@ -6,6 +6,7 @@
 #include "TeacherFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/TestApp.h"
 
@@ -370,6 +371,37 @@ TEST(TeacherExtraReducedHourChecksTest, TheHalfHourGridOfReason110)
         SetSchool(t.app, "G ", c.units);
         EXPECT_EQ(Recorded(t.app, L("BPD10"), HoursRecord({.extra = {{c.hours, "110"}}})).size(), c.records ? 1 : 0);
     }
+}
+
+// A row of a teacher that is gone and cannot be deactivated would count in
+// the sums: BVH then fails as a check that cannot read its data, where it
+// passed on sums that held the row.
+TEST(TeacherExtraReducedHourChecksTest, AnOrphanRowThatCannotBeDeactivatedFailsTheCheck)
+{
+    testing_support::InstalledSchool t;
+    SetSchool(t.app, "G ", 1);
+    for (const char* table : {"Satz61", "Satz66", "Satz67"})
+        t.survey(u"DELETE FROM " + L(table));
+    lid_testing::AddTeacher(t, L("100001"), 1, L("O'"));
+    lid_testing::AddChild(t, 66, L("100001"), 1, L("O'"),
+                          {{L("L66VSTD"), 2.0}, {L("L66VG"), L("170")}, {L("aktiv"), true}});
+    lid_testing::AddChild(t, 67, L("100001"), 1, L("GONE"),
+                          {{L("L67WSTD"), 2.0}, {L("L67WG"), L("370")}, {L("aktiv"), true}});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, L("Satz67"), L("UPDATE"));
+    TeacherCheckTable only;
+    only.insert(L("BVH"), TeacherCheckFunctions().value(L("BVH")));
+    TeacherRunCalls calls;
+    const auto def = TeacherCheckRunDefinition(t.app, only, calls);
+    TeacherRun run(t.app, def, CheckRunMode::AllRecords);
+    ASSERT_EQ(def.boundWholeFormChecks.size(), 1);
+    bool failed = false;
+    try {
+        (void)def.boundWholeFormChecks.front().check(run, def.boundWholeFormChecks.front().data);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed) << "the check passed on sums that hold the row of a teacher who is gone";
+    EXPECT_TRUE(run.findings().empty());
 }
 
 // BVH compares the school's active extra hours of reason 170 with its

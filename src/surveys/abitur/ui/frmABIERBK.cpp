@@ -226,14 +226,14 @@ void frmABIERBK::closeEvent(QCloseEvent* event)
     SurveyWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    // Closing goes on whatever fails here; no row is removed.
+    // Closing goes on whatever fails here, said once; no row is removed.
     DataGrid* g = grid(kGrid1);
     core::App& a = app();
     if (a.db.SurveyDb && g->rowCount() > 0) {
         const QString statement = g->model().statement();
         const QVariantList params = g->model().params();
         g->model().unbind();
-        (void)PadCandidateNumbers(a);
+        core::ShowFailureOf(a, QStringLiteral("Fehler beim Auffüllen der Prüflingsnummern"), PadCandidateNumbers(a));
         core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, statement, params));
     }
 }

@@ -342,12 +342,13 @@ void frmABIERGA::closeEvent(QCloseEvent* event)
     SurveyWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    // Closing goes on whatever fails here.
+    // Closing goes on whatever fails here, said once.
     core::App& a = app();
     if (a.db.SurveyDb) {
         const QString statement = g->model().statement();
         const QVariantList params = g->model().params();
-        (void)CloseExaminationResults(a, m_deleteDeclined, current);
+        core::ShowFailureOf(a, QStringLiteral("Fehler beim Abschließen der Prüfungsergebnisse"),
+                            CloseExaminationResults(a, m_deleteDeclined, current));
         core::ShowReadFailureOf(app(), g->bind(*a.db.SurveyDb, statement, params));
     }
     if (OffersTrackFillItems(a.school) && shell().setMenuItemVisible)

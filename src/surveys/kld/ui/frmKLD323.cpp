@@ -269,12 +269,22 @@ void frmKLD323::setUpClassGrid()
         const QVariant id = g1->cellValue(row, QStringLiteral("K81SatzID"));
         const QSet<QString> edited = std::exchange(m_editedColumns, {});
         // The key columns first, so that one pass carries the whole new key.
+        // Every step runs; the first failure is said once, since the class
+        // is stored but what follows from it is not.
+        platform::Status followed;
+        const auto follow = [&](const QString& column) {
+            const platform::Status done = AfterClassCellStored(app(), id, column);
+            if (followed.ok())
+                followed = done;
+        };
         for (const QString& column : {QStringLiteral("K81JG"), QStringLiteral("K81P"), QStringLiteral("K81TK")})
             if (edited.contains(column))
-                (void)AfterClassCellStored(app(), id, column);
+                follow(column);
         for (const QString& column : edited)
             if (column != u"K81JG" && column != u"K81P" && column != u"K81TK")
-                (void)AfterClassCellStored(app(), id, column);
+                follow(column);
+        core::ShowFailureOf(app(), QStringLiteral("Fehler beim Übernehmen der Klassenangaben in die Folgezeilen"),
+                            followed);
         // The row shows what the steps wrote (short name, sort number, ...).
         g1->model().invalidateRows();
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);

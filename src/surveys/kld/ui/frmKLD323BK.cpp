@@ -240,9 +240,14 @@ void frmKLD323BK::setUpClassGrid()
         DataGrid* g1 = grid(kGrid1);
         const QVariant id = g1->cellValue(row, QStringLiteral("K81SatzID"));
         if (!m_previousDesignation.isEmpty()) {
-            (void)CarryVocationalKeyToChildRows(a, id, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))),
-                                                textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
-            (void)RelabelPartClasses(a, std::exchange(m_previousDesignation, {}));
+            // The class is stored; child rows that keep the old key are
+            // no longer its rows, so a failure here is said once.
+            const platform::Status carried =
+                CarryVocationalKeyToChildRows(a, id, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))),
+                                              textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
+            const platform::Status relabelled = RelabelPartClasses(a, std::exchange(m_previousDesignation, {}));
+            core::ShowFailureOf(a, QStringLiteral("Fehler beim Übernehmen der Klassenbezeichnung in die Folgezeilen"),
+                                carried.ok() ? relabelled : carried);
             g1->model().invalidateRows();
         }
         plausi::MarkFormEdited(a, kClassCheckedFlagCode);
@@ -456,7 +461,8 @@ void frmKLD323BK::showGridFooterSums(int n)
     const QVariant id = currentClassId();
     if (n == 2 && g->rowCount() > 0 && id.isValid()) {
         // K86SUM is always the sum of the four counts.
-        (void)SumTransitionCounts(app(), id);
+        core::ShowFailureOf(app(), QStringLiteral("Fehler beim Berechnen der Summen der Herkunftszeilen"),
+                            SumTransitionCounts(app(), id));
         g->model().invalidateRows();
     }
     const FooterSums sums =
@@ -473,9 +479,11 @@ void frmKLD323BK::clearTransitionCounts()
     if (id.isValid() && !id.isNull()) {
         const int row = origin->currentRow();
         const bool onRow = row >= 1 && row <= origin->rowCount();
-        (void)ClearOriginDetailCounts(app(), id, currentSection(),
-                                      onRow ? origin->cellValue(row, QStringLiteral("K82SatzID")) : QVariant(),
-                                      onRow ? textOf(origin->cellValue(row, QStringLiteral("K82SF"))) : QString());
+        core::ShowFailureOf(
+            app(), QStringLiteral("Fehler beim Zurücksetzen der Verweildauern der Herkunftszeilen"),
+            ClearOriginDetailCounts(app(), id, currentSection(),
+                                    onRow ? origin->cellValue(row, QStringLiteral("K82SatzID")) : QVariant(),
+                                    onRow ? textOf(origin->cellValue(row, QStringLiteral("K82SF"))) : QString()));
         origin->model().invalidateRows();
     }
     showGridFooterSums(2);

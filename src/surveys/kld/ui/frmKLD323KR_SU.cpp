@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/frmKLD323KR_SU.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/KeyFilters.h"
 #include "core/ui/WindowHelpers.h"
 #include "plausi/TotalCheck.h"
@@ -72,11 +73,19 @@ frmKLD323KR_SU::frmKLD323KR_SU(core::App& app, QWidget* parent) : QDialog(parent
     layout->addWidget(notes);
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
 
-    // Each step tolerates its own failure: the sheet opens with what it has.
-    (void)EnsureHospitalRow(app);
-    if (const auto texts = ReadHospitalRow(app); texts.ok())
+    // The sheet stores into the school's row. Without it, or when it cannot
+    // be read, what is typed would be lost or stored over values the boxes
+    // do not show: that is said once and the boxes stay closed.
+    const auto ensured = EnsureHospitalRow(app);
+    const auto texts = ensured.ok() ? ReadHospitalRow(app) : platform::Result<QStringList>(ensured.error());
+    m_readable = core::ShowFailureOf(app, QStringLiteral("Fehler beim Lesen der Angaben der Klinikschule"), texts);
+    if (m_readable) {
         for (int i = 0; i < 6 && i < texts.value().size(); ++i)
             m_boxes[i]->setText(texts.value().at(i));
+    } else {
+        for (QLineEdit* box : m_boxes)
+            box->setReadOnly(true);
+    }
     resize(620, sizeHint().height());
     core::ui::CentreForm(this, nullptr);
 }
@@ -126,6 +135,8 @@ bool frmKLD323KR_SU::eventFilter(QObject* watched, QEvent* event)
             (void)core::DecimalKeyFilter(m_app.ui, 13);
             return true;
         }
+        if (!m_readable)
+            return false;
         const QString text = key->text();
         const bool backspace = key->key() == Qt::Key_Backspace;
         if (text.isEmpty() && !backspace)
@@ -143,7 +154,7 @@ bool frmKLD323KR_SU::eventFilter(QObject* watched, QEvent* event)
 
 void frmKLD323KR_SU::done(int result)
 {
-    if (!m_closing) {
+    if (!m_closing && m_readable) {
         // A refused entry is not stored: the sheet stays open on it.
         for (QLineEdit* box : m_boxes) {
             if (const auto refusal = HospitalEntryRefusal(box->text(), m_app.LineBreak)) {

@@ -13,7 +13,8 @@ class App;
 // average pupils of the previous school year (Satz89) in six boxes, three
 // kinds of school by all pupils and pupils with intensive support. A box
 // left with a text that is no count of one decimal place says so and keeps
-// the focus; closing stores the row.
+// the focus; closing stores the row. A row that cannot be made or read
+// is said once and leaves the boxes closed: nothing is stored over it.
 namespace surveys::kld::ui {
 
 class frmKLD323KR_SU : public QDialog {
@@ -38,6 +39,7 @@ private:
     QPushButton* m_ok = nullptr;
     bool m_closing = false;
     bool m_refusing = false;
+    bool m_readable = true;
 };
 
 }  // namespace surveys::kld::ui

@@ -255,7 +255,8 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
     });
     connect(m_grid, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
         if (!wasNew)
-            (void)MarkAddressCountChanged(m_app, m_grid->cellText(row, kKey));
+            core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern des Änderungsdatums der Adresse"),
+                                MarkAddressCountChanged(m_app, m_grid->cellText(row, kKey)));
         updateAddressFooters();
     });
     // Rows with findings take the colours of the class windows' rows.

@@ -72,6 +72,15 @@ qint64 SchoolHoursOfReason(TeacherCheck& c, const QString& statement, const QStr
     return std::llround(sum * 10000);
 }
 
+// Rows of teachers that no longer exist leave the sums; when they cannot
+// be deactivated the sums would hold them, so the check fails as one that
+// cannot read its data.
+void DeactivateOrphansOrStop(TeacherCheck& c, const QString& table)
+{
+    if (const platform::Status done = DeactivateOrphanTeacherRows(c.app(), table); !done.ok())
+        throw std::runtime_error(done.error().description.toLocal8Bit().toStdString());
+}
+
 // A currency value rounded to two decimals, halves up, in hundredths.
 qint64 HundredthsHalfUp(qint64 tenThousandths)
 {
@@ -208,11 +217,11 @@ void BVC2(TeacherCheck& c, const QString&)
 // deactivated first and left out.
 void BVH(TeacherCheck& c)
 {
-    (void)DeactivateOrphanTeacherRows(c.app(), QStringLiteral("Satz66"));
+    DeactivateOrphansOrStop(c, QStringLiteral("Satz66"));
     const qint64 given = SchoolHoursOfReason(
         c, QStringLiteral("SELECT L66VSTD FROM Satz66 WHERE zSNR = ? AND L66VG = ? AND aktiv = true"),
         QStringLiteral("170"));
-    (void)DeactivateOrphanTeacherRows(c.app(), QStringLiteral("Satz67"));
+    DeactivateOrphansOrStop(c, QStringLiteral("Satz67"));
     const qint64 taken = SchoolHoursOfReason(
         c, QStringLiteral("SELECT L67WSTD FROM Satz67 WHERE zSNR = ? AND L67WG = ? AND aktiv = true"),
         QStringLiteral("370"));

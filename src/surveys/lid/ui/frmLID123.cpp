@@ -238,7 +238,8 @@ void frmLID123::load()
         const auto zero = a.db.SurveyDb->countRows(
             QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ? AND L61SatzID = 0"), {school.CurrentSchoolNumber});
         if (zero.ok() && zero.value() > 0 && RenumberTeacherRecords(a).ok())
-            (void)core::RelinkTeacherChildRecords(a);
+            core::ShowFailureOf(a, QStringLiteral("Fehler beim Zuordnen der Folgezeilen zu den Lehrkräften"),
+                                core::RelinkTeacherChildRecords(a));
     }
 
     // Menus the teacher window does not use
@@ -522,8 +523,10 @@ void frmLID123::wireTeacherStoring()
         QStringList codes;
         for (int row : g1->selectedRows())
             codes << textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
-        (void)RemoveTeacherFindings(app(), codes);
-        return true;
+        // Findings of teachers that are gone would stay in the error lists:
+        // the teachers stay too, and the reason is said.
+        return core::ShowFailureOf(app(), QStringLiteral("Fehler beim Löschen der Prüfergebnisse der Lehrkräfte"),
+                                   RemoveTeacherFindings(app(), codes));
     };
     connect(g, &DataGrid::afterDelete, this, [this](int) {
         plausi::MarkTotalCheckChanged(app());

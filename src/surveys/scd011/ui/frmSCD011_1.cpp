@@ -199,8 +199,10 @@ void frmSCD011_1::load()
             if (mode == plausi::CheckRunMode::AllRecords)
                 reloadAllGrids();
             checks::RunSchoolDataChecks(app, mode, view);
+            // For "Satz prüfen" afterwards: sums that cannot be read would
+            // let it compare with none, so that is said.
             if (mode == plausi::CheckRunMode::AllRecords)
-                (void)FillClassPupilSums(app);  // for "Satz prüfen" afterwards
+                core::ShowReadFailureOf(app, FillClassPupilSums(app));
             reloadAllGrids();
         },
         {}, {});
@@ -427,10 +429,10 @@ void frmSCD011_1::setUpGrid1()
         return platform::Status();
     };
     connect(g, &DataGrid::rowStored, this, [this](int, bool wasNew) {
-        if (wasNew) {
-            (void)maintenance::SetNullColumnsEmpty(app(), QStringLiteral("Satz42"), QStringLiteral("S42SL"));
-            (void)maintenance::SetNullColumnsEmpty(app(), QStringLiteral("Satz42"), QStringLiteral("S42SGL"));
-        }
+        // The row is stored; a key left Null keeps it from the class sums.
+        if (wasNew)
+            core::ShowFailureOf(app(), QStringLiteral("Fehler beim Vorbereiten der Schlüssel der Religionsdaten"),
+                                SetEmptyReligionKeys(app()));
         afterCountsStored();
         if (wasNew)
             reloadAllGrids();

@@ -497,13 +497,19 @@ void frmSCD012::wireTrackStoringAndClicks()
         DataGrid* g1 = grid(kGrid1);
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
         const qint64 id = g1->cellValue(row, QStringLiteral("V51SatzID")).toLongLong();
+        // The track is stored; leaver rows that keep its old key, a missing
+        // year stamp or order group are said once.
+        platform::Status followed;
         if (wasNew)
-            (void)StampNewTrack(m_appRef, id);
+            followed = StampNewTrack(m_appRef, id);
         if (!wasNew) {
-            (void)CopyTrackKeyToLeaverRows(m_appRef, m_layout.variant, id, cellsOf(row), m_trackMarkChanged);
+            followed = CopyTrackKeyToLeaverRows(m_appRef, m_layout.variant, id, cellsOf(row), m_trackMarkChanged);
             m_trackMarkChanged = false;
         }
-        (void)SetLeaverSortGroups(m_appRef);
+        if (const platform::Status sorted = SetLeaverSortGroups(m_appRef); followed.ok())
+            followed = sorted;
+        core::ShowFailureOf(m_appRef, QStringLiteral("Fehler beim Übernehmen des Bildungsgangs in die Abgängerzeilen"),
+                            followed);
         if (!wasNew)
             MarkLeaversChanged(m_appRef);
         followTrack(g1->currentRow());

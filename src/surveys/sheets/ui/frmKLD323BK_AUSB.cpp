@@ -44,7 +44,9 @@ frmKLD323BK_AUSB::frmKLD323BK_AUSB(core::App& app, common::SurveyShell shell, QW
     // Rows without any trained pupil are not kept from one session to the
     // next; places typed before the key was known get their key.
     (void)DeleteEmptyTrainingCountRows(app);
-    (void)core::FillTrainingPlaceMunicipalityCodes(app);
+    // Places without their key would go out so in the delivery: said once.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Ergänzen der Gemeindekennzahlen der Ausbildungsorte"),
+                        core::FillTrainingPlaceMunicipalityCodes(app));
 
     DataGrid* g3 = addGrid(kGrid3);
     m_roCoolbar3 = new common::ui::SurveyToolbar(extraArea());

@@ -371,7 +371,9 @@ void frmUVD223::wireGrid1Storing()
         DataGrid* g1 = grid(kGrid1);
         const QString unit = std::exchange(m_newRowUnit, QString());
         const QString kind = std::exchange(m_newRowKind, QString());
-        (void)CreditNewRowHours(app(), m_variant, kind, unit);
+        // The line is stored; hours not credited to its unit are said once.
+        core::ShowFailureOf(app(), QStringLiteral("Fehler beim Übernehmen der Stunden der neuen Datenzeile"),
+                            CreditNewRowHours(app(), m_variant, kind, unit));
         if (m_variant == TeachingVariant::General || m_variant == TeachingVariant::AdultEducation)
             m_entry.NewRowLineKind.clear();
         core::ShowReadFailureOf(app(), g1->refresh());
@@ -802,7 +804,10 @@ void frmUVD223::closeEvent(QCloseEvent* event)
     m_closed = true;
     core::App& a = app();
     const bool teacherMode = a.UVD223FilteredByTeacher;
-    (void)CloseTeachingWindow(a, m_variant);
+    // The lines are stored and the window goes; credited hours and blanked
+    // keys that are not current are said once.
+    core::ShowFailureOf(a, QStringLiteral("Fehler beim Abschließen der Unterrichtsverteilung"),
+                        CloseTeachingWindow(a, m_variant));
     if (teacherMode) {
         if (shell().showImportMenuItems)
             shell().showImportMenuItems(1);

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/kld/ClassFixture.h"
@@ -243,6 +244,26 @@ TEST_F(frmKLD323_SUTest, TheSgSrSheetColoursItsBoxesBySurvey)
                 << c.survey << female;
         w->reject();
     }
+}
+
+// The school's row that cannot be made: what would be typed could not be
+// stored, so that is said once as the sheet opens, its boxes take nothing
+// and OK stores nothing.
+TEST_F(frmKLD323_SUTest, AHospitalRowThatCannotBeMadeIsSaidAndTheBoxesTakeNothing)
+{
+    SetSchoolKind(t.app, u"100004"_s, u"S "_s);
+    ASSERT_EQ(t.surveyValue(u"SELECT Count(*) FROM Satz89 WHERE zSNR = '100004'"_s).toInt(), 0);
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz89"_s, u"INSERT"_s);
+    auto w = std::make_unique<frmKLD323KR_SU>(t.app);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.at(0).text.startsWith(u"Fehler beim Lesen der Angaben der Klinikschule"_s))
+        << t.ui.messages.at(0).text.toStdString();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(w->box(i)->isReadOnly()) << i;
+    w->okButton()->click();
+    EXPECT_EQ(t.ui.messages.size(), 1);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    EXPECT_EQ(t.surveyValue(u"SELECT Count(*) FROM Satz89 WHERE zSNR = '100004'"_s).toInt(), 0);
 }
 
 TEST_F(frmKLD323_SUTest, TheHospitalSheetRefusesAnEntryWhenItsBoxIsLeft)

@@ -511,6 +511,30 @@ TEST_F(frmLID123Test, SelectedTeachersGoWithTheirFindings)
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE Beleg = 6")), 0);
 }
 
+// Findings that cannot go would stay in the error lists for a teacher who
+// is gone: the teachers stay as well, and the reason is said once.
+TEST_F(frmLID123Test, TeachersWhoseFindingsCannotGoStay)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_GE(g1->rowCount(), 1);
+    const QString code = g1->cellText(g1->currentRow(), QStringLiteral("L61LEHK"));
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol, ART) VALUES (?, 6, ?, 'AA6', '1')"),
+            {kSchool, code});
+    const qint64 teachers = t.surveyCount(QStringLiteral("Satz61"), kSchool);
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), QStringLiteral("DELETE"));
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    ASSERT_EQ(t.ui.messages.size(), 2);  // the question, then the reason
+    EXPECT_TRUE(t.ui.messages.at(1).text.startsWith(u"Fehler beim Löschen der Prüfergebnisse der Lehrkräfte"))
+        << t.ui.messages.at(1).text.toStdString();
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), teachers);
+    EXPECT_EQ(g1->rowCount(), teachers);
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM PlausiTabelle WHERE Beleg = 6 AND Id = '" + code + u"'"), 1);
+}
+
 TEST_F(frmLID123Test, DetailGridsTurnGreyWithoutTheFocusAndTheTeacherGridKeepsItsColour)
 {
     t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 1 WHERE L61LEHK = 'BER'"));

@@ -5,6 +5,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
+#include "support/DatabaseFaults.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/scd011/ui/GroupCaptionBar.h"
@@ -384,6 +385,35 @@ TEST_F(SchoolDataWindowsTest, ANewRowIsActiveAndTheLastDeletedRowTakesTheImportL
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100001")), 0);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), QStringLiteral("100001")), 0);
     EXPECT_EQ(totalCheckDate(), QString::fromLatin1(plausi::kTotalCheckChanged));
+}
+
+// A key left Null keeps its row from the comparisons with the classes: when
+// it cannot be made an empty text, as the window opens or after a new row
+// is stored, that is said once each time.
+TEST_F(SchoolDataWindowsTest, KeysThatCannotBeMadeEmptyAreSaidOnce)
+{
+    const QString failed = QStringLiteral("Fehler beim Vorbereiten der Schlüssel der Religionsdaten");
+    const auto saidTimes = [&] {
+        return std::count_if(t.ui.messages.cbegin(), t.ui.messages.cend(),
+                             [&](const platform::ui::Message& m) { return m.text.startsWith(failed); });
+    };
+    t.survey(QStringLiteral("DELETE FROM Satz42"));
+    t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, aktiv) VALUES ('100001', '05', -1)"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("OLD.S42SGL IS NULL AND NEW.S42SGL = ''"));
+    auto w = religion(QStringLiteral("100001"), QStringLiteral("G "));
+    EXPECT_EQ(saidTimes(), 1) << "as the window opens";
+    t.ui.messages.clear();
+
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Einfügen"));
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("S42SL")), QStringLiteral("04")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(saidTimes(), 1) << "after the new row";
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE zSNR = '100001' AND S42SL = '04'")).toInt(),
+              1);
 }
 
 TEST_F(SchoolDataWindowsTest, TheDeferralWindowMakesItsRowOnceAndStoresTheBoxes)

@@ -6,6 +6,7 @@
 #include "platform/grid/qt/FilterHeader.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/small/migration/checks/MigrationCheckRun.h"
+#include "support/DatabaseFaults.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -224,6 +225,49 @@ TEST_F(MigrationWindowTest, TheControlSumDialogStoresTheNumberAndColoursTheButto
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K84ZUW FROM Satz84 WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber})
                   .toInt(),
               7);
+}
+
+// The control sum that cannot be stored, or whose row cannot be made: said
+// once, and the button is not coloured as if the sum were stored. Without
+// its row the dialog only shows.
+TEST_F(MigrationWindowTest, AControlSumThatCannotBeStoredIsSaidAndLeavesTheButton)
+{
+    addClass("05", "a", 21, 4);
+    auto w = open();
+    const QString school = t.app.school.CurrentSchoolNumber;
+    t.survey(QStringLiteral("DELETE FROM Satz84"));
+    t.ui.messages.clear();
+    struct Case {
+        const char* name;
+        const char* event;  // the write of Satz84 that fails
+        const char* said;
+        bool storable;      // the dialog takes typing
+    };
+    const Case cases[] = {
+        {"row not made", "INSERT", "Fehler beim Anlegen der Summenzeile", false},
+        {"number not stored", "UPDATE", "Fehler beim Speichern der Kontrollzahl", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz84"), QString::fromLatin1(c.event));
+        {
+            ui::frmZuwanderung_Summe dialog(t.app, w.get());
+            EXPECT_EQ(dialog.numberBox()->isReadOnly(), !c.storable);
+            EXPECT_EQ(dialog.confirmation()->isEnabled(), c.storable);
+            dialog.numberBox()->setText(QStringLiteral("21"));
+            dialog.confirmation()->setChecked(true);
+            dialog.accept();
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_TRUE(t.ui.messages.at(0).text.startsWith(QString::fromLatin1(c.said)))
+                << t.ui.messages.at(0).text.toStdString();
+            EXPECT_EQ(dialog.resultColour(), 0u);
+        }
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz84 WHERE zSNR = ? AND K84ZUW = 21"), {school})
+                      .toInt(),
+                  0);
+        t.ui.messages.clear();
+    }
 }
 
 TEST_F(MigrationWindowTest, HeaderClicksSortByOneOrWithCtrlSeveralColumnsAndKeepTheFilter)

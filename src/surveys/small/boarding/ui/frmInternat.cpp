@@ -130,7 +130,8 @@ void frmInternat::buildWidgets()
 void frmInternat::load()
 {
     core::App& a = app();
-    (void)EnsureBoardingRow(a);
+    // Without the school's row the numbers typed could not be stored.
+    core::ShowFailureOf(a, QStringLiteral("Fehler beim Anlegen der Datenzeile"), EnsureBoardingRow(a));
     m_helpTopic = BoardingHelpTopic(a, kDefaultHelpTopic);
     setProperty("HelpContextID", m_helpTopic);
     activate();
@@ -206,7 +207,8 @@ void frmInternat::chooseKind(int position)
     m_text2->setText(QString::number(position));
     m_dirty = true;
     BoardingChanged(app());
-    (void)ResetBoardingChecks(app());
+    // Findings of the old kind would stay beside the new one: said once.
+    core::ShowFailureOf(app(), QStringLiteral("Fehler beim Zurücksetzen der Prüfergebnisse"), ResetBoardingChecks(app()));
     m_colour = 16777215u;
     const QString css = QStringLiteral("background-color: #ffffff;");
     m_combo->setStyleSheet(css);

@@ -1,6 +1,7 @@
 #include "surveys/small/migration/ui/frmZuwanderung_Summe.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/KeyFilters.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/SurveyForm.h"
@@ -77,11 +78,15 @@ frmZuwanderung_Summe::frmZuwanderung_Summe(core::App& app, QWidget* parent) : QD
     layout->addWidget(m_check);
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
 
-    // Each step tolerates its own failure: the dialog opens with what it has.
-    (void)EnsureTotalsRow(app);
+    // Without the school's totals row the number typed could not be stored:
+    // that is said once, and the dialog only shows.
+    m_readable =
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Anlegen der Summenzeile"), EnsureTotalsRow(app));
     const ControlNumber stored = ReadControlNumber(app);
     m_number->setText(stored.number);
     m_check->setChecked(stored.confirmed);
+    m_number->setReadOnly(!m_readable);
+    m_check->setEnabled(m_readable);
     m_number->setCursorPosition(0);
 }
 
@@ -128,8 +133,10 @@ void frmZuwanderung_Summe::accept()
     const int n = ControlNumberValue(m_number->text());
     const int s = m_sums[0] ? m_sums[0]->text().toInt() : 0;
     const bool ticked = m_check->isChecked();
-    (void)StoreControlNumber(m_app, m_number->text(), ticked);
-    m_colour = ControlSumColour(m_app, n == s && ticked);
+    if (m_readable
+        && core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Speichern der Kontrollzahl"),
+                               StoreControlNumber(m_app, m_number->text(), ticked)))
+        m_colour = ControlSumColour(m_app, n == s && ticked);
     QDialog::accept();
 }
 

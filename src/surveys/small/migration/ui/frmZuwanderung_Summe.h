@@ -28,7 +28,9 @@ public:
     // The colour OK gave the control-sum button; 0 before OK.
     quint32 resultColour() const { return m_colour; }
 
-    // OK: stores number and tick, works out the button's colour, closes.
+    // OK: stores number and tick, works out the button's colour, closes. A
+    // store that fails is said once and leaves the colour 0: the button
+    // does not show a control sum that is not stored.
     void accept() override;
 
 protected:
@@ -42,6 +44,7 @@ private:
     QCheckBox* m_check = nullptr;
     QPushButton* m_ok = nullptr;
     quint32 m_colour = 0;
+    bool m_readable = true;
 };
 
 }  // namespace surveys::small::migration::ui

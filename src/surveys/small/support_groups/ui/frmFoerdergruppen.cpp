@@ -29,6 +29,10 @@ namespace {
 const QString kGrey =
     QStringLiteral("color: black; background-color: ") + platform::ui::colorFromWindows(0xC0C0C0).name() + u';';
 
+// The boxes derived from the class data would show old counts as current
+// ones: a derivation that fails is said.
+const QString kDeriveFailed = QStringLiteral("Fehler beim Übernehmen der Deutschfördergruppen aus den Klassendaten");
+
 }  // namespace
 
 frmFoerdergruppen::frmFoerdergruppen(core::App& app, common::SurveyShell shell, SupportGroupVariant variant,
@@ -156,7 +160,7 @@ void frmFoerdergruppen::load()
     // The vocational variant derives its class-based counts before the row
     // is read, the general one after; the Waldorf one types all of them.
     if (m_variant == SupportGroupVariant::Vocational)
-        (void)maintenance::DeriveGermanSupportGroups(a);
+        core::ShowFailureOf(a, kDeriveFailed, maintenance::DeriveGermanSupportGroups(a));
     auto row = ReadSupportGroupRow(a, m_variant);
     m_rowFound = row.ok() && row.value().found;
     // A row that cannot be read is not shown as an empty one without a
@@ -166,8 +170,10 @@ void frmFoerdergruppen::load()
     else
         core::ShowReadFailureOf(a, row.error());
     zeroFillEmptyBoxes(false);
-    if (m_variant == SupportGroupVariant::General) {
-        (void)maintenance::DeriveGermanSupportGroups(a);
+    // A row that cannot be read cannot take the derived counts either: its
+    // failure is said once, above.
+    if (m_variant == SupportGroupVariant::General && row.ok()) {
+        core::ShowFailureOf(a, kDeriveFailed, maintenance::DeriveGermanSupportGroups(a));
         // The derived boxes show what was just derived.
         if (auto derived = ReadSupportGroupRow(a, m_variant); derived.ok())
             showRow(derived.value(), true);
@@ -264,7 +270,7 @@ void frmFoerdergruppen::refreshWindow()
 void frmFoerdergruppen::refreshAfterDepartmentImport()
 {
     if (!app().school.IsWaldorfSchool)
-        (void)maintenance::DeriveGermanSupportGroups(app());
+        core::ShowFailureOf(app(), kDeriveFailed, maintenance::DeriveGermanSupportGroups(app()));
     refreshWindow();
     m_check->setChecked(m_text2->text() != u"0");
     m_check->setFocus();
