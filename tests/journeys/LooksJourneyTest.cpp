@@ -118,7 +118,7 @@ void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
 }
 
 // The Abitur window's sums of candidates, a dialog of its own from the
-// window's first command button.
+// window's first command button (general and vocational).
 void lookAtCandidateSums(Journey& j, QWidget* window)
 {
     auto* sums = window->findChild<QPushButton*>(QStringLiteral("roCommand1"));
@@ -127,6 +127,7 @@ void lookAtCandidateSums(Journey& j, QWidget* window)
     j.expectDialog(QStringLiteral("Abiturprüfungsergebnisse - Schülersummen"), [&](QWidget* dialog) {
         shown = true;
         ExpectWindowFits(j, dialog);
+        picture(dialog, dialog->objectName());
         j.click(dialog, QStringLiteral("OK"));
     });
     j.click(window, sums->text());
@@ -262,7 +263,7 @@ void Walk(const QString& school, bool missingAnswers)
         lookAt(j, opened);
         if (opened->objectName() == u"frmMigration")
             expectMigrationCaptionsOverTheirColumns(j, opened);
-        if (opened->objectName() == u"frmABIERBK")
+        if (opened->objectName() == u"frmABIERBK" || opened->objectName() == u"frmABIERGA")
             lookAtCandidateSums(j, opened);
         CloseSurveyWindow(j);
         ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,7 +39,13 @@ QString nameOf(const QWidget* w)
     QString out = QString::fromLatin1(w->metaObject()->className());
     if (!w->objectName().isEmpty())
         out += u" \"" + w->objectName() + u'"';
+    // Within the main window's area, the window is the sub-window's form.
     const QWidget* top = w->window();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(p); sub && sub->widget()) {
+            top = sub->widget();
+            break;
+        }
     if (top != w)
         out += u" in " + top->objectName();
     return out;
@@ -312,6 +319,22 @@ void checkWindowTitle(const QWidget* window, QList<FitProblem>& out)
                     QStringLiteral("window title cut (needs %1 px, has %2)").arg(t.needed).arg(t.room)});
 }
 
+// A window of its own lets a person make it as small as its minimum size: a
+// minimum set below what its layout needs (before the layout was filled, or
+// for its title alone) lets the layout squeeze its texts.
+void checkLeastSize(const QWidget* window, QList<FitProblem>& out)
+{
+    const QLayout* layout = window->layout();
+    if (!layout || layout->sizeConstraint() == QLayout::SetNoConstraint)
+        return;
+    const QSize needed = layout->totalMinimumSize();
+    const QSize least = window->minimumSize();
+    if (least.width() + kSlack < needed.width() || least.height() + kSlack < needed.height())
+        out.append({nameOf(window), window->windowTitle(),
+                    QStringLiteral("can be made %1x%2, smaller than its layout needs (%3x%4)")
+                        .arg(least.width()).arg(least.height()).arg(needed.width()).arg(needed.height())});
+}
+
 }  // namespace
 
 QList<FitProblem> FitProblems(QWidget* window)
@@ -321,8 +344,10 @@ QList<FitProblem> FitProblems(QWidget* window)
         return out;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
-    if (window->isWindow())
+    if (window->isWindow()) {
         checkWindowTitle(window, out);
+        checkLeastSize(window, out);
+    }
     for (QWidget* w : widgets) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
             continue;
