@@ -11,12 +11,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTableView>
@@ -179,6 +181,34 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
     if (needed > button->width() + kSlack)
         out.append({nameOf(button), text,
                     QStringLiteral("caption cut (needs %1 px, has %2)").arg(needed).arg(button->width())});
+}
+
+// A box shows its text from the left; a text wider than the room inside
+// its frame is scrolled to the cursor or cut ("eiterbildungskolleg" for
+// "Weiterbildungskolleg"). The room is the one the box paints in: the style's
+// contents less the text margins and the 2 px the box keeps either side, and
+// the text takes a pixel more for the cursor (QLineEdit's own rule for when
+// it scrolls).
+void checkLineEdit(const QLineEdit* edit, QList<FitProblem>& out)
+{
+    const QString text = edit->displayText();
+    if (text.isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    constexpr int kTextMargin = 2;
+    const int room = contents.width() - 2 * kTextMargin;
+    const int needed = edit->fontMetrics().horizontalAdvance(text) + 1;
+    if (needed > room)
+        out.append({nameOf(edit), text, QStringLiteral("text scrolled or cut in its box (needs %1 px, has %2)")
+                                            .arg(needed).arg(room)});
 }
 
 void checkGroupBox(const QGroupBox* box, QList<FitProblem>& out)
@@ -371,6 +401,8 @@ QList<FitProblem> FitProblems(QWidget* window)
             checkHeader(header, out);
         else if (auto* grid = qobject_cast<platform::grid::qt::DataGrid*>(w))
             checkFooter(grid, out);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            checkLineEdit(edit, out);
         else if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
             checkSubWindowTitle(sub, out);
     }
