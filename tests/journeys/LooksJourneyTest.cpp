@@ -434,6 +434,36 @@ TEST(Journey, LooksStartPageAgain)
     j.quit();
 }
 
+// The addresses window, which opens once the school's default data are
+// read, as a person sees it before and after "Beleg prüfen": after the check
+// the findings of the whole form show "Gesamtfehler" beside the toolbar.
+TEST(Journey, LooksAddressesAfterCheck)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100003"));
+    ASSERT_FALSE(HasFatalFailure());
+    ImportDefaultData(j, QStringLiteral("LV100003.230"), QStringLiteral("Adressen"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    j.menu(BelegePath({"Adressen/Standorte"}));
+    QWidget* window = j.window(QStringLiteral("frmDependancen"));
+    ASSERT_TRUE(window) << "the addresses window is not shown";
+    lookAt(j, window);
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+    j.takeBoxes();
+    auto* wholeForm = window->findChild<QPushButton*>(QStringLiteral("Gesamtfehler"));
+    ASSERT_TRUE(wholeForm && wholeForm->isVisible()) << "the check left no findings of the whole form";
+    ExpectWindowFits(j, window);
+    picture(window, QStringLiteral("frmDependancen-findings"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+    j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
 TEST(Journey, LooksDialogsGeneral) { WalkDialogs(QStringLiteral("100002")); }
 TEST(Journey, LooksDialogsVocational) { WalkDialogs(QStringLiteral("100005")); }
 

@@ -12,10 +12,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace testing_support {
@@ -209,6 +212,47 @@ void checkLineEdit(const QLineEdit* edit, QList<FitProblem>& out)
     if (needed > room)
         out.append({nameOf(edit), text, QStringLiteral("text scrolled or cut in its box (needs %1 px, has %2)")
                                             .arg(needed).arg(room)});
+}
+
+// A toolbar too narrow for its keys moves the last of them behind its
+// extension button, where a person does not see them.
+void checkToolBar(const QToolBar* bar, QList<FitProblem>& out)
+{
+    const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+    if (!extension || !extension->isVisible())
+        return;
+    QStringList hidden;
+    for (QAction* action : bar->actions()) {
+        const QWidget* key = bar->widgetForAction(action);
+        if (action->isVisible() && !action->isSeparator() && key && !key->isVisible())
+            hidden.append(plain(bar, action->text()));
+    }
+    out.append({nameOf(bar), hidden.join(QStringLiteral(", ")),
+                QStringLiteral("keys hidden behind the toolbar's extension button")});
+}
+
+// A window of the main window's area that is not maximised shows what its
+// scrolled areas hold beside each other where the area has room for it: a
+// horizontal scroll bar there hides columns that a wider window would show.
+void checkScrollRoom(const QMdiSubWindow* sub, QList<FitProblem>& out)
+{
+    if (sub->isMaximized() || sub->isMinimized() || !sub->mdiArea() || !sub->widget())
+        return;
+    const int room = sub->mdiArea()->viewport()->width() - sub->width();
+    for (const QAbstractScrollArea* area : sub->widget()->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || insideScrolledArea(area, sub) || !area->horizontalScrollBar()->isVisible())
+            continue;
+        // A table scrolls by columns: what it hides is its columns' width
+        // beyond its visible part.
+        int hidden = area->horizontalScrollBar()->maximum();
+        if (auto* table = qobject_cast<const QTableView*>(area))
+            hidden = table->horizontalHeader()->length() - table->viewport()->width();
+        if (hidden > 0 && hidden <= room)
+            out.append({nameOf(area), QString(),
+                        QStringLiteral("shows a horizontal scroll bar that hides %1 px though its window could be %2 px "
+                                       "wider in the main window's area")
+                            .arg(hidden).arg(room)});
+    }
 }
 
 void checkGroupBox(const QGroupBox* box, QList<FitProblem>& out)
@@ -401,10 +445,14 @@ QList<FitProblem> FitProblems(QWidget* window)
             checkHeader(header, out);
         else if (auto* grid = qobject_cast<platform::grid::qt::DataGrid*>(w))
             checkFooter(grid, out);
+        else if (auto* bar = qobject_cast<QToolBar*>(w))
+            checkToolBar(bar, out);
         else if (auto* edit = qobject_cast<QLineEdit*>(w))
             checkLineEdit(edit, out);
-        else if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
             checkSubWindowTitle(sub, out);
+            checkScrollRoom(sub, out);
+        }
     }
     return out;
 }

@@ -72,6 +72,8 @@ frmDependancen::frmDependancen(core::App& app, surveys::common::SurveyShell shel
     m_cube->setObjectName(QStringLiteral("cube"));
     m_text1->setObjectName(QStringLiteral("Text1"));
     addGrid(kGrid1);
+    // The window opens as wide as the list's columns need, where there is room.
+    grid(kGrid1)->setWidthToColumns(true);
     load();
 }
 
