@@ -130,6 +130,12 @@ void frmDependancen::load()
     auto* top = new QHBoxLayout;
     top->addWidget(bar, 1);
     top->addWidget(m_roCommand1);
+    // The window opens with room for "Gesamtfehler", which a check may show
+    // later, so that the button never takes the room of the toolbar's keys
+    // (its columns alone may leave too little for all three).
+    QSizePolicy keepsRoom = wholeFormButton()->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    wholeFormButton()->setSizePolicy(keepsRoom);
     top->addWidget(wholeFormButton());
     layout->addLayout(top);
     layout->addWidget(grid(kGrid1), 1);
