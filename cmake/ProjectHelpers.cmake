@@ -134,14 +134,31 @@ set(KVQ_TEST_TEMP_DIR "${default_test_temp_dir}" CACHE PATH "Temporary folder of
 # sanitizers runs several times slower (scripts/test-sanitized).
 set(KVQ_TEST_TIMEOUT 300 CACHE STRING "Seconds a ctest entry may run")
 
-# add_project_test(<name> SOURCES <files...> [GUI] [CASES <test names...>])
+# The environment of every test run, here alone: ctest sets it, and
+# scripts/test-one reads it from ctest for the single tests it runs. A
+# screen (<width>x<height>) gives the offscreen platform a screen of that
+# size (tests/support/GuiTestMain.cpp).
+function(kvq_test_environment out screen)
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+  if(KVQ_TEST_TEMP_DIR)
+    list(APPEND environment "TMPDIR=${KVQ_TEST_TEMP_DIR}")
+  endif()
+  if(screen)
+    list(APPEND environment "KVQ_TEST_SCREEN=${screen}")
+  endif()
+  set(${out} "${environment}" PARENT_SCOPE)
+endfunction()
+
+# add_project_test(<name> SOURCES <files...> [GUI] [SCREEN <width>x<height>]
+#                  [CASES <test names...>])
 # One test executable per folder. GUI tests link the widgets library and run
-# on Qt's offscreen platform, so they need no display. CASES makes each named
-# GoogleTest case a ctest entry of its own (<name>.<case>), so that long
-# tests of one executable run side by side; the tests no case names run in
-# the entry <name>.others.
+# on Qt's offscreen platform, so they need no display; SCREEN gives them a
+# screen of that size in place of the platform's 800x800. CASES makes each
+# named GoogleTest case a ctest entry of its own (<name>.<case>), so that
+# long tests of one executable run side by side; the tests no case names
+# run in the entry <name>.others.
 function(add_project_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;CASES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SCREEN" "SOURCES;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kvq_test_defaults(${name})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest)
@@ -155,12 +172,7 @@ function(add_project_test name)
   # At the end of the folder's list file, so that sources added to the
   # test after this call are batched too.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL kvq_unity_build [[${name}]])")
-  # The environment of every test run, here alone: ctest sets it, and
-  # scripts/test-one reads it from ctest for the single tests it runs.
-  set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8")
-  if(KVQ_TEST_TEMP_DIR)
-    list(APPEND environment "TMPDIR=${KVQ_TEST_TEMP_DIR}")
-  endif()
+  kvq_test_environment(environment "${ARG_SCREEN}")
   set(entries)
   if(ARG_CASES)
     foreach(case IN LISTS ARG_CASES)
@@ -181,4 +193,18 @@ function(add_project_test name)
   set_tests_properties(${entries} PROPERTIES
     ENVIRONMENT "${environment}"
     TIMEOUT ${KVQ_TEST_TIMEOUT})
+endfunction()
+
+# add_project_test_on_screen(<name> <width>x<height> <test names...>)
+# The named GoogleTest cases of a test executable once more, each a ctest
+# entry <name>.<case>.<width>x<height> on a screen of that size.
+function(add_project_test_on_screen name screen)
+  kvq_test_environment(environment "${screen}")
+  foreach(case IN LISTS ARGN)
+    add_test(NAME ${name}.${case}.${screen} COMMAND ${name} --gtest_filter=${case})
+    set_tests_properties(${name}.${case}.${screen} PROPERTIES
+      FAIL_REGULAR_EXPRESSION "Running 0 tests"
+      ENVIRONMENT "${environment}"
+      TIMEOUT ${KVQ_TEST_TIMEOUT})
+  endforeach()
 endfunction()

@@ -118,7 +118,7 @@ void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
 }
 
 // The Abitur window's sums of candidates, a dialog of its own from the
-// window's first command button.
+// window's first command button (general and vocational).
 void lookAtCandidateSums(Journey& j, QWidget* window)
 {
     auto* sums = window->findChild<QPushButton*>(QStringLiteral("roCommand1"));
@@ -127,6 +127,7 @@ void lookAtCandidateSums(Journey& j, QWidget* window)
     j.expectDialog(QStringLiteral("Abiturprüfungsergebnisse - Schülersummen"), [&](QWidget* dialog) {
         shown = true;
         ExpectWindowFits(j, dialog);
+        picture(dialog, dialog->objectName());
         j.click(dialog, QStringLiteral("OK"));
     });
     j.click(window, sums->text());
@@ -262,7 +263,7 @@ void Walk(const QString& school, bool missingAnswers)
         lookAt(j, opened);
         if (opened->objectName() == u"frmMigration")
             expectMigrationCaptionsOverTheirColumns(j, opened);
-        if (opened->objectName() == u"frmABIERBK")
+        if (opened->objectName() == u"frmABIERBK" || opened->objectName() == u"frmABIERGA")
             lookAtCandidateSums(j, opened);
         CloseSurveyWindow(j);
         ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
@@ -430,6 +431,36 @@ TEST(Journey, LooksStartPageAgain)
         j.menu({QStringLiteral("Datei"), QStringLiteral("Schließen")});
         ASSERT_EQ(j.pendingExpectations(), 0);
     }
+    j.quit();
+}
+
+// The addresses window, which opens once the school's default data are
+// read, as a person sees it before and after "Beleg prüfen": after the check
+// the findings of the whole form show "Gesamtfehler" beside the toolbar.
+TEST(Journey, LooksAddressesAfterCheck)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100003"));
+    ASSERT_FALSE(HasFatalFailure());
+    ImportDefaultData(j, QStringLiteral("LV100003.230"), QStringLiteral("Adressen"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    j.menu(BelegePath({"Adressen/Standorte"}));
+    QWidget* window = j.window(QStringLiteral("frmDependancen"));
+    ASSERT_TRUE(window) << "the addresses window is not shown";
+    lookAt(j, window);
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+    j.takeBoxes();
+    auto* wholeForm = window->findChild<QPushButton*>(QStringLiteral("Gesamtfehler"));
+    ASSERT_TRUE(wholeForm && wholeForm->isVisible()) << "the check left no findings of the whole form";
+    ExpectWindowFits(j, window);
+    picture(window, QStringLiteral("frmDependancen-findings"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+    j.forgetDialog(QStringLiteral("frmFehler"));
     j.quit();
 }
 

@@ -10,12 +10,17 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTableView>
@@ -24,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace testing_support {
@@ -38,7 +44,13 @@ QString nameOf(const QWidget* w)
     QString out = QString::fromLatin1(w->metaObject()->className());
     if (!w->objectName().isEmpty())
         out += u" \"" + w->objectName() + u'"';
+    // Within the main window's area, the window is the sub-window's form.
     const QWidget* top = w->window();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(p); sub && sub->widget()) {
+            top = sub->widget();
+            break;
+        }
     if (top != w)
         out += u" in " + top->objectName();
     return out;
@@ -172,6 +184,75 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
     if (needed > button->width() + kSlack)
         out.append({nameOf(button), text,
                     QStringLiteral("caption cut (needs %1 px, has %2)").arg(needed).arg(button->width())});
+}
+
+// A box shows its text from the left; a text wider than the room inside
+// its frame is scrolled to the cursor or cut ("eiterbildungskolleg" for
+// "Weiterbildungskolleg"). The room is the one the box paints in: the style's
+// contents less the text margins and the 2 px the box keeps either side, and
+// the text takes a pixel more for the cursor (QLineEdit's own rule for when
+// it scrolls).
+void checkLineEdit(const QLineEdit* edit, QList<FitProblem>& out)
+{
+    const QString text = edit->displayText();
+    if (text.isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    constexpr int kTextMargin = 2;
+    const int room = contents.width() - 2 * kTextMargin;
+    const int needed = edit->fontMetrics().horizontalAdvance(text) + 1;
+    if (needed > room)
+        out.append({nameOf(edit), text, QStringLiteral("text scrolled or cut in its box (needs %1 px, has %2)")
+                                            .arg(needed).arg(room)});
+}
+
+// A toolbar too narrow for its keys moves the last of them behind its
+// extension button, where a person does not see them.
+void checkToolBar(const QToolBar* bar, QList<FitProblem>& out)
+{
+    const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+    if (!extension || !extension->isVisible())
+        return;
+    QStringList hidden;
+    for (QAction* action : bar->actions()) {
+        const QWidget* key = bar->widgetForAction(action);
+        if (action->isVisible() && !action->isSeparator() && key && !key->isVisible())
+            hidden.append(plain(bar, action->text()));
+    }
+    out.append({nameOf(bar), hidden.join(QStringLiteral(", ")),
+                QStringLiteral("keys hidden behind the toolbar's extension button")});
+}
+
+// A window of the main window's area that is not maximised shows what its
+// scrolled areas hold beside each other where the area has room for it: a
+// horizontal scroll bar there hides columns that a wider window would show.
+void checkScrollRoom(const QMdiSubWindow* sub, QList<FitProblem>& out)
+{
+    if (sub->isMaximized() || sub->isMinimized() || !sub->mdiArea() || !sub->widget())
+        return;
+    const int room = sub->mdiArea()->viewport()->width() - sub->width();
+    for (const QAbstractScrollArea* area : sub->widget()->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || insideScrolledArea(area, sub) || !area->horizontalScrollBar()->isVisible())
+            continue;
+        // A table scrolls by columns: what it hides is its columns' width
+        // beyond its visible part.
+        int hidden = area->horizontalScrollBar()->maximum();
+        if (auto* table = qobject_cast<const QTableView*>(area))
+            hidden = table->horizontalHeader()->length() - table->viewport()->width();
+        if (hidden > 0 && hidden <= room)
+            out.append({nameOf(area), QString(),
+                        QStringLiteral("shows a horizontal scroll bar that hides %1 px though its window could be %2 px "
+                                       "wider in the main window's area")
+                            .arg(hidden).arg(room)});
+    }
 }
 
 void checkGroupBox(const QGroupBox* box, QList<FitProblem>& out)
@@ -312,6 +393,22 @@ void checkWindowTitle(const QWidget* window, QList<FitProblem>& out)
                     QStringLiteral("window title cut (needs %1 px, has %2)").arg(t.needed).arg(t.room)});
 }
 
+// A window of its own lets a person make it as small as its minimum size: a
+// minimum set below what its layout needs (before the layout was filled, or
+// for its title alone) lets the layout squeeze its texts.
+void checkLeastSize(const QWidget* window, QList<FitProblem>& out)
+{
+    const QLayout* layout = window->layout();
+    if (!layout || layout->sizeConstraint() == QLayout::SetNoConstraint)
+        return;
+    const QSize needed = layout->totalMinimumSize();
+    const QSize least = window->minimumSize();
+    if (least.width() + kSlack < needed.width() || least.height() + kSlack < needed.height())
+        out.append({nameOf(window), window->windowTitle(),
+                    QStringLiteral("can be made %1x%2, smaller than its layout needs (%3x%4)")
+                        .arg(least.width()).arg(least.height()).arg(needed.width()).arg(needed.height())});
+}
+
 }  // namespace
 
 QList<FitProblem> FitProblems(QWidget* window)
@@ -321,8 +418,10 @@ QList<FitProblem> FitProblems(QWidget* window)
         return out;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
-    if (window->isWindow())
+    if (window->isWindow()) {
         checkWindowTitle(window, out);
+        checkLeastSize(window, out);
+    }
     for (QWidget* w : widgets) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
             continue;
@@ -346,8 +445,14 @@ QList<FitProblem> FitProblems(QWidget* window)
             checkHeader(header, out);
         else if (auto* grid = qobject_cast<platform::grid::qt::DataGrid*>(w))
             checkFooter(grid, out);
-        else if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        else if (auto* bar = qobject_cast<QToolBar*>(w))
+            checkToolBar(bar, out);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            checkLineEdit(edit, out);
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
             checkSubWindowTitle(sub, out);
+            checkScrollRoom(sub, out);
+        }
     }
     return out;
 }

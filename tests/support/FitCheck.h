@@ -24,8 +24,12 @@ struct FitProblem {
 // manager may draw); every visible child must lie inside its window; a check
 // box or radio button must have a caption; no label or button places its
 // words with runs of blanks; a column header must not be a field name
-// ("K81JG", "X98PER"). Children of a scrolled area count only against the
-// area they scroll in.
+// ("K81JG", "X98PER"); a line edit's text must fit inside its frame; a
+// toolbar must not hide keys behind its extension button; a window of the
+// main window's area that is not maximised must not hide columns behind a
+// horizontal scroll bar where the area has room to show them; a window of
+// its own must not let itself be made smaller than its layout needs.
+// Children of a scrolled area count only against the area they scroll in.
 QList<FitProblem> FitProblems(QWidget* window);
 
 // The problems as lines for a test's failure message.

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <QFontMetrics>
@@ -146,6 +148,22 @@ int TitleBarWidth(const QWidget* window)
     // A desktop's buttons are wider than they are high, half as wide again
     // as the style's square ones.
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + (kProbe - label) * 3 / 2;
+}
+
+int LineEditWidthFor(const QLineEdit* box, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    // A box keeps 2 px either side of its text, and its cursor takes one
+    // more beside the last letter.
+    constexpr int kTextMargin = 2;
+    const QMargins margins = box->textMargins();
+    const QSize contents(box->fontMetrics().horizontalAdvance(text) + 1 + 2 * kTextMargin + margins.left() + margins.right(),
+                         box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, box).width();
 }
 
 bool EnterToTab(int keyCode)

@@ -14,6 +14,7 @@
 #include <utility>
 
 class QComboBox;
+class QLineEdit;
 class QToolBar;
 class QWidget;
 
@@ -64,6 +65,11 @@ void CentreForm(QWidget* form, QWidget* parent);
 // icon and the buttons minimise, maximise and close, which a window manager
 // may draw whatever the window's flags ask.
 int TitleBarWidth(const QWidget* window);
+
+// The width a box needs to show `text` whole, from its left edge, without
+// scrolling it: the text with the box's frame and margins as its style draws
+// them.
+int LineEditWidthFor(const QLineEdit* box, const QString& text);
 
 // Tab (for Tab and Enter) or Escape sent to the focused window, so that Enter
 // in a grid cell moves on as Tab does. Other key codes send nothing; the

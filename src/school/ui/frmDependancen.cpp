@@ -72,6 +72,8 @@ frmDependancen::frmDependancen(core::App& app, surveys::common::SurveyShell shel
     m_cube->setObjectName(QStringLiteral("cube"));
     m_text1->setObjectName(QStringLiteral("Text1"));
     addGrid(kGrid1);
+    // The window opens as wide as the list's columns need, where there is room.
+    grid(kGrid1)->setWidthToColumns(true);
     load();
 }
 
@@ -128,6 +130,12 @@ void frmDependancen::load()
     auto* top = new QHBoxLayout;
     top->addWidget(bar, 1);
     top->addWidget(m_roCommand1);
+    // The window opens with room for "Gesamtfehler", which a check may show
+    // later, so that the button never takes the room of the toolbar's keys
+    // (its columns alone may leave too little for all three).
+    QSizePolicy keepsRoom = wholeFormButton()->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    wholeFormButton()->setSizePolicy(keepsRoom);
     top->addWidget(wholeFormButton());
     layout->addLayout(top);
     layout->addWidget(grid(kGrid1), 1);

@@ -360,6 +360,9 @@ void frmSchuldaten::refresh()
         box->setEnabled(view.detailBoxesEnabled);
     }
     m_formName->setText(view.schoolFormName);
+    // The school form's name shows whole ("Weiterbildungskolleg"), not
+    // scrolled to its end.
+    m_formName->setMinimumWidth(core::ui::LineEditWidthFor(m_formName, view.schoolFormName));
     m_note->setTitle(view.noteCaption);
     m_noteText->setText(view.note);
 

@@ -468,6 +468,24 @@ private:
 
 // --- the grid -----------------------------------------------------------------------------
 
+void DataGrid::setWidthToColumns(bool on)
+{
+    m_widthToColumns = on;
+    updateGeometry();
+}
+
+QSize DataGrid::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (!m_widthToColumns)
+        return hint;
+    const QHeaderView* rows = m_view->verticalHeader();
+    const int width = m_header->length() + (rows->isHidden() ? 0 : rows->sizeHint().width()) + 2 * m_view->frameWidth()
+                    + m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view->verticalScrollBar());
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
 DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
     : QWidget(parent), m_ui(ui), m_model(new GridModel(this))
 {
@@ -528,6 +546,13 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
         applyColumnSettings();
         m_lastRow = 0;
     });
+    // The width the grid asks for follows its columns.
+    const auto columnsChanged = [this] {
+        if (m_widthToColumns)
+            updateGeometry();
+    };
+    connect(m_header, &QHeaderView::sectionResized, this, columnsChanged);
+    connect(m_header, &QHeaderView::sectionCountChanged, this, columnsChanged);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
         const bool ctrl = m_header->lastClickModifiers() & Qt::ControlModifier;
         emit headerClicked(column, ctrl);

@@ -160,6 +160,12 @@ public:
     void SetRow(int row) override { setCurrentRow(row); }
 
     // --- look ---
+    // The grid asks its window for the room of all its shown columns beside
+    // each other (with room for a vertical scroll bar), so that a window that
+    // opens at the size its layout asks shows them without a horizontal
+    // scroll bar where there is room. Off: the table's own size.
+    void setWidthToColumns(bool on);
+    QSize sizeHint() const override;
     void setCaption(const QString& text);
     void setCaptionVisible(bool visible);
     void setFooterVisible(bool visible);
@@ -313,6 +319,7 @@ private:
 
     platform::ui::MessageService& m_ui;
     bool m_dataErrorTaken = false;
+    bool m_widthToColumns = false;
     GridModel* m_model;
     GridView* m_view;
     FilterHeader* m_header;

@@ -51,9 +51,6 @@ CandidateSumsDialog::CandidateSumsDialog(const QString& formName, QWidget* paren
     buttons->addStretch();
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
-    // The title shows whole beside the title bar's buttons; an own minimum
-    // replaces the layout's, so it keeps what the layout needs.
-    setMinimumWidth(std::max(core::ui::TitleBarWidth(this), minimumSizeHint().width()));
 }
 
 QLabel* CandidateSumsDialog::caption(int row, int column, const QString& text, int index, int span)
@@ -113,6 +110,10 @@ void CandidateSumsDialog::finish(const QMap<int, QString>& values, const QMap<in
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (QLabel* l = m_labels.value(it.key()))
             l->setText(it.value());
+    // The title shows whole beside the title bar's buttons; an own minimum
+    // replaces the layout's, so it keeps what the layout needs once every
+    // row and caption stands in it.
+    setMinimumWidth(std::max(core::ui::TitleBarWidth(this), minimumSizeHint().width()));
 }
 
 frmABIKOMBI_SU_A::frmABIKOMBI_SU_A(core::App& app, QWidget* parent)

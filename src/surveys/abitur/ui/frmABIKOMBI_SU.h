@@ -33,6 +33,8 @@ protected:
     // that is no cell of its own.
     void groupTitles(int row, const QList<std::pair<int, QString>>& titles);
     QLabel* caption(int row, int column, const QString& text, int index = -1, int span = 1);
+    // The values and captions put in, and the dialog's least width taken
+    // from its filled layout and its title.
     void finish(const QMap<int, QString>& values, const QMap<int, QString>& captions);
 
     QGridLayout* m_grid = nullptr;

@@ -202,8 +202,14 @@ void frmLID123::load()
     bar->setKeyVisible(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
 
     // Placement: the teacher grid takes half the screen's height
-    QVBoxLayout* layout = layOutBelowToolbarRow(kWindowColour, 0, {m_preview});
-    layout->addWidget(m_band1);
+    // The preview of the default data stands at the end of the band below
+    // the toolbar: beside the toolbar's keys, the filter state and
+    // "Gesamtfehler" it would push "Drucken" off a screen 1280 px wide.
+    QVBoxLayout* layout = layOutBelowToolbarRow(kWindowColour, 0);
+    auto* bandRow = new QHBoxLayout;
+    bandRow->addWidget(m_band1, 1);
+    bandRow->addWidget(m_preview);
+    layout->addLayout(bandRow);
     auto* bands = new QHBoxLayout;
     bands->setSpacing(0);
     bands->addWidget(m_band5);

@@ -92,6 +92,8 @@ frmSCD011_1::frmSCD011_1(core::App& app, common::SurveyShell shell, QWidget* par
     m_mennoniteText->setObjectName(QStringLiteral("Label22"));
     m_mennoniteText->setWordWrap(true);
     addGrid(kGrid1);
+    // The window opens as wide as the list's columns need, where there is room.
+    grid(kGrid1)->setWidthToColumns(true);
     addGrid(kGrid2);
     addGrid(kGrid3);
     setExitOrder({kGrid1});

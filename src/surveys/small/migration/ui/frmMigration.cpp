@@ -79,6 +79,8 @@ frmMigration::frmMigration(core::App& app, common::SurveyShell shell, QWidget* p
     toolbar()->setKeyEnabled(QStringLiteral("Eintragungshilfen"), app.InternetAvailable >= 1 && !app.TerminalServerMode);
     setProperty("helpContext", app.school.IsVocationalCollege ? kMigrationHelpVocational : kMigrationHelpGeneral);
     addGrid(kGrid1);
+    // The window opens as wide as the list's columns need, where there is room.
+    grid(kGrid1)->setWidthToColumns(true);
     app.forms.GridInputRejected = false;
     setCheckRun(
         [](core::App& a, plausi::CheckRunMode mode, plausi::SurveyFormView* view) {
