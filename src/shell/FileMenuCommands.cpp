@@ -57,7 +57,12 @@ void Set(core::App& app, const ExportSwitches& s)
 transfer::RecordSequenceServices WriterServices()
 {
     transfer::RecordSequenceServices services;
-    services.GenerateRunningNumbers = [](core::App& app) { (void)surveys::kld::GenerateRunningNumbers(app); };
+    // A numbering that fails is undone and told: the class records then go
+    // out under the numbers they were stored with.
+    services.GenerateRunningNumbers = [](core::App& app) {
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Vergeben der laufenden Nummern der Klassen"),
+                            surveys::kld::GenerateRunningNumbers(app));
+    };
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
     return services;
 }
