@@ -38,6 +38,35 @@ namespace {
 // The kind of file the program's file dialog offers for department data.
 constexpr int kDepartmentDataFileKind = 37;
 
+// A follow-up step that cannot write is told once, naming the step; it
+// leaves the rows it works on as they were, and the steps after it still
+// bring what they can in line.
+void TellFailedStep(core::App& app, const QString& step, const platform::Status& status)
+{
+    core::ShowFailureOf(app, u"Fehler beim Anpassen der Abteilungsdaten: " + step, status);
+}
+
+void NormaliseEntryPhaseOrTell(core::App& app)
+{
+    TellFailedStep(app, QStringLiteral("Klassen der Schuleingangsphase"), maintenance::NormaliseEntryPhase(app));
+}
+
+void NormaliseUpperSchoolOrTell(core::App& app)
+{
+    TellFailedStep(app, QStringLiteral("Klassen der Oberstufe"), maintenance::NormaliseUpperSchool(app));
+}
+
+void MoveAndRecodeTeacherRowsOrTell(core::App& app)
+{
+    TellFailedStep(app, QStringLiteral("Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)"),
+                   maintenance::MoveAndRecodeTeacherRows(app));
+}
+
+void ExaminationTracksToG9OrTell(core::App& app)
+{
+    TellFailedStep(app, QStringLiteral("Bildungsgang G9 der Abiturdaten"), maintenance::ExaminationTracksToG9(app));
+}
+
 void MergeMarkedAgeRows(core::App& app)
 {
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0")) > 0)
@@ -138,15 +167,15 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
         surveys::lid::UpdateTeacherWeeklyHours(app);
     }
     (void)core::RekeyOldNationalityCode(app);
-    maintenance::NormaliseEntryPhase(app);
-    maintenance::NormaliseUpperSchool(app);
+    NormaliseEntryPhaseOrTell(app);
+    NormaliseUpperSchoolOrTell(app);
     if (school.IsVocationalCollege)
         (void)maintenance::ApplyVocationalClassMapping(app);
     (void)surveys::scd011::SetReligionSortKeys(app);
     (void)surveys::scd012::SetLeaverSortGroups(app);
     (void)surveys::kld::UpdateResidencePlaces(app);
-    maintenance::ExaminationTracksToG9(app);
-    maintenance::MoveAndRecodeTeacherRows(app);
+    ExaminationTracksToG9OrTell(app);
+    MoveAndRecodeTeacherRowsOrTell(app);
     MergeMarkedAgeRows(app);
     MergeMarkedLeaverRows(app);
     (void)surveys::kld::FoldMigrationDetails(app);
@@ -169,7 +198,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("teacher"),
          {QStringLiteral("frmLID123")},
          [](App& app) { return !maintenance::AnyFormLoaded(app, maintenance::TeachingWindows()); },
-         maintenance::MoveAndRecodeTeacherRows,
+         MoveAndRecodeTeacherRowsOrTell,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
           QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")},
          QStringLiteral("Grid1")},
@@ -178,8 +207,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app) {
              if (!app.school.IsVocationalCollege) {
-                 maintenance::NormaliseEntryPhase(app);
-                 maintenance::NormaliseUpperSchool(app);
+                 NormaliseEntryPhaseOrTell(app);
+                 NormaliseUpperSchoolOrTell(app);
              }
              maintenance::RecodeClassCodes(app);
          },
@@ -187,14 +216,14 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("residence sheet"),
          {QStringLiteral("frmKLD323_Sond"), QStringLiteral("frmKLD323BK_Sond")},
          {},
-         maintenance::NormaliseUpperSchool,
+         NormaliseUpperSchoolOrTell,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("age-structure sheet"),
          {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
          {},
          [](App& app) {
              MergeMarkedAgeRows(app);
-             maintenance::NormaliseUpperSchool(app);
+             NormaliseUpperSchoolOrTell(app);
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("school-entry age sheet"), {QStringLiteral("frmKLD323_Eingang")}, {}, {}, grid1},
@@ -207,8 +236,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          maintenance::TeachingWindows(),
          {},
          [](App& app) {
-             maintenance::NormaliseEntryPhase(app);
-             maintenance::NormaliseUpperSchool(app);
+             NormaliseEntryPhaseOrTell(app);
+             NormaliseUpperSchoolOrTell(app);
              maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
          },
          grid1,
@@ -228,8 +257,9 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app) {
              if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS"}))
-                 core::NormaliseClassCodes(app);
-             maintenance::NormaliseUpperSchool(app);
+                 TellFailedStep(app, QStringLiteral("Klassen der Schuleingangsphase"),
+                                core::NormaliseClassCodes(app));
+             NormaliseUpperSchoolOrTell(app);
              maintenance::ClearOldSupportFocusCodes(app);
              (void)surveys::scd011::SetReligionSortKeys(app);
          },
@@ -261,7 +291,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app) {
              if (maintenance::IsUpperSchoolForm(app.school.SchoolForm)) {
-                 maintenance::NormaliseUpperSchool(app);
+                 NormaliseUpperSchoolOrTell(app);
                  (void)maintenance::SetMigrationSortKeys(app);
              }
              (void)surveys::kld::FoldMigrationDetails(app);
@@ -323,7 +353,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
         (void)surveys::kld::UpdateResidencePlaces(app);
         break;
     case 7:
-        maintenance::ExaminationTracksToG9(app);
+        ExaminationTracksToG9OrTell(app);
         break;
     default:
         break;
