@@ -1,6 +1,7 @@
 #include "transfer/RecordOrder.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/forms/TeachingLines.h"
 #include "core/housekeeping/OrphanCleanup.h"
@@ -179,7 +180,10 @@ void WriteRecordSequence(RecordFileRun& run, int partial)
         }
     }
     core::ReorganiseData(app, 0);
-    plausi::LoadAttachedSchoolForms(app);
+    // The school's attached forms decide what its records say: without
+    // them the file would lack rows, and is dropped after one message.
+    if (!core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app)))
+        run.RowsUnread = true;
 
     for (const SequenceStep& step : partial == 1 ? PartialRecordOrder() : FullRecordOrder()) {
         if (step.condition && !step.condition(app))
