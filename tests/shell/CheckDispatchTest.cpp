@@ -739,6 +739,27 @@ TEST_F(TotalCheckCommandTest, AClosingSchoolNeverSeesTheNotice)
 }
 
 
+// "Beleg prüfen" of the religion sheet first brings its rows in line with
+// the classes: when that cannot be written the sheet's check does not run on
+// rows that do not follow the classes, and the failure is shown once.
+TEST_F(CheckDispatchTest, BelegCheckOfTheReligionSheetDoesNotRunWhenItsRowsCannotFollowTheClasses)
+{
+    open(QStringLiteral("frmSCD011_1"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P) VALUES (4711, ?, '05a', '05', 'a')"),
+             {t.app.school.CurrentSchoolNumber});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"));
+    t.ui.messages.clear();
+    shell::CheckSelectedBeleg(t.app, windows);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(t.ui.messages.size(), 1);
+
+    t.ui.messages.clear();
+    shell::CheckSelectedBeleg(t.app, windows);
+    EXPECT_EQ(calls, (std::vector<Call>{{SurveyCheck::SchoolData, CheckRunMode::AllRecords}}));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 // The steps before the runs write what the runs read: one that cannot write
 // ends the check before any run, is told once, and nothing is marked checked.
 TEST_F(TotalCheckCommandTest, AStepBeforeTheRunsThatCannotWriteEndsTheCheck)
