@@ -1,6 +1,7 @@
 #include "errors/CodeTablePrintouts.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "errors/ErrorsHelpers.h"
 #include "errors/PageHeaders.h"
@@ -104,7 +105,7 @@ MemberQuery admissibleGrades(core::App& app)
             return {k + u" And left(SNR, 2) = ?", {s.SchoolForm, s.G8ListSchoolForm}, {}};
         return {k + u" And IsNull(SNR)", {s.SchoolForm}, {}};
     }
-    plausi::LoadAttachedSchoolForms(app);
+    core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app));
     const auto firstFsp = [&]() -> MemberQuery {
         // No attached school form: there is no focus to filter by.
         if (s.AttachedSchoolForms.isEmpty())
@@ -135,7 +136,7 @@ MemberQuery subjects(core::App& app)
         QStringLiteral("SELECT DISTINCT Fach, Bezeichnung FROM ZulFächer WHERE Schulform = ?");
     if (s.SchoolForm != u"S ")
         return {start + u" And Not Flag = '3'", {app.print.PrintSchoolForm}, {}};
-    plausi::LoadAttachedSchoolForms(app);
+    core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app));
     MemberQuery q;
     if (s.AttachedSchoolFormCount >= 2)
         q = {start + u" And IsNull(FSP)", {app.print.PrintSchoolForm}, {}};

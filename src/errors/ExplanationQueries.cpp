@@ -168,7 +168,7 @@ struct CodeRow {
 ExplanationQuery attachedFormsWithoutClass(const Env& e)
 {
     core::SchoolContext& school = e.app.school;
-    plausi::LoadAttachedSchoolForms(e.app);
+    e.loads.note(plausi::LoadAttachedSchoolForms(e.app));
     e.loads.note(MarkAttachedFormsInUse(e.app));
     Piece list;
     for (int i = 0; i < school.AttachedSchoolFormCount && i < school.AttachedSchoolForms.size(); ++i) {

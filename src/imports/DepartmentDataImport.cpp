@@ -60,6 +60,10 @@ const QString kResidencePlaces = QStringLiteral("Aktualisieren der Wohnorte");
 const QString kMigrationDetails = QStringLiteral("Zusammenfassen der Migrationsangaben");
 const QString kMigrationOrder = QStringLiteral("Sortierung der Migrationsdaten");
 const QString kSupportGroups = QStringLiteral("Bilden der Deutschfördergruppen");
+const QString kEntryPhase = QStringLiteral("Klassen der Schuleingangsphase");
+const QString kUpperSchool = QStringLiteral("Klassen der Oberstufe");
+const QString kTracksToG9 = QStringLiteral("Bildungsgang G9 der Abiturdaten");
+const QString kTeacherRows = QStringLiteral("Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)");
 const QString kFailuresTitle = QStringLiteral("Abteilungsdaten");
 
 // The school authority's short name from the school directory, for a
@@ -153,15 +157,15 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     // named once at the end.
     FollowUpFailures failures;
     failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
-    maintenance::NormaliseEntryPhase(app);
-    maintenance::NormaliseUpperSchool(app);
+    failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
+    failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
     if (school.IsVocationalCollege)
         failures.note(kVocationalMapping, maintenance::ApplyVocationalClassMapping(app));
     failures.note(kReligionOrder, surveys::scd011::SetReligionSortKeys(app));
     failures.note(kLeaverOrder, surveys::scd012::SetLeaverSortGroups(app));
     failures.note(kResidencePlaces, surveys::kld::UpdateResidencePlaces(app));
-    maintenance::ExaminationTracksToG9(app);
-    maintenance::MoveAndRecodeTeacherRows(app);
+    failures.note(kTracksToG9, maintenance::ExaminationTracksToG9(app));
+    failures.note(kTeacherRows, maintenance::MoveAndRecodeTeacherRows(app));
     MergeMarkedAgeRows(app, failures);
     MergeMarkedLeaverRows(app, failures);
     failures.note(kMigrationDetails, surveys::kld::FoldMigrationDetails(app));
@@ -185,17 +189,17 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("teacher"),
          {QStringLiteral("frmLID123")},
          [](App& app) { return !maintenance::AnyFormLoaded(app, maintenance::TeachingWindows()); },
-         [](App& app, FollowUpFailures&) { maintenance::MoveAndRecodeTeacherRows(app); },
+         [](App& app, FollowUpFailures& failures) { failures.note(kTeacherRows, maintenance::MoveAndRecodeTeacherRows(app)); },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
           QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")},
          QStringLiteral("Grid1")},
         {QStringLiteral("class"),
          {QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")},
          {},
-         [](App& app, FollowUpFailures&) {
+         [](App& app, FollowUpFailures& failures) {
              if (!app.school.IsVocationalCollege) {
-                 maintenance::NormaliseEntryPhase(app);
-                 maintenance::NormaliseUpperSchool(app);
+                 failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
+                 failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
              }
              maintenance::RecodeClassCodes(app);
          },
@@ -203,14 +207,14 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("residence sheet"),
          {QStringLiteral("frmKLD323_Sond"), QStringLiteral("frmKLD323BK_Sond")},
          {},
-         [](App& app, FollowUpFailures&) { maintenance::NormaliseUpperSchool(app); },
+         [](App& app, FollowUpFailures& failures) { failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app)); },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("age-structure sheet"),
          {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
          {},
          [](App& app, FollowUpFailures& failures) {
              MergeMarkedAgeRows(app, failures);
-             maintenance::NormaliseUpperSchool(app);
+             failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
         {QStringLiteral("school-entry age sheet"), {QStringLiteral("frmKLD323_Eingang")}, {}, {}, grid1},
@@ -222,9 +226,9 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("teaching"),
          maintenance::TeachingWindows(),
          {},
-         [](App& app, FollowUpFailures&) {
-             maintenance::NormaliseEntryPhase(app);
-             maintenance::NormaliseUpperSchool(app);
+         [](App& app, FollowUpFailures& failures) {
+             failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
+             failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
              maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
          },
          grid1,
@@ -244,8 +248,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app, FollowUpFailures& failures) {
              if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS"}))
-                 core::NormaliseClassCodes(app);
-             maintenance::NormaliseUpperSchool(app);
+                 failures.note(kEntryPhase, core::NormaliseClassCodes(app));
+             failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
              maintenance::ClearOldSupportFocusCodes(app);
              failures.note(kReligionOrder, surveys::scd011::SetReligionSortKeys(app));
          },
@@ -277,7 +281,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app, FollowUpFailures& failures) {
              if (maintenance::IsUpperSchoolForm(app.school.SchoolForm)) {
-                 maintenance::NormaliseUpperSchool(app);
+                 failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
                  failures.note(kMigrationOrder, maintenance::SetMigrationSortKeys(app));
              }
              failures.note(kMigrationDetails, surveys::kld::FoldMigrationDetails(app));
@@ -340,7 +344,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
         failures.note(kResidencePlaces, surveys::kld::UpdateResidencePlaces(app));
         break;
     case 7:
-        maintenance::ExaminationTracksToG9(app);
+        failures.note(kTracksToG9, maintenance::ExaminationTracksToG9(app));
         break;
     default:
         break;

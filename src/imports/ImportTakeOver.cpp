@@ -145,10 +145,7 @@ ImportTakeOverServices::ImportTakeOverServices()
     };
     GenerateRunningNumbers = [](core::App& app) { return surveys::kld::GenerateRunningNumbers(app); };
     ApplyVocationalClassMapping = [](core::App& app) { return maintenance::ApplyVocationalClassMapping(app); };
-    NormaliseClassCodes = [](core::App& app) {
-        core::NormaliseClassCodes(app);
-        return platform::Status();
-    };
+    NormaliseClassCodes = [](core::App& app) { return core::NormaliseClassCodes(app); };
     NormaliseUpperSchoolClasses = [](core::App& app) { return core::NormaliseUpperSchoolClasses(app, 0); };
     ImportSCD011FromPupils = [](core::App& app) { return imports::ImportSCD011FromPupils(app); };
     BuildSCD012FromPupils = [](core::App& app) { return LeaverBuildStatus(imports::BuildSCD012FromPupils(app)); };
@@ -174,10 +171,7 @@ ImportTakeOverServices::ImportTakeOverServices()
                                                          + QString::number(built.error().number) + u" - "
                                                          + built.error().description};
     };
-    GY8GY9setzen = [](core::App& app) {
-        maintenance::ExaminationTracksToG9(app);
-        return platform::Status();
-    };
+    GY8GY9setzen = [](core::App& app) { return maintenance::ExaminationTracksToG9(app); };
     BuildAddressRecordsFromImport = [](core::App& app) -> platform::Status {
         const auto built = imports::BuildAddressRecordsFromImport(app);
         if (built.ok())

@@ -33,10 +33,11 @@ bool IsEntryPhaseForm(const QString& form)
     return IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"});
 }
 
-void NormaliseEntryPhase(core::App& app)
+platform::Status NormaliseEntryPhase(core::App& app)
 {
     if (IsEntryPhaseForm(app.school.SchoolForm))
-        core::NormaliseClassCodes(app);
+        return core::NormaliseClassCodes(app);
+    return {};
 }
 
 bool IsUpperSchoolForm(const QString& form)
@@ -44,10 +45,11 @@ bool IsUpperSchoolForm(const QString& form)
     return IsOneOf(form, {u"GE", u"GY", u"SG", u"PS"});
 }
 
-void NormaliseUpperSchool(core::App& app)
+platform::Status NormaliseUpperSchool(core::App& app)
 {
     if (IsUpperSchoolForm(app.school.SchoolForm))
-        (void)core::NormaliseUpperSchoolClasses(app, 0);
+        return core::NormaliseUpperSchoolClasses(app, 0);
+    return {};
 }
 
 qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion)
@@ -64,18 +66,21 @@ bool ExaminationTracksAreG9(const core::SchoolContext& school)
     return school.SchoolForm == u"GE" && !core::IsSchoolWithExaminationTracks(school.CurrentSchoolNumber);
 }
 
-void ExaminationTracksToG9(core::App& app)
+platform::Status ExaminationTracksToG9(core::App& app)
 {
     if (ExaminationTracksAreG9(app.school))
-        (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
+        return surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
+    return {};
 }
 
-void MoveAndRecodeTeacherRows(core::App& app)
+platform::Status MoveAndRecodeTeacherRows(core::App& app)
 {
     if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
-        (void)core::MoveSatz67RowsToSatz65(app);
+        if (platform::Status s = core::MoveSatz67RowsToSatz65(app); !s.ok())
+            return s;
     if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
         maintenance::RecodeTeacherCodes(app);
+    return {};
 }
 
 }  // namespace maintenance

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,27 +23,29 @@ bool AnyFormLoaded(core::App& app, const QStringList& forms);
 const QStringList& TeachingWindows();
 
 // The classes of the school-entry phase in their current codes, at the
-// school forms that have one ("G ", "V ", "PS", "S ", "FW").
+// school forms that have one ("G ", "V ", "PS", "S ", "FW"). A failure
+// leaves the classes as they were and is returned.
 bool IsEntryPhaseForm(const QString& form);
-void NormaliseEntryPhase(core::App& app);
+platform::Status NormaliseEntryPhase(core::App& app);
 
 // The upper-school classes in their current codes, at the school forms
-// with an upper school ("GE", "GY", "SG", "PS").
+// with an upper school ("GE", "GY", "SG", "PS"). A failure leaves the
+// classes as they were and is returned.
 bool IsUpperSchoolForm(const QString& form);
-void NormaliseUpperSchool(core::App& app);
+platform::Status NormaliseUpperSchool(core::App& app);
 
 // The school's rows of a table (with a further criterion); 0 when they
 // cannot be counted.
 qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {});
 
 // A comprehensive school's examination rows get the track G9, except at the
-// one school that runs both tracks.
+// one school that runs both tracks. A failure is returned.
 bool ExaminationTracksAreG9(const core::SchoolContext& school);
-void ExaminationTracksToG9(core::App& app);
+platform::Status ExaminationTracksToG9(core::App& app);
 
 // The reduced-performance rows moved into the activities when the school
 // has any, and the teacher codes recoded when it has activities or
-// reductions.
-void MoveAndRecodeTeacherRows(core::App& app);
+// reductions. A failed move is returned, and the codes are then left alone.
+platform::Status MoveAndRecodeTeacherRows(core::App& app);
 
 }  // namespace maintenance

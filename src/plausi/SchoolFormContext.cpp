@@ -1,6 +1,7 @@
 #include "plausi/SchoolFormContext.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/TextHelpers.h"
 #include "core/database/DatabaseConnections.h"
@@ -87,15 +88,18 @@ double DistanceFromSchool(core::App& app, const QString& schoolNumber, const QSt
     return core::RoundHalfUp(distance, 2);
 }
 
-void LoadAttachedSchoolForms(core::App& app)
+platform::Status LoadAttachedSchoolForms(core::App& app)
 {
     core::SchoolContext& school = app.school;
+    platform::Status read;
     std::unique_ptr<platform::db::Recordset> rows;
     if (app.db.SchoolDirectoryDb) {
         auto opened = app.db.SchoolDirectoryDb->openRecordset(
             QStringLiteral("SELECT SGL, FSP From WeitereSF Where SNR = ?;"), {LookupSchoolNumber(app)});
         if (opened.ok())
             rows = std::move(opened).value();
+        else
+            read = opened.error();
     }
 
     school.AttachedSchoolFormCount = 0;
@@ -103,12 +107,13 @@ void LoadAttachedSchoolForms(core::App& app)
     if (rows) {
         // A directory that fails partway counts as one that could not be
         // read: no attached forms, never a part of them.
-        if (platform::Status walked = platform::db::ForEachRow(*rows, [&] {
+        read = platform::db::ForEachRow(*rows, [&] {
             core::AttachedSchoolForm form;
             form.SGL = textOf(rows->value(QStringLiteral("SGL")));
             form.FSP = textOf(rows->value(QStringLiteral("FSP")));
             school.AttachedSchoolForms.append(form);
-        }); !walked.ok())
+        });
+        if (!read.ok())
             school.AttachedSchoolForms.clear();
     }
     school.AttachedSchoolFormCount = static_cast<int>(school.AttachedSchoolForms.size());
@@ -120,6 +125,7 @@ void LoadAttachedSchoolForms(core::App& app)
         own.SGL = school.SchoolForm;
         school.AttachedSchoolForms.append(own);
     }
+    return read;
 }
 
 bool IsHospitalSchool(core::App& app)
@@ -168,7 +174,7 @@ core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column,
     };
 
     if (school.IsWaldorfSchool || school.IsAdultEducationCollege || form == u"S ") {
-        LoadAttachedSchoolForms(app);
+        core::ShowReadFailureOf(app, LoadAttachedSchoolForms(app));
         const bool byMarker = !school.IsWaldorfSchool && form != u"S ";
         QString list;
         for (int i = 0; i < school.AttachedSchoolFormCount; ++i) {
@@ -196,7 +202,7 @@ core::BoundCriteria BuildSchoolFormFilter(core::App& app, const QString& column,
     }
 
     if (form == u"H " || form == u"R " || form == u"GE" || form == u"GY") {
-        LoadAttachedSchoolForms(app);
+        core::ShowReadFailureOf(app, LoadAttachedSchoolForms(app));
         QString list = isNull + u" Or ";
         for (int i = 0; i < school.AttachedSchoolFormCount; ++i) {
             const QString& sgl = school.AttachedSchoolForms.at(i).SGL;

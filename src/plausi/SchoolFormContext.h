@@ -36,8 +36,11 @@ double DistanceFromSchool(core::App& app, const QString& schoolNumber, const QSt
 // Reads the school's rows of WeitereSF into AttachedSchoolForms and
 // AttachedSchoolFormCount. A compound school without rows keeps its own
 // school form in the first element, with the count left at 0. A table that
-// cannot be read gives no rows.
-void LoadAttachedSchoolForms(core::App& app);
+// cannot be read, or fails partway, gives no rows (never a part of them),
+// and its failure is returned: checks that read the forms would judge the
+// school by forms it does not have. Without the directory open there are
+// no rows.
+platform::Status LoadAttachedSchoolForms(core::App& app);
 
 // A hospital school: without WeitereSF rows, one with the directory's
 // school-form number 83; with exactly one row, one whose support focus is

@@ -1,6 +1,7 @@
 #include "school/SchoolDirectoryReread.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/TextHelpers.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
@@ -236,7 +237,7 @@ void Reread::takeContext()
         if (compound == u"1" || compound == u"2")
             school.IsCompoundSchool = true;
         if (form == u"G " && !school.IsCompoundSchool) {
-            plausi::LoadAttachedSchoolForms(m_app);
+            core::ShowReadFailureOf(m_app, plausi::LoadAttachedSchoolForms(m_app));
             school.IsCompoundSchool = school.AttachedSchoolFormCount == 1;
         }
     }

@@ -108,7 +108,7 @@ public:
 private:
     Status checkRowAndSchoolState(Recordset& row, bool* endsEarly);
     Status takeSchoolForm(Recordset& row);
-    void decideCompoundSchool();
+    Status decideCompoundSchool();
     Status completeRow(Recordset& row);
     Status takeCoordinates(Recordset& row);
     Status takeHourModel(Recordset& row);
@@ -153,7 +153,8 @@ Status MasterDataLoad::run(bool* result)
         return s;
     if (Status s = takeSchoolForm(row); !s.ok())
         return s;
-    decideCompoundSchool();
+    if (Status s = decideCompoundSchool(); !s.ok())
+        return s;
     if (m_result) {
         if (Status s = completeRow(row); !s.ok())
             return s;
@@ -206,18 +207,20 @@ Status MasterDataLoad::takeSchoolForm(Recordset& row)
     return {};
 }
 
-void MasterDataLoad::decideCompoundSchool()
+Status MasterDataLoad::decideCompoundSchool()
 {
     const QString& form = m_school.SchoolForm;
     if (form != u"H " && form != u"R " && form != u"GE" && form != u"GY" && form != u"G ")
-        return;
+        return {};
     const QString compound = directoryValue(m_app, QStringLiteral("Verbund"));
     m_school.IsCompoundSchool = compound == u"1" || compound == u"2";
     if (form == u"G " && !m_school.IsCompoundSchool) {
-        plausi::LoadAttachedSchoolForms(m_app);
+        if (Status s = plausi::LoadAttachedSchoolForms(m_app); !s.ok())
+            return s;
         if (m_school.AttachedSchoolFormCount > 0)
             m_school.IsCompoundSchool = true;
     }
+    return {};
 }
 
 Status MasterDataLoad::completeRow(Recordset& row)

@@ -1,6 +1,7 @@
 #include "shell/CheckDispatch.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "core/forms/ActiveSurveyForm.h"
 #include "core/forms/FormWindows.h"
@@ -361,8 +362,9 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
     } else if (classesOpen(app)) {
         SurveyForm* w = window(app, ClassFormName(s));
         commitCheckRestore(app, w, classGrids(s), true, SurveyCheck::Class);
-        // The totals button follows the stored findings, checked or not.
-        (void)surveys::kld::MarkTotalsButton(app);
+        // The totals button follows the stored findings, checked or not; a
+        // colour that cannot follow them is told.
+        core::ShowReadFailureOf(app, surveys::kld::MarkTotalsButton(app));
     } else if (residenceOpen(app)) {
         commitCheckRestore(app, window(app, residenceFormName(s)), {kGrid1, kGrid2}, true,
                                  SurveyCheck::Residence);
@@ -377,10 +379,14 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
     } else if (isOpen(app, "frmSCD011_1")) {
         SurveyForm* w = window(app, QStringLiteral("frmSCD011_1"));
         const QStringList grids = religionGrids(s);
+        // Both steps show their own failure; the check does not run on rows
+        // that do not follow the classes, and a failure is shown once.
+        bool summed = true;
         if (commit(w, grids, true) && !app.forms.GridInputRejected) {
-            (void)surveys::scd011::CheckSCD011AgainstClasses(app);
-            (void)surveys::scd011::SumPupilsForSCD011(app);
-            runCheck(app, SurveyCheck::SchoolData, CheckRunMode::AllRecords);
+            summed = surveys::scd011::CheckSCD011AgainstClasses(app).ok()
+                     && surveys::scd011::SumPupilsForSCD011(app).ok();
+            if (summed)
+                runCheck(app, SurveyCheck::SchoolData, CheckRunMode::AllRecords);
         }
         if (w) {
             for (const QString& g : grids)
@@ -389,7 +395,8 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
             w->focusGrid(active == kGrid1 ? kGrid2 : kGrid1);
             w->focusGrid(active == kGrid2 || active == kGrid3 ? active : kGrid1);
         }
-        (void)surveys::scd011::SumPupilsForSCD011(app);
+        if (summed && !surveys::scd011::SumPupilsForSCD011(app).ok())
+            return;
     } else if (isOpen(app, "frmSCD011_3")) {
         SurveyForm* w = window(app, QStringLiteral("frmSCD011_3"));
         if (w && !w->commitGrids())

@@ -1,6 +1,7 @@
 #include "shell/CheckMenu.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "core/database/SchemaOperations.h"
 #include "maintenance/CodeRemapping.h"
@@ -43,17 +44,33 @@ void DeleteEmptyTrainingRows(core::App& app)
                               {school});
 }
 
+// The school's coordinates, which the checks read, brought up to date; a
+// failure is shown and the check does not run.
+bool SchoolCoordinatesUpdated(core::App& app)
+{
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Eintragen der Koordinaten der Schule"),
+                               school::UpdateSchoolCoordinates(app));
+}
+
 }  // namespace
 
 void TotalCheckCommand(ShellContext& ctx)
 {
     core::App& app = ctx.app;
     app.TotalCheckRunning = QStringLiteral("Wahr");
-    if (schoolCount(app, QStringLiteral("*"), QStringLiteral("Satz81"), app.paths.SurveyDbPath) > 0)
-        (void)surveys::kld::SyncMigrationRows(app);
-    if (!app.school.IsWaldorfSchool)
-        (void)maintenance::DeriveGermanSupportGroups(app);
-    (void)school::UpdateSchoolCoordinates(app);
+    // The runs read what these steps write: after a failure the check ends
+    // before any run, with the step's message, and nothing is marked checked.
+    const bool prepared =
+        (schoolCount(app, QStringLiteral("*"), QStringLiteral("Satz81"), app.paths.SurveyDbPath) <= 0
+         || surveys::kld::SyncMigrationRows(app).ok())  // shows its own failure
+        && (app.school.IsWaldorfSchool
+            || core::ShowFailureOf(app, QStringLiteral("Fehler beim Ermitteln der Deutschfördergruppen"),
+                                   maintenance::DeriveGermanSupportGroups(app)))
+        && SchoolCoordinatesUpdated(app);
+    if (!prepared) {
+        app.TotalCheckRunning.clear();
+        return;
+    }
     if (transfer::VorgabeOk(app, QStringLiteral("SCD012")))
         transfer::SyncSCD012Defaults(app);
     if (transfer::VorgabeOk(app, QStringLiteral("Adressen")))
@@ -75,14 +92,14 @@ void TotalCheckCommand(ShellContext& ctx)
 
 void CheckRecordCommand(ShellContext& ctx)
 {
-    (void)school::UpdateSchoolCoordinates(ctx.app);
-    CheckSelectedRecord(ctx.app, ctx.windows);
+    if (SchoolCoordinatesUpdated(ctx.app))
+        CheckSelectedRecord(ctx.app, ctx.windows);
 }
 
 void CheckBelegCommand(ShellContext& ctx)
 {
-    (void)school::UpdateSchoolCoordinates(ctx.app);
-    CheckSelectedBeleg(ctx.app, ctx.windows);
+    if (SchoolCoordinatesUpdated(ctx.app))
+        CheckSelectedBeleg(ctx.app, ctx.windows);
 }
 
 int CheckReportListCode(const QString& form)

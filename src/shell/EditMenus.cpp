@@ -1,6 +1,7 @@
 #include "shell/EditMenus.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/forms/TeachingLines.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
@@ -91,7 +92,9 @@ void AddFollowLineCommand(ShellContext& ctx, const QString& kind)
         return;
     if (w->gridEditing(grid) && !w->commitGrid(grid))
         return;
-    (void)core::AddFollowLine(ctx.app, kind);
+    if (const platform::Status added = core::AddFollowLine(ctx.app, kind); !added.ok())
+        ctx.app.ui.show(core::GridRowFailureMessage(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"),
+                                                    added.error(), ctx.app.LineBreak));
 }
 
 void RenameClassCommand(ShellContext& ctx)

@@ -368,7 +368,7 @@ ImportServices::ImportServices()
     };
     updateMunicipalityKeys = Checked(maintenance::UpdateMunicipalityKeys);
     updateResidencePlaces = Checked(surveys::kld::UpdateResidencePlaces);
-    normaliseClassCodes = Always(core::NormaliseClassCodes);
+    normaliseClassCodes = Checked(core::NormaliseClassCodes);
     normaliseUpperSchoolClasses = [](ShellContext& ctx) { return core::NormaliseUpperSchoolClasses(ctx.app, 0); };
     applyVocationalClassMapping = Checked(maintenance::ApplyVocationalClassMapping);
     deriveGermanSupportGroups = Checked(maintenance::DeriveGermanSupportGroups);

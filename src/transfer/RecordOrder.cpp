@@ -185,7 +185,10 @@ void WriteRecordSequence(RecordFileRun& run, int partial)
         }
     }
     core::ReorganiseData(app, 0);
-    plausi::LoadAttachedSchoolForms(app);
+    // The school's attached forms decide what its records say: without
+    // them the file would lack rows, and is dropped after one message.
+    if (!core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app)))
+        run.RowsUnread = true;
 
     for (const SequenceStep& step : partial == 1 ? PartialRecordOrder() : FullRecordOrder()) {
         if (step.condition && !step.condition(app))

@@ -28,7 +28,7 @@ TEST(SchoolFormContextTest, SchoolsBeginningWithEightAreLookedUpAsOne)
     t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('164264', 'A05', Null)"));
     t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('164264', Null, 'LE')"));
     t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('864264', 'X', 'X')"));
-    LoadAttachedSchoolForms(t.app);
+    ASSERT_TRUE(LoadAttachedSchoolForms(t.app).ok());
     ASSERT_EQ(t.app.school.AttachedSchoolFormCount, 2);
     ASSERT_EQ(t.app.school.AttachedSchoolForms.size(), 2);
     EXPECT_EQ(t.app.school.AttachedSchoolForms.at(0).SGL, QStringLiteral("A05"));
@@ -45,21 +45,21 @@ TEST(SchoolFormContextTest, CompoundSchoolWithoutRowsHoldsItsOwnFormBeyondTheCou
     t.app.school.AttachedSchoolFormCount = 1;
 
     t.app.school.IsCompoundSchool = true;
-    LoadAttachedSchoolForms(t.app);
+    ASSERT_TRUE(LoadAttachedSchoolForms(t.app).ok());
     EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
     ASSERT_EQ(t.app.school.AttachedSchoolForms.size(), 1);
     EXPECT_EQ(t.app.school.AttachedSchoolForms.at(0).SGL, QStringLiteral("GY"));
     EXPECT_TRUE(t.app.school.AttachedSchoolForms.at(0).FSP.isEmpty());
 
     t.app.school.IsCompoundSchool = false;
-    LoadAttachedSchoolForms(t.app);
+    ASSERT_TRUE(LoadAttachedSchoolForms(t.app).ok());
     EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
     EXPECT_TRUE(t.app.school.AttachedSchoolForms.isEmpty());
 
-    // A directory that cannot be read gives no rows either.
+    // A directory that cannot be read gives no rows either, and says so.
     ASSERT_TRUE(t.app.db.SchoolDirectoryDb->dropTable(QStringLiteral("WeitereSF")).ok());
     t.app.school.IsCompoundSchool = true;
-    LoadAttachedSchoolForms(t.app);
+    EXPECT_FALSE(LoadAttachedSchoolForms(t.app).ok());
     EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
     EXPECT_EQ(t.app.school.AttachedSchoolForms.size(), 1);
 }

@@ -9,6 +9,7 @@
 #include "support/FakeSurveyForm.h"
 #include "surveys/scd012/LeaverTrackKey.h"
 #include "surveys/small/migration/MigrationForm.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "core/SpecialSchools.h"
 #include "plausi/data/SchoolDataCheckData.h"
@@ -735,6 +736,92 @@ TEST_F(TotalCheckCommandTest, AClosingSchoolNeverSeesTheNotice)
                            {t.app.school.CurrentSchoolNumber}),
               0);
     EXPECT_TRUE(windows.modal.isEmpty());
+}
+
+
+// "Beleg prüfen" of the religion sheet first brings its rows in line with
+// the classes: when that cannot be written the sheet's check does not run on
+// rows that do not follow the classes, and the failure is shown once.
+TEST_F(CheckDispatchTest, BelegCheckOfTheReligionSheetDoesNotRunWhenItsRowsCannotFollowTheClasses)
+{
+    open(QStringLiteral("frmSCD011_1"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P) VALUES (4711, ?, '05a', '05', 'a')"),
+             {t.app.school.CurrentSchoolNumber});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"));
+    t.ui.messages.clear();
+    shell::CheckSelectedBeleg(t.app, windows);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(t.ui.messages.size(), 1);
+
+    t.ui.messages.clear();
+    shell::CheckSelectedBeleg(t.app, windows);
+    EXPECT_EQ(calls, (std::vector<Call>{{SurveyCheck::SchoolData, CheckRunMode::AllRecords}}));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+// The steps before the runs write what the runs read: one that cannot write
+// ends the check before any run, is told once, and nothing is marked checked.
+TEST_F(TotalCheckCommandTest, AStepBeforeTheRunsThatCannotWriteEndsTheCheck)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* event;
+        const char* message;  // the beginning of the one message
+    };
+    const Case cases[] = {
+        {"the migration rows of the classes", "Satz98", "INSERT", "Fehler beim Füllen der Klassen Zuwanderungsgeschichte"},
+        {"the German support groups", "Satz90", "UPDATE", "Fehler beim Ermitteln der Deutschfördergruppen"},
+        {"the school's coordinates", "Satz01", "UPDATE", "Fehler beim Eintragen der Koordinaten der Schule"},
+    };
+    const QString snr = t.app.school.CurrentSchoolNumber;
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P) VALUES (4711, ?, '05a', '05', 'a')"),
+             {snr});
+    t.survey(QStringLiteral("INSERT INTO Satz90 (zSNR) VALUES (?)"), {snr});
+    t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR) VALUES (?)"), {snr});
+    const QString survey = t.app.paths.SurveyDbPath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz98"));
+        calls.clear();
+        t.ui.messages.clear();
+        testing_support::FailWritesTo(survey, QString::fromLatin1(c.table), QString::fromLatin1(c.event));
+        shell::TotalCheckCommand(ctx);
+        testing_support::LetWritesSucceed(survey);
+        EXPECT_TRUE(calls.empty()) << "a run was called";
+        EXPECT_TRUE(t.app.TotalCheckRunning.isEmpty());
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QString::fromUtf8(c.message))) << t.ui.lastMessage().text.toStdString();
+    }
+    // Without the fault the runs are called.
+    t.ui.messages.clear();
+    shell::TotalCheckCommand(ctx);
+    EXPECT_FALSE(calls.empty());
+}
+
+// "Satz prüfen" and "Beleg prüfen" read the school's coordinates too: when
+// they cannot be written the check does not run, after one message.
+TEST_F(CheckDispatchTest, RecordAndBelegCheckDoNotRunWithoutTheSchoolsCoordinates)
+{
+    shell::MenuModel menu{shell::MainMenuTree()};
+    FakeEvaluation evaluation;
+    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
+    open(QStringLiteral("frmLID123"));
+    addRow(QStringLiteral("Satz61"));
+    addRow(QStringLiteral("Satz01"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
+    for (const auto command : {&shell::CheckRecordCommand, &shell::CheckBelegCommand}) {
+        calls.clear();
+        t.ui.messages.clear();
+        command(ctx);
+        EXPECT_TRUE(calls.empty());
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Eintragen der Koordinaten der Schule")));
+    }
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    shell::CheckBelegCommand(ctx);
+    EXPECT_EQ(calls, (std::vector<Call>{{SurveyCheck::Teacher, CheckRunMode::AllRecords}}));
 }
 
 }  // namespace

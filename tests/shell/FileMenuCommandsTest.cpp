@@ -384,6 +384,55 @@ TEST_F(AfterRestoreTest, AStepThatCannotWriteIsShownOnceAndEndsTheSteps)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
+// The class codes and the examination tracks follow the restored rows too:
+// a step of them that cannot write is named, its rows keep their codes, and
+// the steps after it are not taken.
+TEST_F(AfterRestoreTest, AClassOrTrackStepThatCannotWriteIsNamed)
+{
+    struct Case {
+        const char* name;
+        const char* schoolForm;
+        const char* table;   // whose updates fail
+        const char* step;    // named in the message
+        const char* check;   // a value the step would have changed
+        const char* before;  // ... as it stays
+    };
+    const Case cases[] = {
+        {"the school-entry phase", "G ", "Satz81", "Klassen der Schuleingangsphase",
+         "SELECT K81KLAK FROM Satz81 WHERE zSNR = ? AND K81SatzID = 4711", "01a"},
+        {"the upper school", "GE", "Satz81", "Klassen der Oberstufe",
+         "SELECT K81KLAK FROM Satz81 WHERE zSNR = ? AND K81SatzID = 4712", "11a"},
+        {"the examination tracks", "GE", "Satz93", "Bildungsgang G9 der Abiturdaten",
+         "SELECT X93SGL FROM Satz93 WHERE zSNR = ?", "G8"},
+    };
+    const QString survey = t.app.paths.SurveyDbPath;
+    const QString snr = t.app.school.CurrentSchoolNumber;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSchoolForm(t.app.school, QString::fromLatin1(c.schoolForm));
+        for (const char* table : {"Satz81", "Satz93", "Satz43"})
+            clear(table);
+        t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81JGT) "
+                                "VALUES (4711, ?, '01a', '01', 'a', '01')"),
+                 {snr});
+        t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P) VALUES (4712, ?, '11a', '11', 'a')"),
+                 {snr});
+        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES (?, '00001', 'G8')"), {snr});
+        addDeferral(QStringLiteral("23"));
+        testing_support::FailWritesTo(survey, QString::fromLatin1(c.table), QStringLiteral("UPDATE"));
+        t.ui.messages.clear();
+        EXPECT_FALSE(shell::AfterRestore(ctx));
+        testing_support::LetWritesSucceed(survey);
+
+        EXPECT_EQ(value(QString::fromLatin1(c.check)).toString(), QString::fromLatin1(c.before));
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), snr), 1) << "a step after the failed one was taken";
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Nicht ausgeführt: " + QString::fromUtf8(c.step)
+                                                     + u" und die Schritte danach."))
+            << t.ui.lastMessage().text.toStdString();
+    }
+}
+
 TEST_F(AfterRestoreTest, TheOldNationalityCodeStaysWithoutTheNewOneInTheCodeTable)
 {
     t.keyTables(QStringLiteral("DELETE FROM Nationalitäten WHERE Schlüssel = '170'"));

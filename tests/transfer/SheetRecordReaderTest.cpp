@@ -366,7 +366,7 @@ TEST_F(SheetRoundTripTest, VocationalAndHospitalSheetsComeBack)
     t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, '', 'KR')"), {hs});
     t.survey(QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) VALUES (?, 12.5, 2, 0, 0, 1.5, 0)"), {hs});
     rejected.clear();
-    plausi::LoadAttachedSchoolForms(t.app);  // as the master data leave them for the writer
+    ASSERT_TRUE(plausi::LoadAttachedSchoolForms(t.app).ok());  // as the master data leave them for the writer
     expectRoundTrip(written({"89"}), {
         {ReadSatz89, QStringLiteral("Satz89"), {QStringLiteral("K89AS"), QStringLiteral("K89ASSBH"), QStringLiteral("K89BTS"), QStringLiteral("K89BTSSBH"), QStringLiteral("K89BVS"), QStringLiteral("K89BVSSBH")}, QStringLiteral("zSNR")},
     });

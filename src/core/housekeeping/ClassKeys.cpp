@@ -74,7 +74,7 @@ bool religionGradesFollowClasses(const App& app)
 }
 
 // Rewrites one class of "01"/"02" with its detail keys, as one unit.
-bool rewriteEntryPhaseClass(App& app, ClassRow& c)
+Status rewriteEntryPhaseClass(App& app, ClassRow& c)
 {
     Database& db = *app.db.SurveyDb;
     const QString klak = text(c.klak);
@@ -93,13 +93,17 @@ bool rewriteEntryPhaseClass(App& app, ClassRow& c)
 
     Transaction unit(db);
     if (!unit.started().ok())
-        return false;
-    if (!RenameClassInDetails(app, oldKey, newKey).ok() || !RenameClassInSatz98(app, oldKey, newKey).ok())
-        return false;
+        return unit.started();
+    if (Status s = RenameClassInDetails(app, oldKey, newKey); !s.ok())
+        return s;
+    if (Status s = RenameClassInSatz98(app, oldKey, newKey); !s.ok())
+        return s;
     const QString& school = app.school.CurrentSchoolNumber;
     if (religionGradesFollowClasses(app) && countRows(app, db, QStringLiteral("Satz42"), QStringLiteral("zSNR = ?"), {school}) > 0)
-        (void)run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
-                  {boundText(newGrade), boundText(klak.left(2)), school});
+        if (Status s = run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
+                           {boundText(newGrade), boundText(klak.left(2)), school});
+            !s.ok())
+            return s;
     const QString newKlak = newGrade + c.p;
     // Columns that keep their value are not written, so a Null stays Null.
     QString set = QStringLiteral("K81KLAK = ?, K81JG = ?");
@@ -113,19 +117,19 @@ bool rewriteEntryPhaseClass(App& app, ClassRow& c)
         params.append(kart);
     }
     params.append(c.id);
-    if (!run(db, u"UPDATE Satz81 SET " + set + u" WHERE K81SatzID = ?", params).ok())
-        return false;
-    if (!unit.commit().ok())
-        return false;
+    if (Status s = run(db, u"UPDATE Satz81 SET " + set + u" WHERE K81SatzID = ?", params); !s.ok())
+        return s;
+    if (Status s = unit.commit(); !s.ok())
+        return s;
     c.klak = newKlak;
     c.jg = newGrade;
     c.jgt = jgt;
     c.kart = kart;
-    return true;
+    return {};
 }
 
 // An entry-phase class whose detail rows may still carry its old key.
-void followEntryPhaseClass(App& app, const ClassRow& c)
+Status followEntryPhaseClass(App& app, const ClassRow& c)
 {
     Database& db = *app.db.SurveyDb;
     const QString& school = app.school.CurrentSchoolNumber;
@@ -147,32 +151,35 @@ void followEntryPhaseClass(App& app, const ClassRow& c)
         }
     }
     if (oldKeysLeft)
-        (void)RenameClassInDetails(app, oldKey, currentKey);
+        if (Status s = RenameClassInDetails(app, oldKey, currentKey); !s.ok())
+            return s;
     if (countRows(app, db, QStringLiteral("Satz98"),
                   QStringLiteral("zsnr = ? And (Left(X98KLAKX, 2) = '01' Or Left(X98KLAKX, 2) = '02')"), {school})
         >= 1)
-        (void)RenameClassInSatz98(app, oldKey, currentKey);
+        if (Status s = RenameClassInSatz98(app, oldKey, currentKey); !s.ok())
+            return s;
     if (religionGradesFollowClasses(app)
         && countRows(app, db, QStringLiteral("Satz42"), QStringLiteral("zSNR = ? And (S42SL = '01' Or S42SL = '02')"),
                      {school})
                >= 1)
-        (void)run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
-                  {boundText(currentKey.left(2)), boundText(oldKey.left(2)), school});
+        return run(db, QStringLiteral("Update Satz42 Set S42SL  = ? Where S42SL = ? AND zSNR = ?;"),
+                   {boundText(currentKey.left(2)), boundText(oldKey.left(2)), school});
+    return {};
 }
 
 // Replaces the origin rows of a second-year class by one row of kind "04"
 // with the class's pupil counts. The old rows go only when the new one is
 // written.
-void rebuildSecondYearOrigins(App& app, const ClassRow& c, qint64& lastOriginId)
+Status rebuildSecondYearOrigins(App& app, const ClassRow& c, qint64& lastOriginId)
 {
     Database& db = *app.db.SurveyDb;
     const QString& school = app.school.CurrentSchoolNumber;
     Transaction unit(db);
     if (!unit.started().ok())
-        return;
+        return unit.started();
     if (countRows(app, db, QStringLiteral("Satz82"), QStringLiteral("zSNR = ?"), {school}) > 0)
-        if (!run(db, QStringLiteral("Delete * From Satz82 Where K82Satz81ID = ?;"), {c.id}).ok())
-            return;
+        if (Status s = run(db, QStringLiteral("Delete * From Satz82 Where K82Satz81ID = ?;"), {c.id}); !s.ok())
+            return s;
     qint64 originId = lastOriginId + 1;
     if (auto highest = db.scalar(QStringLiteral("SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = ?"), {school});
         highest.ok())
@@ -184,15 +191,17 @@ void rebuildSecondYearOrigins(App& app, const ClassRow& c, qint64& lastOriginId)
         c.id, originId, app.school.CurrentSchoolNumber, app.school.CurrentSchoolNumber, QString(text(c.klak) + c.tk),
         QStringLiteral("04"), c.s, c.sw, c.al, c.alw, 0, 0, 0, notYetCheckedDate(), app.today(), true, schoolForm,
     };
-    if (!run(db,
-             QStringLiteral("INSERT INTO Satz82 (K82Satz81ID, K82SATZID, zSNR, K82SNR, K82KLAKX, K82KART, K82S, K82SW, "
-                            "K82AL, K82ALW, HFehler, MFehler, Hinweis, geprüft, erstellt, aktiv, K82SF) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             values)
-             .ok())
-        return;
-    if (unit.commit().ok())
-        lastOriginId = originId;
+    if (Status s = run(db,
+                       QStringLiteral("INSERT INTO Satz82 (K82Satz81ID, K82SATZID, zSNR, K82SNR, K82KLAKX, K82KART, K82S, "
+                                      "K82SW, K82AL, K82ALW, HFehler, MFehler, Hinweis, geprüft, erstellt, aktiv, K82SF) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       values);
+        !s.ok())
+        return s;
+    if (Status s = unit.commit(); !s.ok())
+        return s;
+    lastOriginId = originId;
+    return {};
 }
 
 bool isEntryPhaseSelection(const App& app, const ClassRow& c)
@@ -567,54 +576,79 @@ Status rederiveKeys(App& app, bool withSatz86)
     return {};
 }
 
-}  // namespace
-
-void NormaliseClassCodes(App& app)
+Status normaliseEntryPhase(App& app)
 {
     Database& db = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
-    app.housekeeping.EntryPhaseRekeyed = false;
     qint64 lastOriginId = 0;
 
-    if (auto classes = readClasses(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"), school); classes.ok()) {
-        for (ClassRow& c : classes.value()) {
-            const QString klak = text(c.klak);
-            if (isEntryPhaseSelection(app, c)) {
-                if (rewriteEntryPhaseClass(app, c))
-                    app.housekeeping.EntryPhaseRekeyed = true;
-            } else if (klak.startsWith(u"1E") || klak.startsWith(u"2E")) {
-                followEntryPhaseClass(app, c);
-            }
-            if (app.housekeeping.EntryPhaseRekeyed && c.jgt == u"E2")
-                rebuildSecondYearOrigins(app, c, lastOriginId);
+    auto classes = readClasses(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"), school);
+    if (!classes.ok())
+        return classes.error();
+    for (ClassRow& c : classes.value()) {
+        const QString klak = text(c.klak);
+        if (isEntryPhaseSelection(app, c)) {
+            if (Status s = rewriteEntryPhaseClass(app, c); !s.ok())
+                return s;
+            app.housekeeping.EntryPhaseRekeyed = true;
+        } else if (klak.startsWith(u"1E") || klak.startsWith(u"2E")) {
+            if (Status s = followEntryPhaseClass(app, c); !s.ok())
+                return s;
         }
+        if (app.housekeeping.EntryPhaseRekeyed && c.jgt == u"E2")
+            if (Status s = rebuildSecondYearOrigins(app, c, lastOriginId); !s.ok())
+                return s;
     }
 
-    if (auto secondYear = readClasses(db, QStringLiteral("SELECT * FROM Satz81 WHERE K81JGT = '02' AND zSNR = ?"), school);
-        secondYear.ok())
-        for (const ClassRow& c : std::as_const(secondYear.value()))
-            rebuildSecondYearOrigins(app, c, lastOriginId);
+    auto secondYear = readClasses(db, QStringLiteral("SELECT * FROM Satz81 WHERE K81JGT = '02' AND zSNR = ?"), school);
+    if (!secondYear.ok())
+        return secondYear.error();
+    for (const ClassRow& c : std::as_const(secondYear.value()))
+        if (Status s = rebuildSecondYearOrigins(app, c, lastOriginId); !s.ok())
+            return s;
 
-    if (countRows(app, db, QStringLiteral("Satz81"), QStringLiteral("zSNR = ?"), school) > 0) {
-        (void)run(db, QStringLiteral("Update Satz81 Set K81JGT  = 'E1' Where K81JGT = '01' AND zSNR = ?;"), school);
-        (void)run(db, QStringLiteral("Update Satz81 Set K81JGT  = 'E2' Where K81JGT = '02' AND zSNR = ?;"), school);
-    }
+    if (countRows(app, db, QStringLiteral("Satz81"), QStringLiteral("zSNR = ?"), school) > 0)
+        if (Status s = executeAll(db,
+                                  {QStringLiteral("Update Satz81 Set K81JGT  = 'E1' Where K81JGT = '01' AND zSNR = ?;"),
+                                   QStringLiteral("Update Satz81 Set K81JGT  = 'E2' Where K81JGT = '02' AND zSNR = ?;")},
+                                  school);
+            !s.ok())
+            return s;
 
+    // The grades of the teaching lines: Waldorf schools only on their lines
+    // "A" and "S", others by whether the line has a parallel class.
+    QStringList teaching;
+    const auto rewrite = [&teaching](const char* grade, const char* code, const char* condition) {
+        teaching << u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '" + QLatin1String(code)
+                        + u"' And " + QLatin1String(condition) + u" AND zSNR = ?;";
+    };
     if (app.school.IsWaldorfSchool) {
         for (const auto& [grade, code] : {std::pair{"E1", "01"}, std::pair{"E2", "02"}})
-            (void)run(db, u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '"
-                              + QLatin1String(code) + u"' And (Trim(U71TK) = 'A' Or Trim(U71TK) = 'S') And zSNR = ?;",
-                      school);
+            rewrite(grade, code, "(Trim(U71TK) = 'A' Or Trim(U71TK) = 'S')");
     } else if (countRows(app, db, QStringLiteral("Satz71"), QStringLiteral("zSNR = ?"), school) > 0) {
         for (const auto& [grade, code] : {std::pair{"E1", "01"}, std::pair{"E2", "02"}})
-            (void)run(db, u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '"
-                              + QLatin1String(code) + u"' And (Isnull(U71P) Or Trim(U71P) = '') AND zSNR = ?;",
-                      school);
+            rewrite(grade, code, "(Isnull(U71P) Or Trim(U71P) = '')");
         for (const auto& [grade, code] : {std::pair{"1E", "01"}, std::pair{"2E", "02"}})
-            (void)run(db, u"Update Satz71 Set U71JG  = '" + QLatin1String(grade) + u"' Where U71JG = '"
-                              + QLatin1String(code) + u"' And (not Isnull(U71P) AND Not Trim(U71P) = '') AND zSNR = ?;",
-                      school);
+            rewrite(grade, code, "(not Isnull(U71P) AND Not Trim(U71P) = '')");
     }
+    return executeAll(db, teaching, school);
+}
+
+}  // namespace
+
+Status NormaliseClassCodes(App& app)
+{
+    app.housekeeping.EntryPhaseRekeyed = false;
+    Transaction tx(*app.db.SurveyDb);
+    if (!tx.started().ok())
+        return tx.started();
+    Status done = normaliseEntryPhase(app);
+    if (done.ok())
+        done = tx.commit();
+    // Rolled back: no class was rewritten after all.
+    if (!done.ok())
+        app.housekeeping.EntryPhaseRekeyed = false;
+    return done;
 }
 
 Status NormaliseUpperSchoolClasses(App& app, int mode)

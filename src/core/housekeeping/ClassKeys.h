@@ -19,11 +19,10 @@ class App;
 // variant for Waldorf schools). Sets app.housekeeping.EntryPhaseRekeyed when
 // a class was rewritten.
 //
-// Nothing is reported and the pass never stops early; a failing step is
-// passed over. A class row and the keys of its detail rows change together
-// or not at all, and origin rows are replaced only together with their
-// replacement.
-void NormaliseClassCodes(App& app);
+// One transaction: the first failure ends the pass, leaves every row as it
+// was (EntryPhaseRekeyed false) and is returned; codes rewritten in part
+// would be delivered as they stand.
+platform::Status NormaliseClassCodes(App& app);
 
 // Upper school: classes of grade "11", "12", "13" become "EF", "Q1", "Q2"
 // (sort rank 1), their detail keys follow (Satz94 with the residence-sheet

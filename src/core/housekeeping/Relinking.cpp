@@ -323,18 +323,20 @@ Status MoveSatz86CountsToSatz82(App& app)
                                               text(rs.value(QStringLiteral("K82SNR"))),
                                               text(rs.value(QStringLiteral("K82SF"))),
                                               text(rs.value(QStringLiteral("K82KART")))};
+                    // A count that does not fit its field keeps the row
+                    // as it was, and with it the former rows: they are
+                    // deleted only when every count has moved.
                     bool saved = rs.edit().ok();
                     if (saved) {
                         for (const QString& column : counts) {
                             const QVariant v = lookup(app, db, column, QStringLiteral("Satz86"), criteria, values);
-                            if (!text(v).isEmpty())
-                                (void)rs.setValue(column, v);
+                            if (saved && !text(v).isEmpty())
+                                saved = rs.setValue(column, v).ok();
                         }
                         double sum = 0;
                         for (const QString& column : counts)
                             sum += number(rs.value(column));
-                        (void)rs.setValue(QStringLiteral("K86SUM"), sum);
-                        saved = rs.update().ok();
+                        saved = saved && rs.setValue(QStringLiteral("K86SUM"), sum).ok() && rs.update().ok();
                         if (!saved)
                             rs.cancelUpdate();
                     }

@@ -138,10 +138,12 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     };
     shell.buildClassesFromPupils = [ctx] {
         // Vocational colleges name and split their classes their own way.
+        // The run shows every way it ends itself; the class window reads
+        // its rows again whatever the outcome.
         if (ctx->app.school.IsVocationalCollege)
-            (void)imports::BuildClassesFromPupilsVocational(ctx->app);
+            imports::BuildClassesFromPupilsVocational(ctx->app);
         else
-            (void)imports::BuildClassesFromPupils(ctx->app);
+            imports::BuildClassesFromPupils(ctx->app);
     };
     const std::shared_ptr<const bool> going = window->goingFlag();
     UnlessGoing(shell.closeSurveyForm, going);

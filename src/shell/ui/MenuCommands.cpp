@@ -493,8 +493,10 @@ void renameClass(frmHMenue& w)
 
 void addressKeyForAllClasses(frmHMenue& w)
 {
-    // The tool reports its own errors.
-    (void)surveys::kld::AssignAddressKeyToAllClasses(w.context().app);
+    // The tool tells a refused answer itself; a failed write is told here.
+    core::App& app = w.context().app;
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Einfügen des Adressmerkmals in die Klassen"),
+                        surveys::kld::AssignAddressKeyToAllClasses(app), QStringLiteral("Adressmerkmal einfügen"));
 }
 
 // The address key for the classes marked in the class window: a pending new

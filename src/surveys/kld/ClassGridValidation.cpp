@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassGridValidation.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
@@ -255,7 +256,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
             QString criteria = u"SF = ? And FSP = " + v;
             if (sForm || s.IsWaldorfSchool) {
                 if (s.IsWaldorfSchool)
-                    plausi::LoadAttachedSchoolForms(app);
+                    core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app));
                 criteria += QStringLiteral(" And (Flag = '2' Or Flag = '1')");
             }
             if (!inKeyTables(app, QStringLiteral("FSP"), QStringLiteral("Förderschwerpunkt"), criteria, formAndTyped))

@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassLists.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/housekeeping/HousekeepingSupport.h"
@@ -47,7 +48,7 @@ QString sectionFlags(const QString& number)
 ClassList ClassEditList(core::App& app, const QString& column, const QString& parallel, const QString& section)
 {
     // The lists follow the school's attached forms as they are now.
-    plausi::LoadAttachedSchoolForms(app);
+    core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app));
     const core::SchoolContext& s = app.school;
     // The school form and number, bound to the "?" that stand for them.
     const QVariant sf = boundText(s.SchoolForm);

@@ -104,13 +104,18 @@ Status SetLeaverSortGroups(core::App& app)
         return count.error();
     if (count.value() == 0)
         return {};
-    // The statements name the school once each; bound, not pasted.
+    // One unit: a failure after the first statement leaves every track with
+    // the group it had. The statements name the school once each; bound,
+    // not pasted.
+    platform::db::Transaction unit(db);
+    if (!unit.started().ok())
+        return unit.started();
     for (const QString& statement : LeaverSortStatements(app.school)) {
         const auto done = db.execute(statement, {n});
         if (!done.ok())
             return done.error();
     }
-    return {};
+    return unit.commit();
 }
 
 // --- new tracks -----------------------------------------------------------

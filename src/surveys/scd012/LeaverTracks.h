@@ -39,7 +39,8 @@ QStringList LeaverSortStatements(const core::SchoolContext& school);
 // (SGL, FKNEU, FSP, FSP2, SBH, JG, SFZ in this order); each names the
 // school once, as "?".
 QStringList LeaverKeyCopyStatements();
-// Runs the order-group statements when the school has tracks.
+// Runs the order-group statements when the school has tracks, as one unit:
+// a failure leaves every track as it was and is returned.
 platform::Status SetLeaverSortGroups(core::App& app);
 
 // --- new tracks -----------------------------------------------------------

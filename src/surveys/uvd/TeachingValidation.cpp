@@ -1,6 +1,7 @@
 #include "surveys/uvd/TeachingValidation.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -43,7 +44,7 @@ QString firstAttachedForm(core::App& app)
     core::SchoolContext& school = app.school;
     const bool loaded = school.AttachedSchoolFormCount == 0;
     if (loaded)
-        plausi::LoadAttachedSchoolForms(app);
+        core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app));
     const QString form = school.AttachedSchoolForms.isEmpty() ? QString() : school.AttachedSchoolForms.first().SGL.trimmed();
     if (loaded) {
         school.AttachedSchoolFormCount = 0;

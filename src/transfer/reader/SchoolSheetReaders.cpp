@@ -136,7 +136,7 @@ void ReadSatz89(ReaderCall& call, bool deleteFirst)
 {
     core::App& app = call.app;
     if (call.file.firstRun(QStringLiteral("89")).count > 0)
-        plausi::LoadAttachedSchoolForms(app);
+        core::ShowReadFailureOf(app, plausi::LoadAttachedSchoolForms(app));
     // Whether the school teaches hospital classes, asked per line.
     const auto hospital = [&] {
         const core::SchoolContext& school = app.school;

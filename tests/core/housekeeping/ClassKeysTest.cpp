@@ -94,7 +94,7 @@ TEST_F(ClassKeysTest, EntryPhaseClassesGetTheirNewCodesInEveryTable)
     teaching(a, QStringLiteral("01"), QString());
     teaching(b, QStringLiteral("01"), QVariant());
 
-    NormaliseClassCodes(t.app);
+    ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
 
     EXPECT_TRUE(t.app.housekeeping.EntryPhaseRekeyed);
     EXPECT_EQ(classes(), QStringLiteral("40001|100001|1E|1Ea|<null>|E1|RK|<null>;"
@@ -117,7 +117,7 @@ TEST_F(ClassKeysTest, EntryPhaseClassesGetTheirNewCodesInEveryTable)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 
     const QString once = dump(allTables);
-    NormaliseClassCodes(t.app);
+    ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
     EXPECT_EQ(dump(allTables), once);
     EXPECT_FALSE(t.app.housekeeping.EntryPhaseRekeyed);
 }
@@ -130,7 +130,7 @@ TEST_F(ClassKeysTest, AnEntryPhaseClassTakesItsDetailRowsAlongWithoutCountingAsR
     detail(QStringLiteral("Satz98"), QStringLiteral("X98"), 40001, a, QStringLiteral("01a"));
     religion(a, QStringLiteral("01"), QString(), true, {1, 1, 0});
 
-    NormaliseClassCodes(t.app);
+    ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
 
     EXPECT_FALSE(t.app.housekeeping.EntryPhaseRekeyed);
     EXPECT_EQ(keys(QStringLiteral("Satz82"), QStringLiteral("K82")), QStringLiteral("100001|40001|1Ea"));
@@ -148,7 +148,7 @@ TEST_F(ClassKeysTest, EntryPhaseVariantsOfSchoolsAndForms)
                  QStringLiteral("A"));
         addClass(40002, n, QStringLiteral("01"), QStringLiteral("b"), QVariant(), QStringLiteral("01"), {}, QVariant());
         addClass(40003, n, QStringLiteral("01"), QStringLiteral("c"), QVariant(), QStringLiteral("01"), {}, QString());
-        NormaliseClassCodes(t.app);
+        ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
         EXPECT_EQ(rows(QStringLiteral("SELECT K81KLAK, K81JGT FROM Satz81 WHERE zSNR = '164264' ORDER BY K81SatzID")),
                   QStringLiteral("01a|E1;01b|E1;1Ec|E1"));
     }
@@ -160,7 +160,7 @@ TEST_F(ClassKeysTest, EntryPhaseVariantsOfSchoolsAndForms)
         teaching(n, QStringLiteral("02"), QVariant(), QStringLiteral("S "));
         teaching(n, QStringLiteral("01"), QVariant(), QStringLiteral("B"));
         teaching(n, QStringLiteral("01"), QStringLiteral("a"), QVariant());
-        NormaliseClassCodes(t.app);
+        ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
         EXPECT_EQ(rows(QStringLiteral("SELECT U71JG FROM Satz71 WHERE zSNR = '100007' ORDER BY U71SatzID")),
                   QStringLiteral("E1;E2;01;01"));
     }
@@ -170,13 +170,16 @@ TEST_F(ClassKeysTest, EntryPhaseVariantsOfSchoolsAndForms)
         const QString n = QStringLiteral("100004");
         addClass(40010, n, QStringLiteral("01"), QStringLiteral("a"), QVariant(), QStringLiteral("01"));
         religion(n, QStringLiteral("01"), QString(), true, {1, 1, 0});
-        NormaliseClassCodes(t.app);
+        ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
         EXPECT_EQ(rows(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = '100004'")), QStringLiteral("1Ea"));
         EXPECT_EQ(rows(QStringLiteral("SELECT S42SL FROM Satz42 WHERE zSNR = '100004'")), QStringLiteral("01"));
     }
 }
 
-TEST_F(ClassKeysTest, AClassThatCannotBeSavedKeepsItsDetailKeysAndOriginRowsStayUntilReplaced)
+// Codes rewritten in part would be delivered as they stand: a write that
+// fails anywhere in the pass ends it, every row is as it was, and the
+// failure is returned for the caller to tell.
+TEST_F(ClassKeysTest, AWriteThatFailsEndsThePassWithEveryRowAsItWas)
 {
     const QString a = QStringLiteral("100001");
     addClass(40001, a, QStringLiteral("01"), QStringLiteral("a"), QVariant(), QStringLiteral("01"));
@@ -186,18 +189,30 @@ TEST_F(ClassKeysTest, AClassThatCannotBeSavedKeepsItsDetailKeysAndOriginRowsStay
     detail(QStringLiteral("Satz83"), QStringLiteral("K83"), 40002, a, QStringLiteral("01c"));
     origin(40003, a, QStringLiteral("02d"), 1, QStringLiteral("V"));
     origin(40003, a, QStringLiteral("02d"), 2, QStringLiteral("W"));
-    failOn(QStringLiteral("Satz81"), QStringLiteral("UPDATE"), QStringLiteral("OLD.K81SatzID = 40002"));
-    failOn(QStringLiteral("Satz82"), QStringLiteral("INSERT"));
-
-    NormaliseClassCodes(t.app);
-
-    EXPECT_TRUE(t.app.housekeeping.EntryPhaseRekeyed);
+    teaching(a, QStringLiteral("01"), QVariant());
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* event;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"the second class", "Satz81", "UPDATE", "OLD.K81SatzID = 40002"},
+        {"the replacing origin row", "Satz82", "INSERT", ""},
+        {"the teaching lines", "Satz71", "UPDATE", ""},
+    };
+    const QString before = dump(allTables);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failOn(QLatin1String(c.table), QLatin1String(c.event), QLatin1String(c.condition));
+        EXPECT_FALSE(NormaliseClassCodes(t.app).ok());
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        EXPECT_EQ(dump(allTables), before);
+        EXPECT_FALSE(t.app.housekeeping.EntryPhaseRekeyed);
+    }
+    ASSERT_TRUE(NormaliseClassCodes(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT K81KLAK, K81JGT FROM Satz81 ORDER BY K81SatzID")),
-              QStringLiteral("1Ea|E1;01c|01;2Ed|E2"));
-    EXPECT_EQ(keys(QStringLiteral("Satz83"), QStringLiteral("K83")), QStringLiteral("100001|40001|1Ea;100001|40002|01c"));
-    // The replacement could not be written: the old origin rows stay.
-    EXPECT_EQ(rows(QStringLiteral("SELECT K82SATZID, K82KLAKX, K82KART FROM Satz82 ORDER BY K82SATZID")),
-              QStringLiteral("1|2Ed|V;2|2Ed|W"));
+              QStringLiteral("1Ea|E1;1Ec|E1;2Ed|E2"));
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 

@@ -314,6 +314,21 @@ TEST_F(FormerOriginDetailsTest, AFailedDeletionOfTheFormerRowsIsReturnedAndNothi
               QStringLiteral("100001|BFa;100005|BFa;100005|BFb;100005|BFc;100005|BFd"));
 }
 
+// A former count too large for the origin row's field is not dropped on
+// the way: that row stays as it was, and so do the former rows.
+TEST_F(FormerOriginDetailsTest, AFormerCountThatDoesNotFitKeepsTheFormerRows)
+{
+    ASSERT_TRUE(survey()
+                    .execute(QStringLiteral("UPDATE Satz86 SET K86OHNE = 70000 WHERE zSNR = ? AND K86KLAKX = 'BFa'"),
+                             {kBk})
+                    .ok());
+    EXPECT_TRUE(MoveSatz86CountsToSatz82(t.app).ok());
+    EXPECT_EQ(details(), QStringLiteral("100005|BFa|1|1|1|1|4;100005|BFb|1|1|1|1|4;100005|BFc|1|1|1|1|4;"
+                                        "100005|BFd|1|1|1|1|4"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K86KLAKX FROM Satz86 ORDER BY zSNR, K86KLAKX")),
+              QStringLiteral("100001|BFa;100005|BFa;100005|BFb;100005|BFc;100005|BFd"));
+}
+
 TEST_F(FormerOriginDetailsTest, TheFormerRowsStayWhenAnOriginRowCannotBeSaved)
 {
     failOn(QStringLiteral("Satz82"), QStringLiteral("UPDATE"), QStringLiteral("OLD.K82KLAKX = 'BFa'"));

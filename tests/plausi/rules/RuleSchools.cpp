@@ -20,7 +20,7 @@ struct SchoolDef {
 
 void readAttachedForms(core::App& app)
 {
-    plausi::LoadAttachedSchoolForms(app);
+    ASSERT_TRUE(plausi::LoadAttachedSchoolForms(app).ok());
 }
 
 void minuteModel(core::App& app)

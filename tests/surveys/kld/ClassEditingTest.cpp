@@ -232,7 +232,7 @@ TEST_F(ClassEditingTest, TheGradeCriterionFollowsTheSchoolKind)
     SetSchoolKind(t.app, QStringLiteral("100097"), QStringLiteral("FW"));
     t.app.school.SchoolKindCode = QStringLiteral("S");
     t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('100097', ?)"), {QStringLiteral("L'")});
-    plausi::LoadAttachedSchoolForms(t.app);
+    ASSERT_TRUE(plausi::LoadAttachedSchoolForms(t.app).ok());
     const core::BoundCriteria focus = GradeCriterion(t.app, false);
     EXPECT_EQ(focus.criteria, QStringLiteral("Schulform = ? And IsNull(SNR) And (FSP = ?)"));
     EXPECT_EQ(focus.values, (QVariantList{fw, QStringLiteral("L'")}));

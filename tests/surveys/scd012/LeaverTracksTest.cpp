@@ -71,6 +71,25 @@ TEST(LeaverTracks, OrderGroupsTouchOnlyTheSchoolsTracks)
     EXPECT_TRUE(SortOf(t, 2).isNull());
 }
 
+// The order groups are set by several statements: one that fails after
+// the first leaves every track with the group it had.
+TEST(LeaverTracks, AFailingOrderGroupStatementLeavesEveryTrackAsItWas)
+{
+    InstalledSchool t;
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51SORT"), 5}});
+    AddTrack(t, 2, {{QStringLiteral("V51JG"), QStringLiteral("EF")}, {QStringLiteral("V51SORT"), 5}});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz51"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("NEW.V51SORT = 1"));
+    EXPECT_FALSE(SetLeaverSortGroups(t.app).ok());
+    EXPECT_EQ(SortOf(t, 1).toInt(), 5);
+    EXPECT_EQ(SortOf(t, 2).toInt(), 5);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    ASSERT_TRUE(SetLeaverSortGroups(t.app).ok());
+    EXPECT_EQ(SortOf(t, 1).toInt(), 0);
+    EXPECT_EQ(SortOf(t, 2).toInt(), 1);
+}
+
 TEST(LeaverTracks, ANewTrackIsNumberedOverTheWholeTable)
 {
     InstalledSchool t;

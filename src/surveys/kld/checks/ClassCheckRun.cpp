@@ -305,7 +305,10 @@ void ReleaseRunRuleTables(core::App& app)
 
 platform::Status LoadRunRuleTables(core::App& app)
 {
-    plausi::LoadAttachedSchoolForms(app);
+    // Without its attached forms the run would judge the school by forms it
+    // does not have: it ends with the failure and marks nothing checked.
+    if (platform::Status loaded = plausi::LoadAttachedSchoolForms(app); !loaded.ok())
+        return loaded;
     if (platform::Status loaded = plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Classes); !loaded.ok())
         return loaded;
     // The admissible grades are read at start-up; one that could not read

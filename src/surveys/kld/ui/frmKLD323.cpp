@@ -121,7 +121,7 @@ void frmKLD323::load()
     m_roCommand[3]->setVisible(HospitalSheetVisible(a));
 
     // The attached school forms
-    plausi::LoadAttachedSchoolForms(a);
+    core::ShowReadFailureOf(a, plausi::LoadAttachedSchoolForms(a));
 
     // Findings of the whole form
     updateWholeFormButton(QString::fromUtf16(kClassWholeFormId));

@@ -269,8 +269,9 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     def.diagnosticTrap = true;
     def.wholeFormButtonInMode0 = true;
     def.loadRuleTables = [](core::App& a) {
-        const platform::Status loaded = plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Teachers);
-        plausi::LoadAttachedSchoolForms(a);
+        platform::Status loaded = plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Teachers);
+        if (loaded.ok())
+            loaded = plausi::LoadAttachedSchoolForms(a);
         return loaded;
     };
     def.releaseRuleTables = [](core::App& a) {

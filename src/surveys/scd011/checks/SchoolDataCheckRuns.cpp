@@ -145,9 +145,9 @@ bool RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::Survey
     def.progressText = [&app](const ReligionCheckRow& r) { return ReligionProgress(app.school, r); };
     def.storeCounters = StoreReligionCounters;
     def.loadRuleTables = [](core::App& a) {
-        const platform::Status loaded = plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Religion);
-        if (!a.school.IsVocationalCollege && !IsCompoundPrimary(a.school))
-            plausi::LoadAttachedSchoolForms(a);
+        platform::Status loaded = plausi::LoadRuleTablesOf(a, plausi::RuleTableRun::Religion);
+        if (loaded.ok() && !a.school.IsVocationalCollege && !IsCompoundPrimary(a.school))
+            loaded = plausi::LoadAttachedSchoolForms(a);
         return loaded;
     };
     def.releaseRuleTables = [](core::App& a) {

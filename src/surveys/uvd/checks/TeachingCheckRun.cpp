@@ -227,7 +227,8 @@ platform::Status LoadRunRuleTables(core::App& app)
     // The attached school forms are read again at every run, but at
     // vocational colleges.
     if (!app.school.IsVocationalCollege)
-        plausi::LoadAttachedSchoolForms(app);
+        if (platform::Status loaded = plausi::LoadAttachedSchoolForms(app); !loaded.ok())
+            return loaded;
     return plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teaching);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/TotalCheck.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeSurveyWindows.h"
 #include "support/InstalledSchool.h"
 #include "surveys/common/SurveyForm.h"
@@ -390,6 +391,26 @@ TEST_F(ClassCheckRunTest, ModeOneGivesEachClassTheGroupItsLoadersWouldRead)
     plausi::RunChecks(t.app, def, CheckRunMode::AllRecords);
     EXPECT_EQ(compared, 4);
     EXPECT_EQ(differing, 0);
+}
+
+// The checks judge the school by its attached school forms: a run that
+// cannot read them ends with one message, leaves the findings as they were
+// and marks nothing checked.
+TEST_F(ClassCheckRunTest, ARunWithoutItsAttachedSchoolFormsEndsAndMarksNothingChecked)
+{
+    addClass("05", "A", "01", 13);
+    addFinding(QStringLiteral("05A"), QStringLiteral("KX1"));
+    const QStringList before = findings();
+    testing_support::FailReadsOf(t.app.paths.SchoolDirectoryDbPath, QStringLiteral("WeitereSF"));
+    t.ui.messages.clear();
+    const ClassRunDefinition def = definition();
+    EXPECT_FALSE(plausi::RunChecks(t.app, def, CheckRunMode::AllRecords));
+    EXPECT_EQ(findings(), before);
+    EXPECT_EQ(counts(1), QStringLiteral("9,9,9,-"));
+    const auto flag = t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle"));
+    EXPECT_TRUE(!flag.ok() || !flag.value().toBool());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(QStringLiteral("Fehlercode = "))) << t.ui.lastMessage().text.toStdString();
 }
 
 }  // namespace
