@@ -166,8 +166,9 @@ bool AfterRestore(ShellContext& ctx)
     };
     if (!done(u"Umschlüsselung der Staatsangehörigkeit 133", core::RekeyOldNationalityCode(app, true)))
         return false;
-    maintenance::NormaliseEntryPhase(app);
-    maintenance::NormaliseUpperSchool(app);
+    if (!done(u"Klassen der Schuleingangsphase", maintenance::NormaliseEntryPhase(app))
+        || !done(u"Klassen der Oberstufe", maintenance::NormaliseUpperSchool(app)))
+        return false;
     if (school.IsVocationalCollege) {
         if (!done(u"Zuordnung der Klassen nach APOBK_neu", maintenance::ApplyVocationalClassMapping(app)))
             return false;
@@ -177,7 +178,8 @@ bool AfterRestore(ShellContext& ctx)
     if (!done(u"Wohnorte der Klassen", surveys::kld::UpdateResidencePlaces(app)))
         return false;
     maintenance::RecodeClassCodes(app);
-    maintenance::ExaminationTracksToG9(app);
+    if (!done(u"Bildungsgang G9 der Abiturdaten", maintenance::ExaminationTracksToG9(app)))
+        return false;
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0
         && !done(u"Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)", core::MoveSatz67RowsToSatz65(app)))
         return false;
