@@ -27,6 +27,42 @@ TEST(Journey, ComprehensiveSchool)
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100003.230"), QStringLiteral("Adressen"));
     ASSERT_FALSE(HasFatalFailure());
 
+    // The default data leave the pupils of each address to the school: the
+    // pupils of both classes learn at address A, as the person types in the
+    // pupil totals opened from the addresses window.
+    {
+        j.menu(BelegePath({"Adressen/Standorte"}));
+        QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
+        ASSERT_TRUE(addresses);
+        bool typed = false;
+        j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
+            const QList<DataGrid*> grids = j.grids(totals);
+            ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
+            DataGrid& perAddress = *grids.first();
+            int row = 0;
+            for (int r = 1; r <= perAddress.rowCount() && row == 0; ++r)
+                if (perAddress.cellValue(r, QStringLiteral("K88ADKZ")).toString() == u"A")
+                    row = r;
+            ASSERT_GT(row, 0) << "address A is not listed";
+            j.clickCell(perAddress, row, QStringLiteral("K88S"));
+            j.type(QStringLiteral("53"));
+            j.key(Qt::Key_Return);
+            if (perAddress.isEditorOpen())
+                j.key(Qt::Key_Escape);
+            typed = true;
+            j.click(totals, QStringLiteral("OK"));
+        });
+        j.click(addresses, QStringLiteral("Schülersummen"));
+        EXPECT_TRUE(typed) << "the pupil totals did not open";
+        EXPECT_EQ(StoredValue(j, QStringLiteral("Satz88"), QStringLiteral("K88S"), QStringLiteral("K88ADKZ"),
+                              QStringLiteral("A"))
+                      .toInt(),
+                  53);
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
+        CloseSurveyWindow(j);
+        j.takeBoxes();
+    }
+
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
                            QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
@@ -85,6 +121,16 @@ TEST(Journey, ComprehensiveSchool)
         CloseSurveyWindow(j);
         j.takeBoxes();
     }
+
+    // The demo class 05A has no class kind: the total check would stop it
+    // (AA1), and the person fills it in the class window.
+    MendCell(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
+                 .form = QStringLiteral("frmKLD323"),
+                 .idColumn = QStringLiteral("K81KLAK"),
+                 .id = QStringLiteral("05A"),
+                 .column = QStringLiteral("K81KART"),
+                 .value = QStringLiteral("00"),
+                 .table = QStringLiteral("Satz81")});
 
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
@@ -248,15 +294,23 @@ TEST(Journey, ComprehensiveSchool)
 
     // The sheets of boxes: their windows' runs leave the checked flags to
     // the total check.
+    // "NUR für Jungen" opens the boxes of boys' places: the places the
+    // boarding house has, and those taken.
+    const auto boysPlaces = [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); };
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_0"),
+                    .value = QStringLiteral("24"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTM"),
+                    .prepare = boysPlaces});
     WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_3"),
                     .value = QStringLiteral("20"),
                     .table = QStringLiteral("Satz97"),
                     .field = QStringLiteral("X97INTMB"),
-                    // "NUR für Jungen" opens the boxes of boys' places.
-                    .prepare =
-                        [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
+                    .prepare = boysPlaces});
     WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_3"),
@@ -277,8 +331,14 @@ TEST(Journey, ComprehensiveSchool)
     // and leaver rows are set to 0, and each track's attributes are copied
     // to its leaver rows (the severe-disability mark the window stored as 0
     // takes the track's unset one). What was typed stays as typed, and
-    // from then on a start changes nothing.
-    StartOnceMore(j, kSchool);
+    // from then on a start changes nothing. At this start the person
+    // answers in the school data window what the total check found open or
+    // wrong there: the bilingual teaching the school left unanswered (UKZ1),
+    // and the cooperation in religious teaching it marked approved without a
+    // line of the cooperative subjects (UUKK2).
+    StartAnsweringSchoolData(j, kSchool,
+                             {{QStringLiteral("Combo2"), QStringLiteral("nicht erteilt (Beispieldaten)")},
+                              {QStringLiteral("Combo5"), QStringLiteral("nicht genehmigt")}});
     ASSERT_FALSE(HasFatalFailure());
     const auto leaverRow = [&j](const char* field) {
         return StoredValue(j, QStringLiteral("Satz54"), QString::fromLatin1(field), QStringLiteral("V54SGL"),
@@ -293,11 +353,13 @@ TEST(Journey, ComprehensiveSchool)
                            leaverRow("V5462W"), leaverRow("V54JG")}),
               QStringList({QStringLiteral("2"), QStringLiteral("2007"), QStringLiteral("000"), QStringLiteral("5"),
                            QStringLiteral("2"), QStringLiteral("10")}));
+    // The total check once more, after the mends: no hard error is left.
+    RunTotalCheck(j);
     RestartKeepsEverything(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kSchool);
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, kSchool);

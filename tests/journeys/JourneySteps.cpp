@@ -316,10 +316,101 @@ void RunTotalCheck(Journey& j)
     EXPECT_TRUE(noticeShown) << "the total check ended without its notice";
 }
 
-QStringList WriteDeliveryFile(Journey& j, const QString& school)
+void MendCell(Journey& j, const CellMend& m)
+{
+    SCOPED_TRACE(m.menu.join(QStringLiteral(" > ")).toStdString() + " " + m.column.toStdString());
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    const auto forget = qScopeGuard([&j] { j.forgetDialog(QStringLiteral("frmFehler")); });
+    j.menu(m.menu);
+    QWidget* window = j.window(m.form);
+    ASSERT_TRUE(window) << m.form.toStdString() << " is not shown";
+    j.takeBoxes();
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    DataGrid& grid = *grids.first();
+    const int row = rowOf(grid, m.idColumn, m.id);
+    ASSERT_GT(row, 0) << "the window does not show the row " << m.id.toStdString();
+    j.clickCell(grid, row, m.column);
+    j.type(m.value);
+    j.key(Qt::Key_Return);
+    if (grid.isEditorOpen())
+        j.key(Qt::Key_Escape);
+    const QList<testing_support::SeenBox> typed = j.takeBoxes();
+    EXPECT_TRUE(typed.isEmpty()) << "the mend was refused: " << describe(typed);
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    j.takeBoxes();
+    EXPECT_EQ(StoredValue(j, m.table, m.column, m.idColumn, m.id).toString().trimmed(), m.value);
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+}
+
+void StartAnsweringSchoolData(Journey& j, const QString& school, const QList<std::pair<QString, QString>>& answers)
+{
+    j.quit();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    j.logIn(school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    j.menu({kAppStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    QWidget* window = j.window(QStringLiteral("frmSchuldaten"));
+    ASSERT_TRUE(window) << "the school data window is not shown";
+    j.takeBoxes();
+    for (const auto& [name, text] : answers) {
+        auto* list = window->findChild<QComboBox*>(name);
+        ASSERT_TRUE(list && list->isVisible()) << "the school data window shows no list " << name.toStdString();
+        j.activate(list);
+        for (int step = 0; step < list->count() && list->currentIndex() > 0; ++step)
+            j.key(Qt::Key_Up);
+        for (int step = 0; step < list->count() && list->currentText() != text; ++step)
+            j.key(Qt::Key_Down);
+        EXPECT_EQ(list->currentText(), text) << name.toStdString();
+    }
+    const QList<testing_support::SeenBox> chosen = j.takeBoxes();
+    EXPECT_TRUE(chosen.isEmpty()) << "the answers brought boxes: " << describe(chosen);
+    j.setProperty(kMissingAnswers, false);
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "the survey level offers no Belege menu";
+    const QList<testing_support::SeenBox> entered = j.takeBoxes();
+    EXPECT_TRUE(entered.isEmpty()) << "the survey level asked: " << describe(entered);
+}
+
+QStringList HardErrorsLeft(Journey& j)
+{
+    QStringList rows;
+    platform::db::Database* admin = j.app().db.AdminDb.get();
+    if (!admin)
+        return {QStringLiteral("no administration database")};
+    // As the gate finds them: the school's findings whose catalogue row for
+    // its school form is a hard error.
+    auto rs = admin->openRecordset(
+        QStringLiteral("SELECT DISTINCT PlausiTabelle.Beleg, PlausiTabelle.Symbol, PlausiTabelle.Id, "
+                       "PlausiTabelle.Info FROM PlausiTabelle INNER JOIN (Satz01 INNER JOIN Fehlertabelle_2014 "
+                       "ON Satz01.B01SFKZ = Fehlertabelle_2014.SF) ON (PlausiTabelle.Symbol = Fehlertabelle_2014.FC "
+                       "AND PlausiTabelle.Beleg = Fehlertabelle_2014.BC AND PlausiTabelle.zSNR = ?) "
+                       "WHERE PlausiTabelle.Art = '1' ORDER BY PlausiTabelle.Beleg, PlausiTabelle.Symbol"),
+        {j.app().school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return {QStringLiteral("the findings cannot be read")};
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        rows.append(r.value(0).toString() + u' ' + r.value(1).toString().trimmed() + u' '
+                    + r.value(2).toString().trimmed() + u": " + r.value(3).toString().trimmed());
+        if (!r.moveNext().ok())
+            return rows << QStringLiteral("the findings cannot be read to their end");
+    }
+    return rows;
+}
+
+QStringList WriteDeliveryFile(Journey& j, const QString& school, OfficeSwitch officeSwitch)
 {
     const QString outbox = j.app().paths.OutboxDir;
     j.takeBoxes();
+    if (officeSwitch == OfficeSwitch::NotNeeded) {
+        const QStringList left = HardErrorsLeft(j);
+        EXPECT_TRUE(left.isEmpty()) << "hard errors remain after the journey's mends:\n"
+                                    << left.join(u'\n').toStdString();
+        if (!left.isEmpty())
+            return {};
+    }
     if (!j.app().HardErrorGateBypass && transfer::HardErrorsRemain(j.app())) {
         // The gate lists the hard errors, and nothing goes out.
         const QStringList before = QDir(outbox).entryList(QDir::Files);
@@ -961,9 +1052,9 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
     WorkGridForm(j, addresses);
 }
 
-void DeliverAndPrintTeachers(Journey& j, const QString& school)
+void DeliverAndPrintTeachers(Journey& j, const QString& school, OfficeSwitch officeSwitch)
 {
-    const QStringList delivered = WriteDeliveryFile(j, school);
+    const QStringList delivered = WriteDeliveryFile(j, school, officeSwitch);
     if (::testing::Test::HasFatalFailure())
         return;
     EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";

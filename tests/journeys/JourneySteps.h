@@ -66,6 +66,20 @@ struct GridFormCase {
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 
+// One cell of a row the window shows mended as a person mends it: clicked,
+// typed over, left with Enter and stored by "Satz prüfen"; no message is
+// shown, and the table holds the value typed.
+struct CellMend {
+    QStringList menu;  // the Belege path that opens the window
+    QString form;      // the window's form name
+    QString idColumn;  // the column that names the row, and its value
+    QString id;
+    QString column;    // the cell's field, and what is typed into it
+    QString value;
+    QString table;     // where the row is stored (its key is idColumn)
+};
+void MendCell(Journey& j, const CellMend& mend);
+
 // The stored value of a field of a survey table's row of the school.
 QVariant StoredValue(Journey& j, const QString& table, const QString& field, const QString& idField,
                      const QVariant& id);
@@ -84,11 +98,30 @@ void ExpectColoursAgreeWithFindings(Journey& j, platform::grid::qt::DataGrid& gr
 // Prüfen > "Gesamtprüfung": the notice at its end is answered.
 void RunTotalCheck(Journey& j);
 
+// The hard errors the delivery's gate finds for the current school, one
+// "Beleg Symbol Id: Info" line each.
+QStringList HardErrorsLeft(Journey& j);
+
+// The program started once more, and questions of the school data window
+// answered there before the survey level is entered: each list (its object
+// name) set to the entry of that text with the keys, as a person chooses it.
+// The survey level then opens without asking, and later starts expect that.
+void StartAnsweringSchoolData(Journey& j, const QString& school,
+                              const QList<std::pair<QString, QString>>& answers);
+
+// Whether the delivery may lean on the office's switch that lets a school's
+// hard errors pass: a demo school whose deliberate errors the journey mends
+// delivers without it.
+enum class OfficeSwitch { NotNeeded, LetsHardErrorsPass };
+
 // Datei > Export > "Daten für Orvando" past the export gate: the delivery
 // file is written into the outbox with mode 0600, encrypted for the office;
 // it decrypts with the development office key and reads back. Returns the
-// plain record lines.
-QStringList WriteDeliveryFile(Journey& j, const QString& school);
+// plain record lines. Where hard errors remain, the gate lists them and
+// refuses, and the office's switch lets them pass, unless the switch is
+// `NotNeeded`: then any hard error left fails the journey, named.
+QStringList WriteDeliveryFile(Journey& j, const QString& school,
+                              OfficeSwitch officeSwitch = OfficeSwitch::LetsHardErrorsPass);
 
 // A printout of the menu path saved as PDF from the print preview; the
 // PDF's text (pdftotext) holds `heading`. `selection` answers the print
@@ -262,7 +295,8 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
 
 // The delivery written and read back (WriteDeliveryFile), and the teachers
 // printed to PDF after the choice of their order (PrintToPdf).
-void DeliverAndPrintTeachers(Journey& j, const QString& school);
+void DeliverAndPrintTeachers(Journey& j, const QString& school,
+                             OfficeSwitch officeSwitch = OfficeSwitch::LetsHardErrorsPass);
 
 // Presses the toolbar button of the key (the action's object name) as a
 // click does; a button the toolbar has no room for is chosen from its

@@ -66,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                        u"00004|B10|1|00004"_s, u"00004|C03|1|00004"_s, u"Abi gesamt|J11|3|"_s,
                        u"Abi gesamt|J21|3|"_s, u"Abi gesamt|J31|3|"_s, u"Abi gesamt|J32|3|"_s,
                        u"Abi gesamt|K21|2|2004 Nationalität: 121"_s, u"Abi gesamt|K21|2|2005 Nationalität: 121"_s}},
-        // The comprehensive school: art with biology, sport an examination
+        // The comprehensive school: each candidate's four subjects cover the
+        // three task fields, sport an examination
         // subject without a candidate taking it fourth, no leavers at all,
         // so the reconciliation finds the candidates' rows without leavers.
         SampleRunCase{"100003",
-                      {u"00001|F07|2|00001"_s, u"00001|F12|1|00001 Kombination Aufgabenfeld: 1-3-1-3"_s,
-                       u"00002|F07|2|00002"_s, u"00003|F12|1|00003 Kombination Aufgabenfeld: 3-1-3-1"_s,
-                       u"00003|F22|2|"_s, u"Abi gesamt|F16|3|"_s, u"Abi gesamt|H11|2|"_s, u"Abi gesamt|H12|2|"_s,
+                      {u"00001|F07|2|00001"_s, u"00002|F07|2|00002"_s, u"Abi gesamt|F16|3|"_s,
+                       u"Abi gesamt|H11|2|"_s, u"Abi gesamt|H12|2|"_s,
                        u"Abi gesamt|H21|2|"_s, u"Abi gesamt|H22|2|"_s, u"Abi gesamt|K21|2|G9 2005 Nationalität: 121"_s,
                        u"Abi gesamt|K22|2|G9 2004 Nationalität: 000"_s}},
         // The vocational college: a nationality no longer given, a leaving
