@@ -1016,6 +1016,19 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
         return s.error();
     if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
+    // A value put as it is into a number or date field is bound again as
+    // the field stores it, or refused as a recordset's field refuses it.
+    for (const Translation::WrittenValue& w : tr.writtenValues) {
+        const QVariant& given = w.parameter < params.size() ? params.at(w.parameter)
+                                                            : tr.literals.at(w.parameter - params.size());
+        if (isNull(given))
+            continue;
+        auto stored = storedValue(w.field, given);
+        if (!stored.ok())
+            return stored.error();
+        if (Status s = bindValue(stmt.value().get(), w.parameter + 1, stored.value()); !s.ok())
+            return s.error();
+    }
     if (translationOut)
         *translationOut = &tr;
     return stmt;
@@ -1293,7 +1306,7 @@ Result<WrittenFields> Connection::writtenFields(const QString& table, const QStr
     const auto& [tableRef, columns] = found.value();
     if (fields.isEmpty())
         return errors::make(errors::ItemNotFound, table);
-    WrittenFields written{tableRef.sqlRef, {}, {}, {}};
+    WrittenFields written{tableRef.sqlRef, {}, {}, {}, {}};
     for (const QString& name : fields) {
         const ColumnInfo* column = columns->named(name);
         if (!column)
@@ -1301,6 +1314,7 @@ Result<WrittenFields> Connection::writtenFields(const QString& table, const QStr
         written.names.append(column->name);
         written.types.append(column->type);
         written.textSizes.append(column->type == FieldType::Text && column->size > 0 ? column->size : 0);
+        written.formats.append(FieldFormat{column->name, column->type, true, column->size});
     }
     return written;
 }
