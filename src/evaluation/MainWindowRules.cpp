@@ -1,6 +1,7 @@
 #include "evaluation/MainWindowRules.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "evaluation/Evaluation.h"
@@ -115,7 +116,9 @@ MainWindowState LoadMainWindow(Evaluation& ev)
     ev.TimeModelCode = twoCharacters(row(QStringLiteral("B01MODEL")));
     ev.StoredSchoolNumber = row(QStringLiteral("zSNR"));
     app.school.SchoolForm = twoCharacters(form);
-    (void)RefreshSchoolData(ev);
+    // A completion of the school's record that could not be written is
+    // shown once; the window opens with the record as it is.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Ergänzen der Schuldaten"), RefreshSchoolData(ev));
     state.caption = QStringLiteral("Wiltrava Auswertungen ") + u" vom " + ev.ProgramDate + u" - Schule " + ev.StoredSchoolNumber
                     + u" - " + SchoolFormText(app.school.SchoolForm, app.school.CurrentSchoolNumber);
     state.hoursMenuCaption = HoursMenuCaption(ev.TimeModelCode);

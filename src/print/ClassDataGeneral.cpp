@@ -236,7 +236,8 @@ platform::Result<bool> PrintClassClosingCounts(PrintContext& c, bool authorityMa
     if (platform::Status s = PrintAddressFeatureCounts(c); !s.ok())
         return s.error();
     if (authorityMayEnd && c.app.print.PrintForSchoolAuthority) {
-        PrintAuthorityMigration(c);
+        if (platform::Status s = PrintAuthorityMigration(c); !s.ok())
+            return s.error();
         return false;
     }
     if (c.window.PageLineCount > 60)
@@ -244,7 +245,7 @@ platform::Result<bool> PrintClassClosingCounts(PrintContext& c, bool authorityMa
     return true;
 }
 
-void PrintAuthorityMigration(PrintContext& c)
+platform::Status PrintAuthorityMigration(PrintContext& c)
 {
     Document& d = c.doc;
     errors::PrintWindowState& w = c.window;
@@ -257,7 +258,7 @@ void PrintAuthorityMigration(PrintContext& c)
     }
     w.FormTableEnded = false;
     c.app.print.PrintFormCode = 412;
-    (void)PrintMigration(c);
+    return PrintMigration(c);
 }
 
 QString ClassKeyOf(const QVariant& grade, const QVariant& parallel, const QVariant& partClass)

@@ -135,8 +135,8 @@ qint64 HospitalFocusRows(errors::PrintContext& c);
 
 // The school authority's end of a filled class-data form: a little room or
 // a new page, then the migration printout (code 412) in place of the
-// signature block.
-void PrintAuthorityMigration(errors::PrintContext& c);
+// signature block; its failure is the migration printout's.
+platform::Status PrintAuthorityMigration(errors::PrintContext& c);
 
 // The order of the class rows of the general and the Waldorf forms: by
 // teacher, or by sort number, grade and parallel.

@@ -3,6 +3,7 @@
 #include "evaluation/MainWindowRules.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
 #include <QFile>
@@ -112,6 +113,21 @@ TEST_F(MainWindowLoadTest, TheLoadReadsTheSchoolAndBuildsTheCaption)
     EXPECT_TRUE(evaluation::LoadMainWindow(ev).teacherMenuEnabled);
     ASSERT_FALSE(s.ui.messages.isEmpty());
     EXPECT_TRUE(s.ui.messages[0].text.startsWith(u"Fehler bei DCount: "));
+}
+
+// A completion of the school's record that cannot be written is shown once,
+// and the window still opens with the record as it is.
+TEST_F(MainWindowLoadTest, ARecordThatCannotBeCompletedIsShownOnce)
+{
+    testing_support::FailWritesTo(s.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
+    s.ui.messages.clear();
+    const auto state = evaluation::LoadMainWindow(ev);
+    EXPECT_EQ(state.caption, u"Wiltrava Auswertungen  vom 17.02.2023 - Schule 100001 - Grundschule");
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_TRUE(s.ui.messages[0].text.startsWith(u"Fehler beim Ergänzen der Schuldaten"))
+        << s.ui.messages[0].text.toStdString();
+    EXPECT_EQ(s.ui.messages[0].icon, platform::ui::Icon::Critical);
+    EXPECT_TRUE(s.surveyValue(QStringLiteral("SELECT B01RS FROM Satz01 WHERE zSNR = '100001'")).isNull());
 }
 
 TEST_F(MainWindowLoadTest, SchoolDataNeedsTheSchoolsRow)

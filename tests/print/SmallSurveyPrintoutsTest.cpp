@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportEvent.h"
 #include "print/SmallSurveyPrintouts.h"
+#include "support/StoredAsFound.h"
 
 using platform::report::ReportEvent;
 using platform::report::ReportEventKind;
@@ -278,7 +279,10 @@ protected:
             placeholders += QStringLiteral(", ?");
         QVariantList params{t.app.school.CurrentSchoolNumber};
         params.append(values);
-        t.survey(u"INSERT INTO Satz90 (zSNR, " + fields.join(u", ") + u") VALUES (?" + placeholders + u")", params);
+        // As the file may hold them: a text in a number field too.
+        testing_support::InsertAsFound(
+            t.app.paths.SurveyDbPath,
+            u"INSERT INTO Satz90 (zSNR, " + fields.join(u", ") + u") VALUES (?" + placeholders + u")", params);
     }
 };
 

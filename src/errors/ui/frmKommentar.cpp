@@ -332,7 +332,9 @@ bool frmKommentar::finish(bool mayStay)
         return false;
     }
     m_finished = true;
-    (void)DeleteEmptyComments(m_app);
+    // Empty comments do not outlive the window; one that could not be
+    // deleted is shown once, and the window closes all the same.
+    core::ShowFailureOf(m_app, QStringLiteral("Fehler beim Löschen der leeren Kommentare"), DeleteEmptyComments(m_app));
     return true;
 }
 

@@ -990,6 +990,33 @@ const QString& Connection::countingSql(const Translation& translation)
     return recent.counting;
 }
 
+namespace {
+
+// Whether a value given binds as the value stored for it does (the same
+// number, the same text): it need not be bound again.
+bool BindsAs(const QVariant& given, const QVariant& stored)
+{
+    const int kind = stored.typeId();
+    switch (given.typeId()) {
+    case QMetaType::Int:
+        return kind == QMetaType::LongLong
+               && *static_cast<const int*>(given.constData()) == *static_cast<const qlonglong*>(stored.constData());
+    case QMetaType::LongLong:
+        return kind == QMetaType::LongLong
+               && *static_cast<const qlonglong*>(given.constData())
+                      == *static_cast<const qlonglong*>(stored.constData());
+    case QMetaType::Double:
+        return kind == QMetaType::Double
+               && *static_cast<const double*>(given.constData()) == *static_cast<const double*>(stored.constData());
+    case QMetaType::QString:
+        return kind == QMetaType::QString
+               && *static_cast<const QString*>(given.constData()) == *static_cast<const QString*>(stored.constData());
+    default: return false;
+    }
+}
+
+}  // namespace
+
 Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
                                       const Translation** translationOut)
 {
@@ -1016,6 +1043,23 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
         return s.error();
     if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
+    // A value put as it is into a number or date field is bound again as
+    // the field stores it, or refused as a recordset's field refuses it. Most
+    // such values are stored as they were given (a whole number in its
+    // type's range, a date in the stored form): they stay bound.
+    thread_local QVariant stored;
+    for (const Translation::WrittenValue& w : tr.writtenValues) {
+        const QVariant& given = w.parameter < params.size() ? params.at(w.parameter)
+                                                            : tr.literals.at(w.parameter - params.size());
+        if (isNull(given))
+            continue;
+        if (Status fits = putStoredValue(w.field, given, stored); !fits.ok())
+            return fits.error();
+        if (BindsAs(given, stored))
+            continue;
+        if (Status s = bindValue(stmt.value().get(), w.parameter + 1, stored); !s.ok())
+            return s.error();
+    }
     if (translationOut)
         *translationOut = &tr;
     return stmt;
@@ -1293,7 +1337,7 @@ Result<WrittenFields> Connection::writtenFields(const QString& table, const QStr
     const auto& [tableRef, columns] = found.value();
     if (fields.isEmpty())
         return errors::make(errors::ItemNotFound, table);
-    WrittenFields written{tableRef.sqlRef, {}, {}, {}};
+    WrittenFields written{tableRef.sqlRef, {}, {}, {}, {}};
     for (const QString& name : fields) {
         const ColumnInfo* column = columns->named(name);
         if (!column)
@@ -1301,6 +1345,7 @@ Result<WrittenFields> Connection::writtenFields(const QString& table, const QStr
         written.names.append(column->name);
         written.types.append(column->type);
         written.textSizes.append(column->type == FieldType::Text && column->size > 0 ? column->size : 0);
+        written.formats.append(FieldFormat{column->name, column->type, true, column->size});
     }
     return written;
 }

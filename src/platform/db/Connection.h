@@ -90,6 +90,7 @@ struct WrittenFields {
     QStringList names;
     QList<FieldType> types;
     QVector<int> textSizes;  // a Text field's size; 0 where nothing is measured
+    QList<FieldFormat> formats;  // what a value must fit, for storedValue()
     // 3163 when a text of this length is longer than the field takes.
     Status fits(int field, qsizetype length) const;
 };

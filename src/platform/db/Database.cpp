@@ -330,8 +330,47 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
     if (kind != Translation::Kind::Insert && kind != Translation::Kind::Update && kind != Translation::Kind::Delete)
         return errors::make(errors::InvalidOperation);
     texts.resize(static_cast<std::size_t>(parameters));
-    last = values.mid(0, parameters);
+    // The caller's values that go as they are into number and date fields
+    // are bound as the fields store them, converted row by row as prepare()
+    // converted the first row's (a failure refuses the row as a recordset's
+    // field refuses the value); the literals among them, converted once.
+    const QList<Translation::WrittenValue> written = lent->writtenValues;
+    std::vector<int> writtenAt(static_cast<std::size_t>(parameters), -1);
+    std::vector<QVariant> converted(static_cast<std::size_t>(written.size()));
+    QVariantList literals = lent->literals;
+    for (qsizetype k = 0; k < written.size(); ++k) {
+        const Translation::WrittenValue& w = written.at(k);
+        if (w.parameter < parameters) {
+            writtenAt[static_cast<std::size_t>(w.parameter)] = static_cast<int>(k);
+        } else if (QVariant& literal = literals[w.parameter - parameters]; !isNull(literal)) {
+            auto stored = storedValue(w.field, literal);
+            if (!stored.ok())
+                return stored.error();
+            literal = std::move(stored).value();
+        }
+    }
+    // The value bound for the caller's value p of the row in values.
+    const auto boundValue = [&](qsizetype p) -> const QVariant& {
+        const QVariant& given = values.at(p);
+        const int k = writtenAt[static_cast<std::size_t>(p)];
+        return k < 0 || isNull(given) ? given : converted[static_cast<std::size_t>(k)];
+    };
+    const auto convertRow = [&]() -> Status {
+        for (qsizetype p = 0; p < parameters && p < values.size(); ++p) {
+            const int k = writtenAt[static_cast<std::size_t>(p)];
+            if (k < 0 || isNull(values.at(p)))
+                continue;
+            if (Status s = putStoredValue(written.at(k).field, values.at(p), converted[static_cast<std::size_t>(k)]);
+                !s.ok())
+                return s;
+        }
+        return {};
+    };
+    if (Status first = convertRow(); !first.ok())
+        return first.error();
     last.resize(parameters);
+    for (qsizetype p = 0; p < parameters && p < values.size(); ++p)
+        last[p] = boundValue(p);
     sqlite3_stmt* s = st.value().get();
     sqlite3* handle = m_connection->handle();
 
@@ -339,7 +378,6 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
     std::optional<Statement> grouped;
     qsizetype perGroup = 0;
     if (kind == Translation::Kind::Insert && parameters > 0 && count >= kRowsPerInsert) {
-        const QVariantList literals = lent->literals;
         const int variables = sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
         perGroup = std::min<qsizetype>(kRowsPerInsert, (variables - literals.size()) / parameters);
         const QString sql = perGroup > 1 ? RowsInsertSql(lent->sql, static_cast<int>(parameters),
@@ -363,13 +401,14 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
                                  std::vector<std::string>& buffers) -> Status {
         for (qsizetype p = 0; p < parameters; ++p) {
             const qsizetype slot = first + p;
-            if (sameBoundValue(values.at(p), bound.at(slot)))
+            const QVariant& value = boundValue(p);
+            if (sameBoundValue(value, bound.at(slot)))
                 continue;
-            if (Status done = m_connection->bindValueInPlace(target, static_cast<int>(slot) + 1, values.at(p),
+            if (Status done = m_connection->bindValueInPlace(target, static_cast<int>(slot) + 1, value,
                                                              buffers[static_cast<std::size_t>(slot)]);
                 !done.ok())
                 return done;
-            bound[slot] = values.at(p);
+            bound[slot] = value;
         }
         return {};
     };
@@ -384,6 +423,8 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
             valuesOf(i, values);
             if (values.size() != parameters)
                 return tooFew();
+            if (Status fits = convertRow(); !fits.ok())
+                return fits;
             sqlite3_reset(s);
             // A reset keeps what was bound: a value the same as the last
             // row's (the school, the date of a run's findings) stays bound.
@@ -410,7 +451,7 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
         for (qsizetype r = 0; r < perGroup; ++r) {
             if (first + r > 0)
                 valuesOf(first + r, values);
-            if (values.size() != parameters)
+            if (values.size() != parameters || !convertRow().ok())
                 return std::nullopt;
             if (!bindChanged(g, r * parameters, groupLast, groupTexts).ok())
                 return std::nullopt;

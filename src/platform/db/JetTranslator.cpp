@@ -160,6 +160,7 @@ public:
         if (cur().kind != TokenKind::End)
             fail(3075, u"Syntaxfehler bei '" + cur().text + u"'");
         out.inlinedLiterals = inlined;
+        out.writtenValues = writtenValues;
         return out;
     }
 
@@ -170,6 +171,7 @@ private:
     int explicitTotal = 0;
     QList<int> literalIndex;  // per token: literal number, or the number of a "?" parameter
     QList<int> inlined;
+    QList<Translation::WrittenValue> writtenValues;
     bool inlineLiterals = false;
     std::vector<std::vector<ScopeEntry>> scopes;
     int depth = 0;
@@ -748,6 +750,8 @@ private:
             std::size_t i = 0;
             do {
                 Ex e = expression(0);
+                if (i < columns.size())
+                    noteWritten(columns[i], e);
                 if (i < columns.size() && columns[i] && columns[i]->type == FieldType::Date)
                     e.sql = dateValue(e);
                 values.append(i < columns.size() ? fitted(columns[i], e.sql) : e.sql);
@@ -775,6 +779,25 @@ private:
         }
         scopes.pop_back();
         return sql;
+    }
+
+    // A "?" or a literal written as it is to a number or date field: its
+    // place noted, so that the value is converted before it is bound. The
+    // value's SQL is then its parameter alone, in brackets or not.
+    void noteWritten(const std::optional<SchemaLookup::Column>& c, const Ex& e)
+    {
+        if (!c || !convertedOnWrite(c->type))
+            return;
+        QStringView sql(e.sql);
+        while (sql.size() > 2 && sql.front() == u'(' && sql.back() == u')')
+            sql = sql.sliced(1, sql.size() - 2);
+        if (sql.size() < 2 || sql.front() != u'?')
+            return;
+        bool ok = false;
+        const int parameter = sql.sliced(1).toInt(&ok);
+        if (!ok || parameter < 1)
+            return;
+        writtenValues.append({parameter - 1, FieldFormat{c->name, c->type, true, c->size}});
     }
 
     static bool needsFit(const std::optional<SchemaLookup::Column>& c)
@@ -866,6 +889,7 @@ private:
         QStringList sets;
         for (const Assignment& a : assignments) {
             std::optional<SchemaLookup::Column> c = tt.table ? schema.column(*tt.table, a.column) : std::nullopt;
+            noteWritten(c, a.value);
             QString value = a.value.sql;
             if (c && c->type == FieldType::Date)
                 value = dateValue(a.value);

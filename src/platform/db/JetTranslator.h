@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldType.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/StoredValue.h"
 
 #include <QString>
 #include <QVariantList>
@@ -21,7 +22,9 @@
 // - names of linked tables become the attached file's table;
 // - values written to or compared with Date fields become ISO dates;
 // - a text written to a Text field by INSERT or UPDATE must fit it (3163),
-//   as a recordset's field refuses it.
+//   as a recordset's field refuses it; a "?" or a literal written to a
+//   number or date field is named in the translation, so that the value is
+//   converted (3421, 3349) as a recordset's field converts it.
 // Literals become numbered parameters, so that statements that differ only
 // in their values share one prepared statement.
 namespace platform::db {
@@ -59,6 +62,17 @@ struct Translation {
     // Literals kept in the SQL text (TOP n, ORDER BY 1, DDL); a cached
     // translation serves another statement only when these are equal.
     QList<int> inlinedLiterals;
+    // The values an INSERT or UPDATE puts as they are given, a "?" or a
+    // literal, into a number or date field (convertedOnWrite): the
+    // parameter's place (0-based, the caller's values first, then the
+    // literals) and the field. They are converted as a recordset's field
+    // converts them before they are bound; a value the engine computes is
+    // stored as the engine gives it.
+    struct WrittenValue {
+        int parameter = 0;
+        FieldFormat field;
+    };
+    QList<WrittenValue> writtenValues;
 
     // A SELECT over one table whose rows a recordset can write back:
     // keysetSql lists the rowids in the statement's order, rowSql reads one

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/PlainUtf8.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/WriteWatch.h"
 
 #include <QByteArray>
@@ -47,13 +48,16 @@ struct RowsInserter::Impl {
 
     // A value of a row of the group: a text encoded into a buffer of its
     // own, bound in place, and kept (its data with it) so that the next row
-    // giving the same text is seen at once; or a number.
+    // giving the same text is seen at once; or a number, whole (number) or
+    // not (real: a text given to a Double field).
     struct Slot {
         std::string utf8;
         int length = 0;
         QString text;
         qint64 number = 0;
+        double real = 0;
         bool isText = false;
+        bool isReal = false;
         bool bound = false;  // the group's statement holds the value
         bool set = false;    // given for the row being put together
     };
@@ -67,8 +71,9 @@ struct RowsInserter::Impl {
 
     Status bindSlot(sqlite3_stmt* stmt, int parameter, const Slot& slot)
     {
-        const int rc = slot.isText ? sqlite3_bind_text(stmt, parameter, slot.utf8.data(), slot.length, SQLITE_STATIC)
-                                   : sqlite3_bind_int64(stmt, parameter, slot.number);
+        const int rc = slot.isText   ? sqlite3_bind_text(stmt, parameter, slot.utf8.data(), slot.length, SQLITE_STATIC)
+                       : slot.isReal ? sqlite3_bind_double(stmt, parameter, slot.real)
+                                     : sqlite3_bind_int64(stmt, parameter, slot.number);
         if (rc != SQLITE_OK)
             return conn->lastError(rc);
         return {};
@@ -120,8 +125,40 @@ Status RowsInserter::setText(int field, const QString& text)
 {
     if (field < 0 || field >= d->fields)
         return errors::make(errors::ItemNotFound, QString::number(field));
+    if (convertedOnWrite(d->target.types.at(field)))
+        return setStored(field, QVariant(text));
     if (Status fits = d->target.fits(field, text.size()); !fits.ok())
         return fits;
+    return setTextAsIs(field, text);
+}
+
+Status RowsInserter::setStored(int field, const QVariant& value)
+{
+    // A number or a date field stores the value as a recordset's field
+    // does, and refuses what it refuses.
+    auto stored = storedValue(d->target.formats.at(field), value);
+    if (!stored.ok())
+        return stored.error();
+    const QVariant& v = stored.value();
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return setNumberAsIs(field, v.toLongLong());
+    case QMetaType::Double: {
+        Impl::Slot& slot = d->slotOf(field);
+        slot.set = true;
+        slot.isText = false;
+        slot.isReal = true;
+        slot.text = QString();
+        slot.real = v.toDouble();
+        const Status bound = d->bindSlot(d->group.get(), d->pending * d->fields + field + 1, slot);
+        slot.bound = bound.ok();
+        return bound;
+    }
+    default: return setTextAsIs(field, v.toString());
+    }
+}
+
+Status RowsInserter::setTextAsIs(int field, const QString& text)
+{
     Impl::Slot& slot = d->slotOf(field);
     slot.set = true;
     // The same text as this place of the group held last time (the school,
@@ -131,6 +168,7 @@ Status RowsInserter::setText(int field, const QString& text)
     if (slot.bound && slot.isText && slot.text.size() == text.size() && slot.text.constData() == text.constData())
         return {};
     slot.isText = true;
+    slot.isReal = false;
     slot.text = text;
     slot.length = encodePlainUtf8(text, slot.utf8);
     if (slot.length < 0) {
@@ -147,11 +185,33 @@ Status RowsInserter::setNumber(int field, qint64 number)
 {
     if (field < 0 || field >= d->fields)
         return errors::make(errors::ItemNotFound, QString::number(field));
+    const FieldType type = d->target.types.at(field);
+    if (type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long) {
+        // In the type's range, or refused (3349).
+        if (auto fits = storedValue(d->target.formats.at(field), QVariant(number)); !fits.ok())
+            return fits.error();
+    } else if (convertedOnWrite(type)) {
+        return setStored(field, QVariant(number));
+    } else if (d->target.textSizes.at(field) > 0) {
+        // Measured in the text the Text field stores it as.
+        qsizetype digits = number < 0 ? 2 : 1;
+        for (quint64 rest = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number); rest >= 10;
+             rest /= 10)
+            ++digits;
+        if (Status fits = d->target.fits(field, digits); !fits.ok())
+            return fits;
+    }
+    return setNumberAsIs(field, number);
+}
+
+Status RowsInserter::setNumberAsIs(int field, qint64 number)
+{
     Impl::Slot& slot = d->slotOf(field);
     slot.set = true;
-    if (slot.bound && !slot.isText && slot.number == number)
+    if (slot.bound && !slot.isText && !slot.isReal && slot.number == number)
         return {};
     slot.isText = false;
+    slot.isReal = false;
     slot.text = QString();
     slot.number = number;
     const Status bound = d->bindSlot(d->group.get(), d->pending * d->fields + field + 1, slot);

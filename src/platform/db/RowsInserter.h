@@ -18,9 +18,11 @@ class Database;
 // not bound again while the next row gives the very same text. A text is
 // measured against its Text field's size when it is set (3163 when longer),
 // as a statement's write would measure it, but without the engine calling
-// back for each value. Rows are written when their group is full and by
-// finish(); a write that fails may leave the rows of its group unwritten:
-// the caller's transaction is to be rolled back then.
+// back for each value; a value given to a number or date field is stored
+// and refused as a recordset's field stores and refuses it (3421, 3349).
+// Rows are written when their group is full and by finish(); a write that
+// fails may leave the rows of its group unwritten: the caller's transaction
+// is to be rolled back then.
 class RowsInserter {
 public:
     // The fields of each row, in the order setText/setNumber number them;
@@ -40,6 +42,9 @@ public:
     Result<int> finish();
 
 private:
+    Status setStored(int field, const QVariant& value);
+    Status setTextAsIs(int field, const QString& text);
+    Status setNumberAsIs(int field, qint64 number);
     struct Impl;
     explicit RowsInserter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

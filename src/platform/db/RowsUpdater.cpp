@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/JetErrors.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/WriteWatch.h"
 
 #include <vector>
@@ -26,6 +27,7 @@ struct RowsUpdater::Impl {
     Statement group;
     QString groupSql;
     std::vector<qint64> keys;  // named and not yet written
+    QVariantList stored;       // the values set last, as the fields store them
     bool valuesSet = false;
     int changed = 0;
 
@@ -112,14 +114,27 @@ Status RowsUpdater::setValues(const QVariantList& values)
 {
     if (values.size() != d->fields)
         return errors::make(errors::TooFewParameters, QString::number(values.size()));
-    for (int f = 0; f < d->fields; ++f)
-        if (!values.at(f).isNull())
-            if (Status fits = d->target.fits(f, values.at(f).toString().size()); !fits.ok())
+    // A number or a date as the field stores it, refused as a recordset's
+    // field refuses it; a text measured against its field.
+    d->stored.resize(d->fields);
+    for (int f = 0; f < d->fields; ++f) {
+        const QVariant& value = values.at(f);
+        QVariant& stored = d->stored[f];
+        if (isNull(value)) {
+            stored = QVariant();
+        } else if (convertedOnWrite(d->target.types.at(f))) {
+            if (Status converted = putStoredValue(d->target.formats.at(f), value, stored); !converted.ok())
+                return converted;
+        } else {
+            if (Status fits = d->target.fits(f, value.toString().size()); !fits.ok())
                 return fits;
+            stored = value;
+        }
+    }
     if (Status written = d->write(); !written.ok())
         return written;
     for (int f = 0; f < d->fields; ++f)
-        if (Status bound = d->conn->bindValue(d->group.get(), f + 1, values.at(f)); !bound.ok())
+        if (Status bound = d->conn->bindValue(d->group.get(), f + 1, d->stored.at(f)); !bound.ok())
             return bound;
     d->valuesSet = true;
     return {};

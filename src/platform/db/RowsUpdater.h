@@ -25,8 +25,10 @@ class Database;
 // rows: a key of another school's row changes nothing), and of them only
 // those that do not hold the values already: a run again over unchanged
 // rows on the same day rewrites none of them. A value is stored
-// as a statement's write stores it: a Date field takes the stored date form
-// of a date or date text, a text must fit its Text field (3163). A group is
+// as a recordset's field and a statement's write store it: a Date field
+// takes the stored date form of a date or date text, a number field a
+// number in its type's range, a text must fit its Text field; what does not
+// fit is refused with the recordset's errors (3421, 3349, 3163). A group is
 // written when it is full, when other values follow, and by finish(); a
 // write that fails may leave rows of its group unwritten: the caller's
 // transaction is to be rolled back then.

@@ -53,6 +53,27 @@ bool IsWhole(FieldType type)
     return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
 }
 
+// The number of a text of digits alone, with a minus sign before them or
+// not, as statements give whole numbers to number fields: read without the
+// copies and the general reading of toNumber(). No value for any other text
+// (blanks, a fraction, a decimal comma), which toNumber() reads.
+std::optional<qlonglong> PlainWholeNumber(const QString& text)
+{
+    const qsizetype size = text.size();
+    const QChar* c = text.constData();
+    qsizetype i = size > 0 && c[0] == u'-' ? 1 : 0;
+    if (size == i || size - i > 15)
+        return std::nullopt;
+    qlonglong n = 0;
+    for (; i < size; ++i) {
+        const char16_t d = c[i].unicode();
+        if (d < u'0' || d > u'9')
+            return std::nullopt;
+        n = n * 10 + (d - u'0');
+    }
+    return c[0] == u'-' ? -n : n;
+}
+
 }  // namespace
 
 Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& into)
@@ -159,6 +180,13 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
                 return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
             return QVariant(n);
         }
+        if (given == QMetaType::QString) {
+            if (const auto n = PlainWholeNumber(*static_cast<const QString*>(value.constData()))) {
+                if (*n < lo || *n > hi)
+                    return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+                return QVariant(*n);
+            }
+        }
         const auto n = toNumber(value);
         if (!n)
             return errors::make(errors::ConversionError, u"(" + f.name + u")");
@@ -170,6 +198,9 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     case FieldType::Single:
     case FieldType::Double:
     case FieldType::Currency: {
+        if (given == QMetaType::QString)
+            if (const auto n = PlainWholeNumber(*static_cast<const QString*>(value.constData())))
+                return QVariant(static_cast<double>(*n));
         const auto n = toNumber(value);
         if (!n)
             return errors::make(errors::ConversionError, u"(" + f.name + u")");

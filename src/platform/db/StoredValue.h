@@ -32,6 +32,26 @@ Result<QVariant> storedValue(const FieldFormat& field, const QVariant& value);
 // is left as it was when the value does not fit.
 Status putStoredValue(const FieldFormat& field, const QVariant& value, QVariant& into);
 
+// Whether a value given to a field of this type is converted before it is
+// stored, and refused (3421, 3349) when it cannot be: numbers and dates. A
+// recordset, a row writer, a statement's "?" and literals, the row updater
+// and the row inserter convert such values alike, so that no write path
+// stores "abc" in a number or a date field. Texts are measured (3163) on
+// every path already; a Yes/No field keeps what it is given.
+inline bool convertedOnWrite(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Date: return true;
+    default: return false;
+    }
+}
+
 // A stored value as a recordset shows it: dates as dates, whole numbers as
 // int, Yes/No as -1/0.
 QVariant typedValue(const FieldFormat& field, const QVariant& stored);

@@ -129,6 +129,23 @@ TEST_F(CommentWindowTest, ACommentThatCannotBeDeletedStaysAndTheUserIsTold)
         << t.ui.lastMessage().text.toStdString();
 }
 
+TEST_F(CommentWindowTest, AnEmptyCommentThatCannotBeDroppedOnClosingIsShownOnce)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03KOMMENTAR) VALUES ('100001', '1', '')"));
+    {
+        frmKommentar w(t.app);
+        w.show();
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz03"), QStringLiteral("DELETE"));
+        t.ui.messages.clear();
+        w.ButtonClick(QStringLiteral("Exit"));
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(comments(), 1);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Löschen der leeren Kommentare")))
+        << t.ui.lastMessage().text.toStdString();
+}
+
 TEST_F(CommentWindowTest, NavigationAndClosingDropsEmptyComments)
 {
     const std::pair<const char*, const char*> rows[] = {{"1", "erste"}, {"10", "dritte"}, {"2", ""}};

@@ -251,10 +251,11 @@ TEST(DatabaseTest, TextsWrittenToADateFieldAreStoredInTheirStoredForm)
     };
     // Texts already in the stored form stay as they are; every other form of
     // a date, midnight with its time included, becomes the stored form; what
-    // is no date is kept unchanged.
+    // is no date is refused as a recordset's field refuses it (3421), and
+    // the field keeps what it held.
     struct Case {
         const char* written;
-        const char* stored;
+        const char* stored;  // empty: refused
     };
     const Case cases[] = {
         {"2024-02-29", "2024-02-29"},
@@ -264,17 +265,24 @@ TEST(DatabaseTest, TextsWrittenToADateFieldAreStoredInTheirStoredForm)
         {"2024-02-29 7:05:09", "2024-02-29 07:05:09"},
         {" 2024-02-29", "2024-02-29"},
         {"29.02.2024", "2024-02-29"},
-        {"2023-02-29", "2023-02-29"},
-        {"2024-02-29 24:00:00", "2024-02-29 24:00:00"},
-        {"2024-02-29 10:60:00", "2024-02-29 10:60:00"},
         {"0999-01-01", "0999-01-01"},
-        {"2024-0a-29", "2024-0a-29"},
+        {"2023-02-29", ""},
+        {"2024-02-29 24:00:00", ""},
+        {"2024-02-29 10:60:00", ""},
+        {"2024-0a-29", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET geprüft = ? WHERE K81SatzID = 3"),
-                                  {QString::fromUtf8(c.written)})
-                        .ok());
+        const QString before = storedText();
+        const auto written = f.db->execute(QStringLiteral("UPDATE Satz81 SET geprüft = ? WHERE K81SatzID = 3"),
+                                           {QString::fromUtf8(c.written)});
+        if (*c.stored == 0) {
+            ASSERT_FALSE(written.ok());
+            EXPECT_EQ(written.error().number, 3421);
+            EXPECT_EQ(storedText(), before);
+            continue;
+        }
+        ASSERT_TRUE(written.ok());
         EXPECT_EQ(storedText(), QString::fromUtf8(c.stored));
     }
 }

@@ -17,7 +17,9 @@ namespace {
 // A table with a field of every type, and rows that hold what a field of
 // that type may hold in the file: its own kind of value, Null, and values
 // of another kind (a text in a number field, a fraction in a Yes/No field,
-// a date as text and as a number).
+// a date as text and as a number). The layer's own writes refuse such
+// values now, but a file written before may hold them: the rows are put in
+// by the engine itself, each value bound as the kind it is.
 void fillEveryType(Database& db)
 {
     TableDef t{QStringLiteral("Arten"),
@@ -43,7 +45,30 @@ void fillEveryType(Database& db)
         {QStringLiteral("  blank "), QString(), QStringLiteral("True"), 255, 32767, 2147483647, 0, -0.5, 1e20,
          QStringLiteral("2023-05-02 10:30:00")},
     };
-    ASSERT_TRUE(db.executeMany(insert, rows).ok());
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.path().toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle, insert.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant& v = row.at(i);
+            const int at = i + 1;
+            if (isNull(v)) {
+                sqlite3_bind_null(st, at);
+            } else if (v.typeId() == QMetaType::Int) {
+                sqlite3_bind_int64(st, at, v.toLongLong());
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(st, at, v.toDouble());
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(st, at, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(handle);
 }
 
 QString shown(const QVariant& v)

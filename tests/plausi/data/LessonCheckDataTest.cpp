@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/StoredAsFound.h"
 #include "support/LoadedRows.h"
 
 #include "platform/db/Database.h"
@@ -234,7 +235,11 @@ TEST_F(LessonCheckDataTest, StoredValuesAsTheChecksTakeThem)
     for (const auto& c : numbers) {
         SCOPED_TRACE(std::string(c.column) + " " + c.stored.toString().toStdString());
         noLines();
-        addLine(L("0001"), L("1"), L("H"), {{L(c.column), c.stored}});
+        // As the file may hold it: a text in a number field too.
+        testing_support::InsertAsFound(app().paths.SurveyDbPath,
+                                       u"INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM, " + L(c.column)
+                                           + u") VALUES (?, ?, ?, ?, ?)",
+                                       {app().school.CurrentSchoolNumber, L("0001"), L("1"), L("H"), c.stored});
         const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71(app()));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows.at(0).*c.field, c.expected);

@@ -6,6 +6,7 @@
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "support/DatabaseFaults.h"
+#include "support/StoredAsFound.h"
 
 #include <sqlite3.h>
 
@@ -270,9 +271,12 @@ TEST(ReligionRowsTest, OrderGroupsWrittenWithTheRecalculationStoreAsTheSortState
                 AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81S"), 20000}});
             int i = 0;
             for (const QVariant& level : levels) {
-                t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42FSP, S42SGL, S4222, S4222W, S4237, S42SORT) "
-                                        "VALUES (?, ?, 'LE', '', ?, 1, ?, ?)"),
-                         {school, level, 3 + i, i % 3, sorts[i % std::size(sorts)]});
+                // Sort keys of every kind a file may hold, a text among them.
+                testing_support::InsertAsFound(
+                    t.app.paths.SurveyDbPath,
+                    QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42FSP, S42SGL, S4222, S4222W, S4237, S42SORT) "
+                                   "VALUES (?, ?, 'LE', '', ?, 1, ?, ?)"),
+                    {school, level, 3 + i, i % 3, sorts[i % std::size(sorts)]});
                 ++i;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "plausi/TotalCheck.h"
 #include "surveys/sheets/checks/TrainingPlaceCheckRun.h"
+#include "support/StoredAsFound.h"
 
 using namespace sheets_testing;
 using namespace surveys::sheets::checks;
@@ -61,9 +62,12 @@ protected:
                        {id, s.school(), xykl, tk, QString::fromLatin1(p.place), QString::fromLatin1(p.municipality),
                         p.pupils});
         for (const Counts& n : counts)
-            s.t.survey(QStringLiteral("INSERT INTO Satz85 (K85Satz81ID, zSNR, K85XYKL, K85TK, K85BET, K85TR) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {id, s.school(), xykl, countTk == u"=" ? tk : countTk, stored(n.bet), stored(n.tr)});
+            // Counts as the file may hold them, a text among them.
+            testing_support::InsertAsFound(
+                s.t.app.paths.SurveyDbPath,
+                QStringLiteral("INSERT INTO Satz85 (K85Satz81ID, zSNR, K85XYKL, K85TK, K85BET, K85TR) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {id, s.school(), xykl, countTk == u"=" ? tk : countTk, stored(n.bet), stored(n.tr)});
         return id;
     }
 
