@@ -106,9 +106,13 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     if (!tx.started().ok())
         return tx.started();
     bool replacedForm = false;
+    // Every delete names the form: the findings are indexed by school and
+    // form, so a run walks its own findings and not those of the school's
+    // other forms. A run's fixed and whole-form Ids are its own, recorded
+    // under its form alone.
     if (!fixedId.isEmpty()) {
-        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
-                                    {school, fixedId});
+        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Id = ?"),
+                                    {school, beleg, fixedId});
             !r.ok())
             return r.error();
     }
@@ -126,8 +130,8 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
                 !r.ok())
                 return r.error();
         }
-        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
-                                    {school, wholeFormId});
+        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Id = ?"),
+                                    {school, beleg, wholeFormId});
             !r.ok())
             return r.error();
         replacedForm = true;

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/StatementRow.h"
 #include "plausi/BelegCheckedFlag.h"
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace plausi;
 using testing_support::InstalledSchool;
@@ -276,6 +278,59 @@ TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), QStringList());
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1);  // another form stays
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
+}
+
+namespace {
+
+// How the engine would carry out a statement on the administration file:
+// the steps of its plan, one per line.
+QString AdminPlanOf(core::App& app, const QString& statement)
+{
+    const auto translated = app.db.AdminDb->translation(statement);
+    if (!translated.ok())
+        return u"not translated: " + translated.error().description;
+    sqlite3* db = nullptr;
+    QStringList steps;
+    if (sqlite3_open_v2(app.paths.AdminDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && platform::db::registerJetFunctions(db, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = (u"EXPLAIN QUERY PLAN " + translated.value().sql).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            steps.append(u"not prepared: " + QString::fromUtf8(sqlite3_errmsg(db)));
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return steps.join(u'\n');
+}
+
+}  // namespace
+
+// A run replaces its findings by school and form: the index leads it to
+// them, past the findings of the school's other forms, whichever of its
+// deletes it takes. Readers by school number search the same index.
+TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexOfSchoolAndForm)
+{
+    const struct {
+        const char* statement;
+        const char* search;
+    } cases[] = {
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "(zSNR=? AND Beleg=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?", "(zSNR=? AND Beleg=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Id = ?", "(zSNR=? AND Beleg=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?", "(zSNR=? AND Beleg=?)"},
+        {"Select * FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "(zSNR=?)"},
+        {"SELECT ART, Count(*) FROM PlausiTabelle WHERE zSNR = ? And Id = ? GROUP BY ART", "(zSNR=?)"},
+        {"DELETE * FROM PlausiTabelle Where zSNR = ?", "(zSNR=?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString plan = AdminPlanOf(t.app, QString::fromUtf8(c.statement));
+        EXPECT_TRUE(plan.contains(u"SEARCH PlausiTabelle USING INDEX PlausiTabelle.zSNRBeleg "
+                                  + QString::fromUtf8(c.search)))
+            << plan.toStdString();
+    }
 }
 
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
