@@ -333,6 +333,96 @@ TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexOfSchoolAndForm)
     }
 }
 
+// A run over data that did not change finds what it found before: the
+// stored findings stay, row for row, and nothing is written. A finding that
+// differs in anything (another code, detail or date, one more or one less,
+// a stored one without value) and every finding of the form is replaced,
+// in the order found, as if none had been stored.
+TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThemAllWhenOneDid)
+{
+    def.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row& r) {
+                                 if (r.value < 100)
+                                     return true;
+                                 for (const char* detail : {"erste", "zweite"}) {
+                                     run.setInfo(QString::fromLatin1(detail) + u' ' + QString::number(r.value));
+                                     run.record(QStringLiteral("AB1"));
+                                 }
+                                 return false;
+                             }});
+    // The form's findings as the table holds them, each after its row's number.
+    const auto rows = [this] {
+        QStringList out;
+        EXPECT_TRUE(t.app.db.AdminDb->forEachRow(
+            QStringLiteral("SELECT rowid & '|' & ID & '|' & Symbol & '|' & ART & '|' & Info & '|' & Datum "
+                           "FROM PlausiTabelle WHERE zSNR = ? And Beleg = 8 ORDER BY rowid"),
+            {QStringLiteral("100001")}, [&](const platform::db::StatementRow& row) {
+                out << row.value(0).toString();
+                return true;
+            }).ok());
+        return out;
+    };
+    const auto withoutRowid = [](const QStringList& list) {
+        QStringList out;
+        for (const QString& row : list)
+            out << row.section(u'|', 1);
+        return out;
+    };
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 100}, {QStringLiteral("05c"), 0}};
+    const QStringList found = {
+        QStringLiteral("05a|AB1     |1|negativ|02.05.2023"), QStringLiteral("05b|AB1     |1|erste 100|02.05.2023"),
+        QStringLiteral("05b|AB1     |1|zweite 100|02.05.2023"), QStringLiteral("05c|AB2     |2| |02.05.2023"),
+        QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")};
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    // A finding of another form, stored after them.
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 6, 'LEHK', 'XX1', '1')")).ok());
+    const QStringList first = rows();
+    ASSERT_EQ(withoutRowid(first), found);
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    EXPECT_EQ(rows(), first);
+
+    const struct {
+        const char* name;
+        const char* change;  // a statement on the stored findings; none: the data changes
+        QStringList found;   // what the run finds then
+    } cases[] = {
+        {"another detail", nullptr,
+         {found[0], QStringLiteral("05b|AB1     |1|erste 101|02.05.2023"),
+          QStringLiteral("05b|AB1     |1|zweite 101|02.05.2023"), found[3], found[4]}},
+        {"one finding more stored",
+         "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) "
+         "VALUES ('100001', 8, '05c', 'AB2     ', '02.05.2023', '2', ' ')",
+         found},
+        {"one finding less stored", "DELETE FROM PlausiTabelle WHERE ID = '05c'", found},
+        {"another date stored", "UPDATE PlausiTabelle SET Datum = '01.05.2023' WHERE ID = '05a'", found},
+        {"a stored finding without its detail", "UPDATE PlausiTabelle SET Info = Null WHERE ID = '05c'", found},
+        {"another class stored", "UPDATE PlausiTabelle SET ART = '2' WHERE ID = 'KLD-Gesamtfehler'", found},
+        {"the findings stored in another order",
+         "UPDATE PlausiTabelle SET Info = IIf(Info = 'erste 100', 'zweite 100', 'erste 100') WHERE ID = '05b'", found},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        records[1].value = c.change ? 100 : 101;
+        if (c.change) {
+            ASSERT_TRUE(t.app.db.AdminDb->execute(QString::fromUtf8(c.change)).ok());
+        }
+        // Another form's finding after them: a row written again gets a
+        // number none of them had.
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+            "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 6, 'LEHK', 'XX1', '1')")).ok());
+        const QStringList before = rows();
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        const QStringList after = rows();
+        EXPECT_EQ(withoutRowid(after), c.found);
+        // Every row is new.
+        for (const QString& row : after)
+            EXPECT_FALSE(before.contains(row)) << row.toStdString();
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        EXPECT_EQ(rows(), after);
+    }
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1 + std::size(cases));
+}
+
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
 {
     records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
