@@ -144,9 +144,8 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
         replacedForm = true;
     } else {
         if (!fixedId.isEmpty()) {
-            if (auto r = admin->execute(
-                    QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Id = ?"),
-                    {school, beleg, fixedId});
+            if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+                                        {school, fixedId});
                 !r.ok())
                 return r.error();
         }
@@ -177,7 +176,10 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
 {
     const QString school = app.school.CurrentSchoolNumber;
     // What the run replaces: every finding of its form, or of its own Ids
-    // where it shares the form, and its whole-form and fixed Ids.
+    // where it shares the form, and the findings of its whole-form and
+    // fixed Ids, of whatever form. The findings are indexed by school and
+    // form and by school and Id: each read finds its rows without walking
+    // the school's other findings.
     QList<std::pair<QString, QVariantList>> replaced;
     if (ownIdPrefixes.isEmpty())
         replaced.append({QStringLiteral("zSNR = ? And Beleg = ?"), {school, beleg}});
@@ -186,16 +188,17 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
                          {school, beleg, static_cast<int>(prefix.size()), prefix}});
     for (const QString& id : {wholeFormId, fixedId})
         if (!id.isEmpty())
-            replaced.append({QStringLiteral("zSNR = ? And Beleg = ? And Id = ?"), {school, beleg, id}});
+            replaced.append({QStringLiteral("zSNR = ? And Id = ?"), {school, id}});
 
     // The stored findings read once, each as its row and its text; a
-    // field without value is never the same as a finding's.
+    // field without value is never the same as a finding's, nor a finding
+    // of another form.
     QList<std::pair<qint64, QString>> stored;
     QSet<qint64> seen;
     bool withNull = false;
     for (const auto& [where, values] : std::as_const(replaced)) {
         const platform::Status read = admin.forEachRow(
-            u"SELECT rowid, Id, zSNR, Symbol, Datum, ART, Info FROM PlausiTabelle WHERE " + where, values,
+            u"SELECT rowid, Id, zSNR, Symbol, Datum, ART, Info, Beleg FROM PlausiTabelle WHERE " + where, values,
             [&](const platform::db::StatementRow& row) {
                 const std::optional<double> rowid = row.number(0);
                 if (!rowid)
@@ -204,8 +207,11 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
                 if (seen.contains(key))
                     return true;
                 seen.insert(key);
-                for (int field = 1; field <= 6; ++field)
+                for (int field = 1; field <= 7; ++field)
                     withNull = withNull || row.isNull(field);
+                // A finding of another form under the run's Id is never one
+                // of the run's.
+                withNull = withNull || row.number(7) != std::optional<double>(beleg);
                 stored.append({key, rowText(row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
                                             row.text(6))});
                 return true;

@@ -307,29 +307,31 @@ QString AdminPlanOf(core::App& app, const QString& statement)
 
 }  // namespace
 
-// A run replaces its findings by school and form: the index leads it to
-// them, past the findings of the school's other forms, whichever of its
-// deletes it takes. Readers by school number search the same index.
-TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexOfSchoolAndForm)
+// A run replaces its findings by school and form, and those of its
+// whole-form or fixed Id by school and Id: an index leads it to them, past
+// the school's other findings, whichever of its reads and deletes it takes.
+// Readers by school number search the same indexes.
+TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexesOfSchoolAndFormOrId)
 {
     const struct {
         const char* statement;
         const char* search;
     } cases[] = {
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "(zSNR=? AND Beleg=?)"},
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?", "(zSNR=? AND Beleg=?)"},
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Id = ?", "(zSNR=? AND Beleg=?)"},
-        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?", "(zSNR=? AND Beleg=?)"},
-        {"Select * FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "(zSNR=?)"},
-        {"SELECT ART, Count(*) FROM PlausiTabelle WHERE zSNR = ? And Id = ? GROUP BY ART", "(zSNR=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?",
+         "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "zSNRId (zSNR=? AND Id=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "zSNRId (zSNR=? AND Id=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?", "(zSNR=? AND "},
+        {"SELECT ART, Count(*) FROM PlausiTabelle WHERE zSNR = ? And Id = ? GROUP BY ART", "zSNRId (zSNR=? AND Id=?)"},
         {"DELETE * FROM PlausiTabelle Where zSNR = ?", "(zSNR=?)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
         const QString plan = AdminPlanOf(t.app, QString::fromUtf8(c.statement));
-        EXPECT_TRUE(plan.contains(u"SEARCH PlausiTabelle USING INDEX PlausiTabelle.zSNRBeleg "
-                                  + QString::fromUtf8(c.search)))
+        EXPECT_TRUE(plan.contains(u"SEARCH PlausiTabelle USING "))
             << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QString::fromUtf8(c.search))) << plan.toStdString();
     }
 }
 
@@ -421,6 +423,16 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
         EXPECT_EQ(rows(), after);
     }
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1 + std::size(cases));
+
+    // A finding of another form under the whole-form Id goes, and the
+    // form's own are written again.
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) "
+        "VALUES ('100001', 6, 'KLD-Gesamtfehler', 'AB3     ', '02.05.2023', '3', ' ')")).ok());
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6 And ID = 'KLD-Gesamtfehler'")),
+              QStringList());
+    EXPECT_EQ(withoutRowid(rows()), found);
 }
 
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
