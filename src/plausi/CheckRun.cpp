@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowsInserter.h"
+#include "platform/db/StatementRow.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
@@ -22,6 +23,36 @@ constexpr qint64 kEventIntervalMs = 50;
 QString symbolOf(const QString& code)
 {
     return code.leftJustified(8, u' ', true);
+}
+
+// The key and the detail as PlausiTabelle stores them: cut to their fields'
+// widths, so one overlong detail cannot keep the whole run's findings out of
+// the table, and an empty one stored as blanks.
+constexpr qsizetype kTextWidth = 255;
+
+QString storedText(const QString& text, QLatin1StringView empty)
+{
+    if (text.isEmpty())
+        return empty;
+    return text.size() <= kTextWidth ? text : text.left(kTextWidth);
+}
+
+QString storedId(const QString& id)
+{
+    return storedText(id, QLatin1StringView("   "));
+}
+
+QString storedInfo(const QString& info)
+{
+    return storedText(info, QLatin1StringView(" "));
+}
+
+// A stored finding's fields besides its form, one text to compare.
+QString rowText(const QString& id, const QString& school, const QString& symbol, const QString& date,
+                const QString& art, const QString& info)
+{
+    const QChar separator(0x1F);
+    return id + separator + school + separator + symbol + separator + date + separator + art + separator + info;
 }
 
 }  // namespace
@@ -106,42 +137,31 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     if (!tx.started().ok())
         return tx.started();
     bool replacedForm = false;
-    if (!fixedId.isEmpty()) {
-        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
-                                    {school, fixedId});
-            !r.ok())
-            return r.error();
-    }
+    bool unchanged = false;
     if (mode == CheckRunMode::AllRecords && completed) {
-        if (ownIdPrefixes.isEmpty()) {
-            if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?"),
-                                        {school, beleg});
-                !r.ok())
-                return r.error();
-        }
-        for (const QString& prefix : ownIdPrefixes) {
-            if (auto r = admin->execute(
-                    QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?"),
-                    {school, beleg, static_cast<int>(prefix.size()), prefix});
-                !r.ok())
-                return r.error();
-        }
-        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
-                                    {school, wholeFormId});
-            !r.ok())
-            return r.error();
+        if (platform::Status replaced = replaceFormFindings(*admin, fixedId, ownIdPrefixes, unchanged); !replaced.ok())
+            return replaced;
         replacedForm = true;
-    } else if (!m_checkedKeys.isEmpty()) {
-        // The findings of each record checked, by one statement read once.
-        const QStringList keys(m_checkedKeys.cbegin(), m_checkedKeys.cend());
-        if (auto r = admin->executeMany(
-                QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?"), keys.size(),
-                [&](qsizetype row, QVariantList& values) { values = {school, keys.at(row), beleg}; });
-            !r.ok())
-            return r.error();
+    } else {
+        if (!fixedId.isEmpty()) {
+            if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+                                        {school, fixedId});
+                !r.ok())
+                return r.error();
+        }
+        if (!m_checkedKeys.isEmpty()) {
+            // The findings of each record checked, by one statement read once.
+            const QStringList keys(m_checkedKeys.cbegin(), m_checkedKeys.cend());
+            if (auto r = admin->executeMany(
+                    QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?"), keys.size(),
+                    [&](qsizetype row, QVariantList& values) { values = {school, keys.at(row), beleg}; });
+                !r.ok())
+                return r.error();
+        }
     }
-    if (platform::Status written = writeFindings(*admin); !written.ok())
-        return written;
+    if (!unchanged)
+        if (platform::Status written = writeFindings(*admin); !written.ok())
+            return written;
     const platform::Status committed = tx.commit();
     if (committed.ok()) {
         m_findings.clear();
@@ -151,14 +171,81 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     return committed;
 }
 
+platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin, const QString& fixedId,
+                                                   const QStringList& ownIdPrefixes, bool& unchanged) const
+{
+    const QString school = app.school.CurrentSchoolNumber;
+    // What the run replaces: every finding of its form, or of its own Ids
+    // where it shares the form, and the findings of its whole-form and
+    // fixed Ids, of whatever form. The findings are indexed by school and
+    // form and by school and Id: each read finds its rows without walking
+    // the school's other findings.
+    QList<std::pair<QString, QVariantList>> replaced;
+    if (ownIdPrefixes.isEmpty())
+        replaced.append({QStringLiteral("zSNR = ? And Beleg = ?"), {school, beleg}});
+    for (const QString& prefix : ownIdPrefixes)
+        replaced.append({QStringLiteral("zSNR = ? And Beleg = ? And Left(Id, ?) = ?"),
+                         {school, beleg, static_cast<int>(prefix.size()), prefix}});
+    for (const QString& id : {wholeFormId, fixedId})
+        if (!id.isEmpty())
+            replaced.append({QStringLiteral("zSNR = ? And Id = ?"), {school, id}});
+
+    // The stored findings read once, each as its row and its text; a
+    // field without value is never the same as a finding's, nor a finding
+    // of another form.
+    QList<std::pair<qint64, QString>> stored;
+    QSet<qint64> seen;
+    bool withNull = false;
+    for (const auto& [where, values] : std::as_const(replaced)) {
+        const platform::Status read = admin.forEachRow(
+            u"SELECT rowid, Id, zSNR, Symbol, Datum, ART, Info, Beleg FROM PlausiTabelle WHERE " + where, values,
+            [&](const platform::db::StatementRow& row) {
+                const std::optional<double> rowid = row.number(0);
+                if (!rowid)
+                    return true;
+                const auto key = static_cast<qint64>(*rowid);
+                if (seen.contains(key))
+                    return true;
+                seen.insert(key);
+                for (int field = 1; field <= 7; ++field)
+                    withNull = withNull || row.isNull(field);
+                // A finding of another form under the run's Id is never one
+                // of the run's.
+                withNull = withNull || row.number(7) != std::optional<double>(beleg);
+                stored.append({key, rowText(row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
+                                            row.text(6))});
+                return true;
+            });
+        if (!read.ok())
+            return read;
+    }
+    std::sort(stored.begin(), stored.end());
+
+    // The stored findings are the run's findings, in the order found: they
+    // stay as they are, and nothing is written (a check of data that did
+    // not change). Otherwise they all go and the run's come in their place.
+    bool same = !withNull && stored.size() == m_findings.size();
+    for (qsizetype i = 0; same && i < stored.size(); ++i) {
+        const Finding& f = m_findings.at(i);
+        same = stored.at(i).second == rowText(storedId(f.ID), f.zSNR, f.Symbol, f.Datum, f.Art, storedInfo(f.Info));
+    }
+    if (same) {
+        unchanged = true;
+        return {};
+    }
+    if (stored.isEmpty())
+        return {};
+    const auto deleted = admin.executeMany(QStringLiteral("DELETE FROM PlausiTabelle WHERE rowid = ?"), stored.size(),
+                                           [&](qsizetype row, QVariantList& values) { values = {stored.at(row).first}; });
+    return deleted.ok() ? platform::Status() : platform::Status(deleted.error());
+}
+
 platform::Status CheckRunBase::writeFindings(platform::db::Database& admin) const
 {
     if (m_findings.isEmpty())
         return {};
     // The findings go in through one statement prepared once, their texts
-    // bound as they are. The key and the detail are cut to their fields'
-    // widths, so one overlong detail cannot keep the whole run's findings
-    // out of the table; an empty key or detail is stored as blanks.
+    // bound as they are.
     enum Field { School, Form, Id, Code, Date, Class, Detail };
     auto opened = platform::db::RowsInserter::open(
         admin, QStringLiteral("PlausiTabelle"),
@@ -167,22 +254,12 @@ platform::Status CheckRunBase::writeFindings(platform::db::Database& admin) cons
     if (!opened.ok())
         return opened.error();
     platform::db::RowsInserter& rows = *opened.value();
-    constexpr qsizetype kTextWidth = 255;
-    const QString noId = QStringLiteral("   ");
-    const QString noInfo = QStringLiteral(" ");
-    const auto setCut = [&rows](Field field, const QString& text, const QString& empty) {
-        if (text.isEmpty())
-            return rows.setText(field, empty);
-        if (text.size() <= kTextWidth)
-            return rows.setText(field, text);
-        return rows.setText(field, text.left(kTextWidth));
-    };
     for (const Finding& f : m_findings) {
         platform::Status set = rows.setText(School, f.zSNR);
         if (set.ok())
             set = rows.setNumber(Form, f.Beleg);
         if (set.ok())
-            set = setCut(Id, f.ID, noId);
+            set = rows.setText(Id, storedId(f.ID));
         if (set.ok())
             set = rows.setText(Code, f.Symbol);
         if (set.ok())
@@ -190,7 +267,7 @@ platform::Status CheckRunBase::writeFindings(platform::db::Database& admin) cons
         if (set.ok())
             set = rows.setText(Class, f.Art);
         if (set.ok())
-            set = setCut(Detail, f.Info, noInfo);
+            set = rows.setText(Detail, storedInfo(f.Info));
         if (set.ok())
             set = rows.addRow();
         if (!set.ok())

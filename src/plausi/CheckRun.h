@@ -150,6 +150,12 @@ protected:
     // Replaces the stored findings of what the run checked by its findings,
     // in one transaction.
     platform::Status flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes = {});
+    // Deletes the stored findings of the run's form (mode 1, completed) that
+    // its findings replace; when they are the very findings found, in the
+    // order found, they stay, and unchanged says that nothing is to be
+    // written.
+    platform::Status replaceFormFindings(platform::db::Database& admin, const QString& fixedId,
+                                         const QStringList& ownIdPrefixes, bool& unchanged) const;
     // Adds the run's findings to PlausiTabelle, in the order they were found.
     platform::Status writeFindings(platform::db::Database& admin) const;
 

@@ -340,6 +340,11 @@ constexpr Step kSteps[] = {
     // the check run reads them in that order without sorting them, and the
     // one index serves every reader by school number as the old one did.
     Reindex(PC, u"Satz71", u"zSNR"),
+    // The findings by school and form and by school and Id: a check run
+    // finds its form's findings and those of its whole-form Id without
+    // walking every finding of the school; readers by school number search
+    // the new indexes as they did the old.
+    Reindex(VW, u"PlausiTabelle", u"zSNR"),
 };
 
 QStringList itemsOf(const Step& step)

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/StatementRow.h"
 #include "plausi/BelegCheckedFlag.h"
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace plausi;
 using testing_support::InstalledSchool;
@@ -276,6 +278,161 @@ TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), QStringList());
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1);  // another form stays
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
+}
+
+namespace {
+
+// How the engine would carry out a statement on the administration file:
+// the steps of its plan, one per line.
+QString AdminPlanOf(core::App& app, const QString& statement)
+{
+    const auto translated = app.db.AdminDb->translation(statement);
+    if (!translated.ok())
+        return u"not translated: " + translated.error().description;
+    sqlite3* db = nullptr;
+    QStringList steps;
+    if (sqlite3_open_v2(app.paths.AdminDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && platform::db::registerJetFunctions(db, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = (u"EXPLAIN QUERY PLAN " + translated.value().sql).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            steps.append(u"not prepared: " + QString::fromUtf8(sqlite3_errmsg(db)));
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return steps.join(u'\n');
+}
+
+}  // namespace
+
+// A run replaces its findings by school and form, and those of its
+// whole-form or fixed Id by school and Id: an index leads it to them, past
+// the school's other findings, whichever of its reads and deletes it takes.
+// Readers by school number search the same indexes.
+TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexesOfSchoolAndFormOrId)
+{
+    const struct {
+        const char* statement;
+        const char* search;
+    } cases[] = {
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?",
+         "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "zSNRId (zSNR=? AND Id=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?", "zSNRId (zSNR=? AND Id=?)"},
+        {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?", "(zSNR=? AND "},
+        {"SELECT ART, Count(*) FROM PlausiTabelle WHERE zSNR = ? And Id = ? GROUP BY ART", "zSNRId (zSNR=? AND Id=?)"},
+        {"DELETE * FROM PlausiTabelle Where zSNR = ?", "(zSNR=?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString plan = AdminPlanOf(t.app, QString::fromUtf8(c.statement));
+        EXPECT_TRUE(plan.contains(u"SEARCH PlausiTabelle USING "))
+            << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QString::fromUtf8(c.search))) << plan.toStdString();
+    }
+}
+
+// A run over data that did not change finds what it found before: the
+// stored findings stay, row for row, and nothing is written. A finding that
+// differs in anything (another code, detail or date, one more or one less,
+// a stored one without value) and every finding of the form is replaced,
+// in the order found, as if none had been stored.
+TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThemAllWhenOneDid)
+{
+    def.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row& r) {
+                                 if (r.value < 100)
+                                     return true;
+                                 for (const char* detail : {"erste", "zweite"}) {
+                                     run.setInfo(QString::fromLatin1(detail) + u' ' + QString::number(r.value));
+                                     run.record(QStringLiteral("AB1"));
+                                 }
+                                 return false;
+                             }});
+    // The form's findings as the table holds them, each after its row's number.
+    const auto rows = [this] {
+        QStringList out;
+        EXPECT_TRUE(t.app.db.AdminDb->forEachRow(
+            QStringLiteral("SELECT rowid & '|' & ID & '|' & Symbol & '|' & ART & '|' & Info & '|' & Datum "
+                           "FROM PlausiTabelle WHERE zSNR = ? And Beleg = 8 ORDER BY rowid"),
+            {QStringLiteral("100001")}, [&](const platform::db::StatementRow& row) {
+                out << row.value(0).toString();
+                return true;
+            }).ok());
+        return out;
+    };
+    const auto withoutRowid = [](const QStringList& list) {
+        QStringList out;
+        for (const QString& row : list)
+            out << row.section(u'|', 1);
+        return out;
+    };
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 100}, {QStringLiteral("05c"), 0}};
+    const QStringList found = {
+        QStringLiteral("05a|AB1     |1|negativ|02.05.2023"), QStringLiteral("05b|AB1     |1|erste 100|02.05.2023"),
+        QStringLiteral("05b|AB1     |1|zweite 100|02.05.2023"), QStringLiteral("05c|AB2     |2| |02.05.2023"),
+        QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")};
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    // A finding of another form, stored after them.
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 6, 'LEHK', 'XX1', '1')")).ok());
+    const QStringList first = rows();
+    ASSERT_EQ(withoutRowid(first), found);
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    EXPECT_EQ(rows(), first);
+
+    const struct {
+        const char* name;
+        const char* change;  // a statement on the stored findings; none: the data changes
+        QStringList found;   // what the run finds then
+    } cases[] = {
+        {"another detail", nullptr,
+         {found[0], QStringLiteral("05b|AB1     |1|erste 101|02.05.2023"),
+          QStringLiteral("05b|AB1     |1|zweite 101|02.05.2023"), found[3], found[4]}},
+        {"one finding more stored",
+         "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) "
+         "VALUES ('100001', 8, '05c', 'AB2     ', '02.05.2023', '2', ' ')",
+         found},
+        {"one finding less stored", "DELETE FROM PlausiTabelle WHERE ID = '05c'", found},
+        {"another date stored", "UPDATE PlausiTabelle SET Datum = '01.05.2023' WHERE ID = '05a'", found},
+        {"a stored finding without its detail", "UPDATE PlausiTabelle SET Info = Null WHERE ID = '05c'", found},
+        {"another class stored", "UPDATE PlausiTabelle SET ART = '2' WHERE ID = 'KLD-Gesamtfehler'", found},
+        {"the findings stored in another order",
+         "UPDATE PlausiTabelle SET Info = IIf(Info = 'erste 100', 'zweite 100', 'erste 100') WHERE ID = '05b'", found},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        records[1].value = c.change ? 100 : 101;
+        if (c.change) {
+            ASSERT_TRUE(t.app.db.AdminDb->execute(QString::fromUtf8(c.change)).ok());
+        }
+        // Another form's finding after them: a row written again gets a
+        // number none of them had.
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+            "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 6, 'LEHK', 'XX1', '1')")).ok());
+        const QStringList before = rows();
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        const QStringList after = rows();
+        EXPECT_EQ(withoutRowid(after), c.found);
+        // Every row is new.
+        for (const QString& row : after)
+            EXPECT_FALSE(before.contains(row)) << row.toStdString();
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        EXPECT_EQ(rows(), after);
+    }
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1 + std::size(cases));
+
+    // A finding of another form under the whole-form Id goes, and the
+    // form's own are written again.
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) "
+        "VALUES ('100001', 6, 'KLD-Gesamtfehler', 'AB3     ', '02.05.2023', '3', ' ')")).ok());
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6 And ID = 'KLD-Gesamtfehler'")),
+              QStringList());
+    EXPECT_EQ(withoutRowid(rows()), found);
 }
 
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)

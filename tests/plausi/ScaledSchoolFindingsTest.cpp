@@ -129,4 +129,19 @@ TEST(ScaledSchoolFill, AScaleBeyondFourIsRefused)
     EXPECT_FALSE(testing_support::FillLargeTeachingDistribution(g.app, true, g.app.school.CurrentSchoolNumber, 5));
 }
 
+// Places of training are a vocational college's: the start-up deletes those
+// of any other school, so the comprehensive school has none.
+TEST(ScaledSchoolFill, OnlyTheCollegeHasPlacesOfTraining)
+{
+    for (const auto& [kind, expected] : {std::pair{LargeSchoolKind::VocationalCollege, true},
+                                         std::pair{LargeSchoolKind::ComprehensiveSchool, false}}) {
+        testing_support::LargeVocationalCollegeInstallation f(kind, 1);
+        ASSERT_TRUE(f.filled);
+        const auto places = f.app.db.SurveyDb->countRows(u"SELECT * FROM Satz96 WHERE zSNR = ?"_s,
+                                                         {f.app.school.CurrentSchoolNumber});
+        ASSERT_TRUE(places.ok());
+        EXPECT_EQ(places.value() > 0, expected) << places.value();
+    }
+}
+
 }  // namespace

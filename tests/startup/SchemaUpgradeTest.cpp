@@ -221,6 +221,38 @@ TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
     EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
 }
 
+// The findings of a database from before had their index on the school
+// number alone; the upgrade puts the indexes by school and form and by
+// school and Id in its place and keeps the findings.
+TEST_F(SchemaUpgradeTest, TheFindingsGetTheirIndexesBySchoolAndFormAndIdInPlaceOfTheOldOne)
+{
+    platform::db::Database& admin = *s.app.db.AdminDb;
+    const QString table = QStringLiteral("PlausiTabelle");
+    const QStringList current{QStringLiteral("zSNRBeleg"), QStringLiteral("zSNRId")};
+    const auto indexes = [&] {
+        QStringList names = admin.indexNames(table);
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(indexes(), current);
+    for (const QString& index : current)
+        ASSERT_TRUE(admin.dropIndex(table, index).ok());
+    ASSERT_TRUE(admin.createIndex(table, {QStringLiteral("zSNR"), {QStringLiteral("zSNR")}}).ok());
+    s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'AB1', '1')"));
+    s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 6, 'LEHK', 'BM1', '2')"));
+
+    putMarker(s.app.paths.DefaultDataDir);
+    const platform::Status done = upgrade();
+    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
+    EXPECT_EQ(indexes(), current);
+    const auto kept = admin.scalar(QStringLiteral("SELECT Count(*) FROM PlausiTabelle WHERE zSNR = '100001'"));
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept.value().toInt(), 2);
+    // Run again, the list leaves the index as it is.
+    ASSERT_TRUE(startup::RunSchemaUpgradeSteps(s.app).ok());
+    EXPECT_EQ(indexes(), current);
+}
+
 TEST_F(SchemaUpgradeTest, AFailingStatementEndsTheRunAndTheMarkerStaysForTheNextStart)
 {
     putMarker(s.app.paths.DefaultDataDir);

@@ -366,7 +366,9 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school, int sca
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
     FillLargeReligionRows(f, school);
     FillLargeClasses(f, school, false, scale);
-    FillLargeTrainingPlaces(f, school);
+    // No places of training: they are a vocational college's, and the
+    // start-up deletes those of any other school. Its classes have no short
+    // name either, so their places would all share the key of an empty one.
     FillLargeTeachers(f, school, scale);
     FillLargeLeavers(f, db, school, scale);
     FillLargeCandidates(f, school, false, 300 * scale);

@@ -33,7 +33,7 @@ bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QS
 // A comprehensive school ("GE") of the same size: the same classes, totals
 // and pupils per address, 80 classes of grades 05 to 10, 40 of them with the
 // part classes "01" to "03", the others with "01" and "02"; the college's
-// religion rows, places of training, teachers and leavers; 300 examination
+// religion rows, teachers and leavers (no places of training: a college's); 300 examination
 // candidates of the general school; and the teaching distribution below, its
 // lines on these classes and teachers. Scaled as above (each block the
 // grades 05 to 10 under 14 parallels of its own, past Z as AA, AB ...).
