@@ -3,6 +3,7 @@
 #include "core/housekeeping/Relinking.h"
 
 #include "support/HousekeepingFixture.h"
+#include "support/StoredAsFound.h"
 
 #include "platform/db/WriteWatch.h"
 
@@ -318,10 +319,11 @@ TEST_F(FormerOriginDetailsTest, AFailedDeletionOfTheFormerRowsIsReturnedAndNothi
 // the way: that row stays as it was, and so do the former rows.
 TEST_F(FormerOriginDetailsTest, AFormerCountThatDoesNotFitKeepsTheFormerRows)
 {
-    ASSERT_TRUE(survey()
-                    .execute(QStringLiteral("UPDATE Satz86 SET K86OHNE = 70000 WHERE zSNR = ? AND K86KLAKX = 'BFa'"),
-                             {kBk})
-                    .ok());
+    // The layer's own writes refuse such a count; a file written before may
+    // hold one.
+    testing_support::InsertAsFound(t.app.paths.SurveyDbPath,
+                                   QStringLiteral("UPDATE Satz86 SET K86OHNE = 70000 WHERE zSNR = ? AND K86KLAKX = 'BFa'"),
+                                   {kBk});
     EXPECT_TRUE(MoveSatz86CountsToSatz82(t.app).ok());
     EXPECT_EQ(details(), QStringLiteral("100005|BFa|1|1|1|1|4;100005|BFb|1|1|1|1|4;100005|BFc|1|1|1|1|4;"
                                         "100005|BFd|1|1|1|1|4"));
