@@ -64,6 +64,10 @@ const QString kEntryPhase = QStringLiteral("Klassen der Schuleingangsphase");
 const QString kUpperSchool = QStringLiteral("Klassen der Oberstufe");
 const QString kTracksToG9 = QStringLiteral("Bildungsgang G9 der Abiturdaten");
 const QString kTeacherRows = QStringLiteral("Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)");
+const QString kClassCodes = QStringLiteral("Umschlüsseln der Klassendaten");
+const QString kCourseCodes = QStringLiteral("Umschlüsseln der Bildungsgänge der Unterrichtsdaten");
+const QString kLeaverTotals = QStringLiteral("Summen der Abgänger");
+const QString kLeaverCodes = QStringLiteral("Umschlüsseln der Abgängerdaten");
 const QString kFailuresTitle = QStringLiteral("Abteilungsdaten");
 
 // The school authority's short name from the school directory, for a
@@ -169,10 +173,10 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     MergeMarkedAgeRows(app, failures);
     MergeMarkedLeaverRows(app, failures);
     failures.note(kMigrationDetails, surveys::kld::FoldMigrationDetails(app));
-    maintenance::RecodeClassCodes(app);
-    maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
-    maintenance::RecomputeLeaverTotals(app);
-    maintenance::RecodeLeaverCodes(app);
+    failures.note(kClassCodes, maintenance::RecodeClassCodes(app));
+    failures.note(kCourseCodes, maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten")));
+    failures.note(kLeaverTotals, maintenance::RecomputeLeaverTotals(app));
+    failures.note(kLeaverCodes, maintenance::RecodeLeaverCodes(app));
     maintenance::ClearOldSupportFocusCodes(app);
     if (!school.IsWaldorfSchool)
         failures.note(kSupportGroups, maintenance::DeriveGermanSupportGroups(app));
@@ -201,7 +205,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
                  failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
                  failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
              }
-             maintenance::RecodeClassCodes(app);
+             failures.note(kClassCodes, maintenance::RecodeClassCodes(app));
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4")}},
         {QStringLiteral("residence sheet"),
@@ -229,7 +233,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          [](App& app, FollowUpFailures& failures) {
              failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
              failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
-             maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
+             failures.note(kCourseCodes, maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten")));
          },
          grid1,
          QStringLiteral("Grid1")},
@@ -239,7 +243,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          [](App& app, FollowUpFailures& failures) {
              MergeMarkedLeaverRows(app, failures);
-             maintenance::RecodeLeaverCodes(app);
+             failures.note(kLeaverCodes, maintenance::RecodeLeaverCodes(app));
              failures.note(kLeaverOrder, surveys::scd012::SetLeaverSortGroups(app));
          },
          {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},

@@ -46,7 +46,8 @@ void RepairTeacherRows(core::App& app)
     if (SchoolRows(app, QStringLiteral("Satz67")) > 0)
         transfer::MoveReductionRowsOrTell(app);
     if (SchoolRows(app, QStringLiteral("Satz64")) > 0 || SchoolRows(app, QStringLiteral("Satz65")) > 0)
-        maintenance::RecodeTeacherCodes(app);
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Lehrerdaten"),
+                            maintenance::RecodeTeacherCodes(app));
     surveys::lid::UpdateTeacherWeeklyHours(app);
 }
 

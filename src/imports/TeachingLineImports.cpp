@@ -342,7 +342,8 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
             app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
         }
     }
-    maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Bildungsgänge"),
+                        maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten")));
 
     const bool hours = app.school.MinutesPerUnit == 45;
     if (windows) {
@@ -552,9 +553,7 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             } else {
                 TeachingImportServices builders;
                 builders.windows = services.formWindows;
-                builders.recodeCourseOfEducation = [](core::App& a, const QString& source) {
-                    maintenance::RecodeCourseOfEducation(a, source);
-                };
+                builders.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
                 // A build that ended with its own message (nothing staged,
                 // the user's No, a failure) is not told as lines read.
                 const TeachingImportOutcome built = app.school.IsVocationalCollege

@@ -33,8 +33,9 @@ namespace imports {
 struct TeachingImportServices {
     // Shows frmFehlerhafteUVD modally (vocational colleges); none: not shown.
     core::FormWindows* windows = nullptr;
-    // Recodes the staged courses of education by the source's catalogue.
-    std::function<void(core::App&, const QString& source)> recodeCourseOfEducation;
+    // Recodes the staged courses of education by the source's catalogue;
+    // a failure is the run's like any other step's.
+    std::function<platform::Status(core::App&, const QString& source)> recodeCourseOfEducation;
 };
 
 // What a run left behind.

@@ -284,8 +284,8 @@ TeachingImportOutcome runGeneral(core::App& app, const TeachingImportServices& s
     const UnitSchool school = unitSchoolOf(app);
     const QString table = StagingTableName(v.table);
 
-    if (services.recodeCourseOfEducation)
-        services.recodeCourseOfEducation(app, v.recodeSource);
+    if (services.recodeCourseOfEducation && run.ends(services.recodeCourseOfEducation(app, v.recodeSource)))
+        return outcome;
     if (v.startStatus)
         core::SetStatusText(app.ui, QStringLiteral("UVD-Daten werden in KVQPC eingelesen"), true);
     auto emptyMessage = [&]() {

@@ -61,20 +61,24 @@ QString marks(qsizetype n)
     return m.join(u", ");
 }
 
-// One statement after the other; the first failure ends the migration.
+// One statement after the other; the first failure ends the migration and
+// is returned.
 class Steps {
 public:
     explicit Steps(Database& db) : m_db(db) {}
-    bool operator()(const QString& statement, const QVariantList& params = {})
+    Status operator()(const QString& statement, const QVariantList& params = {})
     {
-        return m_db.execute(statement, params).ok();
+        auto r = m_db.execute(statement, params);
+        if (!r.ok())
+            return r.error();
+        return {};
     }
-    // The number of rows the statement counts; nullopt on failure.
-    std::optional<qint64> count(const QString& statement, const QVariantList& params)
+    // The number of rows the statement counts.
+    platform::Result<qint64> count(const QString& statement, const QVariantList& params)
     {
         auto r = m_db.scalar(statement, params);
         if (!r.ok())
-            return std::nullopt;
+            return r.error();
         return platform::db::toLong(r.value());
     }
 
@@ -82,34 +86,35 @@ private:
     Database& m_db;
 };
 
-// Walks the rows of a statement; work returns false to stop at a failure.
-bool eachRow(Database& db, const QString& statement, const QVariantList& params,
-             const std::function<bool(Recordset&)>& work)
+// Walks the rows of a statement; the first failure, of the walk or of the
+// work on a row, ends it and is returned.
+Status eachRow(Database& db, const QString& statement, const QVariantList& params,
+               const std::function<Status(Recordset&)>& work)
 {
     auto opened = db.openRecordset(statement, params);
     if (!opened.ok())
-        return false;
+        return opened.error();
     Recordset& rs = *opened.value();
     while (!rs.eof()) {
-        if (!work(rs))
-            return false;
-        if (!rs.moveNext().ok())
-            return false;
+        if (Status s = work(rs); !s)
+            return s;
+        if (Status s = rs.moveNext(); !s)
+            return s;
     }
-    return true;
+    return {};
 }
 
-// Stores values in the current row; the first failure gives false.
-bool store(Recordset& rs, const QList<std::pair<QString, QVariant>>& values)
+// Stores values in the current row; the first failure is returned.
+Status store(Recordset& rs, const QList<std::pair<QString, QVariant>>& values)
 {
-    if (!rs.edit().ok())
-        return false;
+    if (Status s = rs.edit(); !s)
+        return s;
     for (const auto& [column, value] : values)
-        if (!rs.setValue(column, value).ok()) {
+        if (Status s = rs.setValue(column, value); !s) {
             rs.cancelUpdate();
-            return false;
+            return s;
         }
-    return rs.update().ok();
+    return rs.update();
 }
 
 // Where a target's track and grade are kept.
@@ -147,40 +152,38 @@ bool touchesTracks(const core::SchoolContext& school)
 }
 
 // The sections, read only where the rule needs them (gymnasia).
-std::optional<GymnasiumSections> sectionsFor(core::App& app)
+platform::Result<GymnasiumSections> sectionsFor(core::App& app)
 {
     if (app.school.SchoolForm != u"GY")
         return GymnasiumSections{};
-    auto sections = ReadGymnasiumSections(app);
-    if (!sections.ok())
-        return std::nullopt;
-    return sections.value();
+    return ReadGymnasiumSections(app);
 }
 
-// Completes the tracks of a target's rows (other than the leaver rows);
-// false at a failure.
-bool completeTracks(core::App& app, TrackTarget target)
+// Completes the tracks of a target's rows (other than the leaver rows); the
+// first failure is returned.
+Status completeTracks(core::App& app, TrackTarget target)
 {
     if (!touchesTracks(app.school))
-        return true;
-    const auto sections = sectionsFor(app);
-    if (!sections)
-        return false;
+        return {};
+    const auto read = sectionsFor(app);
+    if (!read)
+        return read.error();
+    const GymnasiumSections* sections = &read.value();
     const TrackTable t = trackTableOf(app, target);
     if (!t.db)
-        return false;
+        return notOpen();
     QString statement = u"SELECT * FROM " + t.table;
     QVariantList params;
     if (t.bySchool) {
         statement += u" WHERE zSNR = ?";
         params << app.school.CurrentSchoolNumber;
     }
-    return eachRow(*t.db, statement, params, [&](Recordset& rs) {
+    return eachRow(*t.db, statement, params, [&](Recordset& rs) -> Status {
         const QVariant track = rs.value(t.track);
         const auto completed = CompletedGymnasiumTrack(app.school, *sections, target,
                                                        toText(rs.value(t.grade)).left(2), track);
         if (!completed)
-            return true;
+            return {};
         return store(rs, {{t.track, *completed}});
     });
 }
@@ -194,28 +197,28 @@ QString prefixStatement(const QString& table, const QString& column, bool byScho
 
 // The leaver rows of the school's own (not of default data) chosen by a
 // condition: their ids.
-std::optional<QList<qint64>> ownLeaverRows(core::App& app, const QString& condition)
+platform::Result<QList<qint64>> ownLeaverRows(core::App& app, const QString& condition)
 {
     QList<qint64> ids;
-    const bool ok = eachRow(*app.db.SurveyDb,
-                            u"SELECT V51SatzID FROM Satz51 WHERE zSNR = ? AND V51VORGABE = 0 AND (" + condition + u')',
-                            {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
-                                ids.append(platform::db::toLong(rs.value(0)));
-                                return true;
-                            });
-    if (!ok)
-        return std::nullopt;
+    const Status read = eachRow(*app.db.SurveyDb,
+                                u"SELECT V51SatzID FROM Satz51 WHERE zSNR = ? AND V51VORGABE = 0 AND (" + condition + u')',
+                                {app.school.CurrentSchoolNumber}, [&](Recordset& rs) -> Status {
+                                    ids.append(platform::db::toLong(rs.value(0)));
+                                    return {};
+                                });
+    if (!read)
+        return read.error();
     return ids;
 }
 
 // Sets a column of leaver rows and the matching column of their details;
 // the details first, so that rows whose details failed are chosen again by
 // the next run.
-bool setLeaverColumn(core::App& app, const QList<qint64>& ids, const QString& rowColumn, const QString& detailColumn,
-                     const QVariant& value)
+Status setLeaverColumn(core::App& app, const QList<qint64>& ids, const QString& rowColumn, const QString& detailColumn,
+                       const QVariant& value)
 {
     if (ids.isEmpty())
-        return true;
+        return {};
     Steps run(*app.db.SurveyDb);
     QVariantList detailParams{value, app.school.CurrentSchoolNumber};
     QVariantList rowParams{value, app.school.CurrentSchoolNumber};
@@ -223,16 +226,17 @@ bool setLeaverColumn(core::App& app, const QList<qint64>& ids, const QString& ro
         detailParams << id;
         rowParams << id;
     }
-    return run(u"UPDATE Satz54 SET " + detailColumn + u" = ? WHERE zSNR = ? AND V54Satz51ID IN (" + marks(ids.size())
-                   + u')',
-               detailParams)
-           && run(u"UPDATE Satz51 SET " + rowColumn + u" = ? WHERE zSNR = ? AND V51SatzID IN (" + marks(ids.size())
-                      + u')',
-                  rowParams);
+    if (Status s = run(u"UPDATE Satz54 SET " + detailColumn + u" = ? WHERE zSNR = ? AND V54Satz51ID IN ("
+                           + marks(ids.size()) + u')',
+                       detailParams);
+        !s)
+        return s;
+    return run(u"UPDATE Satz51 SET " + rowColumn + u" = ? WHERE zSNR = ? AND V51SatzID IN (" + marks(ids.size()) + u')',
+               rowParams);
 }
 
 // Empties a support-focus column of the chosen leaver rows and their details.
-bool clearLeaverFocus(core::App& app, const QString& rowColumn, const QString& detailColumn,
+Status clearLeaverFocus(core::App& app, const QString& rowColumn, const QString& detailColumn,
                       std::initializer_list<const char16_t*> codes)
 {
     QString condition;
@@ -245,87 +249,96 @@ bool clearLeaverFocus(core::App& app, const QString& rowColumn, const QString& d
         condition = rowColumn + u" IN (" + quotedCodes.join(u", ") + u')';
     }
     const auto ids = ownLeaverRows(app, condition);
-    return ids && setLeaverColumn(app, *ids, rowColumn, detailColumn, QString());
+    if (!ids)
+        return ids.error();
+    return setLeaverColumn(app, ids.value(), rowColumn, detailColumn, QString());
 }
 
-bool recodeLeaverTracks(core::App& app)
+Status recodeLeaverTracks(core::App& app)
 {
     if (!touchesTracks(app.school))
-        return true;
+        return {};
     const auto sections = sectionsFor(app);
     if (!sections)
-        return false;
+        return sections.error();
     // The new track of each selected row, and the rows whose stored track
     // differs from it.
     QMap<QString, QList<qint64>> detailsByTrack;
     QMap<QString, QList<qint64>> rowsByTrack;
-    const bool read = eachRow(*app.db.SurveyDb,
+    const Status read = eachRow(*app.db.SurveyDb,
                               QStringLiteral("SELECT V51SatzID, V51JG, V51SGL FROM Satz51 WHERE zSNR = ? AND V51VORGABE = 0"),
-                              {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
+                              {app.school.CurrentSchoolNumber}, [&](Recordset& rs) -> Status {
                                   const QVariant track = rs.value(2);
                                   const auto completed = CompletedGymnasiumTrack(
-                                      app.school, *sections, TrackTarget::Satz51, toText(rs.value(1)).left(2), track);
+                                      app.school, sections.value(), TrackTarget::Satz51, toText(rs.value(1)).left(2), track);
                                   if (!completed)
-                                      return true;
+                                      return {};
                                   const qint64 id = platform::db::toLong(rs.value(0));
                                   const QString value = toText(*completed);
                                   detailsByTrack[value].append(id);
                                   if (isNull(track) || toText(track) != value)
                                       rowsByTrack[value].append(id);
-                                  return true;
+                                  return {};
                               });
     if (!read)
-        return false;
+        return read;
     Steps run(*app.db.SurveyDb);
     for (auto it = detailsByTrack.cbegin(); it != detailsByTrack.cend(); ++it) {
         QVariantList params{it.key(), app.school.CurrentSchoolNumber};
         for (qint64 id : it.value())
             params << id;
-        if (!run(u"UPDATE Satz54 SET V54SGL = ? WHERE zSNR = ? AND V54Satz51ID IN (" + marks(it.value().size()) + u')',
-                 params))
-            return false;
+        if (Status s = run(u"UPDATE Satz54 SET V54SGL = ? WHERE zSNR = ? AND V54Satz51ID IN (" + marks(it.value().size())
+                               + u')',
+                           params);
+            !s)
+            return s;
     }
     for (auto it = rowsByTrack.cbegin(); it != rowsByTrack.cend(); ++it) {
         QVariantList params{it.key(), app.school.CurrentSchoolNumber};
         for (qint64 id : it.value())
             params << id;
-        if (!run(u"UPDATE Satz51 SET V51SGL = ? WHERE zSNR = ? AND V51SatzID IN (" + marks(it.value().size()) + u')',
-                 params))
-            return false;
+        if (Status s = run(u"UPDATE Satz51 SET V51SGL = ? WHERE zSNR = ? AND V51SatzID IN (" + marks(it.value().size())
+                               + u')',
+                           params);
+            !s)
+            return s;
     }
-    return true;
+    return {};
 }
 
 // The origin rows of special schools take the school form the directory
 // gives their origin school.
-bool recodeOriginSchoolForms(core::App& app)
+Status recodeOriginSchoolForms(core::App& app)
 {
     Database& db = *app.db.SurveyDb;
     const QString rowsOfInterest = QStringLiteral(
         "SELECT * FROM Satz82 WHERE zSNR = ? AND K82SF IN ('GB', 'LB', 'SK', 'SO') AND Trim(K82SNR) <> ''");
     QSet<QString> origins;
-    if (!eachRow(db, rowsOfInterest, {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
-            origins.insert(toText(rs.value(QStringLiteral("K82SNR"))));
-            return true;
-        }))
-        return false;
+    if (Status s = eachRow(db, rowsOfInterest, {app.school.CurrentSchoolNumber},
+                           [&](Recordset& rs) -> Status {
+                               origins.insert(toText(rs.value(QStringLiteral("K82SNR"))));
+                               return {};
+                           });
+        !s)
+        return s;
     if (origins.isEmpty())
-        return true;
+        return {};
     if (!app.db.SchoolDirectoryDb)
-        return false;
+        return notOpen();
     const QStringList numbers(origins.cbegin(), origins.cend());
     QVariantList params(numbers.cbegin(), numbers.cend());
     QHash<QString, QString> formOf;  // by the number as the directory compares it
-    if (!eachRow(*app.db.SchoolDirectoryDb,
-                 u"SELECT Schulnr, SF FROM DBS WHERE Schulnr IN (" + marks(numbers.size()) + u')', params,
-                 [&](Recordset& rs) {
-                     const QString key = toText(rs.value(0)).toCaseFolded();
-                     if (!formOf.contains(key))
-                         formOf.insert(key, toText(rs.value(1)));
-                     return true;
-                 }))
-        return false;
-    return eachRow(db, rowsOfInterest, {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
+    if (Status s = eachRow(*app.db.SchoolDirectoryDb,
+                           u"SELECT Schulnr, SF FROM DBS WHERE Schulnr IN (" + marks(numbers.size()) + u')', params,
+                           [&](Recordset& rs) -> Status {
+                               const QString key = toText(rs.value(0)).toCaseFolded();
+                               if (!formOf.contains(key))
+                                   formOf.insert(key, toText(rs.value(1)));
+                               return {};
+                           });
+        !s)
+        return s;
+    return eachRow(db, rowsOfInterest, {app.school.CurrentSchoolNumber}, [&](Recordset& rs) -> Status {
         const QString form = formOf.value(toText(rs.value(QStringLiteral("K82SNR"))).toCaseFolded());
         const QString kind = toText(rs.value(QStringLiteral("K82SF")));
         QString recoded;
@@ -336,7 +349,7 @@ bool recodeOriginSchoolForms(core::App& app)
         else if (oneOf(kind, {u"SO", u"LB", u"GB"}) && (form == u"17" || form == u"19"))
             recoded = QStringLiteral("FW");
         if (recoded.isEmpty())
-            return true;
+            return {};
         return store(rs, {{QStringLiteral("K82SF"), recoded}});
     });
 }
@@ -439,24 +452,29 @@ std::optional<QVariant> CompletedGymnasiumTrack(const core::SchoolContext& schoo
 
 // --- the migrations --------------------------------------------------------
 
-void RecodeTeacherCodes(core::App& app)
+Status RecodeTeacherCodes(core::App& app)
 {
     if (!app.db.SurveyDb)
-        return;
+        return notOpen();
     Steps run(*app.db.SurveyDb);
     // The birth year is taken over only where the four-digit column holds
     // a year; an empty one would erase the two-digit year.
-    (void)(run(QStringLiteral("Update Satz64 Set L64LB = 'IL' Where Trim(L64LB) = 'IS'"))
-           && run(QStringLiteral("Update Satz65 Set L65EG = '590' Where Trim(L65EG) = '980'"))
-           && run(QStringLiteral("Update Satz65 Set L65EG = '930' Where Trim(L65EG) = '920'"))
-           && run(QStringLiteral("Update Satz61 Set L61JJ = L61JJJJ Where len(Trim(L61JJ)) = 2 "
-                                 "And L61JJJJ Between 1000 And 9999")));
+    const QString statements[] = {
+        QStringLiteral("Update Satz64 Set L64LB = 'IL' Where Trim(L64LB) = 'IS'"),
+        QStringLiteral("Update Satz65 Set L65EG = '590' Where Trim(L65EG) = '980'"),
+        QStringLiteral("Update Satz65 Set L65EG = '930' Where Trim(L65EG) = '920'"),
+        QStringLiteral("Update Satz61 Set L61JJ = L61JJJJ Where len(Trim(L61JJ)) = 2 And L61JJJJ Between 1000 And 9999"),
+    };
+    for (const QString& statement : statements)
+        if (Status s = run(statement); !s)
+            return s;
+    return {};
 }
 
-void RecodeClassCodes(core::App& app)
+Status RecodeClassCodes(core::App& app)
 {
     if (!app.db.SurveyDb)
-        return;
+        return notOpen();
     Database& db = *app.db.SurveyDb;
     Steps run(db);
     const QVariantList school{app.school.CurrentSchoolNumber};
@@ -467,25 +485,31 @@ void RecodeClassCodes(core::App& app)
     const auto juClasses = run.count(QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ? AND Left(K81KLAK, 2) = 'JU'"),
                                      school);
     if (!juClasses)
-        return;
-    if (*juClasses == 0) {
-        if (!run(prefixStatement(QStringLiteral("Satz81"), QStringLiteral("K81KLAK"), true), school)
-            || !run(QStringLiteral("UPDATE Satz81 SET K81JG = 'JU' WHERE K81JG = 'EP' AND zSNR = ?"), school))
-            return;
+        return juClasses.error();
+    if (juClasses.value() == 0) {
+        if (Status st = run(prefixStatement(QStringLiteral("Satz81"), QStringLiteral("K81KLAK"), true), school); !st)
+            return st;
+        if (Status st = run(QStringLiteral("UPDATE Satz81 SET K81JG = 'JU' WHERE K81JG = 'EP' AND zSNR = ?"), school); !st)
+            return st;
         const std::pair<const char*, const char*> details[] = {{"Satz82", "K82KLAKX"}, {"Satz83", "K83KLAKX"},
                                                                {"Satz87", "K87KLAKX"}, {"Satz94", "X94KLAKX"},
                                                                {"Satz95", "X95KLAKX"}, {"Satz98", "X98KLAKX"}};
         for (const auto& [table, column] : details)
-            if (!run(prefixStatement(QLatin1String(table), QLatin1String(column), true), school))
-                return;
+            if (Status st = run(prefixStatement(QLatin1String(table), QLatin1String(column), true), school); !st)
+                return st;
     }
     // Class kinds and tracks.
-    if (!run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART = 'BP' AND zSNR = ?"), school)
-        || !completeTracks(app, TrackTarget::Satz81)
-        || !run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART IN ('JB', 'JU', 'IL') AND zSNR = ?"),
-                school)
-        || !run(QStringLiteral("UPDATE Satz81 SET K81KART = 'SG' WHERE K81KART IN ('AK', 'VK') AND zSNR = ?"), school))
-        return;
+    if (Status st = run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART = 'BP' AND zSNR = ?"), school); !st)
+        return st;
+    if (Status st = completeTracks(app, TrackTarget::Satz81); !st)
+        return st;
+    if (Status st = run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART IN ('JB', 'JU', 'IL') AND zSNR = ?"),
+                        school);
+        !st)
+        return st;
+    if (Status st = run(QStringLiteral("UPDATE Satz81 SET K81KART = 'SG' WHERE K81KART IN ('AK', 'VK') AND zSNR = ?"), school);
+        !st)
+        return st;
     // Withdrawn support foci; adult-education colleges keep none.
     QString focus1 = QStringLiteral("K81FSP IN ('PE', 'PF', 'PS')");
     QString focus2 = QStringLiteral("K81FSP2 IN ('EZ', 'GH', 'SG', 'KB', 'BL', 'SH', 'SB', 'PF', 'PL')");
@@ -496,24 +520,29 @@ void RecodeClassCodes(core::App& app)
         focus1 = QStringLiteral("K81FSP IN ('PE', 'PF', 'PS', 'EZ', 'LB', 'SB')");
         focus2 = QStringLiteral("K81FSP2 IN ('EZ', 'GH', 'SG', 'KB', 'BL', 'SH', 'SB', 'PF', 'PL', 'LB')");
     }
-    if (!run(u"UPDATE Satz81 SET K81FSP = Null WHERE " + focus1 + u" AND zSNR = ?", school)
-        || !run(u"UPDATE Satz81 SET K81FSP2 = Null WHERE " + focus2 + u" AND zSNR = ?", school))
-        return;
+    if (Status st = run(u"UPDATE Satz81 SET K81FSP = Null WHERE " + focus1 + u" AND zSNR = ?", school); !st)
+        return st;
+    if (Status st = run(u"UPDATE Satz81 SET K81FSP2 = Null WHERE " + focus2 + u" AND zSNR = ?", school); !st)
+        return st;
     // No boarding flag at adult-education colleges.
-    if (s.IsAdultEducationCollege
-        && !run(QStringLiteral("UPDATE Satz81 SET K81SBH = 0 WHERE Not IsNull(K81SBH) AND K81SBH <> 0 AND zSNR = ?"),
-                school))
-        return;
+    if (s.IsAdultEducationCollege) {
+        if (Status st = run(QStringLiteral("UPDATE Satz81 SET K81SBH = 0 WHERE Not IsNull(K81SBH) AND K81SBH <> 0 AND zSNR = ?"),
+                            school);
+            !st)
+            return st;
+    }
     // Origin school forms, sort keys.
-    if (!recodeOriginSchoolForms(app))
-        return;
-    if (!s.IsVocationalCollege
-        && !SetSortKeysFromGrades(app, QStringLiteral("Satz81"), QStringLiteral("K81JG"), QStringLiteral("K81SORT")).ok())
-        return;
-    (void)SetMigrationSortKeys(app);
+    if (Status st = recodeOriginSchoolForms(app); !st)
+        return st;
+    if (!s.IsVocationalCollege) {
+        if (Status st = SetSortKeysFromGrades(app, QStringLiteral("Satz81"), QStringLiteral("K81JG"), QStringLiteral("K81SORT"));
+            !st)
+            return st;
+    }
+    return SetMigrationSortKeys(app);
 }
 
-void RecodeCourseOfEducation(core::App& app, const QString& source)
+Status RecodeCourseOfEducation(core::App& app, const QString& source)
 {
     TrackTarget target;
     if (source == u"UVD.txt")
@@ -523,10 +552,10 @@ void RecodeCourseOfEducation(core::App& app, const QString& source)
     else if (source == u"Abteilungsdaten")
         target = TrackTarget::Satz71;
     else
-        return;
+        return {};
     const TrackTable t = trackTableOf(app, target);
     if (!t.db)
-        return;
+        return notOpen();
     Steps run(*t.db);
     const bool lines = target == TrackTarget::Satz71;
     const QString subject = lines ? QStringLiteral("U71FACH") : QStringLiteral("Fach");
@@ -536,8 +565,8 @@ void RecodeCourseOfEducation(core::App& app, const QString& source)
     if (lines)
         school << app.school.CurrentSchoolNumber;
 
-    if (!completeTracks(app, target))
-        return;
+    if (Status st = completeTracks(app, target); !st)
+        return st;
     // Merged and renamed subjects.
     const std::pair<const char*, const char*> subjects[] = {
         {"E", "'E0', 'E5', 'E6', 'E7', 'E8', 'E9'"},
@@ -547,38 +576,44 @@ void RecodeCourseOfEducation(core::App& app, const QString& source)
         {"MU", "'CO'"},
     };
     for (const auto& [code, old] : subjects)
-        if (!run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code) + u"' WHERE Trim(" + subject
-                     + u") IN (" + QLatin1String(old) + u')' + filter,
-                 school))
-            return;
+        if (Status st = run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code) + u"' WHERE Trim("
+                                + subject + u") IN (" + QLatin1String(old) + u')' + filter,
+                            school);
+            !st)
+            return st;
     // The class prefix EP became JU, unless the source already has a JU class.
     if (app.school.IsVocationalCollege)
-        return;
+        return {};
     const QString juTest = lines ? QStringLiteral("SELECT Count(*) FROM Satz71 WHERE U71JG = 'JU' AND zSNR = ?")
                                  : u"SELECT Count(*) FROM " + t.table + u" WHERE Left(Klasse, 2) = 'JU'";
     const auto ju = run.count(juTest, school);
-    if (!ju || *ju > 0)
-        return;
-    if (!run(prefixStatement(t.table, classColumn, lines), school))
-        return;
+    if (!ju)
+        return ju.error();
+    if (ju.value() > 0)
+        return {};
+    if (Status st = run(prefixStatement(t.table, classColumn, lines), school); !st)
+        return st;
     if (lines)
-        (void)run(QStringLiteral("UPDATE Satz71 SET U71JG = 'JU' WHERE U71JG = 'EP' AND zSNR = ?"), school);
+        return run(QStringLiteral("UPDATE Satz71 SET U71JG = 'JU' WHERE U71JG = 'EP' AND zSNR = ?"), school);
+    return {};
 }
 
-void RecodeLeaverCodes(core::App& app)
+Status RecodeLeaverCodes(core::App& app)
 {
     if (!app.db.SurveyDb)
-        return;
-    (void)(recodeLeaverTracks(app)
-           && clearLeaverFocus(app, QStringLiteral("V51FSP"), QStringLiteral("V54FSP"), {u"PE", u"PF", u"PS"})
-           && clearLeaverFocus(app, QStringLiteral("V51FSP2"), QStringLiteral("V54FSP2"),
-                               {u"EZ", u"GH", u"SG", u"KB", u"BL", u"SH", u"SB", u"PE", u"PF", u"PL", u"PS"}));
+        return notOpen();
+    if (Status s = recodeLeaverTracks(app); !s)
+        return s;
+    if (Status s = clearLeaverFocus(app, QStringLiteral("V51FSP"), QStringLiteral("V54FSP"), {u"PE", u"PF", u"PS"}); !s)
+        return s;
+    return clearLeaverFocus(app, QStringLiteral("V51FSP2"), QStringLiteral("V54FSP2"),
+                            {u"EZ", u"GH", u"SG", u"KB", u"BL", u"SH", u"SB", u"PE", u"PF", u"PL", u"PS"});
 }
 
-void RecomputeLeaverTotals(core::App& app)
+Status RecomputeLeaverTotals(core::App& app)
 {
     if (!app.db.SurveyDb)
-        return;
+        return notOpen();
     Database& db = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
     // The sums of every row's details, all and with a nationality, by two
@@ -588,27 +623,31 @@ void RecomputeLeaverTotals(core::App& app)
     };
     QHash<qint64, Sums> sums;
     const auto number = [](const QVariant& v) { return platform::db::toNumber(v).value_or(0); };
-    if (!eachRow(db,
-                 QStringLiteral("SELECT V54Satz51ID, Sum(V5462), Sum(V5462W) FROM Satz54 WHERE zSNR = ? "
-                                "GROUP BY V54Satz51ID"),
-                 school,
-                 [&](Recordset& rs) {
-                     Sums& s = sums[platform::db::toLong(rs.value(0))];
-                     s.pupils = number(rs.value(1));
-                     s.girls = number(rs.value(2));
-                     return true;
-                 })
-        || !eachRow(db,
-                    QStringLiteral("SELECT V54Satz51ID, Sum(V5462), Sum(V5462W) FROM Satz54 WHERE zSNR = ? "
-                                   "And (Trim(V54NAT) <> '' and not IsNull(V54NAT)) GROUP BY V54Satz51ID"),
-                    school, [&](Recordset& rs) {
-                        Sums& s = sums[platform::db::toLong(rs.value(0))];
-                        s.foreign = number(rs.value(1));
-                        s.foreignGirls = number(rs.value(2));
-                        return true;
-                    }))
-        return;
-    (void)eachRow(db, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school, [&](Recordset& rs) {
+    if (Status s = eachRow(db,
+                           QStringLiteral("SELECT V54Satz51ID, Sum(V5462), Sum(V5462W) FROM Satz54 WHERE zSNR = ? "
+                                          "GROUP BY V54Satz51ID"),
+                           school,
+                           [&](Recordset& rs) -> Status {
+                               Sums& s = sums[platform::db::toLong(rs.value(0))];
+                               s.pupils = number(rs.value(1));
+                               s.girls = number(rs.value(2));
+                               return {};
+                           });
+        !s)
+        return s;
+    if (Status s = eachRow(db,
+                           QStringLiteral("SELECT V54Satz51ID, Sum(V5462), Sum(V5462W) FROM Satz54 WHERE zSNR = ? "
+                                          "And (Trim(V54NAT) <> '' and not IsNull(V54NAT)) GROUP BY V54Satz51ID"),
+                           school,
+                           [&](Recordset& rs) -> Status {
+                               Sums& s = sums[platform::db::toLong(rs.value(0))];
+                               s.foreign = number(rs.value(1));
+                               s.foreignGirls = number(rs.value(2));
+                               return {};
+                           });
+        !s)
+        return s;
+    return eachRow(db, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school, [&](Recordset& rs) -> Status {
         const Sums s = sums.value(platform::db::toLong(rs.value(QStringLiteral("V51SatzID"))));
         const std::pair<const char*, double> values[] = {
             {"V5191", s.pupils}, {"V5191W", s.girls}, {"V5192", s.foreign}, {"V5192W", s.foreignGirls}};
@@ -618,7 +657,9 @@ void RecomputeLeaverTotals(core::App& app)
             if (isNull(stored) || platform::db::toNumber(stored).value_or(0) != value)
                 changes.append({QLatin1String(column), value});
         }
-        return changes.isEmpty() || store(rs, changes);
+        if (changes.isEmpty())
+            return {};
+        return store(rs, changes);
     });
 }
 
@@ -643,29 +684,16 @@ Status SetSortKeysFromGrades(core::App& app, const QString& table, const QString
     const QHash<QString, int> numbers = gradeSortNumbers(app);
     if (numbers.isEmpty())
         return {};
-    Status failure;
-    const bool walked = eachRow(*app.db.SurveyDb, u"SELECT * FROM " + table + u" WHERE zSNR = ?", {app.school.CurrentSchoolNumber},
-                  [&](Recordset& rs) {
-                      const auto found = numbers.constFind(toText(rs.value(keyColumn)).left(2).toCaseFolded());
-                      if (found == numbers.cend())
-                          return true;
-                      const QVariant stored = rs.value(sortColumn);
-                      if (!isNull(stored) && platform::db::toLong(stored) == *found)
-                          return true;
-                      Status s = rs.edit();
-                      if (s.ok())
-                          s = rs.setValue(sortColumn, *found);
-                      if (s.ok())
-                          s = rs.update();
-                      if (!s.ok())
-                          failure = s;
-                      return s.ok();
-                  });
-    if (!failure.ok())
-        return failure;
-    if (!walked)
-        return platform::Error{3021, u"Die Zeilen von " + table + u" konnten nicht gelesen werden."};
-    return {};
+    return eachRow(*app.db.SurveyDb, u"SELECT * FROM " + table + u" WHERE zSNR = ?", {app.school.CurrentSchoolNumber},
+                   [&](Recordset& rs) -> Status {
+                       const auto found = numbers.constFind(toText(rs.value(keyColumn)).left(2).toCaseFolded());
+                       if (found == numbers.cend())
+                           return {};
+                       const QVariant stored = rs.value(sortColumn);
+                       if (!isNull(stored) && platform::db::toLong(stored) == *found)
+                           return {};
+                       return store(rs, {{sortColumn, *found}});
+                   });
 }
 
 Status SetMigrationSortKeys(core::App& app)

@@ -61,33 +61,34 @@ std::optional<QVariant> CompletedGymnasiumTrack(const core::SchoolContext& schoo
                                                 TrackTarget target, const QString& grade, const QVariant& track);
 
 // --- the migrations --------------------------------------------------------
+// Each stops at its first failure and returns it, with the engine's message.
 
 // Teacher codes of every school in the file: the function "IS" becomes
 // "IL", the reductions "980" and "920" become "590" and "930", and a
 // two-digit birth year takes the four-digit one where that holds a year.
-void RecodeTeacherCodes(core::App& app);
+platform::Status RecodeTeacherCodes(core::App& app);
 
 // The school's class data: the prefix "EP" becomes "JU" in the classes and
 // their detail rows unless a "JU" class exists, the class kinds, the
 // gymnasium tracks, withdrawn support foci, the boarding flag of adult-
 // education colleges, the origin school forms of special schools by the
 // directory, and the sort keys of classes and migration rows.
-void RecodeClassCodes(core::App& app);
+platform::Status RecodeClassCodes(core::App& app);
 
 // The teaching lines of a source: "UVD.txt" (staging table UVD),
 // "Extern_Dat" (staging table EXTERN_DAT) or "Abteilungsdaten" (the
 // school's Satz71 rows); any other text changes nothing. Tracks, merged
 // subject codes, and the class prefix "EP" ("JU" unless the source has a
 // "JU" class; not at vocational colleges).
-void RecodeCourseOfEducation(core::App& app, const QString& source);
+platform::Status RecodeCourseOfEducation(core::App& app, const QString& source);
 
 // The school's own leaver rows (not those of default data) and their
 // details: gymnasium tracks and withdrawn support foci.
-void RecodeLeaverCodes(core::App& app);
+platform::Status RecodeLeaverCodes(core::App& app);
 
 // The totals of every leaver row of the school from its details (pupils
 // and girls, in all and with a nationality); 0 without details.
-void RecomputeLeaverTotals(core::App& app);
+platform::Status RecomputeLeaverTotals(core::App& app);
 
 // Vocational colleges: withdrawn support foci of the religion rows.
 void ClearOldSupportFocusCodes(core::App& app);

@@ -79,7 +79,7 @@ platform::Status MoveAndRecodeTeacherRows(core::App& app)
         if (platform::Status s = core::MoveSatz67RowsToSatz65(app); !s.ok())
             return s;
     if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
-        maintenance::RecodeTeacherCodes(app);
+        return maintenance::RecodeTeacherCodes(app);
     return {};
 }
 

@@ -177,7 +177,8 @@ bool AfterRestore(ShellContext& ctx)
     }
     if (!done(u"Wohnorte der Klassen", surveys::kld::UpdateResidencePlaces(app)))
         return false;
-    maintenance::RecodeClassCodes(app);
+    if (!done(u"Umschlüsselung der Klassendaten", maintenance::RecodeClassCodes(app)))
+        return false;
     if (!done(u"Bildungsgang G9 der Abiturdaten", maintenance::ExaminationTracksToG9(app)))
         return false;
     if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0
@@ -187,17 +188,22 @@ bool AfterRestore(ShellContext& ctx)
             == maintenance::SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')"))
         && !done(u"Vornamen der Lehrkräfte", core::FillTeacherFirstNames(app)))
         return false;
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ64")) > 0 || maintenance::SchoolRows(app, QStringLiteral("SATZ65")) > 0)
-        maintenance::RecodeTeacherCodes(app);
+    if ((maintenance::SchoolRows(app, QStringLiteral("SATZ64")) > 0
+         || maintenance::SchoolRows(app, QStringLiteral("SATZ65")) > 0)
+        && !done(u"Umschlüsselung der Lehrerdaten", maintenance::RecodeTeacherCodes(app)))
+        return false;
     if (!done(u"Zuwanderungsgeschichte der Klassen", surveys::kld::FoldMigrationDetails(app))
         || !done(u"Sortierschlüssel der Religionszugehörigkeit", surveys::scd011::SetReligionSortKeys(app)))
         return false;
     DeleteDeferralsOfAnotherYear(app);
     if (!done(u"Sortiergruppen der Abgänger", surveys::scd012::SetLeaverSortGroups(app)))
         return false;
-    maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
-    if (!app.setup.PresetDataRequired)
-        core::DeleteOldScd012Presets(app);
+    if (!done(u"Umschlüsselung der Bildungsgänge der Unterrichtsdaten",
+              maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"))))
+        return false;
+    // The deletion of old leaver presets shows its own failure.
+    if (!app.setup.PresetDataRequired && !core::DeleteOldScd012Presets(app))
+        return false;
     return true;
 }
 

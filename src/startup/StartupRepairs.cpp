@@ -364,10 +364,11 @@ Status upperSchoolClasses(Repairs& r)
 // B17 to B19
 Status catalogueMigrations(Repairs& r)
 {
-    RecodeTeacherCodes(r.app);
-    RecodeClassCodes(r.app);
-    RecodeCourseOfEducation(r.app, QStringLiteral("Abteilungsdaten"));
-    return {};
+    if (Status s = RecodeTeacherCodes(r.app); !s.ok())
+        return s;
+    if (Status s = RecodeClassCodes(r.app); !s.ok())
+        return s;
+    return RecodeCourseOfEducation(r.app, QStringLiteral("Abteilungsdaten"));
 }
 
 // B20, B21

@@ -245,8 +245,10 @@ StartupResult Startup::Main()
         m_windows.UnloadMainWindow();
         return end();
     }
+    // Old leaver presets that cannot go are shown by the deletion, both
+    // files as they were; the start goes on.
     if (!app.setup.PresetDataRequired)
-        core::DeleteOldScd012Presets(app);
+        (void)core::DeleteOldScd012Presets(app);
     if (transfer::VorgabeOk(app, QStringLiteral("SCD012")))
         transfer::SyncSCD012Defaults(app);
     if (transfer::VorgabeOk(app, QStringLiteral("Adressen")))

@@ -452,7 +452,10 @@ protected:
 TEST_F(GeneralRunTest, NoKeepsTheUnitsAndNumbersOnYesStartsAgain)
 {
     QStringList recoded;
-    services.recodeCourseOfEducation = [&recoded](core::App&, const QString& source) { recoded << source; };
+    services.recodeCourseOfEducation = [&recoded](core::App&, const QString& source) -> platform::Status {
+        recoded << source;
+        return {};
+    };
     FakeWindow window(t.app.forms, QStringLiteral("frmUVD223"));
     window.grid = std::make_unique<FakeTeachingGrid>();
     window.grid->row = 4;

@@ -187,7 +187,7 @@ TEST_F(CatalogueMigrationsTest, ClassCodesOfTheSchoolFollowTheCatalogue)
     }
     const QString other = otherSchool(QStringList{QStringLiteral("Satz81")} + detailTables);
 
-    RecodeClassCodes(t.app);
+    EXPECT_TRUE(RecodeClassCodes(t.app).ok());
 
     EXPECT_EQ(classes(kA), QStringLiteral("07a|07|GY9|RK|LE|<null>|70;07b|07|GY8|SG|<null>|<null>|70;"
                                           "09a|09|GY9|XY|<null>|<null>|1;EFa|EF||RK|<null>|<null>|110;"
@@ -198,7 +198,7 @@ TEST_F(CatalogueMigrationsTest, ClassCodesOfTheSchoolFollowTheCatalogue)
 
     // Twice is once.
     const QString once = dump(QStringList{QStringLiteral("Satz81")} + detailTables);
-    RecodeClassCodes(t.app);
+    EXPECT_TRUE(RecodeClassCodes(t.app).ok());
     EXPECT_EQ(dump(QStringList{QStringLiteral("Satz81")} + detailTables), once);
     EXPECT_TRUE(messageTexts().isEmpty());
 }
@@ -209,7 +209,7 @@ TEST_F(CatalogueMigrationsTest, ASchoolWithAJuClassKeepsItsEpClasses)
     addClass(kA, "JUb", "JU", QVariant());
     addClass(kA, "EPa", "EP", QVariant(), QStringLiteral("BP"), QStringLiteral("PF"));
     addDetails(kA, QStringLiteral("EPa"));
-    RecodeClassCodes(t.app);
+    EXPECT_TRUE(RecodeClassCodes(t.app).ok());
     EXPECT_EQ(classes(kA), QStringLiteral("EPa|EP|<null>|RK|<null>|<null>|1;JUb|JU|<null>|<null>|<null>|<null>|1"));
     EXPECT_EQ(detailKeys(kA), QStringLiteral("EPa / EPa / EPa / EPa / EPa / EPa"));
 }
@@ -239,7 +239,7 @@ TEST_F(CatalogueMigrationsTest, SupportFociAndBoardingByKindOfSchool)
                 QStringLiteral("K81FSP2"), QStringLiteral("K81SBH")},
                {kA, QStringLiteral("05a"), QStringLiteral("05"), QString::fromUtf8(c.focus),
                 QString::fromUtf8(c.focus2), true});
-        RecodeClassCodes(t.app);
+        EXPECT_TRUE(RecodeClassCodes(t.app).ok());
         EXPECT_EQ(rows(QStringLiteral("SELECT K81FSP, K81FSP2, K81SBH FROM Satz81")), QString::fromUtf8(c.expected));
     }
 }
@@ -273,7 +273,7 @@ TEST_F(CatalogueMigrationsTest, OriginSchoolFormsFollowTheDirectory)
     }
     const QString other = otherSchool({QStringLiteral("Satz82")});
 
-    RecodeClassCodes(t.app);
+    EXPECT_TRUE(RecodeClassCodes(t.app).ok());
 
     QStringList expected;
     for (const Row& r : origins)
@@ -283,7 +283,7 @@ TEST_F(CatalogueMigrationsTest, OriginSchoolFormsFollowTheDirectory)
     EXPECT_EQ(otherSchool({QStringLiteral("Satz82")}), other);
     EXPECT_TRUE(messageTexts().isEmpty());
     const QString once = dump({QStringLiteral("Satz82")});
-    RecodeClassCodes(t.app);
+    EXPECT_TRUE(RecodeClassCodes(t.app).ok());
     EXPECT_EQ(dump({QStringLiteral("Satz82")}), once);
 }
 
@@ -292,7 +292,9 @@ TEST_F(CatalogueMigrationsTest, AFailingStatementEndsTheClassMigrationWithEarlie
     addClass(kA, "EPa", "EP", QVariant(), QStringLiteral("BP"));
     addDetails(kA, QStringLiteral("EPa"));
     failOn(QStringLiteral("Satz87"), QStringLiteral("UPDATE"));
-    RecodeClassCodes(t.app);
+    const platform::Status done = RecodeClassCodes(t.app);
+    EXPECT_FALSE(done.ok()) << "the failure is the caller's to show";
+    EXPECT_FALSE(done.error().description.isEmpty());
     // The prefix reached the classes, origins and nationalities; the later
     // tables and steps did not run.
     EXPECT_EQ(detailKeys(kA), QStringLiteral("JUa / JUa / EPa / EPa / EPa / EPa"));
@@ -340,10 +342,10 @@ TEST_F(CatalogueMigrationsTest, TeachingLinesOfEachSource)
                               + (s.bySchool ? QStringLiteral(" WHERE zSNR = '100001'") : QString());
         const QString before = rows(*s.db, query);
 
-        RecodeCourseOfEducation(t.app, QStringLiteral("Satz71"));  // no source
+        EXPECT_TRUE(RecodeCourseOfEducation(t.app, QStringLiteral("Satz71")).ok());  // no source
         EXPECT_EQ(rows(*s.db, query), before);
 
-        RecodeCourseOfEducation(t.app, QLatin1String(s.name));
+        EXPECT_TRUE(RecodeCourseOfEducation(t.app, QLatin1String(s.name)).ok());
         EXPECT_EQ(rows(*s.db, query),
                   QStringLiteral("JUa|GY8|E;07b|GY8|P;07b|GY8|U;07b|GY8|IL;07b|GY8|MU;07b|GY8|E4;07b|GY9|D"));
         if (s.bySchool) {
@@ -351,7 +353,7 @@ TEST_F(CatalogueMigrationsTest, TeachingLinesOfEachSource)
             EXPECT_EQ(otherSchool({QStringLiteral("Satz71")}), other);
         }
         const QString once = rows(*s.db, u"SELECT * FROM " + table);
-        RecodeCourseOfEducation(t.app, QLatin1String(s.name));
+        EXPECT_TRUE(RecodeCourseOfEducation(t.app, QLatin1String(s.name)).ok());
         EXPECT_EQ(rows(*s.db, u"SELECT * FROM " + table), once);
     }
 }
@@ -366,7 +368,7 @@ TEST_F(CatalogueMigrationsTest, TeachingClassPrefixStaysWithAJuClassOrAtVocation
         insert(admin(), QStringLiteral("UVD"), columns, {QStringLiteral("EPa"), QStringLiteral("D")});
         if (QString::fromUtf8(form) == u"R ")
             insert(admin(), QStringLiteral("UVD"), columns, {QStringLiteral("JUb"), QStringLiteral("D")});
-        RecodeCourseOfEducation(t.app, QStringLiteral("UVD.txt"));
+        EXPECT_TRUE(RecodeCourseOfEducation(t.app, QStringLiteral("UVD.txt")).ok());
         EXPECT_EQ(rows(admin(), QStringLiteral("SELECT Klasse FROM UVD WHERE Left(Klasse, 2) = 'EP'")), QStringLiteral("EPa"));
     }
 }
@@ -417,7 +419,7 @@ TEST_F(LeaverMigrationTest, OwnLeaverRowsOfAGymnasiumAndTheirDetails)
     }
     const QString other = otherSchool({QStringLiteral("Satz51"), QStringLiteral("Satz54")});
 
-    RecodeLeaverCodes(t.app);
+    EXPECT_TRUE(RecodeLeaverCodes(t.app).ok());
 
     // Every selected row ends with GY8; the default-data row keeps all.
     EXPECT_EQ(leavers(kA), QStringLiteral("07|GY8||;EF|GY8|LE|;05|  |PF|EZ;09|GY9|<null>|<null>"));
@@ -425,7 +427,7 @@ TEST_F(LeaverMigrationTest, OwnLeaverRowsOfAGymnasiumAndTheirDetails)
     EXPECT_EQ(otherSchool({QStringLiteral("Satz51"), QStringLiteral("Satz54")}), other);
 
     const QString once = dump({QStringLiteral("Satz51"), QStringLiteral("Satz54")});
-    RecodeLeaverCodes(t.app);
+    EXPECT_TRUE(RecodeLeaverCodes(t.app).ok());
     EXPECT_EQ(dump({QStringLiteral("Satz51"), QStringLiteral("Satz54")}), once);
 }
 
@@ -451,7 +453,7 @@ TEST_F(LeaverMigrationTest, TracksOfOtherSchoolKinds)
         detail(n, leaver(n, "07", QStringLiteral("GY"), false), QString(), {}, {}, {}, QString());
         detail(n, leaver(n, "05", QStringLiteral("GY"), false), QString(), {}, {}, {}, QString());
         detail(n, leaver(n, "07", QStringLiteral("GY"), true), QString());
-        RecodeLeaverCodes(t.app);
+        EXPECT_TRUE(RecodeLeaverCodes(t.app).ok());
         EXPECT_EQ(rows(u"SELECT V51JG, V51SGL, V51FSP FROM Satz51 WHERE zSNR = '" + n + u"' ORDER BY V51SatzID")
                       .replace(QStringLiteral("<null>"), QString()),
                   QString::fromUtf8(c.expected));
@@ -465,7 +467,7 @@ TEST_F(LeaverMigrationTest, AdultEducationCollegesKeepNoSupportFocus)
     login(kA, QStringLiteral("WB"));
     const qint64 a = leaver(kA, "05", QVariant(), false, QStringLiteral("LE"), QStringLiteral("KM"));
     detail(kA, a, QVariant(), {}, {}, {}, QStringLiteral("LE"));
-    RecodeLeaverCodes(t.app);
+    EXPECT_TRUE(RecodeLeaverCodes(t.app).ok());
     EXPECT_EQ(leavers(kA), QStringLiteral("05|<null>||"));
     EXPECT_EQ(details(kA), QStringLiteral("<null>||"));
 }
@@ -483,12 +485,12 @@ TEST_F(LeaverMigrationTest, TotalsFromTheDetails)
     detail(kB, other, QVariant(), QStringLiteral("TR"), 9, 9);
     (void)b;
 
-    RecomputeLeaverTotals(t.app);
+    EXPECT_TRUE(RecomputeLeaverTotals(t.app).ok());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT V5191, V5191W, V5192, V5192W FROM Satz51 ORDER BY V51SatzID")),
               QStringLiteral("13|4|6|3;0|0|0|0;7|7|7|<null>"));
     const QString once = dump({QStringLiteral("Satz51")});
-    RecomputeLeaverTotals(t.app);
+    EXPECT_TRUE(RecomputeLeaverTotals(t.app).ok());
     EXPECT_EQ(dump({QStringLiteral("Satz51")}), once);
 }
 
@@ -519,12 +521,12 @@ TEST_F(CatalogueMigrationsTest, TeacherCodesOfEverySchool)
     insert(QStringLiteral("Satz61"), teacher, {kB, 2, QStringLiteral("68"), QVariant()});  // no year to take
     insert(QStringLiteral("Satz61"), teacher, {kB, 3, QStringLiteral("1980"), 1980});
 
-    RecodeTeacherCodes(t.app);
+    EXPECT_TRUE(RecodeTeacherCodes(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT L64LB FROM Satz64")), QStringLiteral("IL"));
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, L65EG FROM Satz65 ORDER BY zSNR")), QStringLiteral("100001|590;100002|930"));
     EXPECT_EQ(rows(QStringLiteral("SELECT L61JJ FROM Satz61 ORDER BY L61SatzID")), QStringLiteral("1971;68;1980"));
     const QString once = dump({QStringLiteral("Satz61"), QStringLiteral("Satz64"), QStringLiteral("Satz65")});
-    RecodeTeacherCodes(t.app);
+    EXPECT_TRUE(RecodeTeacherCodes(t.app).ok());
     EXPECT_EQ(dump({QStringLiteral("Satz61"), QStringLiteral("Satz64"), QStringLiteral("Satz65")}), once);
 }
 
@@ -535,7 +537,9 @@ TEST_F(CatalogueMigrationsTest, AFailingTeacherStatementEndsTheMigration)
     insert(QStringLiteral("Satz61"), {QStringLiteral("zSNR"), QStringLiteral("L61JJ"), QStringLiteral("L61JJJJ")},
            {kA, QStringLiteral("71"), 1971});
     failOn(QStringLiteral("Satz65"), QStringLiteral("UPDATE"));
-    RecodeTeacherCodes(t.app);
+    const platform::Status done = RecodeTeacherCodes(t.app);
+    EXPECT_FALSE(done.ok()) << "the failure is the caller's to show";
+    EXPECT_FALSE(done.error().description.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT L64LB FROM Satz64")), QStringLiteral("IL"));
     EXPECT_EQ(rows(QStringLiteral("SELECT L65EG FROM Satz65")), QStringLiteral("980"));
     EXPECT_EQ(rows(QStringLiteral("SELECT L61JJ FROM Satz61")), QStringLiteral("71"));

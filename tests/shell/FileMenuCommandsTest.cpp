@@ -404,13 +404,17 @@ TEST_F(AfterRestoreTest, AClassOrTrackStepThatCannotWriteIsNamed)
          "SELECT K81KLAK FROM Satz81 WHERE zSNR = ? AND K81SatzID = 4712", "11a"},
         {"the examination tracks", "GE", "Satz93", "Bildungsgang G9 der Abiturdaten",
          "SELECT X93SGL FROM Satz93 WHERE zSNR = ?", "G8"},
+        {"the class codes", "GE", "Satz98", "Umschlüsselung der Klassendaten",
+         "SELECT X98KLAKX FROM Satz98 WHERE zSNR = ?", "EPa"},
+        {"the teacher codes", "GE", "Satz64", "Umschlüsselung der Lehrerdaten",
+         "SELECT L64LB FROM Satz64 WHERE zSNR = ?", "IS"},
     };
     const QString survey = t.app.paths.SurveyDbPath;
     const QString snr = t.app.school.CurrentSchoolNumber;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetSchoolForm(t.app.school, QString::fromLatin1(c.schoolForm));
-        for (const char* table : {"Satz81", "Satz93", "Satz43"})
+        for (const char* table : {"Satz81", "Satz93", "Satz98", "Satz64", "Satz43"})
             clear(table);
         t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81JGT) "
                                 "VALUES (4711, ?, '01a', '01', 'a', '01')"),
@@ -418,6 +422,8 @@ TEST_F(AfterRestoreTest, AClassOrTrackStepThatCannotWriteIsNamed)
         t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P) VALUES (4712, ?, '11a', '11', 'a')"),
                  {snr});
         t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES (?, '00001', 'G8')"), {snr});
+        t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX) VALUES (?, 'EPa')"), {snr});
+        t.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LB) VALUES (?, 'IS')"), {snr});
         addDeferral(QStringLiteral("23"));
         testing_support::FailWritesTo(survey, QString::fromLatin1(c.table), QStringLiteral("UPDATE"));
         t.ui.messages.clear();
@@ -426,10 +432,11 @@ TEST_F(AfterRestoreTest, AClassOrTrackStepThatCannotWriteIsNamed)
 
         EXPECT_EQ(value(QString::fromLatin1(c.check)).toString(), QString::fromLatin1(c.before));
         EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), snr), 1) << "a step after the failed one was taken";
-        ASSERT_EQ(t.ui.messages.size(), 1);
-        EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Nicht ausgeführt: " + QString::fromUtf8(c.step)
-                                                     + u" und die Schritte danach."))
-            << t.ui.lastMessage().text.toStdString();
+        EXPECT_EQ(t.ui.messages.size(), 1);
+        if (!t.ui.messages.isEmpty())
+            EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Nicht ausgeführt: " + QString::fromUtf8(c.step)
+                                                         + u" und die Schritte danach."))
+                << t.ui.lastMessage().text.toStdString();
     }
 }
 

@@ -38,7 +38,7 @@ TEST_F(NeighbourServicesTest, TeacherCodesOfEverySchoolFollowTheCatalogue)
     s.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65EG) VALUES ('100001', '980')"));
     s.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65EG) VALUES ('100001', '920')"));
     s.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61SatzID, L61JJ, L61JJJJ) VALUES ('100001', 1, '71', '1971')"));
-    startup::RecodeTeacherCodes(s.app);
+    EXPECT_TRUE(startup::RecodeTeacherCodes(s.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT L64LB FROM Satz64")), QStringLiteral("IL"));
     EXPECT_EQ(rows(QStringLiteral("SELECT L65EG FROM Satz65 ORDER BY L65EG")), QStringLiteral("590;930"));
     EXPECT_EQ(rows(QStringLiteral("SELECT L61JJ FROM Satz61")), QStringLiteral("1971"));

@@ -269,15 +269,23 @@ void SplitTeacherName(QString& name, QString& firstName)
     firstName = rest.mid(blanks);
 }
 
-void DeleteOldScd012Presets(App& app)
+Status DeleteOldScd012Presets(App& app)
 {
     Database& survey = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
     const int surveyYear = app.SchoolYearText.left(4).toInt();
-    if (countRows(app, survey, QStringLiteral("Satz51"), QStringLiteral("zSNR = ? AND (V51JAHR < ? OR IsNull(V51JAHR))"),
-                  {app.school.CurrentSchoolNumber, QString::number(surveyYear - 1)})
-        <= 0)
-        return;
+    // Counted as countRows counts (its message on a failure), but the
+    // failure goes back to the caller, which must not take the later steps.
+    const auto old = survey.countRows(
+        DomainStatement(QStringLiteral("*"), QStringLiteral("Satz51"), QStringLiteral("zSNR = ? AND (V51JAHR < ? OR IsNull(V51JAHR))")),
+        {app.school.CurrentSchoolNumber, QString::number(surveyYear - 1)});
+    if (!old.ok()) {
+        app.ui.show({u"Fehler bei DCount: " + old.error().description, {}, platform::ui::Icon::None,
+                     platform::ui::Buttons::Ok, 0, {}});
+        return old.error();
+    }
+    if (old.value() <= 0)
+        return {};
     // Both files change or neither: the default data in KVQVW.MDB and the
     // leavers rows in KVQPC.MDB go in one unit of the two files.
     const Status s = InSurveyAndAdminTransactions(app, [&]() -> Status {
@@ -296,10 +304,11 @@ void DeleteOldScd012Presets(App& app)
         app.ui.show({u"Fehler beim Löschen des SCD012-Belegs\r\nFehlercode = " + QString::number(s.error().number)
                          + u"\r\nFehler = " + s.error().description,
                      QStringLiteral("Fehler"), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
-        return;
+        return s;
     }
     app.ui.show({QStringLiteral("Alte SCD012-Vorgabedaten wurden erfolgreich gelöscht."), QStringLiteral("Hinweis"),
                  platform::ui::Icon::Information, platform::ui::Buttons::Ok, 0, {}});
+    return {};
 }
 
 }  // namespace core

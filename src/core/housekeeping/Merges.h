@@ -8,7 +8,7 @@
 // current survey after start-up, a restore, an import or a takeover of saved
 // data. Each one that can fail runs as one transaction: a failure leaves
 // every row as it was and is returned to the caller (DeleteOldScd012Presets
-// reports its own).
+// shows its own and returns it too, so that the caller only stops).
 namespace core {
 
 class App;
@@ -41,8 +41,9 @@ void SplitTeacherName(QString& name, QString& firstName);
 // When the school has leavers tracks of a survey before the last one (or
 // without a year), deletes its leavers data (Satz51, Satz54) and its leavers
 // default data (VorgabeSCD, and the SCD entries of Vorgabe) and says so. A
-// failure is shown ("Fehler beim Löschen des SCD012-Belegs") and leaves both
-// files as they were.
-void DeleteOldScd012Presets(App& app);
+// failure is shown ("Fehler beim Löschen des SCD012-Belegs", or the count's
+// "Fehler bei DCount") and leaves both files as they were; it is returned,
+// already shown, for the caller to stop.
+platform::Status DeleteOldScd012Presets(App& app);
 
 }  // namespace core

@@ -319,7 +319,7 @@ protected:
 TEST_F(OldLeaverDefaultsTest, TracksOfLastYearKeepEverything)
 {
     const QString before = state();
-    DeleteOldScd012Presets(t.app);
+    EXPECT_TRUE(DeleteOldScd012Presets(t.app).ok());
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
@@ -331,7 +331,7 @@ TEST_F(OldLeaverDefaultsTest, AnOlderTrackRemovesAllLeaversDataOfTheSchool)
         seed();
         t.ui.messages.clear();
         insert(QStringLiteral("Satz51"), {QStringLiteral("zSNR"), QStringLiteral("V51JAHR")}, {kA, year});
-        DeleteOldScd012Presets(t.app);
+        EXPECT_TRUE(DeleteOldScd012Presets(t.app).ok());
         EXPECT_EQ(state(), QStringLiteral("100002 / 100001|<null>|0|-1;100002|LV100002.22X|-1|-1 / 100002|2020 / "));
         ASSERT_EQ(t.ui.messages.size(), 1);
         EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Alte SCD012-Vorgabedaten wurden erfolgreich gelöscht."));
@@ -339,7 +339,7 @@ TEST_F(OldLeaverDefaultsTest, AnOlderTrackRemovesAllLeaversDataOfTheSchool)
         EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
 
         t.ui.messages.clear();
-        DeleteOldScd012Presets(t.app);
+        EXPECT_TRUE(DeleteOldScd012Presets(t.app).ok());
         EXPECT_TRUE(t.ui.messages.isEmpty());
     }
 }
@@ -350,7 +350,7 @@ TEST_F(OldLeaverDefaultsTest, AFailureLeavesBothFilesAsTheyWereAndIsShown)
     const QString before = state();
     // The default data are deleted before the leavers rows fail.
     failOn(QStringLiteral("Satz51"), QStringLiteral("DELETE"));
-    DeleteOldScd012Presets(t.app);
+    EXPECT_FALSE(DeleteOldScd012Presets(t.app).ok()) << "the caller must learn that the deletion failed";
     EXPECT_EQ(state(), before);
     ASSERT_EQ(t.ui.messages.size(), 1);
     const QStringList lines = t.ui.lastMessage().text.split(QStringLiteral("\r\n"));
@@ -376,7 +376,7 @@ TEST_F(OldLeaverDefaultsTest, AFailingWriteOfTheSurveyFileLeavesTheDefaultDataTo
         failed = true;
         return SQLITE_FULL;
     });
-    DeleteOldScd012Presets(t.app);
+    EXPECT_FALSE(DeleteOldScd012Presets(t.app).ok());
     platform::db::faults::setHook({});
     EXPECT_TRUE(failed);
     EXPECT_EQ(state(), before);
@@ -384,7 +384,7 @@ TEST_F(OldLeaverDefaultsTest, AFailingWriteOfTheSurveyFileLeavesTheDefaultDataTo
     EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Löschen des SCD012-Belegs\r\n")));
     // Once the disk takes writes again, the next start deletes both.
     t.ui.messages.clear();
-    DeleteOldScd012Presets(t.app);
+    EXPECT_TRUE(DeleteOldScd012Presets(t.app).ok());
     EXPECT_EQ(state(), QStringLiteral("100002 / 100001|<null>|0|-1;100002|LV100002.22X|-1|-1 / 100002|2020 / "));
 }
 
