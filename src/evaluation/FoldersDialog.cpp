@@ -21,7 +21,10 @@ bool endsWithSeparator(const QString& folder)
 FoldersDialogState LoadFoldersDialog(Evaluation& ev)
 {
     FoldersDialogState state;
-    (void)ReadDataPaths(ev);
+    // A stored survey folder too short to name the documents folder beside
+    // it is shown with the folders, for the user to choose another.
+    if (const platform::Status read = ReadDataPaths(ev); !read.ok())
+        state.message = read.error().description;
     const core::Paths& p = ev.app.paths;
     state.folders = {p.SurveyDbDir, p.AdminDbDir, p.KeyTablesDir};
     state.browseVisible = ev.Branch == IniBranch::Local;
@@ -57,6 +60,13 @@ bool AcceptFolders(Evaluation& ev, FoldersDialogState& state)
         state.message = app.setup.MissingDatabaseMessage;
         return false;
     }
+    // The documents folder is named from the survey folder's name less its
+    // last four characters: a shorter name is refused before anything is
+    // stored, as the start refuses it.
+    if (survey.size() < 4) {
+        state.message = u"Der Ordner \"" + state.folders[0] + u"\" kann nicht als Datenordner dienen.";
+        return false;
+    }
     const QString section = QStringLiteral("KVQPC");
     for (const auto& [key, value] : {std::pair{QStringLiteral("Pfad1"), survey},
                                      std::pair{QStringLiteral("Pfad2"), admin},
@@ -67,7 +77,10 @@ bool AcceptFolders(Evaluation& ev, FoldersDialogState& state)
     app.paths.SurveyDbDir = survey;
     app.paths.AdminDbDir = admin;
     app.paths.KeyTablesDir = keyTables;
-    (void)ReadDataPaths(ev);
+    if (const platform::Status read = ReadDataPaths(ev); !read.ok()) {
+        state.message = read.error().description;
+        return false;
+    }
     state.message.clear();
     if (app.setup.DirectoryDialogFromMenu == 1)
         BuildDatabasePaths(ev);

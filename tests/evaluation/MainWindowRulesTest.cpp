@@ -206,6 +206,22 @@ TEST_F(FoldersDialogTest, MissingFilesKeepTheDialogOpenAndStoreNothing)
     EXPECT_NE(ini(), before);
 }
 
+// The documents folder is named from the survey folder's: a folder too
+// short for that is refused before anything is stored, also on a terminal
+// server, where the folder need not hold the database.
+TEST_F(FoldersDialogTest, ASurveyFolderTooShortToNameTheDocumentsFolderIsRefused)
+{
+    auto state = evaluation::LoadFoldersDialog(ev);
+    const QByteArray before = ini();
+    const QString documentsBefore = s.app.paths.DocumentsDir;
+    s.app.TerminalServerMode = true;
+    state.folders = {QStringLiteral("A"), root + u"KVQ/", root + u"KEYTABS/"};
+    EXPECT_FALSE(evaluation::AcceptFolders(ev, state));
+    EXPECT_EQ(state.message, u"Der Ordner \"A/\" kann nicht als Datenordner dienen.");
+    EXPECT_EQ(ini(), before);
+    EXPECT_EQ(s.app.paths.DocumentsDir, documentsBefore);
+}
+
 TEST_F(FoldersDialogTest, TheBrowseButtonTakesTheChosenFilesFolder)
 {
     auto state = evaluation::LoadFoldersDialog(ev);

@@ -103,9 +103,8 @@ Status save(const QString& path, const QList<Line>& lines)
     }
     // A new settings file is made with the rights of a data file first; the
     // replacing write keeps the rights of the file it replaces.
-    if (!QFileInfo::exists(path))
-        (void)platform::files::createFileWithRights(
-            path, platform::files::dataFilePermissionsIn(QFileInfo(path).absolutePath()));
+    if (Status made = platform::files::ensureDataFile(path); !made.ok())
+        return made;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};

@@ -17,9 +17,8 @@ Status WritePdf(const Document& document, const QString& path)
         return Error{0, QStringLiteral("Das Dokument enthält keine Seiten.")};
     // A printout holds the school's data: a new file has the rights of a
     // data file before a page is written; a replaced one keeps its own.
-    if (!QFileInfo::exists(path))
-        (void)platform::files::createFileWithRights(
-            path, platform::files::dataFilePermissionsIn(QFileInfo(path).absolutePath()));
+    if (Status made = platform::files::ensureDataFile(path); !made.ok())
+        return made;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Error{0, file.errorString()};
