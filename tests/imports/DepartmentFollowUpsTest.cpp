@@ -55,9 +55,10 @@ TEST(DepartmentFollowUpsTest, ARecodeThatCannotWriteIsNamedAmongTheFailedPasses)
         t.ui.messages.clear();
         failures.show(t.app, QStringLiteral("Abteilungsdaten"));
         EXPECT_EQ(t.ui.messages.size(), 1);
-        if (!t.ui.messages.isEmpty())
+        if (!t.ui.messages.isEmpty()) {
             EXPECT_TRUE(t.ui.lastMessage().text.contains(u"- " + QString::fromUtf8(c.pass) + u": "))
                 << t.ui.lastMessage().text.toStdString();
+        }
     }
 }
 
