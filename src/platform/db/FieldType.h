@@ -20,6 +20,20 @@ enum class FieldType {
     Memo = 12,
 };
 
+// Whether the type holds numbers (Byte to Double, Currency included).
+inline bool isNumberType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: return true;
+    default: return false;
+    }
+}
+
 // The SQLite column type that stands for a field type ("VARCHAR(6)",
 // "SMALLINT", "DATETIME", ...). Its affinity keeps texts as texts and
 // numbers as numbers.

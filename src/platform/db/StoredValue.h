@@ -40,16 +40,7 @@ Status putStoredValue(const FieldFormat& field, const QVariant& value, QVariant&
 // every path already; a Yes/No field keeps what it is given.
 inline bool convertedOnWrite(FieldType type)
 {
-    switch (type) {
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-    case FieldType::Currency:
-    case FieldType::Single:
-    case FieldType::Double:
-    case FieldType::Date: return true;
-    default: return false;
-    }
+    return isNumberType(type) || type == FieldType::Date;
 }
 
 // A stored value as a recordset shows it: dates as dates, whole numbers as

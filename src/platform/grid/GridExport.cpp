@@ -1,6 +1,7 @@
 #include "platform/grid/GridExport.h"
 
 #include "platform/base/Text.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/JetValues.h"
 #include "platform/files/Files.h"
 #include "platform/grid/GridModel.h"
@@ -19,16 +20,7 @@ QString caption(const GridColumn& c)
 
 bool isNumberColumn(const GridColumn& c)
 {
-    using platform::db::FieldType;
-    switch (c.type) {
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-    case FieldType::Currency:
-    case FieldType::Single:
-    case FieldType::Double: return c.bound && c.numberFormat.isEmpty();
-    default: return false;
-    }
+    return platform::db::isNumberType(c.type) && c.bound && c.numberFormat.isEmpty();
 }
 
 QByteArray textFile(const GridModel& model, const QVector<int>& columns)

@@ -34,19 +34,6 @@ FilterKind filterKindOf(FieldType type)
     }
 }
 
-bool isNumeric(FieldType type)
-{
-    switch (type) {
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-    case FieldType::Currency:
-    case FieldType::Single:
-    case FieldType::Double: return true;
-    default: return false;
-    }
-}
-
 QString numberText(double d)
 {
     if (std::floor(d) == d && std::fabs(d) < 1e15)
@@ -181,7 +168,7 @@ void GridModel::setupColumns()
         } else {
             c.name = name;
             c.filterKind = filterKindOf(type);
-            if (isNumeric(type))
+            if (platform::db::isNumberType(type))
                 c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         }
         c.bound = true;
@@ -423,7 +410,7 @@ bool GridModel::setCellValue(int row, int column, const QVariant& typed)
         v = QVariant();
     if (!platform::db::isNull(v) && v.typeId() == QMetaType::QString) {
         const bool fits = c.type == FieldType::Date      ? platform::db::toDateTime(v).has_value()
-                          : isNumeric(c.type)             ? platform::db::toNumber(v).has_value()
+                          : platform::db::isNumberType(c.type)             ? platform::db::toNumber(v).has_value()
                                                           : true;
         if (!fits) {
             emit dataError(row, column, errors::make(c.type == FieldType::Date ? 1060 : errors::ConversionError));
