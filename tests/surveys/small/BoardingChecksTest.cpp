@@ -342,6 +342,12 @@ TEST(BoardingFormTest, KindsNumbersAndColours)
     ASSERT_TRUE(StoreBoardingRow(s.t.app, QStringLiteral("3"), {QStringLiteral("9"), {}, {}, {}, {}, {}}).ok());
     EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT X97INT & X97INTM & X97INTW FROM Satz97")).toString(),
               QStringLiteral("390"));
+    // Without the school's row nothing can hold the numbers, and the store says so.
+    s.t.survey(QStringLiteral("DELETE FROM Satz97"));
+    const platform::Status lost = StoreBoardingRow(s.t.app, QStringLiteral("3"), {QStringLiteral("9"), {}, {}, {}, {}, {}});
+    EXPECT_FALSE(lost.ok());
+    EXPECT_TRUE(lost.error().description.contains(QStringLiteral("nicht gespeichert"))) << lost.error().description.toStdString();
+    s.store(Boarding{});
 
     struct Colour {
         const char* art;

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -98,7 +99,15 @@ platform::Status StoreBoardingRow(core::App& app, const QString& kind, const std
     }
     params.append(app.school.CurrentSchoolNumber);
     auto done = db->execute(u"UPDATE Satz97 SET " + sets.join(u", ") + u" WHERE zSNR = ?", params);
-    return done.ok() ? platform::Status() : platform::Status(done.error());
+    if (!done.ok())
+        return done.error();
+    // The survey's start gives every school its row; without one the typed
+    // numbers would be dropped while the window reported them stored.
+    if (done.value() == 0)
+        return platform::Error{platform::db::errors::NoCurrentRecord,
+                               QStringLiteral("Die Schule hat keine Datenzeile der Internatsplätze; "
+                                              "die Angaben wurden nicht gespeichert.")};
+    return {};
 }
 
 std::optional<std::array<bool, 6>> EnabledBoxesOf(int kind)
