@@ -303,6 +303,33 @@ TEST(Journey, FailedFollowUpWritesAreSaidOnce)
     EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmFördergruppen")) == nullptr; }));
     j.takeBoxes();
 
+    // The teacher window numbers the teachers that have no id as it opens:
+    // a numbering that cannot be written is said, and the teacher keeps 0.
+    const QString numberingFailed = QStringLiteral("Fehler beim Nummerieren der Lehrkräfte");
+    const QString school = j.app().school.CurrentSchoolNumber;
+    const QVariant firstTeacher =
+        j.app().db.SurveyDb->scalar(QStringLiteral("SELECT Min(L61SatzID) FROM Satz61 WHERE zSNR = ?"), {school}).value();
+    ASSERT_TRUE(j.app()
+                    .db.SurveyDb
+                    ->execute(QStringLiteral("UPDATE Satz61 SET L61SatzID = 0 WHERE L61SatzID = ?"), {firstTeacher})
+                    .ok());
+    testing_support::FailWritesTo(survey, QStringLiteral("Satz61"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("OLD.L61SatzID = 0"));
+    j.expectBox(QStringLiteral("OK"), numberingFailed);
+    j.menu(BelegePath({"LID123 - Lehrerdaten"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmLID123")));
+    seen = j.takeBoxes();
+    EXPECT_EQ(CountHolding(seen, numberingFailed), 1) << Describe(seen).toStdString();
+    EXPECT_EQ(j.pendingExpectations(), 0);
+    EXPECT_EQ(
+        j.app().db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ? AND L61SatzID = 0"), {school})
+            .value(),
+        1);
+    testing_support::LetWritesSucceed(survey);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.waitFor([&] { return j.window(QStringLiteral("frmLID123")) == nullptr; }));
+    j.takeBoxes();
+
     // The teaching window credits its lines with their hours as it closes:
     // a credit that cannot be written is said as the window goes.
     const QString teachingFailed = QStringLiteral("Fehler beim Abschließen der Unterrichtsverteilung");

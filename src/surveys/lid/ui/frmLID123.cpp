@@ -243,7 +243,11 @@ void frmLID123::load()
     if (a.db.SurveyDb) {
         const auto zero = a.db.SurveyDb->countRows(
             QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ? AND L61SatzID = 0"), {school.CurrentSchoolNumber});
-        if (zero.ok() && zero.value() > 0 && RenumberTeacherRecords(a).ok())
+        // Teachers without an id cannot carry follow rows; a numbering that
+        // fails is said, and its follow rows are left as they are.
+        const QString numbering = QStringLiteral("Fehler beim Nummerieren der Lehrkräfte");
+        if (core::ShowFailureOf(a, numbering, zero) && zero.value() > 0
+            && core::ShowFailureOf(a, numbering, RenumberTeacherRecords(a)))
             core::ShowFailureOf(a, QStringLiteral("Fehler beim Zuordnen der Folgezeilen zu den Lehrkräften"),
                                 core::RelinkTeacherChildRecords(a));
     }
