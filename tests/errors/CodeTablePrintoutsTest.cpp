@@ -108,7 +108,9 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
          QStringLiteral("Religionen")},
         {23, Sort::Key1, QStringList{k1 + u"Schlüssel|Klartext"} + byKey, QStringLiteral("Ermässigungen")},
         {26, Sort::Key1,
-         {k1 + u"Schlüssel|Klartext", k1 + u"D|Deutsch (Beispieldaten)", k1 + u"M|Mathematik (Beispieldaten)"},
+         {k1 + u"Schlüssel|Klartext", k1 + u"D|Deutsch (Beispieldaten)",
+          k1 + u"ER|Evangelische Religionslehre (Beispieldaten)", k1 + u"KR|Katholische Religionslehre (Beispieldaten)",
+          k1 + u"M|Mathematik (Beispieldaten)"},
          QStringLiteral("Aus-/Fortbildungsfach")},
         // The grammar school's examination subjects by their text.
         {61, Sort::Text,
@@ -160,7 +162,7 @@ TEST_F(CodeTablePrintoutsTest, RefusalsAndEmptyTablesPrintTheMessageAndKeepTheSu
         {QStringLiteral("100001"), QStringLiteral("G "), 61,
          QStringLiteral("Für diese Schulform werden keine Abiturfächer eingetragen!")},
         {QStringLiteral("100002"), QStringLiteral("GY"), 29, QStringLiteral("Keine Daten für diese Schulform vorhanden!")},
-        {QStringLiteral("100001"), QStringLiteral("G "), 43, QStringLiteral("Keine Daten für diese Schulform vorhanden!")},
+        {QStringLiteral("100006"), QStringLiteral("WB"), 43, QStringLiteral("Keine Daten für diese Schulform vorhanden!")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);

@@ -279,7 +279,7 @@ TEST(Journey, TeacherChecksSeeTheListedLehramt)
 
 // The overview of the primary school, as it shows at the first start of the
 // survey: the hours its three teachers teach, before any window of the
-// survey was opened (28 - 3, 14 + 2 and 28 - 1 hours).
+// survey was opened (28 - 3, 14 + 2 and 28 - 2 hours).
 TEST(Journey, OverviewShowsTheTeachersHoursAtOnce)
 {
     Journey j;
@@ -289,7 +289,7 @@ TEST(Journey, OverviewShowsTheTeachersHoursAtOnce)
     ASSERT_TRUE(overview) << "the overview is not shown";
     ASSERT_TRUE(overview->total(1) && overview->totalCaption(1));
     EXPECT_EQ(overview->totalCaption(1)->text(), QStringLiteral("Stunden Unterricht"));
-    EXPECT_EQ(overview->total(1)->text().trimmed(), QStringLiteral("68"));
+    EXPECT_EQ(overview->total(1)->text().trimmed(), QStringLiteral("67"));
     j.quit();
 }
 

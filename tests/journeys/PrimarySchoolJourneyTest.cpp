@@ -3,6 +3,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 namespace journeys {
 namespace primary_school {
+
+using platform::grid::qt::DataGrid;
 
 const QString kSchool = QStringLiteral("100001");
 
@@ -33,6 +36,42 @@ TEST(Journey, PrimarySchool)
     // the import offers them, and the addresses form they open.
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen und Lehrer"));
     ASSERT_FALSE(HasFatalFailure());
+
+    // The default data leave the pupils of the address to the school: the
+    // pupils of all four classes learn at address A, as the person types in
+    // the pupil totals opened from the addresses window.
+    {
+        j.menu(BelegePath({"Adressen/Standorte"}));
+        QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
+        ASSERT_TRUE(addresses);
+        bool typed = false;
+        j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
+            const QList<DataGrid*> grids = j.grids(totals);
+            ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
+            DataGrid& perAddress = *grids.first();
+            int row = 0;
+            for (int r = 1; r <= perAddress.rowCount() && row == 0; ++r)
+                if (perAddress.cellValue(r, QStringLiteral("K88ADKZ")).toString() == u"A")
+                    row = r;
+            ASSERT_GT(row, 0) << "address A is not listed";
+            j.clickCell(perAddress, row, QStringLiteral("K88S"));
+            j.type(QStringLiteral("94"));
+            j.key(Qt::Key_Return);
+            if (perAddress.isEditorOpen())
+                j.key(Qt::Key_Escape);
+            typed = true;
+            j.click(totals, QStringLiteral("OK"));
+        });
+        j.click(addresses, QStringLiteral("Schülersummen"));
+        EXPECT_TRUE(typed) << "the pupil totals did not open";
+        EXPECT_EQ(StoredValue(j, QStringLiteral("Satz88"), QStringLiteral("K88S"), QStringLiteral("K88ADKZ"),
+                              QStringLiteral("A"))
+                      .toInt(),
+                  94);
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
+        CloseSurveyWindow(j);
+        j.takeBoxes();
+    }
     // The teachers came with them, the school's three of its demo data.
     const auto teachersRead =
         j.app().db.AdminDb->scalar(QStringLiteral("SELECT LID FROM Vorgabe WHERE zSNR = ?"), {kSchool});
@@ -154,7 +193,8 @@ TEST(Journey, PrimarySchool)
 
     // The school administration's teaching lines: three lines of the
     // school's classes and a unit in the placeholder subject, which the
-    // import leaves out; the school's own lines stay.
+    // import leaves out; the school's own lines stay. Class lessons name no
+    // pupils of their own.
     {
         const QString file = j.path(QStringLiteral("Verwaltung/UVD.TXT"));
         QDir().mkpath(QFileInfo(file).path());
@@ -162,10 +202,10 @@ TEST(Journey, PrimarySchool)
         ASSERT_TRUE(uvd.open(QIODevice::WriteOnly));
         uvd.write("\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\";"
                   "\"USprache\";\"Produktname\";\"Produktversion\"\r\n"
-                  "03A;;4;M;BER;22;11;0;;Plan (Beispiel);3.1\r\n"
-                  "1EA;;3;SU;KLE;24;12;0;;Plan (Beispiel);3.1\r\n"
-                  "2EA;;5;D;SON;23;11;0;;Plan (Beispiel);3.1\r\n"
-                  "2EA;;1;XX;SON;23;11;0;;Plan (Beispiel);3.1\r\n");
+                  "03A;;4;M;BER;0;0;0;;Plan (Beispiel);3.1\r\n"
+                  "1EA;;3;SU;KLE;0;0;0;;Plan (Beispiel);3.1\r\n"
+                  "2EA;;5;D;SON;0;0;0;;Plan (Beispiel);3.1\r\n"
+                  "2EA;;1;XX;SON;0;0;0;;Plan (Beispiel);3.1\r\n");
         uvd.close();
         const qint64 before = LineCount(j, QStringLiteral("Satz71"));
         j.expectFileDialog(file);
@@ -175,6 +215,39 @@ TEST(Journey, PrimarySchool)
                 QStringLiteral("UVD.txt")});
         EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
         EXPECT_EQ(LineCount(j, QStringLiteral("Satz71")), before + 3);
+        j.takeBoxes();
+    }
+
+    // The three lessons the administration's file brought were typed by hand
+    // too (units 0005, 0007 and 0010), so their teachers would teach more
+    // hours than they owe (CA): the person deletes the typed ones in the
+    // teaching window.
+    {
+        j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
+        QWidget* window = j.window(QStringLiteral("frmUVD223"));
+        ASSERT_TRUE(window) << "the teaching window does not open";
+        j.takeBoxes();
+        DataGrid& lines = *j.grids(window).first();
+        QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+        ASSERT_TRUE(toolbar);
+        const qint64 before = LineCount(j, QStringLiteral("Satz71"));
+        for (const QString& unit : {QStringLiteral("0005"), QStringLiteral("0007"), QStringLiteral("0010")}) {
+            SCOPED_TRACE(unit.toStdString());
+            int row = 0;
+            for (int r = 1; r <= lines.rowCount() && row == 0; ++r)
+                if (lines.cellText(r, QStringLiteral("U71UENR")).trimmed() == unit)
+                    row = r;
+            ASSERT_GT(row, 0) << "the unit is not listed";
+            j.clickCell(lines, row, QStringLiteral("U71FACH"));
+            if (lines.isEditorOpen())
+                j.key(Qt::Key_Escape);
+            j.expectBox(QStringLiteral("Ja"), QStringLiteral("Satz löschen ?"));
+            PressToolbarKey(toolbar, QStringLiteral("Löschen"));
+            EXPECT_EQ(j.pendingExpectations(), 0) << "no question before the line is deleted";
+            j.takeBoxes();
+        }
+        EXPECT_EQ(LineCount(j, QStringLiteral("Satz71")), before - 3);
+        CloseSurveyWindow(j);
         j.takeBoxes();
     }
 
@@ -238,9 +311,34 @@ TEST(Journey, PrimarySchool)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kSchool);
+    // What the total check still names as hard errors are the school's
+    // deliberate ones, mended as a person mends them. The birthday of the
+    // teacher Sonne lacks its day (AC, AD341): typed in the teacher window.
+    MendCell(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
+                 .form = QStringLiteral("frmLID123"),
+                 .idColumn = QStringLiteral("L61LEHK"),
+                 .id = QStringLiteral("SON"),
+                 .column = QStringLiteral("L61TT"),
+                 .value = QStringLiteral("12"),
+                 .table = QStringLiteral("Satz61")});
+    ASSERT_FALSE(HasFatalFailure());
+    // At the next start the person answers in the school data window what
+    // the total check found open or wrong there: the bilingual teaching the
+    // school left unanswered (UKZ1), and the care in the open all-day school
+    // it said it offers itself, though it is no open all-day school (BD11).
+    StartAnsweringSchoolData(
+        j, kSchool,
+        {{QStringLiteral("Combo1"), QStringLiteral("von einer anderen Schule angeboten (Beispieldaten)")},
+         {QStringLiteral("Combo2"), QStringLiteral("nicht erteilt (Beispieldaten)")}});
+    ASSERT_FALSE(HasFatalFailure());
+    // The total check once more, after the mends (with the comment, without
+    // its notice): no hard error is left.
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, kSchool);

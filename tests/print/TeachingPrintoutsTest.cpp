@@ -493,7 +493,9 @@ TEST_F(TeachingPrintoutTest, DemoSchoolPage)
     QStringList subjects;
     for (const QStringList& row : rowsOf(kGeneral12).isEmpty() ? rowsOf(kGeneral13) : rowsOf(kGeneral12))
         subjects.append(row[1] + u'/' + row[8]);
-    EXPECT_EQ(subjects, (QStringList{u"0002/"_s, u"0003/"_s, u"0001/D"_s, u"0004/D"_s, u"0003/E"_s, u"0002/M"_s}));
+    EXPECT_EQ(subjects, (QStringList{u"0002/"_s, u"0001/D"_s, u"0004/D"_s, u"0009/D"_s, u"0010/D"_s, u"0014/D"_s,
+                                     u"0002/M"_s, u"0005/M"_s, u"0008/M"_s, u"0011/M"_s, u"0013/M"_s, u"0003/SU"_s,
+                                     u"0006/SU"_s, u"0007/SU"_s, u"0012/SU"_s}));
     EXPECT_TRUE(p.document().PageHeader().startsWith(u"UVD223|"_s));
     if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
         ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());

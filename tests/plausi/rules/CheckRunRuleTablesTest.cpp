@@ -160,7 +160,7 @@ TEST_F(CheckRunRuleTablesTest, TheTablesOfEachRunFollowTheSchoolsKind)
 // secondary schools, upper-school sizes and examination subjects not at a
 // primary or special-needs school, bilingual subjects only at GY and GE.
 const QSet<QString> kWithoutRows = {
-    QStringLiteral("G:Grundschulempfehlung"), QStringLiteral("G:SEKII_Schueler"), QStringLiteral("G:Bilingual"),
+    QStringLiteral("G:Grundschulempfehlung"), QStringLiteral("G:SEKII_Schueler"),
     QStringLiteral("G:Abiturfaecher"),        QStringLiteral("S:SEKII_Schueler"), QStringLiteral("S:Bilingual"),
     QStringLiteral("S:Abiturfaecher"),        QStringLiteral("FW:Bilingual"),      QStringLiteral("WB:Grundschulempfehlung"),
     QStringLiteral("WB:Bilingual"),           QStringLiteral("BK:Grundschulempfehlung"), QStringLiteral("BK:Bilingual"),
@@ -199,17 +199,17 @@ TEST_F(CheckRunRuleTablesTest, TablesOfEveryRunAreReadAgainAndTheOthersOnlyWhenE
     schools.use(QStringLiteral("G"));
     EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
     ASSERT_EQ(count(t.app, "ZulKlArt"), 1);
-    ASSERT_EQ(count(t.app, "Herkunftsart"), 1);
+    ASSERT_EQ(count(t.app, "Herkunftsart"), 3);
     t.keyTables(QStringLiteral("INSERT INTO ZulKlArt (Schulform, KlArt) VALUES ('G ', 'SG')"));
     t.keyTables(QStringLiteral("INSERT INTO Herkunftsart (SF, Art) VALUES ('G ', '7')"));
 
     EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
     EXPECT_EQ(count(t.app, "ZulKlArt"), 2);      // every run
-    EXPECT_EQ(count(t.app, "Herkunftsart"), 1);  // when empty: kept as loaded
+    EXPECT_EQ(count(t.app, "Herkunftsart"), 3);  // when empty: kept as loaded
 
     ReleaseRuleTablesOf(t.app, RuleTableRun::Classes);
     EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
-    EXPECT_EQ(count(t.app, "Herkunftsart"), 2);
+    EXPECT_EQ(count(t.app, "Herkunftsart"), 4);
 }
 
 // A check run of records that have nothing to check, carrying the class

@@ -57,13 +57,13 @@ const std::vector<LoaderCase>& Cases()
           {"FW", "W01"}, {"190354", "E08"}, {"164264", "W09"}, {"864264", "W01"}}},
         {"FoerderschwerpunktFlag24",
          LoadRuleTableFoerderschwerpunktFlag24,
-         {{"G", "LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "ES;GG"}, {"BK", "LE;GG"}, {"WB", ""}, {"FW", "ES"}}},
+         {{"G", ";LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "ES;GG"}, {"BK", "LE;GG"}, {"WB", ""}, {"FW", "ES"}}},
         {"Foerderschwerpunkt2Flag24",
          LoadRuleTableFoerderschwerpunkt2Flag24,
-         {{"G", "LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "ES;GG"}, {"BK", "LE;GG"}, {"WB", ""}, {"FW", "ES"}}},
+         {{"G", ";LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "ES;GG"}, {"BK", "LE;GG"}, {"WB", ""}, {"FW", "ES"}}},
         {"ZulJahrgaenge",
          LoadRuleTableZulJahrgaenge,
-         {{"G", "03;04"}, {"GY", "05;09;EF"}, {"GE", ";05;10"}, {"S", "=01;03;05;07"}, {"BK", "01;02;03"}, {"WB", "01;02"},
+         {{"G", ";03;04;1E;2E;E1;E2"}, {"GY", "05;09;EF"}, {"GE", ";05;10"}, {"S", "=01;03;05;07"}, {"BK", "01;02;03"}, {"WB", "01;02"},
           {"FW", "01;12"}, {"164264", "11"}, {"864264", "11"}, {"G9", "10"}, {"FW-S", "13"}, {"FW-AS", "01;12"}}},
         {"AG_Fehler2", LoadRuleTableAG_Fehler2, {{"*", "A01|A12|10900|10999|01|03;B01|B01|50000|50099|01|02"}}},
         {"BH_Fehler", LoadRuleTableBH_Fehler, {{"*", "A01|A12|10900|10999|01|03|01"}}},
@@ -129,18 +129,18 @@ const std::vector<LoaderCase>& Cases()
         {"SchulnummernG9", LoadRuleTableSchulnummernG9, {{"*", "199002"}}},
         {"FoerderschwerpunktFlag12",
          LoadRuleTableFoerderschwerpunktFlag12,
-         {{"G", "LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "LE;ES"}, {"FW", "LE"}, {"WB", "LE"}, {"BK", "LE;SQ"}}},
+         {{"G", ";LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "LE;ES"}, {"FW", "LE"}, {"WB", "LE"}, {"BK", "LE;SQ"}}},
         {"Foerderschwerpunkt2Flag12",
          LoadRuleTableFoerderschwerpunkt2Flag12,
-         {{"G", "LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "LE;ES"}, {"FW", "LE"}, {"WB", "LE"}, {"BK", "LE"}}},
+         {{"G", ";LE"}, {"GY", "LE"}, {"GE", ";LE"}, {"S", "LE;ES"}, {"FW", "LE"}, {"WB", "LE"}, {"BK", "LE"}}},
 
         // --- classes ---------------------------------------------------------------
         {"Herkunftsschulform",
          LoadRuleTableHerkunftsschulform,
-         {{"G", "KT"}, {"GY", "G ;GE"}, {"GE", "G "}, {"S", "G "}, {"FW", "KT"}, {"WB", "BK"}, {"BK", "GY;GE"}}},
+         {{"G", "ES;G;KT"}, {"GY", "G ;GE"}, {"GE", "G "}, {"S", "G "}, {"FW", "KT"}, {"WB", "BK"}, {"BK", "GY;GE"}}},
         {"Herkunftsart",
          LoadRuleTableHerkunftsart,
-         {{"G", "1"}, {"GY", "2;3"}, {"GE", "2"}, {"S", "3"}, {"FW", "1"}, {"WB", "4"}, {"BK", "5"}}},
+         {{"G", "04;1;51"}, {"GY", "2;3"}, {"GE", "2"}, {"S", "3"}, {"FW", "1"}, {"WB", "4"}, {"BK", "5"}}},
         {"Grundschulempfehlung",
          LoadRuleTableGrundschulempfehlung,
          {{"GY", "G;R"}, {"GE", "H"}, {"S", "H"}, {"FW", "G"}, {"*", ""}}},
@@ -242,7 +242,7 @@ const std::vector<LoaderCase>& Cases()
         // --- teaching distribution ---------------------------------------------------
         {"ZulJahrgaenge_UVD",
          LoadRuleTableZulJahrgaenge_UVD,
-         {{"G", "03|1;04|1"}, {"190860", "05|1"}, {"890860", "05|1"}, {"184883", "06|1"}, {"GY", "05|1;EF|2"},
+         {{"G", "03|1;04|1;1E|1;2E|1"}, {"190860", "05|1"}, {"890860", "05|1"}, {"184883", "06|1"}, {"GY", "05|1;EF|2"},
           {"GE", "05|1;05|2;06|1;06|2;07|1;07|2;08|1;08|2;09|1;09|2;10|1;10|2;EF|2"}, {"S", "01|1;03|1;03|2;07|1;07|2"}, {"WB", "01|1;02|2;03|1"}, {"FW", "01|1"}, {"164264", "11|1"}, {"864264", "11|1"},
           {"BK", "01|1;02|1"}}},
         {"ZulKuArt",
@@ -251,12 +251,12 @@ const std::vector<LoaderCase>& Cases()
           {"BK", "KL|1;DF|2"}}},
         {"ZulFaecher",
          LoadRuleTableZulFaecher,
-         {{"G", "D|1;M|1"}, {"G-V", "D|1;M|1;SU|1"}, {"GY", "D|1;ER|1;M|1"}, {"GE", "BI|1;BI|2;D|1;E|1;M|1;|2"}, {"S", "D|1"}, {"FW", "D|1;E|1;EU|1;G|1;M|1"},
+         {{"G", "D|1;M|1;SU|1"}, {"G-V", "D|1;M|1;SU|1;SU|1"}, {"GY", "D|1;ER|1;M|1"}, {"GE", "BI|1;BI|2;D|1;E|1;M|1;|2"}, {"S", "D|1"}, {"FW", "D|1;E|1;EU|1;G|1;M|1"},
           {"WB", "D|1;E|1;ER|1;M|1;TC|1"}, {"BK", "D|1;WI|2"}}},
         {"ErteilteWoStd",
          LoadRuleTableErteilteWoStd,
          {{"G", "1|30"}, {"GY", "1|34"}, {"GE", "1|34"}, {"S", "1|30"}, {"FW", "1|35"}, {"WB", "1|30"}, {"BK", "1|40"}}},
-        {"Bilingual", LoadRuleTableBilingual, {{"GY", "E;F"}, {"GE", "E;"}, {"*", ""}}},
+        {"Bilingual", LoadRuleTableBilingual, {{"GY", "E;F"}, {"GE", "E;"}, {"G", "''"}, {"*", ""}}},
         {"UC_Fehler",
          LoadRuleTableUC_Fehler,
          {{"G", "F|03|04|a|z||2;KL|03|04|A|Z||12;K|03|04|a|z||1"},
@@ -276,9 +276,9 @@ const std::vector<LoaderCase>& Cases()
           {"WB", "10|1|4"}, {"BK", ""}}},
         {"UE_Fehler1_Neu",
          LoadRuleTableUE_Fehler1_Neu,
-         {{"G", "DAZ||1;FOE||2;KL||9;||0"},  // a row without group: every field empty
+         {{"G", "DAZ||1;FOE||2;KL||9"},
           {"190860", "FOE||2"},
-          {"890860", "DAZ||1;FOE||2;KL||9;||0"},
+          {"890860", "DAZ||1;FOE||2;KL||9"},
           {"GY", "AG||4;PK||5"},
           {"184871", "AG||4;PK||5"},
           {"GE", "AG||4"},
@@ -288,7 +288,7 @@ const std::vector<LoaderCase>& Cases()
           {"BK", ""}}},
         {"UE_Fehler2_Neu",
          LoadRuleTableUE_Fehler2_Neu,
-         {{"G", "1|D;2|M;3|E;9|D"}, {"190860", "2|M"}, {"GY", "4|IF;5|PL"}, {"184871", "4|IF;5|PL"}, {"GE", "4|IF"},
+         {{"G", "1|D;2|M;9|D"}, {"190860", "2|M"}, {"GY", "4|IF;5|PL"}, {"184871", "4|IF;5|PL"}, {"GE", "4|IF"},
           {"S", "1|D"}, {"FW", "6|EU"}, {"WB", "7|D"}, {"BK", ""}}},
         {"GliederungBildungsgang",
          LoadRuleTableGliederungBildungsgang,
@@ -302,9 +302,9 @@ const std::vector<LoaderCase>& Cases()
           {"FW-S", "S"}, {"FW-AS", "=A;S"}, {"FW-AB", "=A;B;K"}}},
         {"UF_Fehler_Neu",
          LoadRuleTableUF_Fehler_Neu,
-         {{"G", "D|03|04|a|z|;E|03|04|A|Z|;M|03|04|a|z|"},  // unmarked, also a blank mark
+         {{"G", "D|03|04|A|Z|;D|03|04|a|z|;D|1E|2E|A|Z|;E|03|04|A|Z|;M|03|04|A|Z|;M|03|04|a|z|;M|1E|2E|A|Z|"},  // unmarked, also a blank mark
           {"190860", "E|03|04|a|z|"},
-          {"890860", "D|03|04|a|z|;E|03|04|A|Z|;M|03|04|a|z|"},
+          {"890860", "D|03|04|A|Z|;D|03|04|a|z|;D|1E|2E|A|Z|;E|03|04|A|Z|;M|03|04|A|Z|;M|03|04|a|z|;M|1E|2E|A|Z|"},
           {"GY", "D|05|Q2|A|Z|;D|05|Q2|a|z|"},
           {"184871", "D|05|Q2|A|Z|;D|05|Q2|a|z|"},
           {"GE", "BI|05|10||Z|;D|05|10|a|z|;D|05|10||Z|;E|05|10||Z|;M|05|10||Z|"},
@@ -313,7 +313,7 @@ const std::vector<LoaderCase>& Cases()
           {"*", ""}}},
         {"UGN_Fehler",
          LoadRuleTableUGN_Fehler,
-         {{"G", "D|F;D|KL"}, {"GY", "D|GK;E|K"}, {"GE", "BI|;D|;E|;M|;M|K"}, {"S", "D|F"}, {"WB", "D|V"}, {"*", ""}}},
+         {{"G", "D|;D|F;D|KL"}, {"GY", "D|GK;E|K"}, {"GE", "BI|;D|;E|;M|;M|K"}, {"S", "D|F"}, {"WB", "D|V"}, {"*", ""}}},
         {"KB_Fehler1", LoadRuleTableKB_Fehler1, {{"BK", "1|3|A01|A12|1"}, {"G", "1|3|G01|G01|2"}, {"*", ""}}},
         {"KB_Fehler2", LoadRuleTableKB_Fehler2, {{"*", "1|D|0"}}},
         {"KD_Fehler1_B", LoadRuleTableKD_Fehler1_B, {{"*", "A01|A12|1"}}},
@@ -324,7 +324,7 @@ const std::vector<LoaderCase>& Cases()
         {"AndereSchule", LoadRuleTableAndereSchule, {{"*", "1"}}},
         {"Geschlecht", LoadRuleTableGeschlecht, {{"*", "3;4;5"}}},
         {"Fachrichtung", LoadRuleTableFachrichtung, {{"BK", "01|1;02|1;50|5"}, {"*", "01|1;02|1"}}},
-        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;M"}}},
+        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;ER;KR;M"}}},
         {"Lehramt", LoadRuleTableLehramt, {{"*", "01;05"}}},
         {"Rechtsverhaeltnis", LoadRuleTableRechtsverhaeltnis, {{"*", "L;U"}}},
         {"RV_BA", LoadRuleTableRV_BA, {{"*", "L|V;U|T;P|V;B|T;U|TA"}}},
@@ -355,7 +355,7 @@ const std::vector<LoaderCase>& Cases()
         // --- religion, electives, examination, addresses, age structure -------------
         {"AA42JG",
          LoadRuleTableAA42JG,
-         {{"G", "1E;04"}, {"GY", "05"}, {"GE", "05;06"}, {"S", "01"}, {"FW", "01"}, {"WB", "01"}, {"BK", "01"}}},
+         {{"G", "03;1E;04;E1;E2"}, {"GY", "05"}, {"GE", "05;06"}, {"S", "01"}, {"FW", "01"}, {"WB", "01"}, {"BK", "01"}}},
         {"GliederungOrdered",
          LoadRuleTableGliederungOrdered,
          {{"G", "=G01;G02"}, {"GY", "Y01"}, {"GE", "=E01;E04"}, {"S", "S01"}, {"FW", "=W01;W04"}, {"WB", "=D01;D02"},
@@ -371,7 +371,8 @@ const std::vector<LoaderCase>& Cases()
           {"184871", "D;IB"},
           {"*", ""}}},
         {"ArtAdresse", LoadRuleTableArtAdresse, {{"*", "1;2;3;5;6;7;9"}}},
-        {"CA35_Fehler", LoadRuleTableCA35_Fehler, {{"WB", "01|1960|2006"}, {"*", "05|2010|2014;1E|2016|2018;2E|2015|2017"}}},
+        {"CA35_Fehler", LoadRuleTableCA35_Fehler,
+         {{"WB", "01|1960|2006"}, {"*", "05|2010|2014;1E|2016|2018;2E|2015|2017;E1|2016|2018;E2|2015|2017"}}},
         {"CA36_Fehler", LoadRuleTableCA36_Fehler, {{"*", "1E|2016|2018;2E|2015|2016"}}},
     };
     return cases;
@@ -445,9 +446,12 @@ TEST_F(RuleTableLoadersTest, EachLoaderTakesTheRowsOfTheSchoolAndNoOthers)
 
             const bool ordered = rowsText.startsWith(u'=');
             // Rows are parted by ";"; an empty part is a row of empty texts
-            // (a Null key), an empty list no row at all.
+            // (a Null key), an empty list no row at all, and "''" the one
+            // row of empty texts alone.
             const QString listed = ordered ? rowsText.mid(1) : rowsText;
-            QStringList want = listed.isEmpty() ? QStringList() : listed.split(u';');
+            QStringList want = listed.isEmpty()  ? QStringList()
+                               : listed == u"''" ? QStringList{QString()}
+                                                 : listed.split(u';');
             QStringList got = rowTexts(State(t.app).rules.rows(rowsName), fields);
             if (!ordered) {
                 want.sort();

@@ -73,8 +73,8 @@ QList<Case> Cases()
     return {
         {u"duplicate key"_s, u"G "_s, g, u"BA42"_s, {{{u"04"_s, {}, {}, five}, {u"04"_s, {}, {}, five}}, {}},
          {{{u"04"_s, {}, {}, five}}, {}}, u"Religion 04"_s},
-        {u"grade not admissible"_s, u"G "_s, g, u"AA42JG"_s, {{{u"03"_s, {}, {}, five}}, {}},
-         {{{u"04"_s, {}, {}, five}}, {}}, u"Religion 03"_s},
+        {u"grade not admissible"_s, u"G "_s, g, u"AA42JG"_s, {{{u"07"_s, {}, {}, five}}, {}},
+         {{{u"04"_s, {}, {}, five}}, {}}, u"Religion 07"_s},
         {u"key without pupils"_s, u"G "_s, g, u"DB1"_s, {{{u"04"_s, {}, {}, {}}}, {}},
          {{{u"04"_s, {}, {}, five}}, {}}, u"Religion 04"_s},
         {u"pupils without key"_s, u"G "_s, g, u"DB2"_s, {{{QString(), {}, {}, five}}, {}},

@@ -365,7 +365,7 @@ TEST(ResidenceSampleData, TheDemoSchoolsHaveResidenceRowsSomeFailing)
     RunResidenceChecks(s.t.app, CheckRunMode::AllRecords);
     EXPECT_EQ(s.codes(QStringLiteral("1EA")), QStringList());
     EXPECT_EQ(s.codes(QStringLiteral("2EA")), QStringList{QStringLiteral("WA102")});
-    EXPECT_EQ(s.codes(QStringLiteral("03A")), QStringList{QStringLiteral("WC")});
+    EXPECT_EQ(s.codes(QStringLiteral("03A")), QStringList());
     EXPECT_EQ(s.findings(QStringLiteral("2EA")), QStringList{QStringLiteral("WA102|3| Wohnort Koblenz (Beispieldaten)")});
 
     SheetSchool college(QStringLiteral("100005"), QStringLiteral("BK"));

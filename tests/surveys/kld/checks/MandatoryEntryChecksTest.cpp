@@ -334,12 +334,13 @@ TEST_F(MandatoryEntryGateTest, AGateCheckThatThrowsBeforeItRecordsLeavesTheGateO
     EXPECT_EQ(t.ui.lastMessage().text, u"Fehler beim Ausführen des PL-Fehlers AA1"_s);
 }
 
-// The demo primary school's classes lack their class type and part-class
-// grade: the entry classes fail AA11E and AA12E and, behind the open gate,
-// AN31E and AN32E; the others fail AA1, which ends their checks.
+// The demo primary school's classes without their class type and
+// part-class grade: the entry classes fail AA11E and AA12E and, behind the
+// open gate, AN31E and AN32E; the others fail AA1, which ends their checks.
 TEST_F(MandatoryEntryGateTest, TheDemoPrimarySchoolsClassesRecordTheirMissingEntries)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz81"_s});
+    t.survey(u"UPDATE Satz81 SET K81KART = Null, K81JGT = Null WHERE zSNR = '100001'"_s);
     const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
     plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
     // The codes of the mandatory entries, the row combinations and the part

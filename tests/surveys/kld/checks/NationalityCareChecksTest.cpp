@@ -406,19 +406,18 @@ protected:
 };
 
 // The demo classes that pass the mandatory entries reach the last stretch.
-// At the primary school 1EA passes the rest: it has a teaching line of
-// its own, its class teacher BER teaches there and its care rows add up
-// to its pupils. 2EA has no teaching line of its own or of its grade and
-// fails the rest: its
-// class teacher SCH is not among the school's teachers, care kind 2 is not
-// offered and only 21 of its 23 pupils have a care row. At the
-// adult-education college the class 03AG has no teaching lines. Every
-// other demo class lacks a mandatory entry and is checked no further.
+// At the primary school, with the class kinds of 03A and 04A taken away,
+// 1EA passes the rest: it has teaching lines of its own, its class teacher
+// BER teaches there and its care rows add up to its pupils. 2EA has its
+// teaching lines and care rows too, but its class teacher SCH is not among
+// the school's teachers. At the adult-education college the class 03AG has
+// no teaching lines. Every other demo class lacks a mandatory entry and is
+// checked no further.
 TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
-    const QStringList primary = {u"2EA|KLD|"_s, u"2EA|KLDA|"_s, u"2EA|KLDE|"_s, u"2EA|XA|Betreuung 2"_s,
-                                 u"2EA|XD|"_s};
+    t.survey(u"UPDATE Satz81 SET K81KART = Null WHERE zSNR = '100001' AND K81JG In ('03', '04')"_s);
+    const QStringList primary = {u"2EA|KLD|"_s};
     const QList<std::tuple<QString, QString, QStringList>> schools = {
         {u"100001"_s, u"G "_s, primary},   {u"100002"_s, u"GY"_s, {}}, {u"100003"_s, u"GE"_s, {}},
         {u"100004"_s, u"S "_s, {}},        {u"100006"_s, u"WB"_s, {u"03AG|KLDA|"_s}},

@@ -299,29 +299,38 @@ TEST_F(OriginNumberChecksTest, TheOriginBlockRunsInTheMainSurveyBehindTheClassCo
 namespace {
 
 // The demo primary school's classes reach the origin block with their
-// origin rows, which name no school but carry pupils.
+// origin rows: as they come, each names the school itself and passes; with
+// the school numbers taken away, each row carries pupils without a school.
 TEST_F(OriginNumberChecksTest, TheDemoPrimarySchoolsOriginRowsRecordTheirFindings)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz81"_s, u"Satz82"_s});
     t.app.SurveyNumber = 4;
-    const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
-    plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
-    QStringList found;
-    auto rs = t.app.db.AdminDb->openRecordset(u"SELECT ID & '|' & Trim(Symbol) & '|' & Info FROM PlausiTabelle WHERE "
-                                              u"zSNR = '100001' And Beleg = 8 And Left(Symbol, 3) = 'FA1' ORDER BY ID, "
-                                              u"Symbol"_s);
-    ASSERT_TRUE(rs.ok());
-    for (; !rs.value()->eof(); (void)rs.value()->moveNext())
-        found.append(rs.value()->value(0).toString());
-    // Grades 3 and 4 take no pupil from the school itself: FA112.
+    const auto findings = [this] {
+        const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
+        plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
+        QStringList found;
+        auto rs = t.app.db.AdminDb->openRecordset(
+            u"SELECT ID & '|' & Trim(Symbol) & '|' & Info FROM PlausiTabelle WHERE "
+            u"zSNR = '100001' And Beleg = 8 And Left(Symbol, 3) = 'FA1' ORDER BY ID, Symbol"_s);
+        if (!rs.ok())
+            return QStringList{u"<unreadable>"_s};
+        for (; !rs.value()->eof(); (void)rs.value()->moveNext())
+            found.append(rs.value()->value(0).toString());
+        return found;
+    };
+    EXPECT_EQ(findings(), QStringList());
+
+    t.survey(u"UPDATE Satz82 SET K82SNR = Null WHERE zSNR = '100001'"_s);
+    // Grades 3 and 4 then take no pupil from the school itself: FA112.
     QStringList expected;
-    for (const QString& id : {u"03A"_s, u"04A"_s, u"1EA"_s, u"2EA"_s}) {
-        expected.append(id + u"|FA100|Herk.-Schulnr.  Herk.-SF KT Herk.-Art 1"_s);
-        expected.append(id + u"|FA101| Herk.-Schulnr.   Herk.-SF KT Herk.-Art 1"_s);
+    for (const auto& [id, from] : {std::pair{u"03A"_s, u"G Herk.-Art 04"_s}, std::pair{u"04A"_s, u"G Herk.-Art 04"_s},
+                                   std::pair{u"1EA"_s, u"ES Herk.-Art 51"_s}, std::pair{u"2EA"_s, u"G Herk.-Art 04"_s}}) {
+        expected.append(id + u"|FA100|Herk.-Schulnr.  Herk.-SF "_s + from);
+        expected.append(id + u"|FA101| Herk.-Schulnr.   Herk.-SF "_s + from);
         if (id.startsWith(u'0'))
             expected.append(id + u"|FA112| "_s);
     }
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(findings(), expected);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(frmKLD323_SUTest, TheDemoSchoolSeesItsControlNumbersBesideTheClassSums)
         EXPECT_EQ(style.background.value(0), platform::ui::colorFromWindows(255));
     }
     EXPECT_EQ(w->sumLabel(u"K84S"_s)->text(), u"94"_s);
-    EXPECT_EQ(w->sumLabel(u"K84SW"_s)->text(), u"61"_s);
+    EXPECT_EQ(w->sumLabel(u"K84SW"_s)->text(), u"47"_s);
     EXPECT_EQ(w->sumLabel(u"K84AL"_s)->text(), u"8"_s);
     // Lines 102 and 103 are on the sheet, hidden.
     ASSERT_NE(w->box(u"K84BUS"_s), nullptr);

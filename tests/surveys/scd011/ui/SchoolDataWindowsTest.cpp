@@ -193,7 +193,7 @@ TEST_F(SchoolDataWindowsTest, FiltersOfTwoGridsJoinAndLeaveTheSameRowsInAllThree
     DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
     DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
     const int all = g1->rowCount();
-    ASSERT_GE(all, 5);
+    ASSERT_GE(all, 4);
     w->pressKey(QStringLiteral("Filter"));
     EXPECT_TRUE(g1->filterRowVisible());
     EXPECT_TRUE(g2->filterRowVisible());
@@ -201,7 +201,7 @@ TEST_F(SchoolDataWindowsTest, FiltersOfTwoGridsJoinAndLeaveTheSameRowsInAllThree
 
     g1->setFilterText(QStringLiteral("S4222"), QStringLiteral("> 9"));
     ASSERT_TRUE(g1->applyFilter().ok());
-    EXPECT_EQ(RowsOf(g1, "S4222"), u"01:10 03:11 04:12");
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"03:11 04:12 E1:10");
     g2->setFilterText(QStringLiteral("S4236"), QStringLiteral(">0"));
     ASSERT_TRUE(g2->applyFilter().ok());
     for (DataGrid* g : {g1, g2, g3}) {
@@ -249,21 +249,24 @@ TEST_F(SchoolDataWindowsTest, AHeaderSortOrdersAllThreeGridsAndFilterOffKeepsIt)
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
     DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
     DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
-    // Only the five sample rows, whose counts differ.
+    // Only the four sample rows, whose counts differ, and a second row of
+    // grade 03 that ties with the first on the grade.
     t.survey(QStringLiteral("DELETE FROM Satz42 WHERE zSNR = '100001' AND (S4222 = 0 OR S4222 IS NULL)"));
+    t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222, S4222W, S4223, S4223W, S4231, S4231W, aktiv) "
+                            "VALUES ('100001', '03', 4, 2, 2, 1, 6, 3, -1)"));
     w->pressKey(QStringLiteral("Sort"));
     ASSERT_EQ(g1->rowCount(), 5);
     const GridModel& m = g1->model();
     const int evang = m.columnIndex(QStringLiteral("S4222"));
     ASSERT_TRUE(g1->sortByColumn(evang, false).ok());
-    EXPECT_EQ(RowsOf(g1, "S4222"), u"03:4 02:9 01:10 03:11 04:12");
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"03:4 E2:9 E1:10 03:11 04:12");
     EXPECT_EQ(RowsOf(g2, "S4222"), RowsOf(g1, "S4222"));
     EXPECT_EQ(RowsOf(g3, "S4222"), RowsOf(g1, "S4222"));
     ASSERT_TRUE(g1->sortByColumn(evang, false).ok());
-    EXPECT_EQ(RowsOf(g1, "S4222"), u"04:12 03:11 01:10 02:9 03:4");
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"04:12 03:11 E1:10 E2:9 03:4");
     // Ctrl adds a column; the order follows the columns from left to right.
     ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("S42SL")), true).ok());
-    EXPECT_EQ(RowsOf(g1, "S4222"), u"01:10 02:9 03:11 03:4 04:12");
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"03:11 03:4 04:12 E1:10 E2:9");
     // A sort in Grid2 orders Grid1 too.
     ASSERT_TRUE(g2->sortByColumn(g2->model().columnIndex(QStringLiteral("S4236")), false).ok());
     EXPECT_EQ(g1->cellText(g1->rowCount(), QStringLiteral("S42SL")).trimmed(), u"04");
@@ -282,7 +285,7 @@ TEST_F(SchoolDataWindowsTest, AHeaderSortOrdersAllThreeGridsAndFilterOffKeepsIt)
     EXPECT_EQ(RowsOf(g1, "S4222"), sorted);
     EXPECT_EQ(RowsOf(g3, "S4222"), sorted);
     w->pressKey(QStringLiteral("Sort"));
-    EXPECT_EQ(RowsOf(g1, "S42SL"), u"01:01 02:02 03:03 03:03 04:04");
+    EXPECT_EQ(RowsOf(g1, "S42SL"), u"E1:E1 E2:E2 03:03 03:03 04:04");
     EXPECT_EQ(RowsOf(g2, "S42SL"), RowsOf(g1, "S42SL"));
     EXPECT_EQ(g1->headerTip(evang).title, u"Info zur Sortierungs-Funktion");
 }

@@ -66,7 +66,9 @@ TEST_F(TeachingSideWindowsTest, ClassesToTeachingOnTheDemoSchool)
     classWindow.grid1().editing = true;
     frmAbgleichKLDUVD w(t.app);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abgleich KLD -> UVD"));
-    EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("2EA|Klasse"));
+    // The entry classes are taught in their grades 1E and 2E, none in the
+    // grade of its part class.
+    EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("1EA|Jahrg. der TK / 2EA|Jahrg. der TK"));
     EXPECT_EQ(captionsOf(w.Grid1()),
               QStringLiteral("Jahrgang/Parall./~(TKM/~Jahrg. der TK)|Kein Unterr.~für die~(den):"));
     EXPECT_TRUE(w.Label1()->isHidden());
@@ -87,10 +89,11 @@ TEST_F(TeachingSideWindowsTest, ErrorCodeModeAndCleanListEmptyTheCode)
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Abgleich OK"));
     EXPECT_EQ(w.Label1()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 
-    // In plain mode the class 2EA still misses a line of its own.
+    // In plain mode the class 1EA still misses a line of its part class's
+    // grade.
     frmAbgleichKLDUVD plain(t.app);
     EXPECT_TRUE(plain.Label1()->isHidden());
-    EXPECT_EQ(rowsOf(plain.Grid1()), QStringLiteral("2EA|Klasse"));
+    EXPECT_EQ(rowsOf(plain.Grid1()), QStringLiteral("1EA|Jahrg. der TK"));
 }
 
 TEST_F(TeachingSideWindowsTest, MissingDataShowsInRedInPlaceOfTheList)
@@ -108,11 +111,13 @@ TEST_F(TeachingSideWindowsTest, MissingDataShowsInRedInPlaceOfTheList)
 
 TEST_F(TeachingSideWindowsTest, TeachingToClassesOnTheDemoSchool)
 {
+    // A lesson of a class the school does not have.
+    AddLines(t, QStringLiteral("100001"), {"U71UENR=0015;U71JG=04;U71P=B"});
     FakeSurveyForm teaching(t.app.forms, QStringLiteral("frmUVD223"));
     teaching.grid1().rows = {QMap<QString, QString>()};
     frmAbgleichUVDKLD w(t.app);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abgleich UVD -> KLD"));
-    EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("H|0003|04B"));
+    EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("H|0015|04B"));
     EXPECT_EQ(captionsOf(w.Grid1()), QStringLiteral("Zei-~len-~art|UENR|Jahrgang /~(Parallelität)"));
     // Nothing pending: nothing to save.
     EXPECT_TRUE(teaching.log.isEmpty());
@@ -129,12 +134,12 @@ TEST_F(TeachingSideWindowsTest, HourSumWindowsOnTheDemoSchool)
         const char* total;
     };
     const Case cases[] = {
-        {HourSumKind::Classes, "frmStundensummeKlassen", "Stundensumme je Klasse", "03A|   5 / 04A|   4 / 04B|   3 / 1EA|   5",
-         "Gesamt-Std: 17"},
-        {HourSumKind::Teachers, "frmStundensummeLehrer", "Stundensumme je Lehrer", "BER|  13 / KLE|   4 / SON|   2",
-         "Gesamt-Std: 19"},
-        {HourSumKind::Subjects, "frmStundensummeFächer", "Stundensumme je Fach", "D|   10 / E|    3 / M|    4",
-         "Gesamt-Std: 17"},
+        {HourSumKind::Classes, "frmStundensummeKlassen", "Stundensumme je Klasse", "03A|  14 / 04A|  18 / 1EA|  19 / 2EA|  14",
+         "Gesamt-Std: 65"},
+        {HourSumKind::Teachers, "frmStundensummeLehrer", "Stundensumme je Lehrer", "BER|  25 / KLE|  16 / SON|  26",
+         "Gesamt-Std: 67"},
+        {HourSumKind::Subjects, "frmStundensummeFächer", "Stundensumme je Fach", "D|   25 / M|   24 / SU|   16",
+         "Gesamt-Std: 65"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
@@ -162,7 +167,7 @@ TEST_F(TeachingSideWindowsTest, HourSumWindowsInTheMinuteModel)
     frmStundensumme w(t.app, HourSumKind::Subjects);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Minutensumme je Fach"));
     EXPECT_EQ(w.Grid1()->ColumnCaption(2), QStringLiteral("Min"));
-    EXPECT_EQ(w.GesamtStd()->text(), QStringLiteral("Gesamt-Min: 17"));
+    EXPECT_EQ(w.GesamtStd()->text(), QStringLiteral("Gesamt-Min: 65"));
 }
 
 TEST_F(TeachingSideWindowsTest, HourSumFailureAndEmptyMessages)
@@ -254,6 +259,8 @@ TEST_F(TeachingSideWindowsTest, FaultyImportedLinesListAndLoadError)
 
 TEST_F(TeachingSideWindowsTest, ChosenAgainWhileOpenTheListStaysAsItWas)
 {
+    // A lesson of a class the school does not have.
+    AddLines(t, QStringLiteral("100001"), {"U71UENR=0015;U71JG=04;U71P=B"});
     QMainWindow main;
     auto* mdi = new QMdiArea(&main);
     main.setCentralWidget(mdi);

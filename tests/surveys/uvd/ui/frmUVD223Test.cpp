@@ -95,9 +95,9 @@ TEST_F(frmUVD223Test, OpensOnTheSchoolsLinesWithTheGeneralColumns)
     auto w = open();
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("UVD223 - Angaben zu Unterrichteinheiten A/S"));
-    EXPECT_EQ(g->rowCount(), 6);
-    EXPECT_EQ(w->lastLessonNumber(), 4);
-    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 6"));
+    EXPECT_EQ(g->rowCount(), 15);
+    EXPECT_EQ(w->lastLessonNumber(), 14);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 15"));
     EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
     EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("drucken")));
     EXPECT_FALSE(g->model().column(col(g, "U71SatzID")).visible);
@@ -125,10 +125,10 @@ TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSu
     for (const char* key : {"drucken", "Filter", "FilterMitCombo", "FilterAus"})
         EXPECT_FALSE(w->toolbar()->isKeyEnabled(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(w->wholeFormButtonShown());
-    // BER's units 0001, 0003 and 0004, with the pupil line of 0003.
-    EXPECT_EQ(g->rowCount(), 4);
-    // 5 + 3 + 5 hours of BER's main lines.
-    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("13"));
+    // BER's units 0001 and 0003 to 0006.
+    EXPECT_EQ(g->rowCount(), 5);
+    // 6 + 5 + 6 + 4 + 4 hours of BER's main lines.
+    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("25"));
     EXPECT_EQ(g->footerText(QStringLiteral("U71AG")), QStringLiteral("Summe"));
 
     // Closing ends the teacher mode and offers the teacher imports again.
@@ -154,20 +154,20 @@ TEST_F(frmUVD223Test, ALineTypedFJoinsTheLastUnitWithItsDefaults)
 
     const QVariant kind = t.surveyValue(
         QStringLiteral("SELECT U71ZM & '|' & U71UEFZ & '|' & U71ZSTD & '|' & Nz(U71P, 'null') FROM Satz71 WHERE zSNR = ? "
-                       "AND U71UENR = '0004' AND U71S = 3"),
+                       "AND U71UENR = '0014' AND U71S = 3"),
         {kSchool});
     // Capital kind, pupil-line code, the main line's 5 hours, no parallel class.
     EXPECT_EQ(kind.toString(), QStringLiteral("F|3|5|null"));
-    EXPECT_EQ(w->lastLessonNumber(), 4);
+    EXPECT_EQ(w->lastLessonNumber(), 14);
     // Every accepted edit outdates the total check and the form's check.
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE UVD223 = 0")), 1);
 
-    // A new main line opens unit 0005.
+    // A new main line opens unit 0015.
     ASSERT_TRUE(g->beginNewRow().ok());
     ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71ZM"), QStringLiteral("H")));
     ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71WST"), 2));
     ASSERT_TRUE(g->commitPendingRow().ok());
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? AND U71UENR = '0005'"), {kSchool})
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? AND U71UENR = '0015'"), {kSchool})
                   .toInt(),
               2);
 }
@@ -264,25 +264,30 @@ TEST_F(frmUVD223Test, TheCurrentLineColoursTheColumnsItsKindMayEdit)
 
 TEST_F(frmUVD223Test, DeletingAMainLineTakesItsUnitAfterTheQuestion)
 {
+    // Unit 0003 gets a pupil line.
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71SatzID, U71UENR, U71UEFZ, U71ZM, U71JG, U71S, U71SW, aktiv) "
+                            "VALUES (?, 90, '0003', '3', 'F', '03', 4, 0, -1)"),
+             {kSchool});
     auto w = open();
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     g->setCurrentRow(4);  // the main line of unit 0003, which has a pupil line
     ASSERT_EQ(g->cellText(4, QStringLiteral("U71ZM")), QStringLiteral("H"));
+    ASSERT_EQ(g->cellText(5, QStringLiteral("U71ZM")), QStringLiteral("F"));
     t.ui.queueAnswer(platform::ui::Answer::No);
     w->pressKey(QStringLiteral("Löschen"));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Löschen"));
     EXPECT_TRUE(t.ui.lastMessage().text.endsWith(QStringLiteral("\r\n\r\nSatz löschen ?")));
-    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(g->rowCount(), 16);
 
     t.ui.queueAnswer(platform::ui::Answer::Yes);
     w->pressKey(QStringLiteral("Löschen"));
-    EXPECT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->rowCount(), 14);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = '0003'"), {kSchool})
                   .toInt(),
               0);
-    // The school-entry class's unit 0004 is still the last.
-    EXPECT_EQ(w->lastLessonNumber(), 4);
+    // Unit 0014 is still the last.
+    EXPECT_EQ(w->lastLessonNumber(), 14);
     EXPECT_EQ(g->currentRow(), 3);
 }
 
@@ -361,11 +366,11 @@ TEST_F(frmUVD223Test, CopyingAMainLineShowsTheCopyInTheNextUnit)
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     g->setCurrentRow(2);
     w->pressKey(QStringLiteral("Kopieren"));
-    EXPECT_EQ(g->rowCount(), 7);
+    EXPECT_EQ(g->rowCount(), 16);
     EXPECT_EQ(g->currentRow(), 2);
-    EXPECT_EQ(w->lastLessonNumber(), 5);
-    EXPECT_EQ(g->cellText(7, QStringLiteral("U71UENR")), QStringLiteral("0005"));
-    EXPECT_EQ(g->cellText(7, QStringLiteral("U71FACH")), QStringLiteral("M"));
+    EXPECT_EQ(w->lastLessonNumber(), 15);
+    EXPECT_EQ(g->cellText(16, QStringLiteral("U71UENR")), QStringLiteral("0015"));
+    EXPECT_EQ(g->cellText(16, QStringLiteral("U71FACH")), QStringLiteral("M"));
 
     t.survey(QStringLiteral("DELETE FROM Satz71"));
     auto empty = open(TeachingVariant::Vocational);
@@ -426,10 +431,10 @@ TEST_F(frmUVD223Test, TheFilterRowSelectsLinesAndFilterAusShowsAllAgain)
     EXPECT_EQ(g->rowCount(), 0);
 
     w->pressKey(QStringLiteral("FilterAus"));
-    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(g->rowCount(), 15);
     EXPECT_FALSE(g->filterRowVisible());
     EXPECT_EQ(w->filterLabel()->text(), QStringLiteral("Filterleiste aus"));
-    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 6"));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 15"));
 }
 
 TEST_F(frmUVD223Test, AVocationalClassChosenFromTheListBringsItsPartClass)
@@ -542,12 +547,12 @@ TEST_F(frmUVD223Test, AbbrechenCancelsOnlyAnInsertionStartedBefore)
     w->pressKey(QStringLiteral("Einfügen"));
     EXPECT_TRUE(w->insertPending());
     ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
-    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(g->rowCount(), 15);
     w->pressKey(QStringLiteral("Abbrechen"));
     EXPECT_FALSE(w->insertPending());
     EXPECT_EQ(g->editState(), GridModel::EditState::None);
-    EXPECT_EQ(g->rowCount(), 6);
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 6);
+    EXPECT_EQ(g->rowCount(), 15);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 15);
 
     // The grid's own new row sets the mark too; it stays until "Abbrechen",
     // which then cancels a pending edit of a stored line.
@@ -630,10 +635,10 @@ TEST_F(frmUVD223Test, TheChecksWriteTheCountsOfTheLineUnderTheCursorOrOfEveryLin
                          {lineId})
             .toString();
     };
-    // The demo line gives both a parallel class and pupils with a group kind:
-    // TA001 and TC; its class is not there, as no classes are: UKA; and the
-    // code and rule checks find five more against the sample rules.
-    EXPECT_EQ(line(id), QStringLiteral("8,geaendert,-"));
+    // The demo line's class 04A is not there, as no classes are: UKA; and
+    // its hours lie in no range of the sample rules, which scale with the
+    // hour model this fixture leaves unset: UA021.
+    EXPECT_EQ(line(id), QStringLiteral("2,geaendert,-"));
     EXPECT_EQ(line(g->cellValue(1, QStringLiteral("U71SatzID"))), QStringLiteral("9,-,-"));
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? And IsNull(geprüft)"), {kSchool})
