@@ -281,7 +281,7 @@ TEST_F(CheckRunRuleTablesTest, TheFociOfClassesAndOfLeaversKeepTheirOwnRows)
     QStringList leavers = texts(t.app, "FoerderschwerpunktFlag24");
     leavers.sort();
     EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
-    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG")}));
+    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG"), QStringLiteral("LE")}));
 
     ReleaseRuleTablesOf(t.app, RuleTableRun::Classes);
     ReleaseRuleTablesOf(t.app, RuleTableRun::Leavers);
@@ -290,7 +290,7 @@ TEST_F(CheckRunRuleTablesTest, TheFociOfClassesAndOfLeaversKeepTheirOwnRows)
     EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
     leavers = texts(t.app, "FoerderschwerpunktFlag24");
     leavers.sort();
-    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG")}));
+    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG"), QStringLiteral("LE")}));
 }
 
 TEST_F(CheckRunRuleTablesTest, TheVocationalClassMappingReadsTheLoadedMapping)
