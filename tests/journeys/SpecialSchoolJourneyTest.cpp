@@ -23,6 +23,9 @@ TEST(Journey, SpecialSchool)
     // open.
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100004.230"), QStringLiteral("Adressen"));
     ASSERT_FALSE(HasFatalFailure());
+    // The pupils of both classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 23);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
@@ -62,6 +65,16 @@ TEST(Journey, SpecialSchool)
                      .table = QStringLiteral("Satz81"),
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
+
+    // The demo class 07A has no class kind: the total check would stop it
+    // (AA1), and the person fills it in the class window.
+    MendCell(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
+                 .form = QStringLiteral("frmKLD323"),
+                 .idColumn = QStringLiteral("K81KLAK"),
+                 .id = QStringLiteral("07A"),
+                 .column = QStringLiteral("K81KART"),
+                 .value = QStringLiteral("RK"),
+                 .table = QStringLiteral("Satz81")});
 
     WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223"),
@@ -241,9 +254,23 @@ TEST(Journey, SpecialSchool)
         << "the empty comment outlived its window";
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kSchool);
+    // At the next start the person answers in the school data window what
+    // the total check found wrong there, the one hard error left: care in
+    // the open all-day school offered by another school, at a school that
+    // is no open all-day school (BD11).
+    EXPECT_EQ(HardErrorsLeft(j), QStringList{QStringLiteral("8 BD11 KLD-Gesamtfehler: ")});
+    StartAnsweringSchoolData(j, kSchool, {{QStringLiteral("Combo1"), QStringLiteral("nicht angeboten (Beispieldaten)")}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz01"), QStringLiteral("B01Betreuung"), QStringLiteral("zSNR"), kSchool)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("2"));
+    // The total check once more, after the mends: no hard error is left.
+    RunTotalCheck(j);
+
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, kSchool);
