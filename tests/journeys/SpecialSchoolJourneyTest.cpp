@@ -133,7 +133,8 @@ TEST(Journey, SpecialSchool)
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
 
-    // The residence and age sheets have no rows yet: one each for class 03A.
+    // Class 03A has no rows yet in the residence sheet, and in the age
+    // sheet only its one foreign pupil: the person types in the others.
     EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
@@ -162,7 +163,7 @@ TEST(Journey, SpecialSchool)
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
                     .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2014")},
-                              {QStringLiteral("X95S"), QStringLiteral("12")},
+                              {QStringLiteral("X95S"), QStringLiteral("11")},
                               {QStringLiteral("X95SW"), QStringLiteral("5")}},
                     .table = QStringLiteral("Satz95")});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
@@ -191,12 +192,19 @@ TEST(Journey, SpecialSchool)
                     // "für Jungen und Mädchen" opens every box.
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("für Jungen und Mädchen")); }});
+    // One German support group, and its eight participants.
     WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_1"),
                     .value = QStringLiteral("1"),
                     .table = QStringLiteral("Satz90"),
                     .field = QStringLiteral("X90DFGGR")});
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördergruppen"),
+                    .box = QStringLiteral("Text1_3"),
+                    .value = QStringLiteral("8"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90DFGTI")});
 
     // The comment window of a survey window, from its Bearbeiten menu: it
     // holds the window until closed; the empty comment row goes with it, and
@@ -265,8 +273,13 @@ TEST(Journey, SpecialSchool)
                   .toString()
                   .trimmed(),
               QStringLiteral("2"));
-    // The total check once more, after the mends: no hard error is left.
+    // The total check once more, after the mends: no finding of any sheet
+    // is a hard error.
     RunTotalCheck(j);
+    EXPECT_EQ(j.app().db.AdminDb->countRows(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ? AND Art = '1'"),
+                                            {kSchool})
+                  .value(),
+              0);
 
     // The delivery for the office, written and read back without the
     // office's switch; the teachers printed to PDF.
