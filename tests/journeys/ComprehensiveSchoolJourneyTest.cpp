@@ -215,7 +215,8 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 5,
                      .findingsGrid = 0});
 
-    // The residence and age sheets have no rows yet: one each for class 05A.
+    // Class 05A has no rows yet in the residence sheet, and in the age sheet
+    // only its foreign pupils: the person types in the others.
     EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
@@ -244,8 +245,8 @@ TEST(Journey, ComprehensiveSchool)
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
                     .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2012")},
-                              {QStringLiteral("X95S"), QStringLiteral("27")},
-                              {QStringLiteral("X95SW"), QStringLiteral("14")}},
+                              {QStringLiteral("X95S"), QStringLiteral("24")},
+                              {QStringLiteral("X95SW"), QStringLiteral("12")}},
                     .table = QStringLiteral("Satz95")});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
@@ -284,7 +285,7 @@ TEST(Journey, ComprehensiveSchool)
     WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_3"),
-                    .value = QStringLiteral("14"),
+                    .value = QStringLiteral("22"),
                     .table = QStringLiteral("Satz90"),
                     .field = QStringLiteral("X90DFGTI")});
 
