@@ -152,7 +152,9 @@ TEST_F(ClassBuildRowsTest, AGrammarSchoolsClasses)
 // whatever their schools; school entrants.
 TEST_F(ClassBuildRowsTest, AHospitalSchoolsClasses)
 {
-    t.directory(u"UPDATE WeitereSF SET FSP = 'KR' WHERE SNR = '100004'"_s);
+    // The directory lists the one focus of a hospital school, and nothing else.
+    t.directory(u"DELETE FROM WeitereSF WHERE SNR = '100004'"_s);
+    t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100004', Null, 'KR')"_s);
     start(u"100004"_s);
     ASSERT_TRUE(t.app.school.IsSpecialNeedsSchool);
 

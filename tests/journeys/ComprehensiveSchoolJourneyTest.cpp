@@ -30,38 +30,8 @@ TEST(Journey, ComprehensiveSchool)
     // The default data leave the pupils of each address to the school: the
     // pupils of both classes learn at address A, as the person types in the
     // pupil totals opened from the addresses window.
-    {
-        j.menu(BelegePath({"Adressen/Standorte"}));
-        QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
-        ASSERT_TRUE(addresses);
-        bool typed = false;
-        j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
-            const QList<DataGrid*> grids = j.grids(totals);
-            ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
-            DataGrid& perAddress = *grids.first();
-            int row = 0;
-            for (int r = 1; r <= perAddress.rowCount() && row == 0; ++r)
-                if (perAddress.cellValue(r, QStringLiteral("K88ADKZ")).toString() == u"A")
-                    row = r;
-            ASSERT_GT(row, 0) << "address A is not listed";
-            j.clickCell(perAddress, row, QStringLiteral("K88S"));
-            j.type(QStringLiteral("53"));
-            j.key(Qt::Key_Return);
-            if (perAddress.isEditorOpen())
-                j.key(Qt::Key_Escape);
-            typed = true;
-            j.click(totals, QStringLiteral("OK"));
-        });
-        j.click(addresses, QStringLiteral("Schülersummen"));
-        EXPECT_TRUE(typed) << "the pupil totals did not open";
-        EXPECT_EQ(StoredValue(j, QStringLiteral("Satz88"), QStringLiteral("K88S"), QStringLiteral("K88ADKZ"),
-                              QStringLiteral("A"))
-                      .toInt(),
-                  53);
-        j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
-        CloseSurveyWindow(j);
-        j.takeBoxes();
-    }
+    TypeAddressPupils(j, QStringLiteral("A"), 53);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
@@ -245,7 +215,8 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 5,
                      .findingsGrid = 0});
 
-    // The residence and age sheets have no rows yet: one each for class 05A.
+    // Class 05A has no rows yet in the residence sheet, and in the age sheet
+    // only its foreign pupils: the person types in the others.
     EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
@@ -274,8 +245,8 @@ TEST(Journey, ComprehensiveSchool)
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
                     .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2012")},
-                              {QStringLiteral("X95S"), QStringLiteral("27")},
-                              {QStringLiteral("X95SW"), QStringLiteral("14")}},
+                              {QStringLiteral("X95S"), QStringLiteral("24")},
+                              {QStringLiteral("X95SW"), QStringLiteral("12")}},
                     .table = QStringLiteral("Satz95")});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
@@ -314,7 +285,7 @@ TEST(Journey, ComprehensiveSchool)
     WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_3"),
-                    .value = QStringLiteral("14"),
+                    .value = QStringLiteral("22"),
                     .table = QStringLiteral("Satz90"),
                     .field = QStringLiteral("X90DFGTI")});
 

@@ -1052,6 +1052,35 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
     WorkGridForm(j, addresses);
 }
 
+void TypeAddressPupils(Journey& j, const QString& mark, int pupils)
+{
+    j.menu(BelegePath({"Adressen/Standorte"}));
+    QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
+    ASSERT_TRUE(addresses);
+    bool typed = false;
+    j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
+        const QList<DataGrid*> grids = j.grids(totals);
+        ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
+        DataGrid& perAddress = *grids.first();
+        const int row = rowOf(perAddress, QStringLiteral("K88ADKZ"), mark);
+        ASSERT_GT(row, 0) << "address " << mark.toStdString() << " is not listed";
+        j.clickCell(perAddress, row, QStringLiteral("K88S"));
+        j.type(QString::number(pupils));
+        j.key(Qt::Key_Return);
+        if (perAddress.isEditorOpen())
+            j.key(Qt::Key_Escape);
+        typed = true;
+        j.click(totals, QStringLiteral("OK"));
+    });
+    j.click(addresses, QStringLiteral("Schülersummen"));
+    EXPECT_TRUE(typed) << "the pupil totals did not open";
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz88"), QStringLiteral("K88S"), QStringLiteral("K88ADKZ"), mark).toInt(),
+              pupils);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+}
+
 void DeliverAndPrintTeachers(Journey& j, const QString& school, OfficeSwitch officeSwitch)
 {
     const QStringList delivered = WriteDeliveryFile(j, school, officeSwitch);

@@ -293,6 +293,11 @@ namespace journeys {
 void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const QString& kinds,
                                      const QStringList& menu = BelegePath({"Adressen/Standorte"}));
 
+// The default data leave the pupils of each address to the school: the
+// pupils of the address of that mark typed in the pupil totals opened by
+// "Schülersummen" of the addresses window, and stored.
+void TypeAddressPupils(Journey& j, const QString& mark, int pupils);
+
 // The delivery written and read back (WriteDeliveryFile), and the teachers
 // printed to PDF after the choice of their order (PrintToPdf).
 void DeliverAndPrintTeachers(Journey& j, const QString& school,

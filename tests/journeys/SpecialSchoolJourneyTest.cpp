@@ -23,6 +23,9 @@ TEST(Journey, SpecialSchool)
     // open.
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100004.230"), QStringLiteral("Adressen"));
     ASSERT_FALSE(HasFatalFailure());
+    // The pupils of both classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 23);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
@@ -62,6 +65,16 @@ TEST(Journey, SpecialSchool)
                      .table = QStringLiteral("Satz81"),
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
+
+    // The demo class 07A has no class kind: the total check would stop it
+    // (AA1), and the person fills it in the class window.
+    MendCell(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
+                 .form = QStringLiteral("frmKLD323"),
+                 .idColumn = QStringLiteral("K81KLAK"),
+                 .id = QStringLiteral("07A"),
+                 .column = QStringLiteral("K81KART"),
+                 .value = QStringLiteral("RK"),
+                 .table = QStringLiteral("Satz81")});
 
     WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223"),
@@ -120,7 +133,8 @@ TEST(Journey, SpecialSchool)
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
 
-    // The residence and age sheets have no rows yet: one each for class 03A.
+    // Class 03A has no rows yet in the residence sheet, and in the age
+    // sheet only its one foreign pupil: the person types in the others.
     EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
@@ -149,7 +163,7 @@ TEST(Journey, SpecialSchool)
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
                     .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2014")},
-                              {QStringLiteral("X95S"), QStringLiteral("12")},
+                              {QStringLiteral("X95S"), QStringLiteral("11")},
                               {QStringLiteral("X95SW"), QStringLiteral("5")}},
                     .table = QStringLiteral("Satz95")});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
@@ -178,12 +192,19 @@ TEST(Journey, SpecialSchool)
                     // "für Jungen und Mädchen" opens every box.
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("für Jungen und Mädchen")); }});
+    // One German support group, and its eight participants.
     WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_1"),
                     .value = QStringLiteral("1"),
                     .table = QStringLiteral("Satz90"),
                     .field = QStringLiteral("X90DFGGR")});
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördergruppen"),
+                    .box = QStringLiteral("Text1_3"),
+                    .value = QStringLiteral("8"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90DFGTI")});
 
     // The comment window of a survey window, from its Bearbeiten menu: it
     // holds the window until closed; the empty comment row goes with it, and
@@ -241,9 +262,29 @@ TEST(Journey, SpecialSchool)
         << "the empty comment outlived its window";
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kSchool);
+    // At the next start the person answers in the school data window what
+    // the total check found wrong there, the one hard error left: care in
+    // the open all-day school that the school says it offers itself, though
+    // it is no open all-day school (BD11).
+    EXPECT_EQ(HardErrorsLeft(j), QStringList{QStringLiteral("8 BD11 KLD-Gesamtfehler: ")});
+    StartAnsweringSchoolData(j, kSchool,
+                             {{QStringLiteral("Combo1"), QStringLiteral("von einer anderen Schule angeboten (Beispieldaten)")}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz01"), QStringLiteral("B01Betreuung"), QStringLiteral("zSNR"), kSchool)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("2"));
+    // The total check once more, after the mends: no finding of any sheet
+    // is a hard error.
+    RunTotalCheck(j);
+    EXPECT_EQ(j.app().db.AdminDb->countRows(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ? AND Art = '1'"),
+                                            {kSchool})
+                  .value(),
+              0);
+
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, kSchool);

@@ -357,7 +357,8 @@ TEST_F(SchoolDataTest, ApprovedFociRegisteredAnewAreClearedUntilTheWindowCloses)
     EXPECT_EQ(satz01(u"B01FSP"_s), u""_s);
     EXPECT_EQ(dbs(u"FSP"_s), u""_s);
     // Rows without a school form are gone, the others lost their focus.
-    EXPECT_EQ(directoryCount(u"SNR = '100004'"_s, {}), 1);
+    // The demo school's own section S01 stays with A05.
+    EXPECT_EQ(directoryCount(u"SNR = '100004'"_s, {}), 2);
     EXPECT_EQ(directoryCount(u"SNR = '100004' And SGL = 'A05' And FSP = ''"_s, {}), 1);
     EXPECT_EQ(directoryCount(u"SNR = '100003'"_s, {}), 2);  // another school's rows stay
 
@@ -367,7 +368,7 @@ TEST_F(SchoolDataTest, ApprovedFociRegisteredAnewAreClearedUntilTheWindowCloses)
     t.directory(u"UPDATE WeitereSF SET FSP = 'ES' WHERE SNR = '100004'"_s);
     SchoolDataForm again(t.app, evaluation, &menus);
     again.Activate();
-    EXPECT_EQ(directoryCount(u"SNR = '100004' And FSP = 'ES'"_s, {}), 1);
+    EXPECT_EQ(directoryCount(u"SNR = '100004' And FSP = 'ES'"_s, {}), 2);
 }
 
 // A renewal of the approved foci that fails in any of its files is shown,

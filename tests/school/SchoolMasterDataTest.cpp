@@ -38,7 +38,7 @@ const SampleSchool kSampleSchools[] = {
     {"100001", "G ", Kind::General, "02", "Grundschule", "1", "", 0},
     {"100002", "GY", Kind::General, "20", "Gymnasium", "1", "", 0},
     {"100003", "GE", Kind::General, "15", "Gesamtschule", "1", "", 1},
-    {"100004", "S ", Kind::SpecialNeeds, "08", "Förderschule im Bereich G/H", "1", "", 1},
+    {"100004", "S ", Kind::SpecialNeeds, "08", "Förderschule im Bereich G/H", "1", "", 2},
     {"100005", "BK", Kind::Vocational, "30", "Berufskolleg", "1", "", 0},
     {"100006", "WB", Kind::AdultEducation, "25", "Weiterbildungskolleg", "1", "W", 2},
     {"100007", "FW", Kind::Waldorf, "17", "Freie Waldorfschule", "2", "", 0},

@@ -375,4 +375,25 @@ TEST_F(ExportGateTest, WithoutDefaultDataTheLeaverTracksAreNotCurrent)
     EXPECT_FALSE(transfer::VorgabeOk(t.app, u"SCD012"_s));
 }
 
+// Every check run stores its code padded to eight characters, and the
+// catalogue holds it without the blanks: a hard finding of any form holds
+// the delivery, whichever way the engine joins the findings with the
+// catalogue.
+TEST_F(ExportGateTest, AHardFindingOfEveryFormHoldsTheDelivery)
+{
+    const std::pair<int, const char16_t*> findings[] = {
+        {8, u"BA410   "}, {17, u"M33     "}, {19, u"N       "}, {20, u"EB870   "}, {24, u"QBB02   "}, {20, u"EB870"},
+    };
+    readyGymnasium();
+    for (const auto& [beleg, symbol] : findings) {
+        SCOPED_TRACE(QString::fromUtf16(symbol).toStdString());
+        t.admin(u"DELETE FROM PlausiTabelle"_s);
+        EXPECT_FALSE(transfer::HardErrorsRemain(t.app));
+        t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART) "
+                u"VALUES ('100002', ?, 'K1', ?, '02.05.2023', '1')"_s,
+                {beleg, QString::fromUtf16(symbol)});
+        EXPECT_TRUE(transfer::HardErrorsRemain(t.app));
+    }
+}
+
 }  // namespace

@@ -1343,7 +1343,18 @@ int registerJetFunctions(sqlite3* db, std::function<QDateTime()>* clock)
     rc = sqlite3_create_function_v2(db, "JETLAST", 1, SQLITE_UTF8, nullptr, nullptr, stepFirstLast<true>,
                                     finalFirstLast, nullptr);
     if (rc != SQLITE_OK) return rc;
-    return sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, jetTextCollation, nullptr);
+    rc = sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, jetTextCollation, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // The engine's Bloom filters, which it sets before the automatic index of
+    // a join, hash a text by its length: two texts this collation calls equal
+    // but that differ in trailing blanks (a finding's code "EB870   " and the
+    // catalogue's "EB870") then miss each other, and the join drops the row.
+    // Without the filters the automatic index compares by the collation. The
+    // optimizations are switched off by their bits of the engine's mask.
+    constexpr int kBloomFilter = 0x00080000;
+    constexpr int kBloomPulldown = 0x00100000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilter | kBloomPulldown);
+    return SQLITE_OK;
 }
 
 }  // namespace platform::db

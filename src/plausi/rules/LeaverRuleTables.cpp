@@ -53,10 +53,13 @@ QList<RuleTableLoader> LeaverRuleTableLoaders()
     return {
         Loader(u"Nationalitaeten", Fixed(u"SELECT Schlüssel From Nationalitäten;"), {key}),
         Loader(u"GliederungFlag12", GliederungFlag12Selection, {Text(u"SGL")}),
-        Loader(u"FoerderschwerpunktFlag24", u"Foerderschwerpunkt",
+        // The foci of leavers (flags 2 and 4) keep rows of their own: the
+        // class and religion checks read those of classes (flags 1 and 2), and
+        // which run loaded first must not decide what the other one sees.
+        Loader(u"FoerderschwerpunktFlag24",
                ByForm(u"SELECT FSP From Förderschwerpunkt WHERE (Flag = '2' OR Flag = '4') And SF = ?;"),
                {Text(u"FSP")}),
-        Loader(u"Foerderschwerpunkt2Flag24", u"Foerderschwerpunkt2",
+        Loader(u"Foerderschwerpunkt2Flag24",
                ByForm(u"SELECT FSP2 From Förderschwerpunkt2 WHERE SF = ? And (Flag = '2' or Flag = '4');"),
                {Text(u"FSP2")}),
         Loader(u"ZulJahrgaenge", ZulJahrgaengeSelection, {Text(u"Jahrgang")}),

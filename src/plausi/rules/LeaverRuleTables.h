@@ -19,8 +19,8 @@ platform::Status LoadRuleTableNationalitaeten(core::App& app);  // Schlüssel; a
 // Vocational colleges; the course structures also for every school but
 // adult-education colleges.
 platform::Status LoadRuleTableGliederungFlag12(core::App& app);  // SGL; flag 8 and 9 for the two schools of core/SpecialSchools.h with structures of their own (school number)
-platform::Status LoadRuleTableFoerderschwerpunktFlag24(core::App& app);   // rows "Foerderschwerpunkt": FSP
-platform::Status LoadRuleTableFoerderschwerpunkt2Flag24(core::App& app);  // rows "Foerderschwerpunkt2": FSP2
+platform::Status LoadRuleTableFoerderschwerpunktFlag24(core::App& app);   // rows of its own name: FSP
+platform::Status LoadRuleTableFoerderschwerpunkt2Flag24(core::App& app);  // rows of its own name: FSP2
 platform::Status LoadRuleTableZulJahrgaenge(core::App& app);              // Jahrgang
 platform::Status LoadRuleTableAG_Fehler2(core::App& app);
 platform::Status LoadRuleTableBH_Fehler(core::App& app);

@@ -108,7 +108,7 @@ LeaverWindowLayout LeaverWindowLayoutOf(const core::SchoolContext& school)
                        {QStringLiteral("V54FSP"), QStringLiteral("V51FSP")},
                        {QStringLiteral("V54FSP2"), QStringLiteral("V51FSP2")},
                        {QStringLiteral("V54SBH"), QStringLiteral("V51SBH")}};
-        l.freedRuleTables = Fields({"Nationalitaeten", "BA40_Fehler", "Foerderschwerpunkt", "Foerderschwerpunkt2",
+        l.freedRuleTables = Fields({"Nationalitaeten", "BA40_Fehler", "FoerderschwerpunktFlag24", "Foerderschwerpunkt2Flag24",
                                     "CA41_Fehler", "CB42_Fehler", "CD44A_Fehler", "CE44A_Fehler", "BF61A_Fehler",
                                     "CG61A_Fehler", "CH61A_Fehler", "CK61B_Fehler", "FC61A_Fehler"});
         l.commentItems = {QStringLiteral("mnuKommentar"), QStringLiteral("mnuStrKommentar")};
@@ -138,7 +138,7 @@ LeaverWindowLayout LeaverWindowLayoutOf(const core::SchoolContext& school)
                        {QStringLiteral("V54FSP"), QStringLiteral("V51FSP")},
                        {QStringLiteral("V54FSP2"), QStringLiteral("V51FSP2")},
                        {QStringLiteral("V54SBH"), QStringLiteral("V51SBH")}};
-        l.freedRuleTables = Fields({"Nationalitaeten", "Foerderschwerpunkt", "Foerderschwerpunkt2", "Abgangsart",
+        l.freedRuleTables = Fields({"Nationalitaeten", "FoerderschwerpunktFlag24", "Foerderschwerpunkt2Flag24", "Abgangsart",
                                     "AbgangsartBereiche"});
         l.commentItems = {QStringLiteral("mnuKommentarBK"), QStringLiteral("mnuStr31")};
         break;

@@ -249,7 +249,7 @@ TEST_F(CheckRunRuleTablesTest, ACheckRunReleasesItsTablesAfterModeOneOnlyAndTheS
     runWithTables(t.app, RuleTableRun::Leavers, CheckRunMode::AllRecords);
     for (const char* kept : {"GliederungFlag12", "BH_Fehler"})
         EXPECT_GT(count(t.app, kept), 0) << kept;
-    for (const char* released : {"Abgangsart", "AbgangsartBereiche", "Foerderschwerpunkt", "Nationalitaeten"})
+    for (const char* released : {"Abgangsart", "AbgangsartBereiche", "FoerderschwerpunktFlag24", "Nationalitaeten"})
         EXPECT_EQ(count(t.app, released), 0) << released;
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
@@ -270,19 +270,27 @@ TEST_F(CheckRunRuleTablesTest, AMissingTableEndsTheLoadingWithItsFailureWithoutA
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
-TEST_F(CheckRunRuleTablesTest, SharedRowsKeepTheSelectionThatFoundThemEmpty)
+// The foci of classes (flags 1 and 2) and of leavers (flags 2 and 4) are
+// two selections of one table: each run reads its own, whichever loaded
+// first.
+TEST_F(CheckRunRuleTablesTest, TheFociOfClassesAndOfLeaversKeepTheirOwnRows)
 {
     schools.use(QStringLiteral("S"));
-    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());  // flags 1 and 2
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Leavers).ok());
+    QStringList leavers = texts(t.app, "FoerderschwerpunktFlag24");
+    leavers.sort();
     EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
-    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Leavers).ok());  // flags 2 and 4, but loaded already
-    EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
+    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG"), QStringLiteral("LE")}));
 
     ReleaseRuleTablesOf(t.app, RuleTableRun::Classes);
+    ReleaseRuleTablesOf(t.app, RuleTableRun::Leavers);
     EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Leavers).ok());
-    QStringList leavers = texts(t.app, "Foerderschwerpunkt");
+    EXPECT_TRUE(LoadRuleTablesOf(t.app, RuleTableRun::Classes).ok());
+    EXPECT_EQ(texts(t.app, "Foerderschwerpunkt"), (QStringList{QStringLiteral("LE"), QStringLiteral("ES")}));
+    leavers = texts(t.app, "FoerderschwerpunktFlag24");
     leavers.sort();
-    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG")}));
+    EXPECT_EQ(leavers, (QStringList{QStringLiteral("ES"), QStringLiteral("GG"), QStringLiteral("LE")}));
 }
 
 TEST_F(CheckRunRuleTablesTest, TheVocationalClassMappingReadsTheLoadedMapping)

@@ -187,7 +187,7 @@ TEST_F(frmSchuldatenTest, TheWindowOfADemoSchool)
     window.Form_Activate();
     EXPECT_TRUE(window.Combo(SchoolDataCombo::MainFocus)->isVisibleTo(&window));
     EXPECT_EQ(window.Combo(SchoolDataCombo::MainFocus)->currentText(), u"Lernen (Beispieldaten)"_s);
-    EXPECT_EQ(window.Grid1()->rowCount(), 1);
+    EXPECT_EQ(window.Grid1()->rowCount(), 2);  // the focus and the section of the leavers
     EXPECT_FALSE(window.Combo(SchoolDataCombo::Bilingual)->isVisibleTo(&window));
     testing_support::saveScreenshot(window, "frmSchuldaten-special-school.png");
 }

@@ -167,7 +167,7 @@ TEST(TrackCellEntry, PickListsFullAndRestricted)
         {u"100002", u"GY", LeaverVariant::A, u"V51JG", u"09", true, {QStringLiteral("09")}, 400},
         {u"100002", u"GY", LeaverVariant::A, u"V51JG", u"1'0", true, {}, 400},
         {u"100002", u"GY", LeaverVariant::A, u"V51SGL", u"", false, {QStringLiteral("Y01")}, 5000},
-        {u"100004", u"S ", LeaverVariant::A, u"V51FSP", u"", false, {QStringLiteral("ES"), QStringLiteral("GG")}, 4400},
+        {u"100004", u"S ", LeaverVariant::A, u"V51FSP", u"", false, {QStringLiteral("ES"), QStringLiteral("GG"), QStringLiteral("LE")}, 4400},
         {u"100004", u"S ", LeaverVariant::A, u"V51FSP", u"GG", true, {QStringLiteral("GG")}, 4400},
         {u"100005", u"BK", LeaverVariant::BK, u"V51SGL", u"", false,
          {QStringLiteral("A01"), QStringLiteral("B01"), QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D05"),

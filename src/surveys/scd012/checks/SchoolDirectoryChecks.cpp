@@ -147,14 +147,14 @@ bool BD44A(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.IsAdultEducationCollege)
         return true;
-    return RuleHolds(Rules(run, u"Foerderschwerpunkt"), QStringLiteral("FSP"), t.V51FSP) || Fail(run, "BD44A");
+    return RuleHolds(Rules(run, u"FoerderschwerpunktFlag24"), QStringLiteral("FSP"), t.V51FSP) || Fail(run, "BD44A");
 }
 
 bool BD44B(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.IsAdultEducationCollege)
         return true;
-    return RuleHolds(Rules(run, u"Foerderschwerpunkt2"), QStringLiteral("FSP2"), t.V51FSP2) || Fail(run, "BD44B");
+    return RuleHolds(Rules(run, u"Foerderschwerpunkt2Flag24"), QStringLiteral("FSP2"), t.V51FSP2) || Fail(run, "BD44B");
 }
 
 bool CA41SI(LeaverRun& run, const LeaverTrack& t)

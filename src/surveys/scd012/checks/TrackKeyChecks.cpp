@@ -69,8 +69,8 @@ bool AA422(LeaverRun& run, const LeaverTrack& t)
 
 bool AA44A(LeaverRun& run, const LeaverTrack& t)
 {
-    if (RuleHolds(Rules(run, u"Foerderschwerpunkt"), QStringLiteral("FSP"), t.V51FSP)
-        && RuleHolds(Rules(run, u"Foerderschwerpunkt2"), QStringLiteral("FSP2"), t.V51FSP2))
+    if (RuleHolds(Rules(run, u"FoerderschwerpunktFlag24"), QStringLiteral("FSP"), t.V51FSP)
+        && RuleHolds(Rules(run, u"Foerderschwerpunkt2Flag24"), QStringLiteral("FSP2"), t.V51FSP2))
         return true;
     return Fail(run, "AA44A");
 }

@@ -3,6 +3,8 @@
 // sections the directory registers for the school and its closing date.
 #include "surveys/scd012/checks/LeaverCheckHarness.h"
 
+#include "plausi/rules/CheckRunRuleTables.h"
+
 using namespace scd012_testing;
 
 namespace {
@@ -156,6 +158,17 @@ TEST(LeaverDirectoryChecks, SubjectClassesAndFociOfTheSchool)
                  {"BD44A unknown focus", "BD44A", "W04", "12", true, false, 0, "XY"},
                  {"BD44B no second focus in the table", "BD44B", "W04", "12", true},
              });
+    // The class checks read the foci of classes (flags 1 and 2); the leaver
+    // checks run after them still read the foci of leavers (flags 2 and 4).
+    const auto afterTheClassChecks = [](LeaverCheckHarness& h) {
+        ASSERT_TRUE(plausi::LoadRuleTablesOf(h.t.app, plausi::RuleTableRun::Classes).ok());
+    };
+    RunCases({"100007", "FW", "17", {}},
+             {
+                 {"BD44A focus of flag 4 after the class checks", "BD44A", "W04", "12", false, false, 0, "ES"},
+                 {"BD44A focus of flag 1 after the class checks", "BD44A", "W04", "12", true, false, 0, "LE"},
+             },
+             afterTheClassChecks);
 }
 
 TEST(LeaverDirectoryChecks, SecondarySchoolGrades)
