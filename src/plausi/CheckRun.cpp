@@ -11,6 +11,11 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+#include <array>
+
 namespace plausi {
 
 namespace {
@@ -37,22 +42,40 @@ QString storedText(const QString& text, QLatin1StringView empty)
     return text.size() <= kTextWidth ? text : text.left(kTextWidth);
 }
 
+constexpr QLatin1StringView kEmptyId("   ");
+constexpr QLatin1StringView kEmptyInfo(" ");
+
 QString storedId(const QString& id)
 {
-    return storedText(id, QLatin1StringView("   "));
+    return storedText(id, kEmptyId);
 }
 
 QString storedInfo(const QString& info)
 {
-    return storedText(info, QLatin1StringView(" "));
+    return storedText(info, kEmptyInfo);
 }
 
-// A stored finding's fields besides its form, one text to compare.
-QString rowText(const QString& id, const QString& school, const QString& symbol, const QString& date,
-                const QString& art, const QString& info)
+// Whether stored UTF-8 reads as a finding's text: compared character by
+// character while both are ASCII, as nearly every finding is, and read as
+// a string only where a character is not.
+bool sameText(QByteArrayView utf8, QStringView text)
 {
-    const QChar separator(0x1F);
-    return id + separator + school + separator + symbol + separator + date + separator + art + separator + info;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80)
+            return QString::fromUtf8(utf8) == text;
+        if (i >= text.size() || byte != text[i].unicode())
+            return false;
+    }
+    return utf8.size() == text.size();
+}
+
+// The same for a key or a detail, as storedText would store it.
+bool sameStoredText(QByteArrayView utf8, const QString& text, QLatin1StringView empty)
+{
+    if (text.isEmpty())
+        return utf8 == QByteArrayView(empty.data(), empty.size());
+    return sameText(utf8, QStringView(text).left(kTextWidth));
 }
 
 }  // namespace
@@ -190,12 +213,22 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
         if (!id.isEmpty())
             replaced.append({QStringLiteral("zSNR = ? And Id = ?"), {school, id}});
 
-    // The stored findings read once, each as its row and its text; a
-    // field without value is never the same as a finding's, nor a finding
-    // of another form.
-    QList<std::pair<qint64, QString>> stored;
+    // The stored findings read once, each as its row and the bytes of its
+    // fields besides its form, as the file holds them; a field without
+    // value is never the same as a finding's, nor a finding of another
+    // form, nor a row more than the run found. Once the stored findings
+    // cannot be the run's, only their rows are kept.
+    constexpr int kCompared = 6;  // Id, zSNR, Symbol, Datum, ART, Info
+    struct Stored {
+        qint64 rowid;
+        qsizetype at;  // the first byte of its fields in `bytes`
+        std::array<int, kCompared> sizes;
+        bool operator<(const Stored& other) const { return rowid < other.rowid; }
+    };
+    QList<Stored> stored;
+    QByteArray bytes;
     QSet<qint64> seen;
-    bool withNull = false;
+    bool otherThanFound = false;
     for (const auto& [where, values] : std::as_const(replaced)) {
         const platform::Status read = admin.forEachRow(
             u"SELECT rowid, Id, zSNR, Symbol, Datum, ART, Info, Beleg FROM PlausiTabelle WHERE " + where, values,
@@ -207,13 +240,24 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
                 if (seen.contains(key))
                     return true;
                 seen.insert(key);
-                for (int field = 1; field <= 7; ++field)
-                    withNull = withNull || row.isNull(field);
+                Stored s{key, bytes.size(), {}};
                 // A finding of another form under the run's Id is never one
                 // of the run's.
-                withNull = withNull || row.number(7) != std::optional<double>(beleg);
-                stored.append({key, rowText(row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
-                                            row.text(6))});
+                otherThanFound = otherThanFound || row.number(7) != std::optional<double>(beleg)
+                                 || stored.size() >= m_findings.size();
+                for (int field = 1; !otherThanFound && field <= kCompared; ++field) {
+                    if (const std::optional<QByteArrayView> text = row.storedTextBytes(field)) {
+                        bytes.append(*text);
+                        s.sizes[field - 1] = static_cast<int>(text->size());
+                    } else if (row.isNull(field)) {
+                        otherThanFound = true;
+                    } else {
+                        const QByteArray read = row.text(field).toUtf8();
+                        bytes.append(read);
+                        s.sizes[field - 1] = static_cast<int>(read.size());
+                    }
+                }
+                stored.append(s);
                 return true;
             });
         if (!read.ok())
@@ -224,10 +268,20 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
     // The stored findings are the run's findings, in the order found: they
     // stay as they are, and nothing is written (a check of data that did
     // not change). Otherwise they all go and the run's come in their place.
-    bool same = !withNull && stored.size() == m_findings.size();
+    // Compared field by field, each finding's texts as they would be stored.
+    bool same = !otherThanFound && stored.size() == m_findings.size();
     for (qsizetype i = 0; same && i < stored.size(); ++i) {
         const Finding& f = m_findings.at(i);
-        same = stored.at(i).second == rowText(storedId(f.ID), f.zSNR, f.Symbol, f.Datum, f.Art, storedInfo(f.Info));
+        const Stored& s = stored.at(i);
+        qsizetype at = s.at;
+        const auto next = [&](int field) {
+            const QByteArrayView text(bytes.constData() + at, s.sizes[field]);
+            at += s.sizes[field];
+            return text;
+        };
+        same = sameStoredText(next(0), f.ID, kEmptyId) && sameText(next(1), f.zSNR)
+               && sameText(next(2), f.Symbol) && sameText(next(3), f.Datum) && sameText(next(4), f.Art)
+               && sameStoredText(next(5), f.Info, kEmptyInfo);
     }
     if (same) {
         unchanged = true;
@@ -236,7 +290,7 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
     if (stored.isEmpty())
         return {};
     const auto deleted = admin.executeMany(QStringLiteral("DELETE FROM PlausiTabelle WHERE rowid = ?"), stored.size(),
-                                           [&](qsizetype row, QVariantList& values) { values = {stored.at(row).first}; });
+                                           [&](qsizetype row, QVariantList& values) { values = {stored.at(row).rowid}; });
     return deleted.ok() ? platform::Status() : platform::Status(deleted.error());
 }
 

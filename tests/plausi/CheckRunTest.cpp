@@ -345,8 +345,8 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     def.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row& r) {
                                  if (r.value < 100)
                                      return true;
-                                 for (const char* detail : {"erste", "zweite"}) {
-                                     run.setInfo(QString::fromLatin1(detail) + u' ' + QString::number(r.value));
+                                 for (const char* detail : {"erste", "zwölfte"}) {
+                                     run.setInfo(QString::fromUtf8(detail) + u' ' + QString::number(r.value));
                                      run.record(QStringLiteral("AB1"));
                                  }
                                  return false;
@@ -372,7 +372,7 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 100}, {QStringLiteral("05c"), 0}};
     const QStringList found = {
         QStringLiteral("05a|AB1     |1|negativ|02.05.2023"), QStringLiteral("05b|AB1     |1|erste 100|02.05.2023"),
-        QStringLiteral("05b|AB1     |1|zweite 100|02.05.2023"), QStringLiteral("05c|AB2     |2| |02.05.2023"),
+        QStringLiteral("05b|AB1     |1|zwölfte 100|02.05.2023"), QStringLiteral("05c|AB2     |2| |02.05.2023"),
         QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")};
     ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
     // A finding of another form, stored after them.
@@ -390,7 +390,7 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     } cases[] = {
         {"another detail", nullptr,
          {found[0], QStringLiteral("05b|AB1     |1|erste 101|02.05.2023"),
-          QStringLiteral("05b|AB1     |1|zweite 101|02.05.2023"), found[3], found[4]}},
+          QStringLiteral("05b|AB1     |1|zwölfte 101|02.05.2023"), found[3], found[4]}},
         {"one finding more stored",
          "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) "
          "VALUES ('100001', 8, '05c', 'AB2     ', '02.05.2023', '2', ' ')",
@@ -399,8 +399,14 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
         {"another date stored", "UPDATE PlausiTabelle SET Datum = '01.05.2023' WHERE ID = '05a'", found},
         {"a stored finding without its detail", "UPDATE PlausiTabelle SET Info = Null WHERE ID = '05c'", found},
         {"another class stored", "UPDATE PlausiTabelle SET ART = '2' WHERE ID = 'KLD-Gesamtfehler'", found},
+        {"a detail stored in another case", "UPDATE PlausiTabelle SET Info = 'Erste 100' WHERE Info = 'erste 100'",
+         found},
+        {"a detail stored with another letter beyond ASCII",
+         "UPDATE PlausiTabelle SET Info = 'zwälfte 100' WHERE Info = 'zwölfte 100'", found},
+        {"a detail stored with a letter beyond ASCII in place of one within",
+         "UPDATE PlausiTabelle SET Info = 'erste 10ö' WHERE Info = 'erste 100'", found},
         {"the findings stored in another order",
-         "UPDATE PlausiTabelle SET Info = IIf(Info = 'erste 100', 'zweite 100', 'erste 100') WHERE ID = '05b'", found},
+         "UPDATE PlausiTabelle SET Info = IIf(Info = 'erste 100', 'zwölfte 100', 'erste 100') WHERE ID = '05b'", found},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
