@@ -78,6 +78,25 @@ bool sameStoredText(QByteArrayView utf8, const QString& text, QLatin1StringView 
     return sameText(utf8, QStringView(text).left(kTextWidth));
 }
 
+// Whether a stored value is this count, as a number field gives it back.
+bool HoldsCount(const QVariant& stored, int count)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return stored.toLongLong() == count;
+    case QMetaType::Double: return stored.toDouble() == count;
+    default: return false;
+    }
+}
+
+// Whether a stored value is this day, as a date field gives it back.
+bool HoldsDate(const QVariant& stored, const QDate& day)
+{
+    return stored.typeId() == QMetaType::QDate && stored.toDate() == day;
+}
+
 }  // namespace
 
 CheckRunBase::CheckRunBase(core::App& app, int beleg, QString wholeFormId, CheckRunMode mode)
@@ -347,6 +366,12 @@ platform::Status StoreCountersInOneWalk(
     return platform::db::ForEachRow(rows, [&]() -> platform::Status {
         const RecordCounters* n = countersOf(rows);
         if (!n)
+            return {};
+        // A row that holds these counts and today's date already is not
+        // written again: a run over unchanged data on the same day writes
+        // none of its rows.
+        if (HoldsCount(rows.value(columns.hard), n->hard) && HoldsCount(rows.value(columns.must), n->must)
+            && HoldsCount(rows.value(columns.hints), n->hints) && HoldsDate(rows.value(columns.date), today))
             return {};
         platform::Status written = rows.edit();
         for (const auto& [column, value] :

@@ -441,6 +441,62 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     EXPECT_EQ(withoutRowid(rows()), found);
 }
 
+// A walk that stores counts gives them and the day's date to every row
+// whose counts or date differ or are missing, and leaves a row that holds
+// them already unwritten (a write to it fails here, which would end the
+// walk), as it leaves every row when it stores the same counts again.
+TEST_F(CheckRunTest, CountsStoredInOneWalkWriteOnlyTheRowsThatDoNotHoldThemAlready)
+{
+    const QDate today = t.app.today();
+    const struct {
+        const char* number;
+        QVariant hard, must, hints, date;
+    } rows[] = {
+        {"1", 1, 0, 2, today},          {"2", QVariant(), 0, 2, today}, {"3", 1, 1, 2, today},
+        {"4", 1, 0, 0, today},          {"5", 1, 0, 2, QVariant()},     {"6", 1, 0, 2, today.addDays(-1)},
+        {"7", 5, 5, 5, today.addDays(-1)},  // no counts of the run: left as it is
+    };
+    for (const auto& r : rows)
+        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, HFehler, MFehler, Hinweis, geprüft) "
+                                "VALUES ('100001', ?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(r.number), r.hard, r.must, r.hints, r.date});
+    const auto stored = [this] {
+        QStringList out;
+        EXPECT_TRUE(t.app.db.SurveyDb->forEachRow(
+            QStringLiteral("SELECT X93SLN & ':' & HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                           "Format(geprüft, 'dd.mm.yyyy') FROM Satz93 WHERE zSNR = '100001' ORDER BY X93SLN"),
+            {}, [&](const platform::db::StatementRow& row) {
+                out << row.text(0);
+                return true;
+            }).ok());
+        return out;
+    };
+    const RecordCounters counts{1, 0, 2};
+    const auto store = [&] {
+        return StoreCountersInOneWalk(
+            t.app, QStringLiteral("SELECT X93SLN, HFehler, MFehler, Hinweis, geprüft FROM Satz93 WHERE zSNR = ?"),
+            {QStringLiteral("100001")},
+            {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft")},
+            [&](const platform::db::Recordset& row) -> const RecordCounters* {
+                return row.value(QStringLiteral("X93SLN")).toString() == u"7" ? nullptr : &counts;
+            });
+    };
+    const QStringList expected = {QStringLiteral("1:1,0,2,02.05.2023"), QStringLiteral("2:1,0,2,02.05.2023"),
+                                  QStringLiteral("3:1,0,2,02.05.2023"), QStringLiteral("4:1,0,2,02.05.2023"),
+                                  QStringLiteral("5:1,0,2,02.05.2023"), QStringLiteral("6:1,0,2,02.05.2023"),
+                                  QStringLiteral("7:5,5,5,01.05.2023")};
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("OLD.X93SLN = '1'"));
+    const platform::Status first = store();
+    EXPECT_TRUE(first.ok()) << first.error().description.toStdString();
+    EXPECT_EQ(stored(), expected);
+
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("UPDATE"));
+    const platform::Status again = store();
+    EXPECT_TRUE(again.ok()) << again.error().description.toStdString();
+    EXPECT_EQ(stored(), expected);
+}
+
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
 {
     records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
