@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace plausi {
 
@@ -244,8 +245,12 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
         std::array<int, kCompared> sizes;
         bool operator<(const Stored& other) const { return rowid < other.rowid; }
     };
+    // The bytes go one after the other into one block, grown as a
+    // standard string grows: a QByteArray's append went through its
+    // general insert, row after row.
     QList<Stored> stored;
-    QByteArray bytes;
+    stored.reserve(m_findings.size() + 1);
+    std::string bytes;
     QSet<qint64> seen;
     bool otherThanFound = false;
     for (const auto& [where, values] : std::as_const(replaced)) {
@@ -259,20 +264,20 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
                 if (seen.contains(key))
                     return true;
                 seen.insert(key);
-                Stored s{key, bytes.size(), {}};
+                Stored s{key, static_cast<qsizetype>(bytes.size()), {}};
                 // A finding of another form under the run's Id is never one
                 // of the run's.
                 otherThanFound = otherThanFound || row.number(7) != std::optional<double>(beleg)
                                  || stored.size() >= m_findings.size();
                 for (int field = 1; !otherThanFound && field <= kCompared; ++field) {
                     if (const std::optional<QByteArrayView> text = row.storedTextBytes(field)) {
-                        bytes.append(*text);
+                        bytes.append(text->data(), static_cast<std::size_t>(text->size()));
                         s.sizes[field - 1] = static_cast<int>(text->size());
                     } else if (row.isNull(field)) {
                         otherThanFound = true;
                     } else {
                         const QByteArray read = row.text(field).toUtf8();
-                        bytes.append(read);
+                        bytes.append(read.constData(), static_cast<std::size_t>(read.size()));
                         s.sizes[field - 1] = static_cast<int>(read.size());
                     }
                 }
@@ -294,7 +299,7 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
         const Stored& s = stored.at(i);
         qsizetype at = s.at;
         const auto next = [&](int field) {
-            const QByteArrayView text(bytes.constData() + at, s.sizes[field]);
+            const QByteArrayView text(bytes.data() + at, s.sizes[field]);
             at += s.sizes[field];
             return text;
         };
