@@ -224,8 +224,6 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
     // form and by school and Id: each read finds its rows without walking
     // the school's other findings.
     QList<std::pair<QString, QVariantList>> replaced;
-    if (ownIdPrefixes.isEmpty())
-        replaced.append({QStringLiteral("zSNR = ? And Beleg = ?"), {school, beleg}});
     for (const QString& prefix : ownIdPrefixes)
         replaced.append({QStringLiteral("zSNR = ? And Beleg = ? And Left(Id, ?) = ?"),
                          {school, beleg, static_cast<int>(prefix.size()), prefix}});
@@ -253,13 +251,24 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
     std::string bytes;
     QSet<qint64> seen;
     bool otherThanFound = false;
-    for (const auto& [where, values] : std::as_const(replaced)) {
-        const platform::Status read = admin.forEachRow(
+    // In a stretch of rows, one of another school or form ends the read:
+    // the form's findings do not lie side by side then.
+    const QByteArray schoolBytes = school.toUtf8();
+    bool inStretch = false;
+    bool stretchBroken = false;
+    const auto read = [&](const QString& where, const QVariantList& values) {
+        return admin.forEachRow(
             u"SELECT rowid, Id, zSNR, Symbol, Datum, ART, Info, Beleg FROM PlausiTabelle WHERE " + where, values,
             [&](const platform::db::StatementRow& row) {
                 const std::optional<double> rowid = row.number(0);
                 if (!rowid)
                     return true;
+                if (inStretch
+                    && (row.number(7) != std::optional<double>(beleg)
+                        || row.storedTextBytes(2) != std::optional<QByteArrayView>(schoolBytes))) {
+                    stretchBroken = true;
+                    return false;
+                }
                 const auto key = static_cast<qint64>(*rowid);
                 if (seen.contains(key))
                     return true;
@@ -284,9 +293,52 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
                 stored.append(s);
                 return true;
             });
-        if (!read.ok())
-            return read;
+    };
+    if (ownIdPrefixes.isEmpty()) {
+        // A form's findings are written together and mostly lie side by
+        // side: the index gives their first and last row at once, and the
+        // rows between them are read in one stretch of the table, where
+        // found one by one through the index each cost a search. The row
+        // numbers are the table's own, written into the statement: a bound
+        // value would be compared as a text may be, which keeps the engine
+        // from reading the stretch by its row numbers.
+        std::optional<qint64> ends[2];
+        int end = 0;
+        for (const char* statement : {"SELECT Min(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?",
+                                      "SELECT Max(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?"}) {
+            std::optional<qint64>& value = ends[end++];
+            const platform::Status found = admin.forEachRow(
+                QString::fromLatin1(statement), {school, beleg}, [&](const platform::db::StatementRow& row) {
+                    if (const std::optional<double> n = row.number(0))
+                        value = static_cast<qint64>(*n);
+                    return false;
+                });
+            if (!found.ok())
+                return found;
+        }
+        if (ends[0] && ends[1]) {
+            inStretch = true;
+            const platform::Status stretch = read(u"rowid >= " + QString::number(*ends[0]) + u" And rowid <= "
+                                                      + QString::number(*ends[1]),
+                                                  {});
+            if (!stretch.ok())
+                return stretch;
+            inStretch = false;
+        }
+        // Another school's or form's row among them: the form's findings
+        // are read through the index after all.
+        if (stretchBroken) {
+            stored.clear();
+            bytes.clear();
+            seen.clear();
+            otherThanFound = false;
+            if (platform::Status found = read(QStringLiteral("zSNR = ? And Beleg = ?"), {school, beleg}); !found.ok())
+                return found;
+        }
     }
+    for (const auto& [where, values] : std::as_const(replaced))
+        if (platform::Status found = read(where, values); !found.ok())
+            return found;
     std::sort(stored.begin(), stored.end());
 
     // The stored findings are the run's findings, in the order found: they

@@ -280,6 +280,64 @@ TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
 }
 
+// Between a form's findings may lie findings of another form or school
+// (written there by an older program, or left by a run of one record): they
+// stay, whether the form's findings are kept or replaced, and the form's
+// are compared and replaced all the same.
+TEST_F(CheckRunTest, FindingsOfAnotherFormOrSchoolAmongAFormsFindingsStay)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), -1}, {QStringLiteral("05c"), 0},
+               {QStringLiteral("05d"), -1}};
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    // Two of the form's findings in the middle become another form's and
+    // another school's.
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral("UPDATE PlausiTabelle SET Beleg = 6 WHERE ID = '05b'")).ok());
+    ASSERT_TRUE(
+        t.app.db.AdminDb->execute(QStringLiteral("UPDATE PlausiTabelle SET zSNR = '100002' WHERE ID = '05c'")).ok());
+    const QStringList others = {QStringLiteral("05b|AB1     |1|negativ|02.05.2023")};
+    const QStringList otherSchool = {QStringLiteral("05c|AB2     |2| |02.05.2023")};
+    const QStringList found = {
+        QStringLiteral("05a|AB1     |1|negativ|02.05.2023"), QStringLiteral("05b|AB1     |1|negativ|02.05.2023"),
+        QStringLiteral("05c|AB2     |2| |02.05.2023"), QStringLiteral("05d|AB1     |1|negativ|02.05.2023"),
+        QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")};
+    // Every finding with its row, in the order of the rows.
+    const auto rows = [this] {
+        QStringList out;
+        EXPECT_TRUE(t.app.db.AdminDb->forEachRow(
+            QStringLiteral("SELECT rowid & '|' & zSNR & '|' & Beleg & '|' & ID FROM PlausiTabelle ORDER BY rowid"), {},
+            [&](const platform::db::StatementRow& row) {
+                out << row.text(0);
+                return true;
+            }).ok());
+        return out;
+    };
+    const auto check = [&] {
+        EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), found);
+        EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")), others);
+        EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")), otherSchool);
+    };
+    {
+        SCOPED_TRACE("the form's findings replaced");
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        check();
+    }
+    {
+        SCOPED_TRACE("the form's findings kept");
+        // The other form's and school's findings moved between the form's
+        // third and fourth.
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+            "UPDATE PlausiTabelle SET rowid = rowid + 1000 WHERE Beleg = 8 And ID IN ('05d', 'KLD-Gesamtfehler')")).ok());
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+            "UPDATE PlausiTabelle SET rowid = rowid + 500 WHERE Beleg = 6 Or zSNR = '100002'")).ok());
+        const QStringList before = rows();
+        ASSERT_EQ(before.size(), 7);
+        EXPECT_TRUE(before.at(3).contains(u"|6|") || before.at(3).contains(u"100002")) << before.join(u' ').toStdString();
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        EXPECT_EQ(rows(), before);
+        check();
+    }
+}
+
 namespace {
 
 // How the engine would carry out a statement on the administration file:
@@ -325,6 +383,11 @@ TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexesOfSchoolAndFormOrId)
         {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?", "(zSNR=? AND "},
         {"SELECT ART, Count(*) FROM PlausiTabelle WHERE zSNR = ? And Id = ? GROUP BY ART", "zSNRId (zSNR=? AND Id=?)"},
         {"DELETE * FROM PlausiTabelle Where zSNR = ?", "(zSNR=?)"},
+        // A form's first and last finding, and the stretch between them.
+        {"SELECT Min(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT Max(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE rowid >= 5 And rowid <= 9",
+         "INTEGER PRIMARY KEY (rowid>? AND rowid<?)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
