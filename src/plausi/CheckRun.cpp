@@ -11,6 +11,12 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace plausi {
 
 namespace {
@@ -37,22 +43,59 @@ QString storedText(const QString& text, QLatin1StringView empty)
     return text.size() <= kTextWidth ? text : text.left(kTextWidth);
 }
 
+constexpr QLatin1StringView kEmptyId("   ");
+constexpr QLatin1StringView kEmptyInfo(" ");
+
 QString storedId(const QString& id)
 {
-    return storedText(id, QLatin1StringView("   "));
+    return storedText(id, kEmptyId);
 }
 
 QString storedInfo(const QString& info)
 {
-    return storedText(info, QLatin1StringView(" "));
+    return storedText(info, kEmptyInfo);
 }
 
-// A stored finding's fields besides its form, one text to compare.
-QString rowText(const QString& id, const QString& school, const QString& symbol, const QString& date,
-                const QString& art, const QString& info)
+// Whether stored UTF-8 reads as a finding's text: compared character by
+// character while both are ASCII, as nearly every finding is, and read as
+// a string only where a character is not.
+bool sameText(QByteArrayView utf8, QStringView text)
 {
-    const QChar separator(0x1F);
-    return id + separator + school + separator + symbol + separator + date + separator + art + separator + info;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80)
+            return QString::fromUtf8(utf8) == text;
+        if (i >= text.size() || byte != text[i].unicode())
+            return false;
+    }
+    return utf8.size() == text.size();
+}
+
+// The same for a key or a detail, as storedText would store it.
+bool sameStoredText(QByteArrayView utf8, const QString& text, QLatin1StringView empty)
+{
+    if (text.isEmpty())
+        return utf8 == QByteArrayView(empty.data(), empty.size());
+    return sameText(utf8, QStringView(text).left(kTextWidth));
+}
+
+// Whether a stored value is this count, as a number field gives it back.
+bool HoldsCount(const QVariant& stored, int count)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return stored.toLongLong() == count;
+    case QMetaType::Double: return stored.toDouble() == count;
+    default: return false;
+    }
+}
+
+// Whether a stored value is this day, as a date field gives it back.
+bool HoldsDate(const QVariant& stored, const QDate& day)
+{
+    return stored.typeId() == QMetaType::QDate && stored.toDate() == day;
 }
 
 }  // namespace
@@ -181,8 +224,6 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
     // form and by school and Id: each read finds its rows without walking
     // the school's other findings.
     QList<std::pair<QString, QVariantList>> replaced;
-    if (ownIdPrefixes.isEmpty())
-        replaced.append({QStringLiteral("zSNR = ? And Beleg = ?"), {school, beleg}});
     for (const QString& prefix : ownIdPrefixes)
         replaced.append({QStringLiteral("zSNR = ? And Beleg = ? And Left(Id, ?) = ?"),
                          {school, beleg, static_cast<int>(prefix.size()), prefix}});
@@ -190,44 +231,133 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
         if (!id.isEmpty())
             replaced.append({QStringLiteral("zSNR = ? And Id = ?"), {school, id}});
 
-    // The stored findings read once, each as its row and its text; a
-    // field without value is never the same as a finding's, nor a finding
-    // of another form.
-    QList<std::pair<qint64, QString>> stored;
+    // The stored findings read once, each as its row and the bytes of its
+    // fields besides its form, as the file holds them; a field without
+    // value is never the same as a finding's, nor a finding of another
+    // form, nor a row more than the run found. Once the stored findings
+    // cannot be the run's, only their rows are kept.
+    constexpr int kCompared = 6;  // Id, zSNR, Symbol, Datum, ART, Info
+    struct Stored {
+        qint64 rowid;
+        qsizetype at;  // the first byte of its fields in `bytes`
+        std::array<int, kCompared> sizes;
+        bool operator<(const Stored& other) const { return rowid < other.rowid; }
+    };
+    // The bytes go one after the other into one block, grown as a
+    // standard string grows: a QByteArray's append went through its
+    // general insert, row after row.
+    QList<Stored> stored;
+    stored.reserve(m_findings.size() + 1);
+    std::string bytes;
     QSet<qint64> seen;
-    bool withNull = false;
-    for (const auto& [where, values] : std::as_const(replaced)) {
-        const platform::Status read = admin.forEachRow(
+    bool otherThanFound = false;
+    // In a stretch of rows, one of another school or form ends the read:
+    // the form's findings do not lie side by side then.
+    const QByteArray schoolBytes = school.toUtf8();
+    bool inStretch = false;
+    bool stretchBroken = false;
+    const auto read = [&](const QString& where, const QVariantList& values) {
+        return admin.forEachRow(
             u"SELECT rowid, Id, zSNR, Symbol, Datum, ART, Info, Beleg FROM PlausiTabelle WHERE " + where, values,
             [&](const platform::db::StatementRow& row) {
                 const std::optional<double> rowid = row.number(0);
                 if (!rowid)
                     return true;
+                if (inStretch
+                    && (row.number(7) != std::optional<double>(beleg)
+                        || row.storedTextBytes(2) != std::optional<QByteArrayView>(schoolBytes))) {
+                    stretchBroken = true;
+                    return false;
+                }
                 const auto key = static_cast<qint64>(*rowid);
                 if (seen.contains(key))
                     return true;
                 seen.insert(key);
-                for (int field = 1; field <= 7; ++field)
-                    withNull = withNull || row.isNull(field);
+                Stored s{key, static_cast<qsizetype>(bytes.size()), {}};
                 // A finding of another form under the run's Id is never one
                 // of the run's.
-                withNull = withNull || row.number(7) != std::optional<double>(beleg);
-                stored.append({key, rowText(row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
-                                            row.text(6))});
+                otherThanFound = otherThanFound || row.number(7) != std::optional<double>(beleg)
+                                 || stored.size() >= m_findings.size();
+                for (int field = 1; !otherThanFound && field <= kCompared; ++field) {
+                    if (const std::optional<QByteArrayView> text = row.storedTextBytes(field)) {
+                        bytes.append(text->data(), static_cast<std::size_t>(text->size()));
+                        s.sizes[field - 1] = static_cast<int>(text->size());
+                    } else if (row.isNull(field)) {
+                        otherThanFound = true;
+                    } else {
+                        const QByteArray read = row.text(field).toUtf8();
+                        bytes.append(read.constData(), static_cast<std::size_t>(read.size()));
+                        s.sizes[field - 1] = static_cast<int>(read.size());
+                    }
+                }
+                stored.append(s);
                 return true;
             });
-        if (!read.ok())
-            return read;
+    };
+    if (ownIdPrefixes.isEmpty()) {
+        // A form's findings are written together and mostly lie side by
+        // side: the index gives their first and last row at once, and the
+        // rows between them are read in one stretch of the table, where
+        // found one by one through the index each cost a search. The row
+        // numbers are the table's own, written into the statement: a bound
+        // value would be compared as a text may be, which keeps the engine
+        // from reading the stretch by its row numbers.
+        std::optional<qint64> ends[2];
+        int end = 0;
+        for (const char* statement : {"SELECT Min(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?",
+                                      "SELECT Max(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?"}) {
+            std::optional<qint64>& value = ends[end++];
+            const platform::Status found = admin.forEachRow(
+                QString::fromLatin1(statement), {school, beleg}, [&](const platform::db::StatementRow& row) {
+                    if (const std::optional<double> n = row.number(0))
+                        value = static_cast<qint64>(*n);
+                    return false;
+                });
+            if (!found.ok())
+                return found;
+        }
+        if (ends[0] && ends[1]) {
+            inStretch = true;
+            const platform::Status stretch = read(u"rowid >= " + QString::number(*ends[0]) + u" And rowid <= "
+                                                      + QString::number(*ends[1]),
+                                                  {});
+            if (!stretch.ok())
+                return stretch;
+            inStretch = false;
+        }
+        // Another school's or form's row among them: the form's findings
+        // are read through the index after all.
+        if (stretchBroken) {
+            stored.clear();
+            bytes.clear();
+            seen.clear();
+            otherThanFound = false;
+            if (platform::Status found = read(QStringLiteral("zSNR = ? And Beleg = ?"), {school, beleg}); !found.ok())
+                return found;
+        }
     }
+    for (const auto& [where, values] : std::as_const(replaced))
+        if (platform::Status found = read(where, values); !found.ok())
+            return found;
     std::sort(stored.begin(), stored.end());
 
     // The stored findings are the run's findings, in the order found: they
     // stay as they are, and nothing is written (a check of data that did
     // not change). Otherwise they all go and the run's come in their place.
-    bool same = !withNull && stored.size() == m_findings.size();
+    // Compared field by field, each finding's texts as they would be stored.
+    bool same = !otherThanFound && stored.size() == m_findings.size();
     for (qsizetype i = 0; same && i < stored.size(); ++i) {
         const Finding& f = m_findings.at(i);
-        same = stored.at(i).second == rowText(storedId(f.ID), f.zSNR, f.Symbol, f.Datum, f.Art, storedInfo(f.Info));
+        const Stored& s = stored.at(i);
+        qsizetype at = s.at;
+        const auto next = [&](int field) {
+            const QByteArrayView text(bytes.data() + at, s.sizes[field]);
+            at += s.sizes[field];
+            return text;
+        };
+        same = sameStoredText(next(0), f.ID, kEmptyId) && sameText(next(1), f.zSNR)
+               && sameText(next(2), f.Symbol) && sameText(next(3), f.Datum) && sameText(next(4), f.Art)
+               && sameStoredText(next(5), f.Info, kEmptyInfo);
     }
     if (same) {
         unchanged = true;
@@ -236,7 +366,7 @@ platform::Status CheckRunBase::replaceFormFindings(platform::db::Database& admin
     if (stored.isEmpty())
         return {};
     const auto deleted = admin.executeMany(QStringLiteral("DELETE FROM PlausiTabelle WHERE rowid = ?"), stored.size(),
-                                           [&](qsizetype row, QVariantList& values) { values = {stored.at(row).first}; });
+                                           [&](qsizetype row, QVariantList& values) { values = {stored.at(row).rowid}; });
     return deleted.ok() ? platform::Status() : platform::Status(deleted.error());
 }
 
@@ -293,6 +423,12 @@ platform::Status StoreCountersInOneWalk(
     return platform::db::ForEachRow(rows, [&]() -> platform::Status {
         const RecordCounters* n = countersOf(rows);
         if (!n)
+            return {};
+        // A row that holds these counts and today's date already is not
+        // written again: a run over unchanged data on the same day writes
+        // none of its rows.
+        if (HoldsCount(rows.value(columns.hard), n->hard) && HoldsCount(rows.value(columns.must), n->must)
+            && HoldsCount(rows.value(columns.hints), n->hints) && HoldsDate(rows.value(columns.date), today))
             return {};
         platform::Status written = rows.edit();
         for (const auto& [column, value] :

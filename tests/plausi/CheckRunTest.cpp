@@ -280,6 +280,64 @@ TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
 }
 
+// Between a form's findings may lie findings of another form or school
+// (written there by an older program, or left by a run of one record): they
+// stay, whether the form's findings are kept or replaced, and the form's
+// are compared and replaced all the same.
+TEST_F(CheckRunTest, FindingsOfAnotherFormOrSchoolAmongAFormsFindingsStay)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), -1}, {QStringLiteral("05c"), 0},
+               {QStringLiteral("05d"), -1}};
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    // Two of the form's findings in the middle become another form's and
+    // another school's.
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral("UPDATE PlausiTabelle SET Beleg = 6 WHERE ID = '05b'")).ok());
+    ASSERT_TRUE(
+        t.app.db.AdminDb->execute(QStringLiteral("UPDATE PlausiTabelle SET zSNR = '100002' WHERE ID = '05c'")).ok());
+    const QStringList others = {QStringLiteral("05b|AB1     |1|negativ|02.05.2023")};
+    const QStringList otherSchool = {QStringLiteral("05c|AB2     |2| |02.05.2023")};
+    const QStringList found = {
+        QStringLiteral("05a|AB1     |1|negativ|02.05.2023"), QStringLiteral("05b|AB1     |1|negativ|02.05.2023"),
+        QStringLiteral("05c|AB2     |2| |02.05.2023"), QStringLiteral("05d|AB1     |1|negativ|02.05.2023"),
+        QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")};
+    // Every finding with its row, in the order of the rows.
+    const auto rows = [this] {
+        QStringList out;
+        EXPECT_TRUE(t.app.db.AdminDb->forEachRow(
+            QStringLiteral("SELECT rowid & '|' & zSNR & '|' & Beleg & '|' & ID FROM PlausiTabelle ORDER BY rowid"), {},
+            [&](const platform::db::StatementRow& row) {
+                out << row.text(0);
+                return true;
+            }).ok());
+        return out;
+    };
+    const auto check = [&] {
+        EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), found);
+        EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")), others);
+        EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")), otherSchool);
+    };
+    {
+        SCOPED_TRACE("the form's findings replaced");
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        check();
+    }
+    {
+        SCOPED_TRACE("the form's findings kept");
+        // The other form's and school's findings moved between the form's
+        // third and fourth.
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+            "UPDATE PlausiTabelle SET rowid = rowid + 1000 WHERE Beleg = 8 And ID IN ('05d', 'KLD-Gesamtfehler')")).ok());
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+            "UPDATE PlausiTabelle SET rowid = rowid + 500 WHERE Beleg = 6 Or zSNR = '100002'")).ok());
+        const QStringList before = rows();
+        ASSERT_EQ(before.size(), 7);
+        EXPECT_TRUE(before.at(3).contains(u"|6|") || before.at(3).contains(u"100002")) << before.join(u' ').toStdString();
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        EXPECT_EQ(rows(), before);
+        check();
+    }
+}
+
 namespace {
 
 // How the engine would carry out a statement on the administration file:
@@ -325,6 +383,11 @@ TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexesOfSchoolAndFormOrId)
         {"DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?", "(zSNR=? AND "},
         {"SELECT ART, Count(*) FROM PlausiTabelle WHERE zSNR = ? And Id = ? GROUP BY ART", "zSNRId (zSNR=? AND Id=?)"},
         {"DELETE * FROM PlausiTabelle Where zSNR = ?", "(zSNR=?)"},
+        // A form's first and last finding, and the stretch between them.
+        {"SELECT Min(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT Max(rowid) FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?", "zSNRBeleg (zSNR=? AND Beleg=?)"},
+        {"SELECT rowid, Id FROM PlausiTabelle WHERE rowid >= 5 And rowid <= 9",
+         "INTEGER PRIMARY KEY (rowid>? AND rowid<?)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -345,8 +408,8 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     def.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row& r) {
                                  if (r.value < 100)
                                      return true;
-                                 for (const char* detail : {"erste", "zweite"}) {
-                                     run.setInfo(QString::fromLatin1(detail) + u' ' + QString::number(r.value));
+                                 for (const char* detail : {"erste", "zwölfte"}) {
+                                     run.setInfo(QString::fromUtf8(detail) + u' ' + QString::number(r.value));
                                      run.record(QStringLiteral("AB1"));
                                  }
                                  return false;
@@ -372,7 +435,7 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 100}, {QStringLiteral("05c"), 0}};
     const QStringList found = {
         QStringLiteral("05a|AB1     |1|negativ|02.05.2023"), QStringLiteral("05b|AB1     |1|erste 100|02.05.2023"),
-        QStringLiteral("05b|AB1     |1|zweite 100|02.05.2023"), QStringLiteral("05c|AB2     |2| |02.05.2023"),
+        QStringLiteral("05b|AB1     |1|zwölfte 100|02.05.2023"), QStringLiteral("05c|AB2     |2| |02.05.2023"),
         QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")};
     ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
     // A finding of another form, stored after them.
@@ -390,7 +453,7 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     } cases[] = {
         {"another detail", nullptr,
          {found[0], QStringLiteral("05b|AB1     |1|erste 101|02.05.2023"),
-          QStringLiteral("05b|AB1     |1|zweite 101|02.05.2023"), found[3], found[4]}},
+          QStringLiteral("05b|AB1     |1|zwölfte 101|02.05.2023"), found[3], found[4]}},
         {"one finding more stored",
          "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) "
          "VALUES ('100001', 8, '05c', 'AB2     ', '02.05.2023', '2', ' ')",
@@ -399,8 +462,14 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
         {"another date stored", "UPDATE PlausiTabelle SET Datum = '01.05.2023' WHERE ID = '05a'", found},
         {"a stored finding without its detail", "UPDATE PlausiTabelle SET Info = Null WHERE ID = '05c'", found},
         {"another class stored", "UPDATE PlausiTabelle SET ART = '2' WHERE ID = 'KLD-Gesamtfehler'", found},
+        {"a detail stored in another case", "UPDATE PlausiTabelle SET Info = 'Erste 100' WHERE Info = 'erste 100'",
+         found},
+        {"a detail stored with another letter beyond ASCII",
+         "UPDATE PlausiTabelle SET Info = 'zwälfte 100' WHERE Info = 'zwölfte 100'", found},
+        {"a detail stored with a letter beyond ASCII in place of one within",
+         "UPDATE PlausiTabelle SET Info = 'erste 10ö' WHERE Info = 'erste 100'", found},
         {"the findings stored in another order",
-         "UPDATE PlausiTabelle SET Info = IIf(Info = 'erste 100', 'zweite 100', 'erste 100') WHERE ID = '05b'", found},
+         "UPDATE PlausiTabelle SET Info = IIf(Info = 'erste 100', 'zwölfte 100', 'erste 100') WHERE ID = '05b'", found},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,6 +502,62 @@ TEST_F(CheckRunTest, ARunKeepsItsFormsFindingsWhenTheyDidNotChangeAndReplacesThe
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6 And ID = 'KLD-Gesamtfehler'")),
               QStringList());
     EXPECT_EQ(withoutRowid(rows()), found);
+}
+
+// A walk that stores counts gives them and the day's date to every row
+// whose counts or date differ or are missing, and leaves a row that holds
+// them already unwritten (a write to it fails here, which would end the
+// walk), as it leaves every row when it stores the same counts again.
+TEST_F(CheckRunTest, CountsStoredInOneWalkWriteOnlyTheRowsThatDoNotHoldThemAlready)
+{
+    const QDate today = t.app.today();
+    const struct {
+        const char* number;
+        QVariant hard, must, hints, date;
+    } rows[] = {
+        {"1", 1, 0, 2, today},          {"2", QVariant(), 0, 2, today}, {"3", 1, 1, 2, today},
+        {"4", 1, 0, 0, today},          {"5", 1, 0, 2, QVariant()},     {"6", 1, 0, 2, today.addDays(-1)},
+        {"7", 5, 5, 5, today.addDays(-1)},  // no counts of the run: left as it is
+    };
+    for (const auto& r : rows)
+        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, HFehler, MFehler, Hinweis, geprüft) "
+                                "VALUES ('100001', ?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(r.number), r.hard, r.must, r.hints, r.date});
+    const auto stored = [this] {
+        QStringList out;
+        EXPECT_TRUE(t.app.db.SurveyDb->forEachRow(
+            QStringLiteral("SELECT X93SLN & ':' & HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                           "Format(geprüft, 'dd.mm.yyyy') FROM Satz93 WHERE zSNR = '100001' ORDER BY X93SLN"),
+            {}, [&](const platform::db::StatementRow& row) {
+                out << row.text(0);
+                return true;
+            }).ok());
+        return out;
+    };
+    const RecordCounters counts{1, 0, 2};
+    const auto store = [&] {
+        return StoreCountersInOneWalk(
+            t.app, QStringLiteral("SELECT X93SLN, HFehler, MFehler, Hinweis, geprüft FROM Satz93 WHERE zSNR = ?"),
+            {QStringLiteral("100001")},
+            {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft")},
+            [&](const platform::db::Recordset& row) -> const RecordCounters* {
+                return row.value(QStringLiteral("X93SLN")).toString() == u"7" ? nullptr : &counts;
+            });
+    };
+    const QStringList expected = {QStringLiteral("1:1,0,2,02.05.2023"), QStringLiteral("2:1,0,2,02.05.2023"),
+                                  QStringLiteral("3:1,0,2,02.05.2023"), QStringLiteral("4:1,0,2,02.05.2023"),
+                                  QStringLiteral("5:1,0,2,02.05.2023"), QStringLiteral("6:1,0,2,02.05.2023"),
+                                  QStringLiteral("7:5,5,5,01.05.2023")};
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("OLD.X93SLN = '1'"));
+    const platform::Status first = store();
+    EXPECT_TRUE(first.ok()) << first.error().description.toStdString();
+    EXPECT_EQ(stored(), expected);
+
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("UPDATE"));
+    const platform::Status again = store();
+    EXPECT_TRUE(again.ok()) << again.error().description.toStdString();
+    EXPECT_EQ(stored(), expected);
 }
 
 TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)

@@ -50,6 +50,14 @@ namespace {
 
 constexpr int kHighestLessonNumber = 10000;
 
+// Whether a line's counted hours are these already, as the Double field
+// gives them back: such a line is not written again, so that a repair over
+// lines that hold their hours writes none of them.
+bool countsHours(const QVariant& counted, double hours)
+{
+    return counted.typeId() == QMetaType::Double && counted.toDouble() == hours;
+}
+
 // The index of a lesson number in the hour table; an error outside it.
 platform::Result<int> lessonIndex(const QVariant& lessonNumber)
 {
@@ -85,12 +93,14 @@ Status repairHours(App& app)
                     return index.error();
                 hours[index.value()] = weekly;
             }
-            if (Status s = rs.edit(); !s.ok())
-                return s;
-            if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), weekly); !s.ok())
-                return s;
-            if (Status s = rs.update(); !s.ok())
-                return s;
+            if (!countsHours(rs.value(QStringLiteral("U71ZSTD")), weekly)) {
+                if (Status s = rs.edit(); !s.ok())
+                    return s;
+                if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), weekly); !s.ok())
+                    return s;
+                if (Status s = rs.update(); !s.ok())
+                    return s;
+            }
             if (Status s = next(rs); !s.ok())
                 return s;
         }
@@ -106,6 +116,11 @@ Status repairHours(App& app)
             auto index = lessonIndex(lesson);
             if (!index.ok())
                 return index.error();
+            if (countsHours(rs.value(QStringLiteral("U71ZSTD")), hours.at(index.value()))) {
+                if (Status s = next(rs); !s.ok())
+                    return s;
+                continue;
+            }
             if (Status s = rs.edit(); !s.ok())
                 return s;
             if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), hours.at(index.value())); !s.ok())

@@ -111,6 +111,18 @@ QString StatementRow::text(int index) const
     return toText(value(index));
 }
 
+std::optional<QByteArrayView> StatementRow::storedTextBytes(int index) const
+{
+    if (!inRange(index) || !m_fields.fields[static_cast<std::size_t>(index)].textAsStored)
+        return std::nullopt;
+    sqlite3_value* stored = sqlite3_column_value(m_stmt, index);
+    if (sqlite3_value_type(stored) != SQLITE_TEXT)
+        return std::nullopt;
+    // The text first, then its size, as SQLite asks.
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+    return QByteArrayView(bytes, sqlite3_value_bytes(stored));
+}
+
 QString StatementRow::storedText(const StatementFields::Field& field, const char* bytes, int size) const
 {
     using Recent = StatementFields::RecentText;

@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldType.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -67,6 +68,11 @@ public:
     QString text(int index) const;
     // toNumber(value(index)), stored numbers taken without a variant.
     std::optional<double> number(int index) const;
+    // The UTF-8 bytes of a stored text that text() gives as it is stored,
+    // for a caller that compares them without making a string of each;
+    // nothing where text() gives Null or reads the value otherwise (a
+    // number, a date, a truth value). Valid until the walk moves on.
+    std::optional<QByteArrayView> storedTextBytes(int index) const;
 
 private:
     bool inRange(int index) const { return index >= 0 && index < fieldCount(); }

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherTables.h"
 
@@ -30,16 +31,13 @@ platform::Result<QHash<QString, Currency>> sumsByCode(platform::db::Database& db
                                                       const QVariantList& params)
 {
     QHash<QString, Currency> sums;
-    // Only read, in one walk.
-    auto rs = db.openSnapshot(statement, params);
-    if (!rs.ok())
-        return rs.error();
-    auto& r = *rs.value();
-    while (!r.eof()) {
-        sums[codeKey(r.value(0))] += ToCurrency(r.value(1));
-        if (const platform::Status moved = r.moveNext(); !moved.ok())
-            return moved.error();
-    }
+    // Only read, in one walk, each row where it lies.
+    const platform::Status walked = db.forEachRow(statement, params, [&](const platform::db::StatementRow& row) {
+        sums[codeKey(row.value(0))] += ToCurrency(row.value(1));
+        return true;
+    });
+    if (!walked.ok())
+        return walked.error();
     return sums;
 }
 
@@ -55,6 +53,13 @@ Currency ToCurrency(const QVariant& value)
 {
     if (platform::db::isNull(value))
         return 0;
+    // A stored number is taken as it is: its text, read back, is the very
+    // same number, and making the text cost more than the rest of a sum.
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
+        || value.typeId() == QMetaType::LongLong) {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? std::llround(d * 10000.0) : 0;
+    }
     bool ok = false;
     const double d = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(d))

@@ -97,10 +97,21 @@ TEST_F(UvdHoursTest, TeamLinesCountTheWeeklyHoursOfTheirMainLine)
     line(n, QStringLiteral("H"), QVariant(), QVariant(), 4);   // no lesson number, no weekly hours
     line(QStringLiteral("100002"), QStringLiteral("H"), QStringLiteral("12"), 6, 0);
 
+    line(n, QStringLiteral("H"), QStringLiteral("14"), 1.5, 1.5);  // counts its hours already
+    line(n, QStringLiteral("T"), QStringLiteral("14"), 1, 1.5);
+    line(n, QStringLiteral("H"), QStringLiteral("15"), 2, QVariant());
+    line(n, QStringLiteral("T"), QStringLiteral("15"), 2, QVariant());
+    // A line that counts its hours already is not written (a write to it
+    // fails here, which would end the repair).
+    failOn(QStringLiteral("Satz71"), QStringLiteral("UPDATE"), QStringLiteral("OLD.U71UENR = '14'"));
+
     ASSERT_TRUE(RepairUvdHourFields(t.app, 1).ok());
-    const QString expected = QStringLiteral("H|12|3;T|12|3;T|12|3;T|99|0;F|12|5;H|13|2.5;T|13|2.5;H|<null>|0;H|12|0");
+    const QString expected = QStringLiteral(
+        "H|12|3;T|12|3;T|12|3;T|99|0;F|12|5;H|13|2.5;T|13|2.5;H|<null>|0;H|12|0;H|14|1.5;T|14|1.5;H|15|2;T|15|2");
     EXPECT_EQ(counted(), expected);
 
+    // Again over lines that count their hours: none is written.
+    failOn(QStringLiteral("Satz71"), QStringLiteral("UPDATE"));
     ASSERT_TRUE(RepairUvdHourFields(t.app, 1).ok());
     EXPECT_EQ(counted(), expected);
 }

@@ -95,6 +95,7 @@ TEST(StatementRowTest, AWalkReadsEveryValueAsASnapshotShowsIt)
     ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
     Recordset& rs = *opened.value();
     int rows = 0;
+    int textsAsBytes = 0;
     const platform::Status walked = f.db->forEachRow(statement, {}, [&](const StatementRow& row) {
         EXPECT_FALSE(rs.eof());
         if (rs.eof())
@@ -114,7 +115,19 @@ TEST(StatementRowTest, AWalkReadsEveryValueAsASnapshotShowsIt)
             EXPECT_EQ(text, toText(expected));
             EXPECT_EQ(text.isNull(), toText(expected).isNull());
             EXPECT_EQ(shown(row.number(i)), shown(toNumber(expected)));
+            // The bytes of a text given as it is stored read as its text;
+            // Null gives none.
+            const std::optional<QByteArrayView> bytes = row.storedTextBytes(i);
+            if (bytes) {
+                EXPECT_EQ(QString::fromUtf8(*bytes), text);
+            }
+            if (isNull(expected)) {
+                EXPECT_FALSE(bytes.has_value());
+            }
+            textsAsBytes += bytes ? 1 : 0;
         }
+        EXPECT_FALSE(row.storedTextBytes(rs.fieldCount()).has_value());
+        EXPECT_FALSE(row.storedTextBytes(-1).has_value());
         EXPECT_EQ(row.fieldName(rs.fieldCount()), QString());
         EXPECT_EQ(row.fieldName(-1), QString());
         EXPECT_EQ(row.fieldType(rs.fieldCount()), FieldType::Text);
@@ -125,6 +138,7 @@ TEST(StatementRowTest, AWalkReadsEveryValueAsASnapshotShowsIt)
     ASSERT_TRUE(walked.ok()) << walked.error().description.toStdString();
     EXPECT_EQ(rows, 5);
     EXPECT_TRUE(rs.eof());
+    EXPECT_GT(textsAsBytes, 0);
 }
 
 // Texts that come again and again in a field, as a grade or a subject does

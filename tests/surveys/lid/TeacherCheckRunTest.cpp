@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
+#include "support/DatabaseFaults.h"
 #include "support/GoldenFiles.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,35 @@ TEST_F(TeacherCheckRunTest, EveryTeacherInTheOrderOfItsCodesThenTheWholeForm)
     // The padding stays in the stored row untouched.
     EXPECT_EQ(teacherValue(1, "L61TT").toString(), L("1"));
     EXPECT_TRUE(findings().isEmpty());
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE LID123 = True")), 1);
+}
+
+// A run over every teacher counts the weekly hours of every main and
+// team-teaching line again; a line that counts them already is not written
+// (a write to it fails here, which would end the run unchecked), nor is a
+// pupil follow line.
+TEST_F(TeacherCheckRunTest, TheLinesCountTheirWeeklyHoursAndThoseThatDoAlreadyAreNotWritten)
+{
+    AddTeacher(t, kSchool, 1, L("AA"), {{L("L61LNAM"), L("Adam")}, {L("L61PS"), 20}});
+    const struct {
+        const char* unit;
+        const char* kind;
+        QVariant weekly, counted;
+    } lines[] = {
+        {"0001", "H", 2, 2}, {"0002", "T", 3, 1}, {"0003", "H", 2, QVariant()}, {"0004", "T", QVariant(), 4},
+        {"0005", "F", 5, 1},
+    };
+    for (const auto& l : lines)
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71WST, U71ZSTD) VALUES (?, ?, ?, ?, ?)"),
+                 {kSchool, L(l.unit), L(l.kind), l.weekly, l.counted});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz71"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("OLD.U71UENR = '0001'"));
+    run(CheckRunMode::AllRecords);
+    QStringList counted;
+    for (const auto& l : lines)
+        counted.append(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE U71UENR = ?"), {L(l.unit)})
+                           .toString());
+    EXPECT_EQ(counted, (QStringList{L("2"), L("3"), L("2"), QString(), L("1")}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE LID123 = True")), 1);
 }
 

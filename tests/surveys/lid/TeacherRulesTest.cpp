@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace surveys::lid;
@@ -57,6 +59,22 @@ TEST(TeacherCodeTest, WellFormedCodesStartWithACapitalAndHoldCapitalsDigitsAndHy
     };
     for (const Case& c : cases)
         EXPECT_EQ(LehrerkuerzelPruefen(c.code), c.wellFormed) << c.code.toString().toStdString();
+}
+
+// A stored number counts as its text does, read back: to the ten-thousandth,
+// rounded half away from zero; what is no finite number counts nothing.
+TEST(TeacherHoursTest, ANumberCountsAsItsTextDoes)
+{
+    const QVariant values[] = {QVariant(25.5),       QVariant(-0.00005),  QVariant(0.00015), QVariant(1.0 / 3.0),
+                               QVariant(1e12),       QVariant(-7),        QVariant(0),       QVariant(qlonglong(1) << 40),
+                               QVariant(std::nan("")), QVariant(HUGE_VAL), QVariant(2.675),   QVariant(12345.67895)};
+    for (const QVariant& v : values) {
+        SCOPED_TRACE(v.toString().toStdString());
+        EXPECT_EQ(surveys::lid::ToCurrency(v), surveys::lid::ToCurrency(QVariant(v.toString())));
+    }
+    EXPECT_EQ(surveys::lid::ToCurrency(QVariant(25.5)), 255000);
+    EXPECT_EQ(surveys::lid::ToCurrency(QVariant(QStringLiteral(" 2,5 "))), 25000);
+    EXPECT_EQ(surveys::lid::ToCurrency(QVariant()), 0);
 }
 
 TEST_F(TeacherRulesTest, TheAgeCountsCompletedYearsAtTheReferenceDate)

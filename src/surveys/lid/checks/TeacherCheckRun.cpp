@@ -100,10 +100,12 @@ platform::Result<QVector<TeacherRecord>> LoadTeachers(core::App& app, CheckRunMo
     platform::FirstFailure load;
     if (mode == CheckRunMode::AllRecords) {
         // Every main and team-teaching line counts its weekly hours again
-        // before the teachers' hours are derived from them.
+        // before the teachers' hours are derived from them; a line that
+        // counts them already is not written again.
         if (platform::db::Database* db = app.db.SurveyDb.get()) {
             const auto counted = db->execute(
-                QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST where zSNR = ? And (U71ZM = 'T' Or U71ZM = 'H');"),
+                QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST where zSNR = ? And (U71ZM = 'T' Or U71ZM = 'H') "
+                               "And (U71ZSTD Is Null Or U71WST Is Null Or U71ZSTD <> U71WST);"),
                 {app.school.CurrentSchoolNumber});
             if (!counted.ok())
                 return counted.error();

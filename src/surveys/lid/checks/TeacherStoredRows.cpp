@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 
 #include <optional>
 #include <stdexcept>
@@ -93,29 +94,28 @@ const QVector<QVector<QVariant>>& StoredTeacherRows(TeacherCheck& c, StoredTable
     if (c.mode() == plausi::CheckRunMode::AllRecords && key) {
         TeacherRunData::SchoolStoredRows& school = data.schoolStoredRows[index];
         if (!school.read) {
-            // Read once and kept: a snapshot reads the rows in one walk,
-            // where a recordset that can edit them reads their keys first.
-            auto rs = db->openSnapshot(SchoolStatementOf(table), {c.app().school.CurrentSchoolNumber});
-            if (!rs.ok())
-                Fail(rs.error().description);
-            platform::db::Recordset& r = *rs.value();
-            const int fields = r.fieldCount();
-            if (platform::Status walked = platform::db::ForEachRow(r, [&] {
-                    const QVariant code = r.value(0);
-                    if (code.isNull())
+            // Read once and kept, in one walk, each row taken where it
+            // lies: a recordset that can edit them reads their keys first,
+            // a snapshot copies them all before they are grouped.
+            if (platform::Status walked = db->forEachRow(
+                    SchoolStatementOf(table), {c.app().school.CurrentSchoolNumber},
+                    [&](const platform::db::StatementRow& r) {
+                        const QVariant code = r.value(0);
+                        if (code.isNull())
+                            return true;
+                        const std::optional<QString> rowKey = CodeKey(code.toString());
+                        if (!rowKey) {
+                            school.complete = false;
+                            return false;
+                        }
+                        const int fields = r.fieldCount();
+                        QVector<QVariant> row;
+                        row.reserve(fields - 1);
+                        for (int i = 1; i < fields; ++i)
+                            row.append(r.value(i));
+                        school.rows[*rowKey].append(std::move(row));
                         return true;
-                    const std::optional<QString> rowKey = CodeKey(code.toString());
-                    if (!rowKey) {
-                        school.complete = false;
-                        return false;
-                    }
-                    QVector<QVariant> row;
-                    row.reserve(fields - 1);
-                    for (int i = 1; i < fields; ++i)
-                        row.append(r.value(i));
-                    school.rows[*rowKey].append(std::move(row));
-                    return true;
-                });
+                    });
                 !walked.ok())
                 Fail(walked.error().description);
             if (!school.complete)

@@ -193,9 +193,14 @@ platform::Status StoreAllLineCounters(TeachingRun& run,
                                            [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
         if (most != linesByCounts.cend() && most->second.size() * 3 >= counters.size() * 2) {
             const auto& [hard, must, hints] = most->first;
-            if (auto done = db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, "
-                                                       "geprüft = ? WHERE zSNR = ?;"),
-                                        {hard, must, hints, today, school});
+            // Only the lines that do not hold these counts and today's date
+            // already: a run over unchanged lines on the same day writes
+            // none of them.
+            if (auto done = db->execute(
+                    QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? "
+                                   "And (HFehler Is Null Or HFehler <> ? Or MFehler Is Null Or MFehler <> ? "
+                                   "Or Hinweis Is Null Or Hinweis <> ? Or geprüft Is Null Or geprüft <> ?);"),
+                    {hard, must, hints, today, school, hard, must, hints, today});
                 !done.ok())
                 return done.error();
             linesByCounts.erase(most);

@@ -4,6 +4,7 @@
 #include "TeachingCheckHarness.h"
 
 #include "plausi/PlausiState.h"
+#include "support/DatabaseFaults.h"
 #include "support/GoldenFiles.h"
 
 #include <array>
@@ -396,6 +397,50 @@ TEST_F(TeachingCheckRunTest, ModeOneReplacesTheCountsOfEveryLineWhateverShareHas
         EXPECT_EQ(StoredCounts(f, ids + QList<int>{900}),
                   c.expected + QStringList{QStringLiteral("7,8,9,01.01.2020")});
     }
+}
+
+// The lines whose counts and date differ in any of them, or are missing,
+// get the run's; a line that holds them already is not written again (a
+// write to it fails here, which would undo the run's writes), nor is any
+// line when the run is repeated over the same data on the same day.
+TEST_F(TeachingCheckRunTest, ModeOneWritesOnlyTheLinesThatDoNotHoldTheirCountsAndDate)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
+    f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
+                                 "('TA001', 'H', 7, 'G ', 1)"));
+    const QDate today(2023, 5, 2);
+    const struct {
+        const char* what;
+        QVariant hard, must, hints, date;
+    } stored[] = {
+        {"holds them", 0, 0, 0, today},
+        {"no hard count", QVariant(), 0, 0, today},
+        {"another must count", 0, 1, 0, today},
+        {"another hint count", 0, 0, 2, today},
+        {"no date", 0, 0, 0, QVariant()},
+        {"another date", 0, 0, 0, QDate(2023, 5, 1)},
+    };
+    QList<int> ids;
+    QStringList expected;
+    for (const auto& line : stored) {
+        const int id = f.line(QStringLiteral("%1").arg(ids.size() + 1, 4, 10, QLatin1Char('0')), QStringLiteral("H"));
+        f.t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
+                                  "WHERE U71SatzID = ?"),
+                   {line.hard, line.must, line.hints, line.date, id});
+        ids.append(id);
+        expected.append(QStringLiteral("0,0,0,02.05.2023"));
+    }
+    testing_support::FailWritesTo(f.t.app.paths.SurveyDbPath, QStringLiteral("Satz71"), QStringLiteral("UPDATE"),
+                                  u"OLD.U71SatzID = " + QString::number(ids.first()));
+    f.run(CheckRunMode::AllRecords, functions);
+    EXPECT_EQ(StoredCounts(f, ids), expected);
+
+    // Again over the same lines: none is written.
+    testing_support::FailWritesTo(f.t.app.paths.SurveyDbPath, QStringLiteral("Satz71"), QStringLiteral("UPDATE"));
+    f.run(CheckRunMode::AllRecords, functions);
+    EXPECT_EQ(StoredCounts(f, ids), expected);
+    EXPECT_TRUE(plausi::State(f.t.app).rebuiltBelege.contains(7));
 }
 
 // Many lines, none of their counts shared by most of them, each get their
