@@ -345,7 +345,8 @@ void MendCell(Journey& j, const CellMend& m)
     j.takeBoxes();
 }
 
-void StartAnsweringSchoolData(Journey& j, const QString& school, const QList<std::pair<QString, QString>>& answers)
+void StartAnsweringSchoolData(Journey& j, const QString& school, const QList<std::pair<QString, QString>>& answers,
+                              const QList<std::pair<QString, QString>>& shown)
 {
     j.quit();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -355,6 +356,11 @@ void StartAnsweringSchoolData(Journey& j, const QString& school, const QList<std
     QWidget* window = j.window(QStringLiteral("frmSchuldaten"));
     ASSERT_TRUE(window) << "the school data window is not shown";
     j.takeBoxes();
+    for (const auto& [name, text] : shown) {
+        const auto* list = window->findChild<QComboBox*>(name);
+        ASSERT_TRUE(list && list->isVisible()) << "the school data window shows no list " << name.toStdString();
+        EXPECT_EQ(list->currentText(), text) << name.toStdString() << " as the window opens";
+    }
     for (const auto& [name, text] : answers) {
         auto* list = window->findChild<QComboBox*>(name);
         ASSERT_TRUE(list && list->isVisible()) << "the school data window shows no list " << name.toStdString();

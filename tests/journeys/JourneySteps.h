@@ -105,9 +105,11 @@ QStringList HardErrorsLeft(Journey& j);
 // The program started once more, and questions of the school data window
 // answered there before the survey level is entered: each list (its object
 // name) set to the entry of that text with the keys, as a person chooses it.
+// `shown` names what lists show as the window opens, before the answers.
 // The survey level then opens without asking, and later starts expect that.
 void StartAnsweringSchoolData(Journey& j, const QString& school,
-                              const QList<std::pair<QString, QString>>& answers);
+                              const QList<std::pair<QString, QString>>& answers,
+                              const QList<std::pair<QString, QString>>& shown = {});
 
 // Whether the delivery may lean on the office's switch that lets a school's
 // hard errors pass: a demo school whose deliberate errors the journey mends

@@ -325,12 +325,19 @@ TEST(Journey, PrimarySchool)
     // At the next start the person answers in the school data window what
     // the total check found open or wrong there: the bilingual teaching the
     // school left unanswered (UKZ1), and the care in the open all-day school
-    // it said it offers itself, though it is no open all-day school (BD11).
-    StartAnsweringSchoolData(
-        j, kSchool,
-        {{QStringLiteral("Combo1"), QStringLiteral("von einer anderen Schule angeboten (Beispieldaten)")},
-         {QStringLiteral("Combo2"), QStringLiteral("nicht erteilt (Beispieldaten)")}});
+    // it said another school offers, though none of its pupils takes part and
+    // it is no open all-day school (BD11). The window shows the stored answer
+    // as the printout of the school data reads its code, and the answer
+    // chosen is stored as the code the printout reads as "nicht angeboten.".
+    StartAnsweringSchoolData(j, kSchool,
+                             {{QStringLiteral("Combo1"), QStringLiteral("nicht angeboten (Beispieldaten)")},
+                              {QStringLiteral("Combo2"), QStringLiteral("nicht erteilt (Beispieldaten)")}},
+                             {{QStringLiteral("Combo1"), QStringLiteral("von einer anderen Schule angeboten (Beispieldaten)")}});
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz01"), QStringLiteral("B01Betreuung"), QStringLiteral("zSNR"), kSchool)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("2"));
     // The total check once more, after the mends (with the comment, without
     // its notice): no hard error is left.
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});

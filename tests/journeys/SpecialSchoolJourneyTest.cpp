@@ -264,10 +264,11 @@ TEST(Journey, SpecialSchool)
 
     // At the next start the person answers in the school data window what
     // the total check found wrong there, the one hard error left: care in
-    // the open all-day school that the school says it offers itself, though
-    // it is no open all-day school (BD11).
+    // the open all-day school that the school says another school offers,
+    // though none of its pupils takes part and it is no open all-day school
+    // (BD11): it is not offered.
     EXPECT_EQ(HardErrorsLeft(j), QStringList{QStringLiteral("8 BD11 KLD-Gesamtfehler: ")});
-    StartAnsweringSchoolData(j, kSchool,
+    StartAnsweringSchoolData(j, kSchool, {{QStringLiteral("Combo1"), QStringLiteral("nicht angeboten (Beispieldaten)")}},
                              {{QStringLiteral("Combo1"), QStringLiteral("von einer anderen Schule angeboten (Beispieldaten)")}});
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(StoredValue(j, QStringLiteral("Satz01"), QStringLiteral("B01Betreuung"), QStringLiteral("zSNR"), kSchool)

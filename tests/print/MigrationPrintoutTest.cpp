@@ -254,8 +254,8 @@ TEST_F(MigrationPrintoutTest, DemoSchoolPage)
     ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(all[4].table.rows.size(), 4);
     EXPECT_EQ(all[5].table.rows,
-              (QList<QStringList>{{QStringLiteral("Summe"), QStringLiteral("5"), QStringLiteral("2"),
-                                   QStringLiteral("3"), QStringLiteral("2")}}));
+              (QList<QStringList>{{QStringLiteral("Summe"), QStringLiteral("6"), QStringLiteral("3"),
+                                   QStringLiteral("6"), QStringLiteral("5")}}));
     EXPECT_TRUE(p.document().PageHeader().startsWith(u"Zuwanderungsgesch.|"));
     if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
         ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());

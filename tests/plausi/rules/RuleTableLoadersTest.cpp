@@ -372,7 +372,7 @@ const std::vector<LoaderCase>& Cases()
           {"*", ""}}},
         {"ArtAdresse", LoadRuleTableArtAdresse, {{"*", "1;2;3;5;6;7;9"}}},
         {"CA35_Fehler", LoadRuleTableCA35_Fehler,
-         {{"WB", "01|1960|2006"}, {"*", "05|2010|2014;1E|2016|2018;2E|2015|2017;E1|2016|2018;E2|2015|2017"}}},
+         {{"WB", "01|1960|2006"}, {"*", "03|2014|2016;04|2013|2015;05|2010|2014;1E|2016|2018;2E|2015|2017;E1|2016|2018;E2|2015|2017"}}},
         {"CA36_Fehler", LoadRuleTableCA36_Fehler, {{"*", "1E|2016|2018;2E|2015|2016"}}},
     };
     return cases;

@@ -196,7 +196,14 @@ TEST(AgeStructureSampleData, TheDemoSchoolsHaveAgeRowsSomeFailing)
     testing_support::InsertSampleSurveyRows(*s.t.app.db.SurveyDb,
                                             {QStringLiteral("Satz81"), QStringLiteral("Satz83"), QStringLiteral("Satz95")});
     RunAgeStructureChecks(s.t.app, CheckRunMode::AllRecords);
-    EXPECT_EQ(s.codes(QStringLiteral("1EA")), QStringList());
+    // The primary school's classes account for every pupil, by birth year
+    // and nationality.
+    for (const char* key : {"1EA", "2EA", "03A", "04A"})
+        EXPECT_EQ(s.codes(QString::fromLatin1(key)), QStringList()) << key;
+    // One pupil of 2EA left out of its rows is found.
+    s.t.survey(QStringLiteral("UPDATE Satz95 SET X95S = X95S - 1 WHERE zSNR = ? AND X95KLAKX = '2EA' AND X95S = 21"),
+               {s.school()});
+    RunAgeStructureChecks(s.t.app, CheckRunMode::AllRecords);
     EXPECT_EQ(s.codes(QStringLiteral("2EA")), QStringList{QStringLiteral("EB510")});
 
     SheetSchool college(QStringLiteral("100005"), QStringLiteral("BK"));
