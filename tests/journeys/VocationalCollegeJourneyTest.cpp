@@ -167,6 +167,9 @@ TEST(Journey, VocationalCollege)
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100005.230"),
                                     QStringLiteral("Adressen, Lehrer und Vorjahresschüler"));
     ASSERT_FALSE(HasFatalFailure());
+    // The pupils of all six classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 114);
+    ASSERT_FALSE(HasFatalFailure());
     // The default data's track takes no change: "13" typed into it is
     // refused once, not once per key.
     DefaultTrackRefusesTypingOnce(j, QStringLiteral("frmSCD012BK"), QStringLiteral("13"));
@@ -201,7 +204,9 @@ TEST(Journey, VocationalCollege)
                      .valid = QStringLiteral("2"),
                      .wrong = QStringLiteral("99999"),
                      .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("1"),
+                     // The first class (FIS1A) counts no pupil with a migration
+                     // history, so none gives a reason either.
+                     .mended = QStringLiteral("0"),
                      .table = QStringLiteral("Satz98"),
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
