@@ -324,7 +324,7 @@ const std::vector<LoaderCase>& Cases()
         {"AndereSchule", LoadRuleTableAndereSchule, {{"*", "1"}}},
         {"Geschlecht", LoadRuleTableGeschlecht, {{"*", "3;4;5"}}},
         {"Fachrichtung", LoadRuleTableFachrichtung, {{"BK", "01|1;02|1;50|5"}, {"*", "01|1;02|1"}}},
-        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;ER;KR;M"}}},
+        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "BW;D;ER;KR;M;MB;WI"}}},
         {"Lehramt", LoadRuleTableLehramt, {{"*", "01;05"}}},
         {"Rechtsverhaeltnis", LoadRuleTableRechtsverhaeltnis, {{"*", "L;U"}}},
         {"RV_BA", LoadRuleTableRV_BA, {{"*", "L|V;U|T;P|V;B|T;U|TA"}}},
