@@ -177,12 +177,12 @@ TEST(Journey, VocationalCollege)
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
-                     .row = 6,  // B01 with focus LE, the one row of its section
+                     .row = 3,  // A05, the section of BFA1, after A01 with and without focus
                      .column = QStringLiteral("S4222"),
-                     .valid = QStringLiteral("23"),
+                     .valid = QStringLiteral("9"),
                      .wrong = QStringLiteral("40000"),
                      .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("22"),
+                     .mended = QStringLiteral("8"),
                      .table = QStringLiteral("Satz42"),
                      .tableId = QStringLiteral("S42SL"),
                      .checkedFlag = 4});
