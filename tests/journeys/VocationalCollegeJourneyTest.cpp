@@ -167,6 +167,9 @@ TEST(Journey, VocationalCollege)
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100005.230"),
                                     QStringLiteral("Adressen, Lehrer und Vorjahresschüler"));
     ASSERT_FALSE(HasFatalFailure());
+    // The pupils of all six classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 114);
+    ASSERT_FALSE(HasFatalFailure());
     // The default data's track takes no change: "13" typed into it is
     // refused once, not once per key.
     DefaultTrackRefusesTypingOnce(j, QStringLiteral("frmSCD012BK"), QStringLiteral("13"));
@@ -174,12 +177,12 @@ TEST(Journey, VocationalCollege)
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
-                     .row = 6,  // B01 with focus LE, the one row of its section
+                     .row = 3,  // A05, the section of BFA1, after A01 with and without focus
                      .column = QStringLiteral("S4222"),
-                     .valid = QStringLiteral("23"),
+                     .valid = QStringLiteral("9"),
                      .wrong = QStringLiteral("40000"),
                      .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("22"),
+                     .mended = QStringLiteral("8"),
                      .table = QStringLiteral("Satz42"),
                      .tableId = QStringLiteral("S42SL"),
                      .checkedFlag = 4});
@@ -201,7 +204,9 @@ TEST(Journey, VocationalCollege)
                      .valid = QStringLiteral("2"),
                      .wrong = QStringLiteral("99999"),
                      .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("1"),
+                     // The first class (FIS1A) counts no pupil with a migration
+                     // history, so none gives a reason either.
+                     .mended = QStringLiteral("0"),
                      .table = QStringLiteral("Satz98"),
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
@@ -267,6 +272,26 @@ TEST(Journey, VocationalCollege)
                     .checkedFlag = 24});
 
     RunTotalCheck(j);
+    // The college's deliberate errors, mended as a person does in the
+    // examination results window: candidate 00004 of section D01 left with
+    // the kind of a vocational diploma (8K) in place of the Abitur (0K), and
+    // candidate 00005 gives a birth year beyond the range of the college.
+    MendCell(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                 .form = QStringLiteral("frmABIERBK"),
+                 .idColumn = QStringLiteral("X93SLN"),
+                 .id = QStringLiteral("00004"),
+                 .column = QStringLiteral("X93ABGART"),
+                 .value = QStringLiteral("0K"),
+                 .table = QStringLiteral("Satz93")});
+    ASSERT_FALSE(HasFatalFailure());
+    MendCell(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                 .form = QStringLiteral("frmABIERBK"),
+                 .idColumn = QStringLiteral("X93SLN"),
+                 .id = QStringLiteral("00005"),
+                 .column = QStringLiteral("X93GEB"),
+                 .value = QStringLiteral("1985"),
+                 .table = QStringLiteral("Satz93")});
+    ASSERT_FALSE(HasFatalFailure());
     // A comment explains the findings: the total check shows its notice no
     // more (an unexpected dialog would fail the journey).
     WriteComment(j, {.menu = {QStringLiteral("Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")},

@@ -311,7 +311,7 @@ TEST_F(VocationalClassRulesTest, ListsOfTheClassCells)
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, u"10900"_s, u""_s)), QStringLiteral("01,02,03"));
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, u"20000"_s, u""_s)), QString());
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81SGL"_s, u""_s, u""_s, u""_s)),
-              QStringLiteral("A01,A03,A12,D01,D02,D05,D06"));
+              QStringLiteral("A01,A03,A05,A12,D01,D02,D05,D06,E14"));
     // Typed values holding quotes are values, not statement text: the
     // statement stays as it is, the value is bound as typed and the list
     // opens; a lone quote sorts before every section and subject class.

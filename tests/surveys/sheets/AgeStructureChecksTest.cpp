@@ -207,9 +207,15 @@ TEST(AgeStructureSampleData, TheDemoSchoolsHaveAgeRowsSomeFailing)
     EXPECT_EQ(s.codes(QStringLiteral("2EA")), QStringList{QStringLiteral("EB510")});
 
     SheetSchool college(QStringLiteral("100005"), QStringLiteral("BK"));
-    testing_support::InsertSampleSurveyRows(*college.t.app.db.SurveyDb, {QStringLiteral("Satz81"), QStringLiteral("Satz95")});
+    testing_support::InsertSampleSurveyRows(*college.t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz83"), QStringLiteral("Satz95")});
+    // The college's rows agree with its classes; BFB1's counts fewer pupils
+    // and no girl once the row is miscounted.
+    college.t.survey(QStringLiteral("UPDATE Satz95 SET X95S = 15, X95SW = 0 WHERE zSNR = ? AND X95XYKL = 'BFB1'"),
+                     {college.school()});
     RunAgeStructureChecks(college.t.app, CheckRunMode::AllRecords);
-    EXPECT_EQ(college.codes(QStringLiteral("BFA1")), QStringList());
+    for (const char* cls : {"BFA1", "FIS1A", "FIS1B", "FIS1C", "AV1A"})
+        EXPECT_EQ(college.codes(QString::fromLatin1(cls)), QStringList()) << cls;
     EXPECT_EQ(college.codes(QStringLiteral("BFB1")), (QStringList{QStringLiteral("EB510"), QStringLiteral("EB510W")}));
 }
 

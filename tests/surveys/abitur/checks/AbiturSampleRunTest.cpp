@@ -76,16 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
                        u"Abi gesamt|H21|2|"_s, u"Abi gesamt|H22|2|"_s, u"Abi gesamt|K21|2|G9 2005 Nationalität: 121"_s,
                        u"Abi gesamt|K22|2|G9 2004 Nationalität: 000"_s}},
         // The vocational college: a nationality no longer given, a leaving
-        // kind and subject class outside structure D01 with the grade 4,3,
-        // a birth year before 1963; none of them has leavers to be
-        // reconciled with.
+        // kind outside structure D01, a birth year before 1963; none of them
+        // has leavers to be reconciled with.
         SampleRunCase{"100005",
-                      {u"00003|C05|3|00003"_s, u"00004|B10|1|00004"_s, u"00004|D01|1|00004"_s,
-                       u"00004|D02|1|00004"_s, u"00005|B05|1|00005"_s,
+                      {u"00003|C05|3|00003"_s, u"00004|D01|1|00004"_s, u"00005|B05|1|00005"_s,
                        u"Abi gesamt|K21|2|D01 10100 0K 2004 Nationalität: 000"_s,
                        u"Abi gesamt|K21|2|D05 11100 8Q 2003 Nationalität: 199"_s,
                        u"Abi gesamt|K21|2|D06 10500 8K 1960 Nationalität: 000"_s,
-                       u"Abi gesamt|K22|2|D01 10800 8K 2004 Nationalität: 000"_s,
+                       u"Abi gesamt|K22|2|D01 10100 8K 2004 Nationalität: 000"_s,
                        u"Abi gesamt|K22|2|D02 12000 4K 2005 Nationalität: 121"_s}},
         // The adult-education college: the course marks "B" and none; its
         // leavers differ from its candidates in a birth year.

@@ -555,8 +555,10 @@ TEST(VocationalClassRunTest, TheDemoCollegeInModeOne)
 }
 
 // The demo college with its own demo classes and their origin and
-// nationality rows against the sample key tables. The two full-time classes
-// stop at the gate. FIS1A (grade 01) fails the marked occupation's grade
+// nationality rows against the sample key tables, given faults by the test:
+// the two full-time classes lose their subject class and stop at the gate,
+// FIS1B is put into grade 04 part-time, and FIS1A's second origin row names
+// the vocational school form B07. FIS1A (grade 01) fails the marked occupation's grade
 // rule (TX1), takes pupils from a vocational school form that its track
 // does not admit (SL), origin kind 5 that only track A12 admits (SM) and a
 // grammar-school kind that is not listed (SO). FIS1B is in grade 04, which
@@ -568,6 +570,11 @@ TEST(VocationalClassRunTest, TheDemoCollegesOwnClassesInModeOne)
     testing_support::InstalledSchool t(u"100005"_s);
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
     surveys_testing::SetSchoolKind(t.app, u"100005"_s, u"BK"_s);
+    for (const QString& fault :
+         {u"UPDATE Satz81 SET K81FK = Null WHERE zSNR = '100005' AND K81KLAK IN ('BFA1', 'BFB1')"_s,
+          u"UPDATE Satz81 SET K81JGT = '04', K81OF = '4' WHERE zSNR = '100005' AND K81XYKL = 'FIS1' AND K81TK = 'B'"_s,
+          u"UPDATE Satz82 SET K82SF = 'B07' WHERE zSNR = '100005' AND K82XYKL = 'FIS1' AND K82TK = 'A' AND K82S = 10"_s})
+        t.survey(fault);
     t.app.SurveyNumber = 4;
     RunClassChecks(t.app, plausi::CheckRunMode::AllRecords);
     for (const auto& m : t.ui.messages)
