@@ -108,9 +108,10 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
          QStringLiteral("Religionen")},
         {23, Sort::Key1, QStringList{k1 + u"Schlüssel|Klartext"} + byKey, QStringLiteral("Ermässigungen")},
         {26, Sort::Key1,
-         {k1 + u"Schlüssel|Klartext", k1 + u"D|Deutsch (Beispieldaten)",
-          k1 + u"ER|Evangelische Religionslehre (Beispieldaten)", k1 + u"KR|Katholische Religionslehre (Beispieldaten)",
-          k1 + u"M|Mathematik (Beispieldaten)"},
+         {k1 + u"Schlüssel|Klartext", k1 + u"D|Deutsch (Beispieldaten)", k1 + u"E|Englisch (Beispieldaten)",
+          k1 + u"ER|Evangelische Religionslehre (Beispieldaten)", k1 + u"GE|Geschichte (Beispieldaten)",
+          k1 + u"KR|Katholische Religionslehre (Beispieldaten)", k1 + u"M|Mathematik (Beispieldaten)",
+          k1 + u"SP|Sport (Beispieldaten)"},
          QStringLiteral("Aus-/Fortbildungsfach")},
         // The grammar school's examination subjects by their text.
         {61, Sort::Text,

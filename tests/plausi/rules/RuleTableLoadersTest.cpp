@@ -320,13 +320,13 @@ const std::vector<LoaderCase>& Cases()
         {"KD_Fehler2_B", LoadRuleTableKD_Fehler2_B, {{"*", "1|PO"}}},
 
         // --- teachers --------------------------------------------------------------
-        {"Beschaeftigungsart", LoadRuleTableBeschaeftigungsart, {{"*", "V;T"}}},
+        {"Beschaeftigungsart", LoadRuleTableBeschaeftigungsart, {{"*", "V;T;TA"}}},
         {"AndereSchule", LoadRuleTableAndereSchule, {{"*", "1"}}},
         {"Geschlecht", LoadRuleTableGeschlecht, {{"*", "3;4;5"}}},
         {"Fachrichtung", LoadRuleTableFachrichtung, {{"BK", "01|1;02|1;50|5"}, {"*", "01|1;02|1"}}},
-        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;ER;KR;M"}}},
+        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;E;ER;GE;KR;M;SP"}}},
         {"Lehramt", LoadRuleTableLehramt, {{"*", "01;05"}}},
-        {"Rechtsverhaeltnis", LoadRuleTableRechtsverhaeltnis, {{"*", "L;U"}}},
+        {"Rechtsverhaeltnis", LoadRuleTableRechtsverhaeltnis, {{"*", "L;U;P;B"}}},
         {"RV_BA", LoadRuleTableRV_BA, {{"*", "L|V;U|T;P|V;B|T;U|TA"}}},
         {"ZulQualifikation",
          LoadRuleTableZulQualifikation,
