@@ -109,9 +109,10 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
         {23, Sort::Key1, QStringList{k1 + u"Schlüssel|Klartext"} + byKey, QStringLiteral("Ermässigungen")},
         {26, Sort::Key1,
          {k1 + u"Schlüssel|Klartext", k1 + u"BW|Betriebswirtschaftslehre (Beispieldaten)", k1 + u"D|Deutsch (Beispieldaten)",
-          k1 + u"ER|Evangelische Religionslehre (Beispieldaten)", k1 + u"KR|Katholische Religionslehre (Beispieldaten)",
+          k1 + u"E|Englisch (Beispieldaten)", k1 + u"ER|Evangelische Religionslehre (Beispieldaten)",
+          k1 + u"GE|Geschichte (Beispieldaten)", k1 + u"KR|Katholische Religionslehre (Beispieldaten)",
           k1 + u"M|Mathematik (Beispieldaten)", k1 + u"MB|Maschinenbautechnik (Beispieldaten)",
-          k1 + u"WI|Wirtschaftslehre (Beispieldaten)"},
+          k1 + u"SP|Sport (Beispieldaten)", k1 + u"WI|Wirtschaftslehre (Beispieldaten)"},
          QStringLiteral("Aus-/Fortbildungsfach")},
         // The grammar school's examination subjects by their text.
         {61, Sort::Text,

@@ -61,10 +61,10 @@ void ClassWindow(Journey& j)
                      .idColumn = QStringLiteral("K87Satz81ID"),
                      .row = 1,
                      .column = QStringLiteral("K87BS"),
-                     .valid = QStringLiteral("8"),
+                     .valid = QStringLiteral("27"),
                      .wrong = QStringLiteral("x"),
                      .message = QStringLiteral("Bitte nur numerische Werte eingeben."),
-                     .mended = QStringLiteral("9"),
+                     .mended = QStringLiteral("28"),
                      .table = QStringLiteral("Satz87"),
                      .tableId = QStringLiteral("K87Satz81ID"),
                      .checkedFlag = 3});
@@ -369,6 +369,30 @@ void PupilImport(Journey& j)
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is not shown again";
 }
 
+// The school's deliberate errors among the examination results, which the
+// total check names as hard errors, mended in the window as a person mends
+// them: candidate 00003 has German twice (F15), the second subject becomes
+// history with its field of tasks; candidate 00004 passed with a grade
+// above 4,0 (B10, C03), which is 3,5.
+void MendExaminationResults(Journey& j)
+{
+    const QStringList menu{kBelege, kMore, QStringLiteral("Abiturprüfungsergebnisse")};
+    for (const auto& [id, column, value] :
+         {std::tuple{QStringLiteral("00003"), QStringLiteral("X93F2"), QStringLiteral("GE")},
+          std::tuple{QStringLiteral("00004"), QStringLiteral("X93NOTE"), QStringLiteral("3,5")}}) {
+        SCOPED_TRACE(QString(id + u' ' + column).toStdString());
+        MendCell(j, {.menu = menu,
+                     .form = QStringLiteral("frmABIERGA"),
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .id = id,
+                     .column = column,
+                     .value = value,
+                     .table = QStringLiteral("Satz93")});
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 TEST(Journey, Gymnasium)
 {
     Journey j;
@@ -376,6 +400,10 @@ TEST(Journey, Gymnasium)
     ASSERT_FALSE(HasFatalFailure());
     ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    // The default data leave the pupils of the address to the school: all
+    // four classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 195);
+    ASSERT_FALSE(HasFatalFailure());
     BelegeMenus(j);
     ClassWindow(j);
     OtherGridForms(j);
@@ -383,6 +411,12 @@ TEST(Journey, Gymnasium)
     SheetsWithoutGrids(j);
     CommentsAndTotalCheck(j);
     PrintClasses(j);
+    MendExaminationResults(j);
+    ASSERT_FALSE(HasFatalFailure());
+    // The total check once more, after the mends (with the comment, without
+    // its notice).
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
 
     const QStringList delivered = WriteDeliveryFile(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());

@@ -40,6 +40,8 @@ TEST(SchoolFormContextTest, SchoolsBeginningWithEightAreLookedUpAsOne)
 TEST(SchoolFormContextTest, CompoundSchoolWithoutRowsHoldsItsOwnFormBeyondTheCount)
 {
     InstalledSchool t(QStringLiteral("100002"));
+    // The school has no rows of further forms in the directory.
+    t.directory(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = '100002'"));
     t.app.school.SchoolForm = QStringLiteral("GY");
     t.app.school.AttachedSchoolForms = {{QStringLiteral("old"), QStringLiteral("old")}};
     t.app.school.AttachedSchoolFormCount = 1;

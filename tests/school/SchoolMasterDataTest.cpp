@@ -36,7 +36,7 @@ struct SampleSchool {
 // The demo schools of a fresh installation, one of every kind.
 const SampleSchool kSampleSchools[] = {
     {"100001", "G ", Kind::General, "02", "Grundschule", "1", "", 0},
-    {"100002", "GY", Kind::General, "20", "Gymnasium", "1", "", 0},
+    {"100002", "GY", Kind::General, "20", "Gymnasium", "1", "", 1},
     {"100003", "GE", Kind::General, "15", "Gesamtschule", "1", "", 1},
     {"100004", "S ", Kind::SpecialNeeds, "08", "Förderschule im Bereich G/H", "1", "", 2},
     {"100005", "BK", Kind::Vocational, "30", "Berufskolleg", "1", "", 0},

@@ -87,10 +87,14 @@ TEST_F(ExplanationWindowTest, ExplainsAClassFindingOfTheDemoGrammarSchool)
     auto* grid = w->grdErlaeuterungen();
     EXPECT_EQ(w->context(), errors::ExplanationContext::Class);
     EXPECT_EQ(grid->Caption(), u"Mögliche Komb. für CA1"_s);
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->cellText(1, u"SGL"_s), u"Y01"_s);
-    EXPECT_EQ(grid->cellText(1, u"Jg_Von"_s), u"05"_s);
-    EXPECT_EQ(grid->cellText(1, u"Jg_Bis"_s), u"Q2"_s);
+    // The combinations of the grade: the course structure Y01 of grades 05
+    // to Q2, and the nine-year course GY9 of grades 05 to 10.
+    ASSERT_EQ(grid->rowCount(), 2);
+    QStringList shown;
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        shown << grid->cellText(r, u"SGL"_s) + u' ' + grid->cellText(r, u"Jg_Von"_s) + u'-' + grid->cellText(r, u"Jg_Bis"_s);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{u"GY9 05-10"_s, u"Y01 05-Q2"_s}));
     EXPECT_TRUE(t.ui.messages.isEmpty());
     showAndSaveScreenshot(*w, "explanation-window.png");
 }

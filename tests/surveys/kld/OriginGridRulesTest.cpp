@@ -158,7 +158,7 @@ TEST_F(ChildGridEntryTest, TheOriginListsFollowTheSchoolForm)
         {"WB", false, "K82SF", {u"BK"_s}, 10000, 400},
         {"GY", false, "K82SF", {u"G "_s, u"GE"_s}, 10000, 400},
         {"GY", false, "K82KART", {u"2"_s, u"3"_s}, 15000, 400},
-        {"GY", false, "K82GSEM", {u"G"_s, u"R"_s}, 4000, 550},
+        {"GY", false, "K82GSEM", {u""_s, u"G"_s, u"R"_s}, 4000, 550},
         {"BK", true, "K82SF", {u"GE"_s, u"GY"_s}, 12000, 400},
         {"BK", true, "k82kart1", {u"5"_s}, 12000, 400},
     };
@@ -202,7 +202,7 @@ TEST_F(ChildGridEntryTest, TheNationalityAndCareListsOfferTheirKeys)
     EXPECT_EQ(codes(care), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
     EXPECT_EQ(care.listWidthTwips, 6000);
     SetSchoolKind(t.app, u"100002"_s, u"GY"_s);
-    EXPECT_EQ(codes(CareGridList(t.app)), QStringList{u"1"_s});
+    EXPECT_EQ(codes(CareGridList(t.app)), (QStringList{u"0"_s, u"1"_s}));
 }
 
 // Only the key column is checked; a refused key says why (unless the window

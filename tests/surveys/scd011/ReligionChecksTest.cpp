@@ -46,6 +46,9 @@ QStringList RunVariant(const Case& c, const Variant& v)
 {
     InstalledSchool t;
     StartWithoutSurveyRows(t);
+    // The grammar school of the cases has no grammar-school track of its own
+    // in the directory.
+    t.directory(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = '100002'"));
     SetSchoolKind(t.app, c.number, c.form);
     for (const RowSpec& r : v.rows)
         AddReligionRow(t, r.level, r.focus, r.section, r.counts);

@@ -163,10 +163,14 @@ TEST(TrackCellEntry, PickListsFullAndRestricted)
         QStringList codes;
         int width;
     } cases[] = {
-        {u"100002", u"GY", LeaverVariant::A, u"V51JG", u"", false, {QStringLiteral("09")}, 400},
+        {u"100002", u"GY", LeaverVariant::A, u"V51JG", u"", false,
+         {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"),
+          QStringLiteral("10"), QStringLiteral("EF"), QStringLiteral("Q1"), QStringLiteral("Q2")},
+         400},
         {u"100002", u"GY", LeaverVariant::A, u"V51JG", u"09", true, {QStringLiteral("09")}, 400},
         {u"100002", u"GY", LeaverVariant::A, u"V51JG", u"1'0", true, {}, 400},
-        {u"100002", u"GY", LeaverVariant::A, u"V51SGL", u"", false, {QStringLiteral("Y01")}, 5000},
+        {u"100002", u"GY", LeaverVariant::A, u"V51SGL", u"", false,
+         {QStringLiteral("Y01"), QStringLiteral("GY8"), QStringLiteral("GY9")}, 5000},
         {u"100004", u"S ", LeaverVariant::A, u"V51FSP", u"", false, {QStringLiteral("ES"), QStringLiteral("GG"), QStringLiteral("LE")}, 4400},
         {u"100004", u"S ", LeaverVariant::A, u"V51FSP", u"GG", true, {QStringLiteral("GG")}, 4400},
         {u"100005", u"BK", LeaverVariant::BK, u"V51SGL", u"", false,
@@ -220,7 +224,7 @@ TEST(TrackCellEntry, FilterListsByVariant)
     EXPECT_EQ(TrackFilterList(t.app, LeaverVariant::A, QStringLiteral("V51SBH")).items,
               (QStringList{QStringLiteral("ja"), QStringLiteral("nein")}));
     EXPECT_EQ(Codes(t, TrackFilterList(t.app, LeaverVariant::A, QStringLiteral("V51FSP2"))),
-              QStringList{QStringLiteral("LE")});
+              (QStringList{QString(), QStringLiteral("LE")}));
     EXPECT_TRUE(TrackFilterList(t.app, LeaverVariant::A, QStringLiteral("V51FKNEU")).isEmpty());
     SetSchoolKind(t.app, QStringLiteral("164197"), QStringLiteral("GY"));
     t.keyTables(QStringLiteral("INSERT INTO Gliederung (SF, BKAnlage, BKTyp, BKIndex, Flag, Beschreibung) VALUES "

@@ -51,20 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
     DemoSchools, AbiturSampleRun,
     testing::Values(
         // The grammar school: German and mathematics first carry the subject
-        // types "S" and "L"; the task fields of 00001 and 00003 leave out the
-        // social sciences, 00003 takes German twice, 00004's grade 4,5. The
-        // final grade's leavers and classes: the passed boys outside G8 and
-        // the passed girls outside G8 have no leavers with the Abitur, the
-        // foreign G8 candidates no foreign leavers; boys not promoted or
-        // repeating in "Q2" have no candidates who failed or withdrew. The
+        // types "S" and "L"; the task fields of 00003 leave out the social
+        // sciences, 00003 takes German twice, 00004's grade 4,5. The
         // reconciliation with the leavers: the leavers of nationality 121
         // born 2004 and 2005 have no candidates.
         SampleRunCase{"100002",
-                      {u"00001|F07|2|00001"_s, u"00001|F12|1|00001 Kombination Aufgabenfeld: 1-3-1-3"_s,
-                       u"00002|F07|2|00002"_s, u"00003|F07|2|00003"_s,
+                      {u"00001|F07|2|00001"_s, u"00002|F07|2|00002"_s, u"00003|F07|2|00003"_s,
                        u"00003|F12|1|00003 Kombination Aufgabenfeld: 1-1-3-1"_s, u"00003|F15|1|00003"_s,
-                       u"00004|B10|1|00004"_s, u"00004|C03|1|00004"_s, u"Abi gesamt|J11|3|"_s,
-                       u"Abi gesamt|J21|3|"_s, u"Abi gesamt|J31|3|"_s, u"Abi gesamt|J32|3|"_s,
+                       u"00004|B10|1|00004"_s, u"00004|C03|1|00004"_s,
                        u"Abi gesamt|K21|2|2004 Nationalität: 121"_s, u"Abi gesamt|K21|2|2005 Nationalität: 121"_s}},
         // The comprehensive school: each candidate's four subjects cover the
         // three task fields, sport an examination

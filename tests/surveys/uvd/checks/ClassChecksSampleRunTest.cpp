@@ -45,13 +45,15 @@ TEST(ClassChecksSampleRun, GrammarSchool)
 {
     // Girls below the upper school, German taught bilingually, no teacher
     // (none is loaded, nor their subject entries: religion without its
-    // entry), no answer on bilingual teaching, and the "EF" and "Q2"
+    // entry), class lessons of grade 05 without the nine-year course of
+    // their classes, no answer on bilingual teaching, and the "EF" and "Q2"
     // classes' pupils without German or mathematics lessons.
     EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002")),
               (QStringList{QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
                            QStringLiteral("00017|UJ004|2"), QStringLiteral("00026408|UJ001|1"),
                            QStringLiteral("00026408|ULA|1"), QStringLiteral("00026408|ULD|1"),
-                           QStringLiteral("00036409|UJ001|1"), QStringLiteral("00036409|ULA|1"),
+                           QStringLiteral("00026408|USF1|1"), QStringLiteral("00036409|UJ001|1"),
+                           QStringLiteral("00036409|ULA|1"), QStringLiteral("00036409|USF1|1"),
                            QStringLiteral("UVD-Gesamtfehler|UKVD1|1"), QStringLiteral("UVD-Gesamtfehler|UKVD3|1"),
                            QStringLiteral("UVD-Gesamtfehler|UKVM1|1"), QStringLiteral("UVD-Gesamtfehler|UKVM3|1"),
                            QStringLiteral("UVD-Gesamtfehler|UKZ1|1")}));
