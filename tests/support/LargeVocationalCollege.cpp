@@ -115,7 +115,7 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational, int sca
                              "K81OF, K81S, K81SW, K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 24, 11, "
                              "2, -1, ?)"),
               {school, vocational ? pad(c, 4) : QString(grade + letter), vocational ? shortName : QString(), partClass,
-               vocational ? QStringLiteral("B01") : QStringLiteral("GE"),
+               vocational ? QStringLiteral("B01") : QString(),
                vocational ? QStringLiteral("10101") : QString(), vocational ? QStringLiteral("01") : grade,
                vocational ? QString() : letter, vocational ? QString() : grade,
                vocational ? QStringLiteral("V") : QStringLiteral("1"),
@@ -402,6 +402,9 @@ bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QStrin
     const QString insert = QStringLiteral(
         "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71P, U71XYKL, U71TK, U71AG, U71FACH, "
         "U71LEHK, U71WST, U71S, U71SW, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)");
+    const QString classLesson = QStringLiteral(
+        "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71P, U71TK, U71FACH, U71LEHK, "
+        "U71WST, U71S, U71SW, aktiv) VALUES (?, ?, '2', '001', 'H', ?, ?, ?, ?, ?, 2, 0, 0, -1)");
     // Block by block the same 5,000 lines on the block's classes and
     // teachers, units numbered within the block's range.
     for (int block = 0; block < scale; ++block) {
@@ -415,15 +418,30 @@ bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QStrin
             classOf(firstClass + c, shortName, grade, parallel, part);
             const QString teacher = unit % 40 == 0 ? QString() : TeacherCode(firstTeacher + unit % 300 + 1);
             const QString subject = subjects[unit % 4];
-            f.run(insert, {school, number, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("H"), grade,
-                           parallel, shortName, part, QString(), subject, teacher, 2, 12, 5});
-            ++lines;
             int position = 1;
-            if (lines < 5000) {
-                classOf(firstClass + c % 200 + 1, shortName, grade, parallel, part);
-                f.run(insert, {school, number, QStringLiteral("3"), pad(++position, 3), QStringLiteral("F"), grade,
-                               parallel, shortName, part, QString(), QString(), QString(), 0, 10, 4});
+            if (vocational) {
+                f.run(insert, {school, number, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("H"), grade,
+                               parallel, shortName, part, QString(), subject, teacher, 2, 12, 5});
                 ++lines;
+                if (lines < 5000) {
+                    classOf(firstClass + c % 200 + 1, shortName, grade, parallel, part);
+                    f.run(insert, {school, number, QStringLiteral("3"), pad(++position, 3), QStringLiteral("F"), grade,
+                                   parallel, shortName, part, QString(), QString(), QString(), 0, 10, 4});
+                    ++lines;
+                }
+            } else {
+                // A general school's lesson of a whole class: the class by
+                // grade, parallel and part class, no pupils, group kind or
+                // branch of its own; and a second teacher of the block on a
+                // team-teaching line.
+                f.run(classLesson, {school, number, grade, parallel, part, subject, teacher});
+                ++lines;
+                if (lines < 5000) {
+                    f.run(insert, {school, number, QStringLiteral("6"), pad(++position, 3), QStringLiteral("T"),
+                                   QString(), QString(), QString(), QString(), QString(), QString(),
+                                   TeacherCode(firstTeacher + (unit + 150) % 300 + 1), 2, 0, 0});
+                    ++lines;
+                }
             }
             for (int team = 0; team < (unit % 25 == 0 ? 2 : unit % 5 == 0 ? 1 : 0) && lines < 5000; ++team, ++lines)
                 f.run(insert, {school, number, QStringLiteral("6"), pad(++position, 3), QStringLiteral("T"), QString(),

@@ -30,8 +30,8 @@ namespace testing_support {
 bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"),
                                 int scale = 1);
 
-// A comprehensive school ("GE") of the same size: the same classes, totals
-// and pupils per address, 80 classes of grades 05 to 10, 40 of them with the
+// A comprehensive school ("GE") of the same size: the same classes (without
+// branch), totals and pupils per address, 80 classes of grades 05 to 10, 40 of them with the
 // part classes "01" to "03", the others with "01" and "02"; the college's
 // religion rows, teachers and leavers (no places of training: a college's); 300 examination
 // candidates of the general school; and the teaching distribution below, its
@@ -42,10 +42,14 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = 
 
 // Replaces the school's teaching lines by 5,000 lines on its classes (the
 // 200 classes of either school above) and its teachers L001 to L300: some 2,230
-// units of a main line with a class and part class, each with a pupil line
-// of the next part class, every fifth with a team-teaching line; one unit
-// of 25 has a second team-teaching line of the same teacher, one of 40 a
-// main line without teacher, one of 60 a three-character unit number. With
+// units of a main line with a class and part class, every fifth with a
+// team-teaching line; one unit of 25 has a second team-teaching line of the
+// same teacher, one of 40 a main line without teacher, one of 60 a
+// three-character unit number. At the college each unit has a pupil line of
+// the next part class; at a general school each main line is a lesson of the
+// whole class, without pupils, group kind or branch of its own, with a
+// second teacher on a team-teaching line, so that only the faults named
+// here are found. With
 // a scale (at most 4), the same 5,000 lines again for each block of classes
 // and teachers of the school of that scale.
 bool FillLargeTeachingDistribution(core::App& app, bool vocational,

@@ -83,13 +83,16 @@ bool ULE(TeachingRun& run, const LessonCheckRow& l)
 {
     if (EqualsLatin1(l.U71ZM, "F"))
         return true;
-    const QString subject = EqualsLatin1(l.U71ZM, "T") ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
+    const QString& subject = EqualsLatin1(l.U71ZM, "T") ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
+    // Only a religion subject asks for the teacher's entries: most lines
+    // teach none, and their teacher's entries are not looked up.
+    const bool evangelicalSubject = IsAny(subject, {"EN", "ER"});
+    if (!evangelicalSubject && !IsAny(subject, {"KN", "KR"}))
+        return true;
     const QStringList& entries = EntriesOf(run, l.U71LEHK);
     const bool evangelical = HasEntry(entries, "ER", true);
     const bool catholic = HasEntry(entries, "KR", true);
-    if (IsAny(subject, {"EN", "ER"}) && !evangelical && catholic)
-        return Fails(run, "ULE");
-    if (IsAny(subject, {"KN", "KR"}) && !catholic && evangelical)
+    if (evangelicalSubject ? !evangelical && catholic : !catholic && evangelical)
         return Fails(run, "ULE");
     return true;
 }
