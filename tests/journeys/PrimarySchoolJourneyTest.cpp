@@ -40,38 +40,8 @@ TEST(Journey, PrimarySchool)
     // The default data leave the pupils of the address to the school: the
     // pupils of all four classes learn at address A, as the person types in
     // the pupil totals opened from the addresses window.
-    {
-        j.menu(BelegePath({"Adressen/Standorte"}));
-        QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
-        ASSERT_TRUE(addresses);
-        bool typed = false;
-        j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
-            const QList<DataGrid*> grids = j.grids(totals);
-            ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
-            DataGrid& perAddress = *grids.first();
-            int row = 0;
-            for (int r = 1; r <= perAddress.rowCount() && row == 0; ++r)
-                if (perAddress.cellValue(r, QStringLiteral("K88ADKZ")).toString() == u"A")
-                    row = r;
-            ASSERT_GT(row, 0) << "address A is not listed";
-            j.clickCell(perAddress, row, QStringLiteral("K88S"));
-            j.type(QStringLiteral("94"));
-            j.key(Qt::Key_Return);
-            if (perAddress.isEditorOpen())
-                j.key(Qt::Key_Escape);
-            typed = true;
-            j.click(totals, QStringLiteral("OK"));
-        });
-        j.click(addresses, QStringLiteral("Schülersummen"));
-        EXPECT_TRUE(typed) << "the pupil totals did not open";
-        EXPECT_EQ(StoredValue(j, QStringLiteral("Satz88"), QStringLiteral("K88S"), QStringLiteral("K88ADKZ"),
-                              QStringLiteral("A"))
-                      .toInt(),
-                  94);
-        j.expectBox(QStringLiteral("OK"), QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!"));
-        CloseSurveyWindow(j);
-        j.takeBoxes();
-    }
+    TypeAddressPupils(j, QStringLiteral("A"), 94);
+    ASSERT_FALSE(HasFatalFailure());
     // The teachers came with them, the school's three of its demo data.
     const auto teachersRead =
         j.app().db.AdminDb->scalar(QStringLiteral("SELECT LID FROM Vorgabe WHERE zSNR = ?"), {kSchool});
