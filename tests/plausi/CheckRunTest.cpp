@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/StatementRow.h"
 #include "plausi/BelegCheckedFlag.h"
@@ -11,6 +10,7 @@
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
+#include "support/QueryPlan.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -19,7 +19,6 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace plausi;
 using testing_support::InstalledSchool;
@@ -338,33 +337,6 @@ TEST_F(CheckRunTest, FindingsOfAnotherFormOrSchoolAmongAFormsFindingsStay)
     }
 }
 
-namespace {
-
-// How the engine would carry out a statement on the administration file:
-// the steps of its plan, one per line.
-QString AdminPlanOf(core::App& app, const QString& statement)
-{
-    const auto translated = app.db.AdminDb->translation(statement);
-    if (!translated.ok())
-        return u"not translated: " + translated.error().description;
-    sqlite3* db = nullptr;
-    QStringList steps;
-    if (sqlite3_open_v2(app.paths.AdminDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && platform::db::registerJetFunctions(db, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = (u"EXPLAIN QUERY PLAN " + translated.value().sql).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            steps.append(u"not prepared: " + QString::fromUtf8(sqlite3_errmsg(db)));
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return steps.join(u'\n');
-}
-
-}  // namespace
-
 // A run replaces its findings by school and form, and those of its
 // whole-form or fixed Id by school and Id: an index leads it to them, past
 // the school's other findings, whichever of its reads and deletes it takes.
@@ -391,7 +363,7 @@ TEST_F(CheckRunTest, TheFindingsOfAFormAreFoundByTheIndexesOfSchoolAndFormOrId)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        const QString plan = AdminPlanOf(t.app, QString::fromUtf8(c.statement));
+        const QString plan = testing_support::QueryPlanOf(*t.app.db.AdminDb, QString::fromUtf8(c.statement));
         EXPECT_TRUE(plan.contains(u"SEARCH PlausiTabelle USING "))
             << plan.toStdString();
         EXPECT_TRUE(plan.contains(QString::fromUtf8(c.search))) << plan.toStdString();

@@ -1,12 +1,10 @@
 #include "CheckDataFixture.h"
+#include "support/QueryPlan.h"
 #include "support/StoredAsFound.h"
 #include "support/LoadedRows.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "plausi/data/LessonCheckData.h"
-
-#include <sqlite3.h>
 
 using namespace plausi::data;
 using namespace testing_support;
@@ -160,29 +158,6 @@ TEST_F(LessonCheckDataTest, LinesOfEqualUnitAndPositionComeInTheOrderTheyWereSto
                     .ok());
 }
 
-// How the engine would carry out a statement of the program on the survey
-// file: the steps of its plan, one per line.
-QString PlanOf(core::App& app, const QString& statement)
-{
-    const auto translated = app.db.SurveyDb->translation(statement);
-    if (!translated.ok())
-        return u"not translated: " + translated.error().description;
-    sqlite3* db = nullptr;
-    QStringList steps;
-    if (sqlite3_open_v2(app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && platform::db::registerJetFunctions(db, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = (u"EXPLAIN QUERY PLAN " + translated.value().sql).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            steps.append(u"not prepared: " + QString::fromUtf8(sqlite3_errmsg(db)));
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return steps.join(u'\n');
-}
-
 // The check run's reading takes the school's lines in the order of the
 // index by school, unit and position, with no sort of its own; statements
 // that find lines by school number (and more) search that index.
@@ -204,7 +179,7 @@ TEST_F(LessonCheckDataTest, TheSchoolsLinesAreFoundAndOrderedByTheIndex)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        const QString plan = PlanOf(app(), QString::fromUtf8(c.statement));
+        const QString plan = testing_support::QueryPlanOf(*app().db.SurveyDb, QString::fromUtf8(c.statement));
         EXPECT_TRUE(plan.contains(QLatin1StringView(byIndex))) << plan.toStdString();
         EXPECT_EQ(plan.contains(u"TEMP B-TREE"), c.sorted) << plan.toStdString();
     }
