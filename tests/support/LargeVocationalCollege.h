@@ -57,6 +57,16 @@ bool FillLargeTeachingDistribution(core::App& app, bool vocational,
 
 enum class LargeSchoolKind { VocationalCollege, ComprehensiveSchool };
 
+// Messages answered as a script says, of the status line and the pointer
+// only the last kept, as a window shows them: a benchmark repeats a run
+// thousands of times, and a history of every line's status text grows with
+// them and slows every later run.
+class LastShownMessages : public platform::ui::ScriptedMessageService {
+public:
+    void setStatusLine(const QString& text) override { statusLine = text; }
+    void setBusyCursor(bool busy) override { busyCursor = busy; }
+};
+
 // A fresh installation in a temporary folder, its databases open, with the
 // large vocational college (or the comprehensive school of the same size)
 // logged in and filled, at the scale given: what the benchmarks work on.
@@ -65,7 +75,7 @@ struct LargeVocationalCollegeInstallation {
     explicit LargeVocationalCollegeInstallation(LargeSchoolKind kind = LargeSchoolKind::VocationalCollege,
                                                 int scale = 1);
     QTemporaryDir dir;
-    platform::ui::ScriptedMessageService ui;
+    LastShownMessages ui;
     core::App app{ui};
     bool filled = false;
 };
