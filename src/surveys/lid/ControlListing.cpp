@@ -33,6 +33,12 @@ platform::Status FillControlListing(core::App& app)
     platform::db::Database& survey = *app.db.SurveyDb;
     platform::db::Database& admin = *app.db.AdminDb;
     const QString school = app.school.CurrentSchoolNumber;
+    // The old listing goes and the new one comes together: a write that
+    // fails leaves the old listing whole, and the rows are written in one
+    // commit, not one each.
+    platform::db::Transaction tx(admin);
+    if (!tx.started().ok())
+        return tx.started();
     if (auto r = admin.execute(QStringLiteral("DELETE * FROM KontrollAnlistung;")); !r.ok())
         return r.error();
 
@@ -80,7 +86,7 @@ platform::Status FillControlListing(core::App& app)
                 return s;
         }
     }
-    return {};
+    return tx.commit();
 }
 
 void ShowReferenceDates(core::App& app)

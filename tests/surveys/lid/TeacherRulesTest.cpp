@@ -9,6 +9,7 @@
 #include "core/housekeeping/Relinking.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 
 #include <QScopeGuard>
 
@@ -256,6 +257,27 @@ TEST_F(TeacherRulesTest, TheControlListingNamesEveryRowOfReason170And370)
     t.survey(QStringLiteral("DELETE FROM Satz67"));
     ASSERT_TRUE(FillControlListing(t.app).ok());
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM KontrollAnlistung")), 0);
+}
+
+// A listing that cannot be written whole is not written at all: the old one
+// stays as it was, not emptied and half filled.
+TEST_F(TeacherRulesTest, AControlListingThatFailsKeepsTheOldOne)
+{
+    AddTeacher(t, kSchool, 1, QStringLiteral("AB"), {{QStringLiteral("L61LNAM"), QStringLiteral("Berg")}});
+    AddChild(t, 66, kSchool, 1, QStringLiteral("AB"), {{QStringLiteral("L66VSTD"), 2.0}, {QStringLiteral("L66VG"), QStringLiteral("170")}});
+    AddChild(t, 67, kSchool, 1, QStringLiteral("AB"), {{QStringLiteral("L67WSTD"), 3.0}, {QStringLiteral("L67WG"), QStringLiteral("370")}});
+    t.admin(QStringLiteral("INSERT INTO KontrollAnlistung (Lehrername, Std80) VALUES ('alt', 1)"));
+    // The rows of reason 370 cannot be written.
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("KontrollAnlistung"), QStringLiteral("INSERT"),
+                                  QStringLiteral("NEW.Std81 IS NOT NULL"));
+
+    EXPECT_FALSE(FillControlListing(t.app).ok());
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM KontrollAnlistung")), 1);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM KontrollAnlistung WHERE Lehrername = 'alt'")), 1);
+
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    ASSERT_TRUE(FillControlListing(t.app).ok());
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM KontrollAnlistung")), 2);
 }
 
 TEST_F(TeacherRulesTest, TheReferenceDateIsShownByTheSchoolsKind)
