@@ -2,13 +2,12 @@
 // (Satz64) rows against each other and against the office's table of the
 // Lehrbefähigungen a Lehramt needs (DI_Fehler).
 #include "core/App.h"
-#include "platform/db/Database.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
+#include "surveys/lid/checks/TeacherStoredRows.h"
 
 #include <initializer_list>
-#include <stdexcept>
 
 namespace surveys::lid::checks {
 
@@ -52,16 +51,11 @@ bool HoldsFachrichtungGroup2(const TeacherCheck& c)
 }
 
 // The rows of DI_Fehler that match; the codes are bound values, and the
-// comparison is the database's.
+// comparison is the database's. The table does not change during a run:
+// each question is asked once per run, not once per teacher.
 qint64 CountDIRows(TeacherCheck& c, const QString& condition, const QVariantList& values)
 {
-    platform::db::Database* db = c.app().db.KeyTablesDb.get();
-    if (!db)
-        throw std::runtime_error("KVQTABS.MDB ist nicht geöffnet.");
-    auto n = db->countRows(u"SELECT * FROM DI_Fehler WHERE " + condition, values);
-    if (!n.ok())
-        throw std::runtime_error(n.error().description.toLocal8Bit().toStdString());
-    return n.value();
+    return CountOfficeRows(c, u"SELECT * FROM DI_Fehler WHERE " + condition, values);
 }
 
 }  // namespace
