@@ -73,6 +73,10 @@ struct LeaverRunData {
     // fields of a key (see CountTracksWithKey), by the fields' names, read
     // once per set of fields; none when the tracks could not be read.
     QHash<QString, std::optional<QHash<QString, int>>> tracksByKey;
+    // The office's subject classes a track key names (AC), by track key,
+    // subject class and examination part: the office's tables do not change
+    // during a run, and many tracks share a key.
+    QHash<QString, int> officeSubjectClasses;
 };
 
 using LeaverTrack = plausi::data::LeaverCheckRow;

@@ -85,13 +85,20 @@ bool AA44B(LeaverRun& run, const LeaverTrack& t)
 bool AC(LeaverRun& run, const LeaverTrack& t)
 {
     LeaverRunData& d = run.extra();
-    const int n = d.domain.count(
-        run.app, run.app.db.KeyTablesDb.get(),
-        QStringLiteral("Gliederung INNER JOIN Fachklasse ON Gliederung.BKIndex = Fachklasse.BKIndex"),
-        QStringLiteral("SF = ? AND BKAnlage = ? AND BKTyp = ? AND FKS = ? AND AP = ? AND (Fachklasse.Flag = '1' Or "
-                       "Fachklasse.Flag = '2')"),
-        {run.app.school.SchoolForm, t.V51SGL.left(1), t.V51SGL.right(2), d.fachklasseFks, d.fachklasseAp});
-    return n > 0 || Fail(run, "AC");
+    const QString key = t.V51SGL + u'\x1f' + d.fachklasseFks + u'\x1f' + d.fachklasseAp;
+    auto known = d.officeSubjectClasses.constFind(key);
+    if (known == d.officeSubjectClasses.cend()) {
+        // A count that fails answers -1 and is reported once per run: the
+        // tracks of the same key fail alike without asking again.
+        const int n = d.domain.count(
+            run.app, run.app.db.KeyTablesDb.get(),
+            QStringLiteral("Gliederung INNER JOIN Fachklasse ON Gliederung.BKIndex = Fachklasse.BKIndex"),
+            QStringLiteral("SF = ? AND BKAnlage = ? AND BKTyp = ? AND FKS = ? AND AP = ? AND (Fachklasse.Flag = '1' Or "
+                           "Fachklasse.Flag = '2')"),
+            {run.app.school.SchoolForm, t.V51SGL.left(1), t.V51SGL.right(2), d.fachklasseFks, d.fachklasseAp});
+        known = d.officeSubjectClasses.insert(key, n);
+    }
+    return *known > 0 || Fail(run, "AC");
 }
 
 bool AE(LeaverRun& run, const LeaverTrack& t)
