@@ -3,10 +3,15 @@
 #include "JourneySteps.h"
 
 #include "core/App.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <functional>
@@ -102,6 +107,168 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
     EXPECT_EQ(dueOf(QStringLiteral("KLE")), 16.0);
     CloseSurveyWindow(j);
     j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
+// A residence row the user began and cancelled is discarded, never stored:
+// Escape in a new row takes it back, also after a refused place. "Beenden"
+// with a new row still held asks first; "Nein" stays with the row, "Ja"
+// leaves without it.
+TEST(Journey, CancelledResidenceRowIsNotStored)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100004"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto residenceRows = [&j] {
+        return j.app()
+            .db.SurveyDb
+            ->scalar(QStringLiteral("SELECT Count(*) FROM Satz94 WHERE zSNR = ?"), {j.app().school.CurrentSchoolNumber})
+            .value()
+            .toInt();
+    };
+    const int before = residenceRows();
+    j.menu(BelegePath({"Weitere Belege", "Wohnorte"}));
+    QWidget* window = j.window(QStringLiteral("frmKLD323_Sond"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    QWidget* rowBar = window->findChild<QWidget*>(QStringLiteral("roCoolbar2"));
+    ASSERT_TRUE(rowBar);
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_EQ(grids.size(), 2);
+    DataGrid& classes = *grids.at(0);
+    DataGrid& places = *grids.at(1);
+    ASSERT_EQ(classes.cellText(classes.currentRow(), QStringLiteral("K81KLAK")).trimmed(), QStringLiteral("03A"));
+    const int shown = places.rowCount();
+    const auto pressInsertAndTypePostcode = [&] {
+        PressToolbarKey(rowBar, QStringLiteral("Einfügen"));
+        ASSERT_EQ(places.editState(), platform::grid::GridModel::EditState::Adding);
+        j.type(QStringLiteral("40210"));
+        j.key(Qt::Key_Return);
+        ASSERT_TRUE(places.isEditorOpen()) << "the place's editor did not open by itself";
+        ASSERT_EQ(places.model().column(places.currentColumn()).name, QStringLiteral("X94WO"));
+    };
+    {
+        SCOPED_TRACE("Einfügen, Escape");
+        PressToolbarKey(rowBar, QStringLiteral("Einfügen"));
+        ASSERT_EQ(places.editState(), platform::grid::GridModel::EditState::Adding);
+        j.key(Qt::Key_Escape);
+        EXPECT_EQ(places.editState(), platform::grid::GridModel::EditState::None);
+        EXPECT_EQ(places.rowCount(), shown);
+        EXPECT_EQ(residenceRows(), before) << "the row taken back by Escape was stored";
+    }
+    {
+        SCOPED_TRACE("Einfügen, PLZ, Enter, refused place, OK, Escape, Escape");
+        pressInsertAndTypePostcode();
+        ASSERT_FALSE(HasFatalFailure());
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("Falscher Wohnort."));
+        j.type(QStringLiteral("Nirgendwo"));
+        j.key(Qt::Key_Return);
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the place was not refused";
+        j.key(Qt::Key_Escape);
+        EXPECT_FALSE(places.isEditorOpen()) << "Escape left the place's editor open";
+        j.key(Qt::Key_Escape);
+        EXPECT_EQ(places.editState(), platform::grid::GridModel::EditState::None)
+            << "the second Escape did not take the row back";
+        EXPECT_EQ(places.rowCount(), shown);
+        EXPECT_EQ(residenceRows(), before) << "the row taken back by Escape was stored";
+    }
+    {
+        SCOPED_TRACE("Einfügen, PLZ, Enter, Beenden");
+        pressInsertAndTypePostcode();
+        ASSERT_FALSE(HasFatalFailure());
+        QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+        ASSERT_TRUE(toolbar);
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern"));
+        PressToolbarKey(toolbar, QStringLiteral("Exit"));
+        EXPECT_EQ(j.pendingExpectations(), 0) << "\"Beenden\" did not ask about the new row";
+        ASSERT_TRUE(j.window(QStringLiteral("frmKLD323_Sond"))) << "\"Nein\" closed the window";
+        EXPECT_EQ(places.editState(), platform::grid::GridModel::EditState::Adding) << "\"Nein\" dropped the row";
+        j.expectBox(QStringLiteral("Ja"), QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern"));
+        PressToolbarKey(toolbar, QStringLiteral("Exit"));
+        EXPECT_EQ(j.pendingExpectations(), 0);
+        EXPECT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmKLD323_Sond")) == nullptr; }))
+            << "\"Ja\" did not leave the window";
+        EXPECT_EQ(residenceRows(), before) << "the row left with \"Ja\" was stored";
+    }
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        if (!box.text.startsWith(QStringLiteral("Falscher Wohnort.")) && !box.text.startsWith(QStringLiteral("Wollen Sie")))
+            ADD_FAILURE() << "a box: " << box.text.toStdString();
+    j.quit();
+}
+
+// The question whether the data are to be backed up before an import, and
+// whether the school's teaching lines go before the file's come in: either
+// answer goes on to change data, so Escape and the title bar's close button
+// end the import there, say so, and nothing is changed.
+TEST(Journey, EscapeAtAQuestionBeforeAnImportEndsIt)
+{
+    const QString school = QStringLiteral("100001");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    // The option "Daten bei Programmstart sichern", which a school that
+    // wants a copy before every import has on.
+    j.app().options.AutoSaveOption = true;
+    const QString file = j.path(QStringLiteral("Verwaltung/UVD.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\";"
+                  "\"USprache\";\"Produktname\";\"Produktversion\"\r\n"
+                  "03A;;4;M;BER;22;11;0;;Plan (Beispiel);3.1\r\n");
+    }
+    const auto lines = [&j] {
+        QStringList out;
+        const auto values = j.app().db.SurveyDb->firstColumn(
+            QStringLiteral("SELECT U71UENR & '/' & U71FACH & '/' & U71LEHK FROM Satz71 WHERE zSNR = ? ORDER BY U71SatzID"),
+            {j.app().school.CurrentSchoolNumber});
+        EXPECT_TRUE(values.ok());
+        if (values.ok())
+            for (const QVariant& v : values.value())
+                out.append(v.toString());
+        return out;
+    };
+    const QStringList before = lines();
+    ASSERT_FALSE(before.isEmpty());
+    const auto backups = [&j] {
+        return QDir(maintenance::BackupFolder(j.app())).entryList(QDir::Files).size();
+    };
+    const qsizetype backupsBefore = backups();
+    const QStringList import{QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Unterrichtsdaten"),
+                             QStringLiteral("UVD.txt")};
+    const QString backupQuestion = QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?");
+    const QString cancelled = QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert.");
+    struct Way {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const QList<Way> ways{
+        {"Escape", [&] { j.expectBoxEscape(backupQuestion); }},
+        {"the close button", [&] { j.expectBoxClosed(backupQuestion); }},
+        {"Nein, then Escape at the teaching lines' question",
+         [&] {
+             j.expectBox(QStringLiteral("Nein"), backupQuestion);
+             j.expectFileDialog(file);
+             j.expectBoxEscape(QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.how);
+        j.takeBoxes();
+        way.leave();
+        j.expectBox(QStringLiteral("OK"), cancelled);
+        j.menu(import);
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end at the question";
+        const QList<testing_support::SeenBox> seen = j.takeBoxes();
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.last().text, cancelled);
+        EXPECT_EQ(seen.last().title, QStringLiteral("Datenimport"));
+        for (const testing_support::SeenBox& box : seen)
+            EXPECT_NE(box.pressed, QStringLiteral("Ja")) << box.text.toStdString();
+        EXPECT_EQ(lines(), before) << "the teaching lines changed";
+        EXPECT_EQ(backups(), backupsBefore) << "a backup was made";
+    }
     j.quit();
 }
 
