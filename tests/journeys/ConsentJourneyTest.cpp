@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 #include <functional>
 
@@ -269,6 +270,37 @@ TEST(Journey, EscapeAtAQuestionBeforeAnImportEndsIt)
         EXPECT_EQ(lines(), before) << "the teaching lines changed";
         EXPECT_EQ(backups(), backupsBefore) << "a backup was made";
     }
+    j.quit();
+}
+
+// The notice "Information" after a total check that found errors: no
+// close box in its title bar and no minimise or maximise button, and
+// Escape closes it as its "OK" does.
+TEST(Journey, TotalCheckNoticeClosesWithEscape)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    bool shown = false;
+    bool closedByEscape = false;
+    j.expectDialog(QStringLiteral("Information"), [&](QWidget* notice) {
+        shown = true;
+        const Qt::WindowFlags flags = notice->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint) << "the notice has a close box";
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << "the notice can be minimised or maximised";
+        QPointer<QWidget> open(notice);
+        j.activate(notice);
+        j.key(Qt::Key_Escape);
+        closedByEscape = !open || !open->isVisible();
+        if (!closedByEscape)
+            j.click(notice, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    ASSERT_TRUE(shown) << "the total check ended without its notice";
+    EXPECT_TRUE(closedByEscape) << "Escape does not close the notice";
+    EXPECT_FALSE(j.window(QStringLiteral("frmKMInfo")));
     j.quit();
 }
 
