@@ -304,5 +304,31 @@ TEST(Journey, TotalCheckNoticeClosesWithEscape)
     j.quit();
 }
 
+// The start's question whether the school's key pair is to be made,
+// answered with Escape: the plain default-data file of the demo inbox is
+// read as it is all the same, since only an encrypted file needs the key.
+TEST(Journey, PlainDefaultDataWithoutAKeyPair)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    j.expectBoxEscape(QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    StartAgain(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<testing_support::SeenBox> start = j.boxes;
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_NE(start.first().pressed, QStringLiteral("Ja")) << "Escape made the key pair";
+    const auto teachers = [&j, &school] {
+        return j.app()
+            .db.SurveyDb->scalar(QStringLiteral("SELECT Count(*) FROM Satz61 WHERE zSNR = ?"), {school})
+            .value()
+            .toInt();
+    };
+    const int before = teachers();
+    ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    EXPECT_EQ(teachers(), before + 1) << "the plain file's new teacher was not read";
+    j.quit();
+}
+
 }  // namespace consent
 }  // namespace journeys
