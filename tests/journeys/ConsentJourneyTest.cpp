@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 
 #include <functional>
@@ -327,6 +328,58 @@ TEST(Journey, PlainDefaultDataWithoutAKeyPair)
     ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
     EXPECT_EQ(teachers(), before + 1) << "the plain file's new teacher was not read";
+    j.quit();
+}
+
+// The delivery refused for hard errors: the window keeps its warning word
+// for word and adds how many hard errors hold the delivery and in which
+// forms, as the error list has them; nothing goes out.
+TEST(Journey, RefusedDeliveryCountsItsHardErrors)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    RunTotalCheck(j);
+    j.takeBoxes();
+    const QStringList left = HardErrorsLeft(j);  // "<Beleg> <code> <id>: <detail>"
+    ASSERT_FALSE(left.isEmpty()) << "the demo school's deliberate errors are mended already";
+    QMap<int, int> perForm;
+    for (const QString& finding : left)
+        ++perForm[finding.section(u' ', 0, 0).toInt()];
+    const QMap<int, QString> names{{6, QStringLiteral("LID123 - Lehrerdaten")},
+                                   {7, QStringLiteral("UVD223 - Unterrichtsverteilung")},
+                                   {8, QStringLiteral("KLD323 - Klassendaten")},
+                                   {9, QStringLiteral("SCD011")},
+                                   {11, QStringLiteral("SCD012 - Abgänge")},
+                                   {16, QStringLiteral("Wohnorte")},
+                                   {20, QStringLiteral("Altersstruktur")},
+                                   {22, QStringLiteral("Adressen/Standorte")}};
+    QStringList expected{left.size() == 1 ? QStringLiteral("Es ist noch 1 harter Fehler vorhanden:")
+                                          : QStringLiteral("Es sind noch %1 harte Fehler vorhanden:").arg(left.size())};
+    for (auto it = perForm.cbegin(); it != perForm.cend(); ++it) {
+        ASSERT_TRUE(names.contains(it.key())) << "a hard error of Beleg " << it.key() << ", which this step does not name";
+        expected.append(names.value(it.key()) + u": " + QString::number(it.value()));
+    }
+    const QString outbox = j.app().paths.OutboxDir;
+    const QStringList before = QDir(outbox).entryList(QDir::Files);
+    QString warning;
+    QString count;
+    j.expectDialog(QStringLiteral("Daten bereitstellen"), [&](QWidget* list) {
+        if (auto* label = list->findChild<QLabel*>(QStringLiteral("Hinweis")))
+            warning = label->text();
+        if (auto* label = list->findChild<QLabel*>(QStringLiteral("HardErrorCount")); label && label->isVisible())
+            count = label->text();
+        ExpectWindowFits(j, list);
+        j.click(list, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the delivery was not refused";
+    EXPECT_EQ(warning,
+              QStringLiteral("Die Daten können nicht zum Versand bereitgestellt werden, weil Sie bestimmte Fehler noch "
+                             "nicht bereinigt haben.\r\n\r\nBitte schauen Sie in Ihrer PL-Liste nach,ob noch Fehler mit "
+                             "dem Merkmal 'H' (sog. 'Harte Fehler') vorhanden sind und korrigieren Sie diese unbedingt !!!"));
+    EXPECT_EQ(count.split(QStringLiteral("\r\n")), expected);
+    EXPECT_EQ(QDir(outbox).entryList(QDir::Files), before) << "a delivery went out despite hard errors";
     j.quit();
 }
 
