@@ -378,6 +378,25 @@ TEST(Journey, AnotherSchoolsKeysAndBackup)
     EXPECT_EQ(j.pendingExpectations(), 0);
     for (const testing_support::SeenBox& box : j.takeBoxes())
         EXPECT_FALSE(box.text.contains(QStringLiteral("defekt"))) << box.text.toStdString();
+
+    // A backup cut short, as a copy broken off midway leaves it: the refusal
+    // names the file and what is wrong with it.
+    const QString cut = j.path(QStringLiteral("abgebrochene_sicherung.mdb"));
+    {
+        QFile whole(backup);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        ASSERT_EQ(part.write(bytes.left(bytes.size() / 3)), bytes.size() / 3);
+    }
+    j.expectFileDialog(cut);
+    j.expectBox(QStringLiteral("OK"), u"möglicherweise defekt.\r\nDatei: " + cut
+                                          + u"\r\nSie enthält keine erkennbaren Daten. Sie lässt sich nicht als "
+                                            u"Datenbank öffnen");
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Sicherung"),
+            QStringLiteral("gesicherte Daten aus Datenbank einlesen")});
+    EXPECT_EQ(j.pendingExpectations(), 0);
     j.quit();
 }
 
