@@ -4,6 +4,10 @@
 #include "JourneySteps.h"
 
 #include "core/CompanionPrograms.h"
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "plausi/TotalCheck.h"
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QApplication>
@@ -461,6 +465,61 @@ TEST(Journey, LooksAddressesAfterCheck)
     CloseSurveyWindow(j);
     j.takeBoxes();
     j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
+// The windows a school meets on the way out: the export before a total
+// check lists the forms not checked yet in a dialog of its own.
+TEST(Journey, LooksExportGate)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    RunTotalCheck(j);
+    // The data changed since: the check is outdated, as a change in a form
+    // marks it.
+    ASSERT_TRUE(j.app()
+                    .db.AdminDb
+                    ->execute(QStringLiteral("UPDATE GesamtPrüfung SET PlDatum = ? WHERE zSNR = ?"),
+                              {QString::fromLatin1(plausi::kTotalCheckOutdated), QStringLiteral("100001")})
+                    .ok());
+    j.takeBoxes();
+    bool shown = false;
+    j.whenDialog(QStringLiteral("Ungeprüfte Sätze in den Belegen..."), [&](QWidget* dialog) {
+        shown = true;
+        ExpectWindowFits(j, dialog);
+        picture(dialog, dialog->objectName());
+        j.click(dialog, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
+    j.forgetDialog(QStringLiteral("Ungeprüfte Sätze in den Belegen..."));
+    EXPECT_TRUE(shown) << "the export before a total check listed no unchecked forms";
+    j.takeBoxes();
+    j.quit();
+}
+
+// The statistical office's windows in its department mode: the overview of
+// the findings of every school, whose keys must all be in sight.
+TEST(Journey, LooksDepartment)
+{
+    Journey j;
+    ASSERT_TRUE(platform::ini::writePrivateProfile(j.dataDir() + u"KVQPC32.INI", QStringLiteral("KVQPC"),
+                                                   QStringLiteral("FachAbt"), QStringLiteral("1"))
+                    .ok());
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Testversion für Fachabteilung"));
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(j.app().DepartmentMode);
+    const QList<QWidget*> shownBefore = shownWindows();
+    j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Gesamtfehleranzeige")});
+    QWidget* overview = j.window(QStringLiteral("frmFachabteilung"));
+    ASSERT_TRUE(overview && overview->isVisible()) << "the department's overview did not open";
+    EXPECT_FALSE(shownBefore.contains(overview));
+    lookAt(j, overview);
+    overview->close();
+    j.takeBoxes();
     j.quit();
 }
 

@@ -175,7 +175,12 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
         int widest = 0;
         for (const QString& line : text.split(u'\n'))
             widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
-        const QSize content(widest + (button->icon().isNull() ? 0 : button->iconSize().width() + 4),
+        // A tool button may draw its icon above its caption: then the
+        // caption has the button's width to itself.
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        const bool iconBeside = !button->icon().isNull()
+                                && !(tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+        const QSize content(widest + (iconBeside ? button->iconSize().width() + 4 : 0),
                             button->fontMetrics().height());
         // The room a button's frame and margins leave, without the minimum
         // width a style gives short captions.
