@@ -294,11 +294,19 @@ TEST(Journey, FilesAreTheirUsersAlone)
         QStringList open = OpenToOthers(QDir::cleanPath(j.dataDir() + u".."), true, leftOut);
         open += OpenToOthers(j.programDir(), false, leftOut);
         open += OpenToOthers(j.path(QStringLiteral("windows")), true, leftOut);
+        // The user's settings, where Qt keeps the file dialogs' history
+        // (QtProject.conf) with the paths of the files opened.
+        open += OpenToOthers(j.path(QStringLiteral("config")), true, leftOut);
         return open;
     };
     EXPECT_EQ(look(), QStringList()) << "while the program runs";
     CloseSurveyWindow(j);
+    // A file dialog, opened and left, keeps its history in Qt's settings.
+    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
+                               QStringLiteral("lehrer.txt")});
     j.quit();
+    ASSERT_TRUE(QFileInfo::exists(j.path(QStringLiteral("config/QtProject.conf"))))
+        << "the file dialog kept no history: the look below would see nothing";
     EXPECT_EQ(look(), QStringList()) << "after the program ended";
 }
 
