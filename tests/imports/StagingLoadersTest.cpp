@@ -4,7 +4,7 @@
 #include "ImportTestValues.h"
 
 #include "imports/ImportContext.h"
-#include "imports/RefusedLines.h"
+#include "core/reading/LineReading.h"
 #include "platform/ui/MessageService.h"
 
 #include "core/App.h"
@@ -237,22 +237,25 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     };
     const Case cases[] = {
         {"1;2;5a;05;12.03.2012", nullptr},
-        {"2;2;5a", "Zeile %1: zu wenige Felder (3 statt 5 wie im Dateikopf)"},
-        {"3;X;5a;05;12.03.2012", "Zeile %1, Feld Status: 'X' ist keine Zahl"},
-        {"4;;5a;05;12.03.2012", "Zeile %1, Feld Status: fehlt"},
-        {"5;2;5a;05;31.02.2012", "Zeile %1, Feld GebDat: '31.02.2012' ist kein Datum der Form TT.MM.JJJJ"},
-        {"6;2;5a;05;2012-03-12", "Zeile %1, Feld GebDat: '2012-03-12' ist kein Datum der Form TT.MM.JJJJ"},
-        {"7;2;5a;05;12.03.2012;zuviel", "Zeile %1: Mehr Felder (6) als Spalten im Dateikopf (5)"},
-        {"8;2;\"\";05;12.03.2012", "Zeile %1, Feld Klasse: fehlt bei einem Schüler mit Status 2"},
+        {"2;2;5a", "Zeile %1: zu wenige Felder (3 statt 5)."},
+        {"3;X;5a;05;12.03.2012", "Zeile %1, Feld Status: „X“ ist keine Zahl."},
+        {"4;;5a;05;12.03.2012", "Zeile %1, Feld Status: fehlt."},
+        {"5;2;5a;05;31.02.2012", "Zeile %1, Feld GebDat: „31.02.2012“ ist kein Datum der Form TT.MM.JJJJ."},
+        {"6;2;5a;05;2012-03-12", "Zeile %1, Feld GebDat: „2012-03-12“ ist kein Datum der Form TT.MM.JJJJ."},
+        {"7;2;5a;05;12.03.2012;zuviel", "Zeile %1: Mehr Felder (6) als Spalten im Dateikopf (5)."},
+        {"8;2;\"\";05;12.03.2012", "Zeile %1, Feld Klasse: fehlt bei einem Schüler mit Status 2."},
+        // A grade "0x" would make a class of its own beside grade 05.
+        {"11;2;5a;0x;12.03.2012", "Zeile %1, Feld AktJahrgang: „0x“ ist kein Jahrgang."},
+        // A line of 5,000 characters is named by its line.
+        {"12;2;5a;05;12.03.2012;", "Zeile %1: die Zeile ist 5022 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
         {"9;8;;10;12.03.2006", nullptr},  // a leaver may come without a class
         {"10;2;6b;06;", nullptr},          // no birth date is no wrong one
     };
     QByteArray text = "LfdNr;Status;Klasse;AktJahrgang;GebDat\r\n";
-    QList<imports::RefusedLine> refused;
     QStringList refusals;
     int line = 1;
     for (const Case& c : cases) {
-        text += QByteArray(c.line) + "\r\n";
+        text += QByteArray(c.line) + (QByteArray(c.line).startsWith("12;") ? QByteArray(5000, ' ') : QByteArray()) + "\r\n";
         ++line;
         if (c.refusal)
             refusals.append(QString::fromUtf8(c.refusal).arg(line));
@@ -268,7 +271,7 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     const QString notice = t.ui.lastMessage().text;
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
-    EXPECT_TRUE(notice.startsWith(QStringLiteral("Aus der Datei '%1' wurden 10 Zeilen gelesen: 3 übernommen, 7 abgelehnt."
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Aus der Datei '%1' wurden 12 Zeilen gelesen: 3 übernommen, 9 abgelehnt."
                                                  "\r\nDavon 2 Schüler des laufenden Schuljahres in 2 Klassen.")
                                       .arg(QDir::toNativeSeparators(path))))
         << notice.toStdString();
@@ -281,7 +284,7 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text,
-              imports::ImportClosingNotice(file, 3, QStringLiteral("Davon 2 Schüler des laufenden Schuljahres in 1 Klasse."), {}));
+              core::reading::ClosingNotice(file, 3, QStringLiteral("Davon 2 Schüler des laufenden Schuljahres in 1 Klasse."), {}));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
 }
 
