@@ -212,7 +212,7 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
         Ready(app);
         return LoadOutcome::Failed;
     }
-    if (RefuseUnreadableImportFile(app, copy)) {
+    if (RefuseUnreadableImportFile(app, path)) {
         Ready(app);
         return LoadOutcome::NotLoaded;
     }

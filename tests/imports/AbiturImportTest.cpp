@@ -187,7 +187,7 @@ TEST_F(AbiturImportTest, LinesNotReadWholeAreNamedAndNotTaken)
     };
     QByteArray text = header;
     QStringList refusals;
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
         text += cases[i].line + "\r\n";
         if (cases[i].refusal)
             refusals.append(QStringLiteral("Zeile %1").arg(i + 2) + (QByteArray(cases[i].refusal).startsWith("Feld") ? u", " : u": ")

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageService.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "support/InstalledSchool.h"
 
@@ -288,6 +289,55 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
 }
 
+// The file as a whole: a UTF-8 pupil file is read as UTF-8 (never
+// "DÃ¼sseldorf"); one whose characters 1252 cannot hold, and a binary file,
+// are refused with a message that says so; an empty file is one of another
+// kind and ends without a word. A refused file leaves SIM as it was.
+TEST_F(PupilImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
+{
+    const QString places = QStringLiteral("SELECT LfdNr & '|' & Wohnort FROM SIM ORDER BY SatzNr");
+    const QString utf8 = QStringLiteral("LfdNr;Status;Klasse;AktJahrgang;Wohnort\r\n"
+                                        "1;2;5a;05;Düsseldorf\r\n"
+                                        "2;2;5a;05;Mönchengladbach\r\n");
+    for (const QByteArray& bytes : QList<QByteArray>{utf8.toUtf8(), QByteArray("\xEF\xBB\xBF") + utf8.toUtf8()}) {
+        t.ui.messages.clear();
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/SIM.TXT"), bytes));
+        ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+        EXPECT_EQ(columnValues(*t.app.db.AdminDb, places), V({"1|Düsseldorf", "2|Mönchengladbach"}));
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.contains(u"2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
+    }
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;  // "" none
+    } refused[] = {
+        {"empty", QByteArray(), {}},
+        {"binary", QByteArray("Status;Klasse\r\n2;\x01\x02\0\r\n", 21),
+         QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                        "stehen. Es wurde nichts eingelesen.")},
+        {"UTF-8 beyond 1252", QStringLiteral("Status;Klasse;Wohnort\r\n2;5a;Łódź\r\n").toUtf8(),
+         QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, "
+                        "das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
+                        "Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = t.writeFile(QStringLiteral("export/SIM.TXT"), c.bytes);
+        t.ui.queueFile(path);
+        EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::NotLoaded);
+        EXPECT_EQ(columnValues(*t.app.db.AdminDb, places), V({"1|Düsseldorf", "2|Mönchengladbach"}));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, c.message.arg(path));
+        }
+    }
+}
+
 TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
 {
     InstalledSchool t;
@@ -329,6 +379,99 @@ TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
     t.ui.queueCancel();
     EXPECT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Cancelled);
     EXPECT_TRUE(t.app.UserCancelled);
+}
+
+// Each broken line of the address file is named and not stored; the good
+// ones replace the school's sites; a file refused as a whole, or one of
+// nothing but broken lines, leaves the sites as they were.
+TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
+{
+    InstalledSchool t;
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+    const QByteArray header = "\"Adressmerkmal\";\"PLZ\";\"Ort\";\"Strasse\";\"Hausnummer\";\"keinSchulbetrieb\"\r\n";
+    struct Case {
+        QByteArray line;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"\"A\";\"52525\";\"Heinsberg\";\"Hauptstraße\";\"1\";\"0\"", nullptr},
+        {"\"B\";\"47533\"", "Zeile %1: zu wenige Felder (2 statt 6)."},
+        {"\"C\";\"4o21x\";\"Kleve\";\"Weg\";\"2\";\"0\"", "Zeile %1, Feld PLZ: „4o21x“ ist keine Zahl."},
+        {"\"\";\"47533\";\"Kleve\";\"Weg\";\"2\";\"0\"", "Zeile %1, Feld Adressmerkmal: fehlt."},
+        {"\"DE\";\"47533\";\"Kleve\";\"Weg\";\"2\";\"0\"",
+         "Zeile %1, Feld Adressmerkmal: „DE“ ist mit 2 Zeichen länger als die 1 Zeichen des Feldes."},
+        {"\"E\";\"47533\";\"" + QByteArray(5000, 'x') + "\";\"Weg\";\"2\";\"0\"",
+         "Zeile %1: die Zeile ist 5028 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+        {"\"F\";\"47533\";\"Kleve\";\"Weg\";\"4\";\"0\"", nullptr},
+    };
+    QByteArray text = header;
+    QStringList refusals;
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
+        text += platform::text::toCp1252(QString::fromUtf8(cases[i].line)) + "\r\n";
+        if (cases[i].refusal)
+            refusals.append(QString::fromUtf8(cases[i].refusal).arg(i + 2));
+    }
+    const auto sites = [&] {
+        return columnValues(*t.app.db.SurveyDb, QStringLiteral("SELECT B02MERKMAL & '|' & B02PLZ & '|' & B02ORT & '|' & "
+                                                               "B02STR FROM Satz02 WHERE zSNR = '100001' ORDER BY B02MERKMAL"));
+    };
+    const QString file = t.writeFile(QStringLiteral("export/Adressen.TXT"), text);
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(sites(), (QVariantList{QStringLiteral("A|52525|Heinsberg|Hauptstraße"), QStringLiteral("F|47533|Kleve|Weg")}));
+    EXPECT_EQ(columnValues(*t.app.db.SurveyDb,
+                           QStringLiteral("SELECT K88ADKZ FROM Satz88 WHERE zSNR = '100001' ORDER BY K88ADKZ")),
+              V({"A", "F"}));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Aus der Datei '" + file + u"' wurden 7 Zeilen gelesen: 2 übernommen, 5 abgelehnt.\r\n"
+              u"2 Adressen der Schule übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+              + refusals.join(u"\r\n"));
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+
+    // Files that change nothing: nothing but broken lines, and files
+    // refused as a whole (an empty file is one of another kind and ends
+    // without a word).
+    const QVariantList before = sites();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;  // "" none; %1 the file
+    } whole[] = {
+        {"only broken lines", header + "\"C\";\"4o21x\";\"Kleve\";\"Weg\";\"2\";\"0\"\r\n",
+         QStringLiteral("Aus der Datei '%1' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\n0 Adressen der Schule "
+                        "übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Feld PLZ: „4o21x“ ist keine "
+                        "Zahl.")},
+        {"empty", QByteArray(), {}},
+        {"binary", header + QByteArray("\"A\";\"1\0\0\"\r\n", 10),
+         QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                        "stehen. Es wurde nichts eingelesen.")},
+        {"UTF-8 beyond 1252", header + QStringLiteral("\"A\";\"52525\";\"Łódź\";\"Weg\";\"1\";\"0\"\r\n").toUtf8(),
+         QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, "
+                        "das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
+                        "Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = t.writeFile(QStringLiteral("export/Adressen.TXT"), c.bytes);
+        t.ui.queueFile(path);
+        EXPECT_NE(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Failed);
+        EXPECT_EQ(sites(), before);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, c.message.arg(path));
+        }
+    }
+
+    // A UTF-8 file whose characters 1252 holds is read as UTF-8: "ß" stays "ß".
+    t.ui.messages.clear();
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/Adressen.TXT"),
+                               "\xEF\xBB\xBF" + header + QStringLiteral("\"G\";\"52525\";\"Düren\";\"Straße\";\"1\";\"0\"\r\n").toUtf8()));
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(sites(), QVariantList{QStringLiteral("G|52525|Düren|Straße")});
 }
 
 TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)
