@@ -536,6 +536,16 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
               u"Zeile 19: die Zeile ist 5018 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.");
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
 
+    // A UTF-8 file is read as UTF-8: the teacher "MÜL" stays "MÜL".
+    t.ui.messages.clear();
+    t.ui.queueAnswer(Answer::No);
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD8.TXT"),
+                               QStringLiteral("\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\n"
+                                              "13a;3;D;MÜL;20;10\r\n")
+                                   .toUtf8()));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+    EXPECT_TRUE(lessons().contains(QStringLiteral("0005 H 13A D 3 MÜL"))) << lessons().join(u", ").toStdString();
+
     // When the broken units cannot be taken out of the staged lines,
     // nothing is built and nothing is told as read.
     const QStringList before = lessons();
@@ -564,17 +574,28 @@ TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
         {"a text file without \"KLASSE\"", "Klasse;WoStd\r\n05a;2\r\n", ""},
         {"a header with DOS and ANSI umlauts", "\"KLASSE\";\"Gr\x81\xfc\x65\"\r\n05a;2\r\n",
          "In dem Dateiheader wurden sowohl ASCII-, als auch ANSI-Zeichen gefunden. Bitte überprüfen Sie Ihre Importdatei. Abbruch der Funktion."},
+        // An empty file is one of another kind: its header test fails.
+        {"an empty file", QByteArray(), ""},
+        {"a binary file", QByteArray("\"Klasse\";\"WoStd\"\r\n05a;\0\x01\r\n", 25),
+         "Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es wurde "
+         "nichts eingelesen."},
+        {"a UTF-8 file beyond 1252", QStringLiteral("\"Klasse\";\"Lehrer\"\r\n05a;ŁÓD\r\n").toUtf8(),
+         "Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, das der "
+         "Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die Datei im Zeichensatz "
+         "ANSI. Es wurde nichts eingelesen."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t.ui.messages.clear();
         t.admin(QStringLiteral("DELETE FROM UVD"));
         t.admin(QStringLiteral("INSERT INTO UVD (Klasse) VALUES ('alt')"));
-        t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes));
+        const QString path = t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes);
+        t.ui.queueFile(path);
         EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
         if (*c.message) {
             ASSERT_EQ(t.ui.messages.size(), 1);
-            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.message));
+            const QString message = QString::fromUtf8(c.message);
+            EXPECT_EQ(t.ui.lastMessage().text, message.contains(u"%1") ? message.arg(path) : message);
         } else {
             EXPECT_TRUE(t.ui.messages.isEmpty());
         }
