@@ -754,6 +754,10 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         s = transaction.commit();
     if (!s.ok())
         return fail(s.error());
+    // The refused lines of this reading replace those of the last one; a log
+    // that cannot be written loses no data, and the notice names every line.
+    if (!file.report.refused.isEmpty())
+        (void)core::reading::LogRefusedLines(*db, file.report.refused, true);
     const int taken = static_cast<int>(file.rows.size());
     app.ui.show({core::reading::ClosingNotice(path, file.report.linesRead,
                                               taken == 1 ? QStringLiteral("1 Zeile steht zur Übernahme in die "

@@ -695,6 +695,10 @@ TEST_F(TeachingLineImportTest, ExternDatBrokenLinesAreNamedAndTheGoodOnesStaged)
     EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & ' ' & Fach FROM UVD ORDER BY SatzNr")),
               (QStringList{QStringLiteral("1 5a D   "), QStringLiteral("2 5b M   "), QStringLiteral("3 9a E   ")}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 3);
+    // The refused lines stand in the log, each with its reason.
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund FROM Protokoll WHERE satz = 'zu kurz'")),
+              QStringList{QStringLiteral("Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67.")});
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 6);
 
     // A UTF-8 file is read as UTF-8: "ä" stays "ä", and the line keeps its
     // length of 24 characters.
