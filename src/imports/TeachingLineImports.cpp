@@ -769,9 +769,12 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
                  QStringLiteral("EXTERN.DAT einlesen"),
                  file.report.refused.isEmpty() ? Icon::Information : Icon::Warning});
     Ready(app);
-    // Without a line taken there is nothing to build.
-    if (taken == 0)
+    // Without a line taken there is nothing to build: the school's teaching
+    // lines stay as they are, and no question about them is asked.
+    if (taken == 0) {
         app.UserCancelled = true;
+        return TeachingImportResult::EndedEarly;
+    }
     return TeachingImportResult::Imported;
 }
 

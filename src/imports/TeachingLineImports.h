@@ -167,8 +167,8 @@ platform::Status RemovePlaceholderSubjectUnits(core::App& app);
 // (numbered) in one transaction; the closing notice (title "EXTERN.DAT
 // einlesen") counts the lines read, taken and refused and names each
 // refused one. A cancel sets UserCancelled; so does a refused file or a
-// failed write, and a file of which no line was taken, so the caller
-// builds nothing.
+// failed write, and a file of which no line was taken ends early: the
+// caller builds nothing.
 TeachingImportResult ImportExternDat(core::App& app, int layout);
 
 // Replaces the rows of UVD by those of EXTERN_DAT.

@@ -787,7 +787,11 @@ TEST_F(TeachingLineImportTest, ExternDatFuzzedLinesAreStoredWholeOrStopped)
         }
         const imports::ExternDatFile parsed =
             imports::ParseExternDat(platform::text::fromCp1252(asText.value()), round % 2 == 1);
-        ASSERT_EQ(imports::ImportExternDat(t.app, round % 2), imports::TeachingImportResult::Imported);
+        // A file of no good line builds nothing.
+        ASSERT_EQ(imports::ImportExternDat(t.app, round % 2), parsed.rows.isEmpty()
+                                                                  ? imports::TeachingImportResult::EndedEarly
+                                                                  : imports::TeachingImportResult::Imported);
+        EXPECT_EQ(t.app.UserCancelled, parsed.rows.isEmpty());
         EXPECT_EQ(t.ui.messages.size(), 1);  // the closing notice
         const qint64 n = parsed.rows.size();
         EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), n);

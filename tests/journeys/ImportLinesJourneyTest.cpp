@@ -181,6 +181,18 @@ TEST(Journey, BrokenExternDatLines)
     EXPECT_EQ(Texts(j, QStringLiteral("SELECT U71JG & U71P & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
                     {school}),
               (QStringList{QStringLiteral("03A M"), QStringLiteral("2EA D")}));
+
+    // A file of nothing but a broken line: the notice names it, and no
+    // question about the school's teaching lines is asked, which stay.
+    const QString broken = WriteImportFile(j, QStringLiteral("Verwaltung/Extern2.dat"), "04A GK 4D   KLE ab120   \r\n");
+    j.expectFileDialog(broken);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("1 Zeile gelesen: 0 übernommen, 1 abgelehnt."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Extern.dat")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+    EXPECT_EQ(j.takeBoxes().size(), 1);
+    EXPECT_EQ(Texts(j, QStringLiteral("SELECT U71JG & U71P & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
+                    {school}),
+              (QStringList{QStringLiteral("03A M"), QStringLiteral("2EA D")}));
 }
 
 }  // namespace journeys
