@@ -145,7 +145,6 @@ core::reading::LineLayout PupilLineLayout()
         FieldRule{QStringLiteral("JahrZuzug"), FieldKind::Number},
         FieldRule{QStringLiteral("BezugsJahr"), FieldKind::Number},
         FieldRule{QStringLiteral("AktJahrgang"), FieldKind::Text, false, 0, 0, {}, grade},
-        FieldRule{QStringLiteral("VOJahrgang"), FieldKind::Text, false, 0, 0, {}, grade},
     };
     return layout;
 }
