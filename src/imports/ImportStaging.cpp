@@ -390,11 +390,17 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
     app.ui.processEvents();
     const auto found = platform::textdriver::findTextTable(load.folder, load.stem, app.paths.SchemaIniPath);
     ImportContextOf(app).TextIsam.insert(QStringLiteral("ColNameHeader"), QStringLiteral("False"));
+    // A file that cannot be read leaves no rows of an earlier file behind
+    // as if they were its own.
+    const auto failEmptied = [&](const platform::Error& e) {
+        (void)db->execute(u"DELETE FROM " + load.staging);
+        return fail(e);
+    };
     if (!found.ok())
-        return fail(found.error());
+        return failEmptied(found.error());
     const auto bytes = platform::files::readFile(found.value().path);
     if (!bytes.ok())
-        return fail(bytes.error());
+        return failEmptied(bytes.error());
     platform::textdriver::TextFormat format = found.value().format;
     if (core::reading::KindOfFileText(bytes.value()) == core::reading::FileTextKind::Utf8)
         format.characterSet = platform::textdriver::CharacterSet::Ansi;
