@@ -813,7 +813,7 @@ TEST(Journey, BrokenPupilLines)
     const QString notice = boxes[1].text;
     for (const char* part :
          {"10 Zeilen gelesen: 6 übernommen, 4 abgelehnt", "Davon 5 Schüler des laufenden Schuljahres in 2 Klassen",
-          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: 'X' ist keine Zahl",
+          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: „X“ ist keine Zahl",
           "Zeile 6: Mehr Felder (12) als Spalten im Dateikopf (10)",
           "Zeile 7, Feld Klasse: fehlt bei einem Schüler mit Status 2"})
         EXPECT_TRUE(notice.contains(QString::fromUtf8(part))) << part << "\n" << notice.toStdString();
