@@ -8,6 +8,7 @@
 #include "imports/ImportStaging.h"
 #include "imports/ImportWindows.h"
 #include "imports/TimeModelSwitch.h"
+#include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -132,6 +133,22 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     const TeacherFileShape shape = ScanTeacherFileShape(text.value().lines());
     if (shape.version)
         values.FileVersionCode = *shape.version;
+    // A record file's teachers replace the school's or join them; either
+    // answer changes them, so the question comes before anything is
+    // touched, and Escape ends the import there.
+    bool deleteFirst = true;
+    if (shape.recordFile && SchoolRows(app, QStringLiteral("Satz61")) > 0) {
+        const platform::ui::Answer answer =
+            app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"),
+                         .icon = Icon::Question,
+                         .buttons = platform::ui::Buttons::YesNo,
+                         .escapeCancels = true});
+        if (answer == platform::ui::Answer::Cancel) {
+            app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+            return ready(TeacherImportResult::Cancelled);
+        }
+        deleteFirst = answer == platform::ui::Answer::Yes;
+    }
     const int stored = StoredMinutesPerUnit(app);
     context.StoredTimeModel = stored;
     if (shape.recordFile) {
@@ -163,15 +180,9 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
             window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
         values.FileHourFieldWidth = 7;
         values.ReadingTeacherFile = false;
-        bool deleteFirst = true;
-        if (SchoolRows(app, QStringLiteral("Satz61")) > 0) {
-            deleteFirst = app.ui.show({QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"), QString(),
-                                       Icon::Question, platform::ui::Buttons::YesNo})
-                          == platform::ui::Answer::Yes;
-            if (deleteFirst && app.db.SurveyDb)
-                (void)app.db.SurveyDb->execute(
-                    QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
-        }
+        if (deleteFirst && SchoolRows(app, QStringLiteral("Satz61")) > 0 && app.db.SurveyDb)
+            (void)app.db.SurveyDb->execute(
+                QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
         // The teaching data follow the teacher data's model before the
         // teachers come in; when they cannot, the teachers are read into
         // the school's.

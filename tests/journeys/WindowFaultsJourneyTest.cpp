@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace journeys {
 namespace window_faults {
 
@@ -474,13 +476,13 @@ TEST(Journey, PromptsOnlyBesideOpenQuestions)
     j.quit();
 }
 
-// "Satz kopieren" of the teaching window after a header sort: the list comes
-// back in the window's own order with the copy in it, and no column keeps
-// the arrow of the sort it no longer shows.
+// "Satz kopieren" of the teaching window after a header sort: the list keeps
+// its sort and its arrow with the copy in it, and the cursor stays on the
+// line it was on, not on its row number, which names another line now.
 TEST(Journey, CopyRowSortArrows)
 {
     Journey j;
-    StartSurveyYear(j, QStringLiteral("100002"));
+    StartSurveyYear(j, QStringLiteral("100001"));
     ASSERT_FALSE(HasFatalFailure());
     j.takeBoxes();
     j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
@@ -489,32 +491,41 @@ TEST(Journey, CopyRowSortArrows)
     ASSERT_FALSE(j.grids(window).isEmpty());
     platform::grid::qt::DataGrid& grid = *j.grids(window).at(0);
     const QStringList opening = ColumnTexts(grid, QStringLiteral("U71SatzID"));
-    ASSERT_GE(opening.size(), 2);
+    ASSERT_GE(opening.size(), 4);
 
-    // A click on the header of the teachers' column sorts by it, descending
-    // on the second click, so that the order differs from the opening one.
+    // A click on the header of the subjects' column sorts by it, so that
+    // the order differs from the opening one.
     auto* header = grid.header();
-    const int column = grid.model().columnIndex(QStringLiteral("U71LEHK"));
+    const int column = grid.model().columnIndex(QStringLiteral("U71FACH"));
     ASSERT_GE(column, 0);
-    const auto clickHeader = [&] {
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                        header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    };
-    clickHeader();
-    clickHeader();
-    ASSERT_EQ(header->sortMark(column), 2);
-    ASSERT_NE(ColumnTexts(grid, QStringLiteral("U71SatzID")), opening) << "the sort changed nothing";
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(header->sortMark(column), 1);
+    const QStringList sorted = ColumnTexts(grid, QStringLiteral("U71SatzID"));
+    ASSERT_NE(sorted, opening) << "the sort changed nothing";
 
-    j.clickCell(grid, 1, QStringLiteral("U71LEHK"));
+    j.clickCell(grid, 3, QStringLiteral("U71FACH"));
+    const QString line = grid.cellText(3, QStringLiteral("U71SatzID"));
     auto* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
     ASSERT_TRUE(toolbar);
     PressToolbarKey(toolbar, QStringLiteral("Kopieren"));
     const QStringList after = ColumnTexts(grid, QStringLiteral("U71SatzID"));
-    ASSERT_EQ(after.size(), opening.size() + 1) << "no row was copied";
-    EXPECT_EQ(after.mid(0, opening.size()), opening) << "the list is not in the window's own order";
-    for (int c = 0; c < grid.model().columnCount(); ++c)
-        EXPECT_EQ(header->sortMark(c), 0) << "an arrow stays on column " << c;
+    ASSERT_EQ(after.size(), sorted.size() + 1) << "no row was copied";
+    EXPECT_EQ(header->sortMark(column), 1) << "the subjects' column lost its arrow";
+    QStringList subjects = ColumnTexts(grid, QStringLiteral("U71FACH"));
+    QStringList ordered = subjects;
+    std::sort(ordered.begin(), ordered.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(subjects, ordered) << "the list is no longer sorted by subject";
+    for (const QString& id : sorted)
+        EXPECT_TRUE(after.contains(id)) << "line " << id.toStdString() << " went";
+    ASSERT_GE(grid.currentRow(), 1);
+    EXPECT_EQ(grid.cellText(grid.currentRow(), QStringLiteral("U71SatzID")), line)
+        << "the cursor left the line it was on";
+    auto* status = window->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), QStringLiteral("Satz %1 von %2").arg(grid.currentRow()).arg(after.size()));
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
     j.quit();

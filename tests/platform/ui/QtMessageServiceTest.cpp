@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <functional>
@@ -95,6 +96,46 @@ TEST(QtMessageServiceTest, ClosingTheBoxAnswersLikeItsEscapeButton)
 
     whenBoxShows([](QMessageBox* box) { box->close(); });
     EXPECT_EQ(ui.show({QStringLiteral("Löschen?"), {}, Icon::Question, Buttons::YesNo, 0, {}}), Answer::No);
+}
+
+// A question whose both answers change data: Escape and the close button
+// answer neither Yes nor No, and the box shows only its two buttons.
+TEST(QtMessageServiceTest, AQuestionBeforeAChangeIsCancelledByEscapeAndClose)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    const Message question{.text = QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
+                           .title = QStringLiteral("Datenimport"),
+                           .icon = Icon::Question,
+                           .buttons = Buttons::YesNo,
+                           .escapeCancels = true};
+    struct Case {
+        const char* how;
+        std::function<void(QMessageBox*)> act;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {"Escape",
+         [](QMessageBox* box) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(box, &escape);
+         },
+         Answer::Cancel},
+        {"close button", [](QMessageBox* box) { box->close(); }, Answer::Cancel},
+        {"Nein", [](QMessageBox* box) { buttonWithText(box, QStringLiteral("&Nein"))->click(); }, Answer::No},
+        {"Ja", [](QMessageBox* box) { buttonWithText(box, QStringLiteral("&Ja"))->click(); }, Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QStringList shown;
+        whenBoxShows([&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->isVisible())
+                    shown << b->text();
+            c.act(box);
+        });
+        EXPECT_EQ(ui.show(question), c.expected);
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+    }
 }
 
 TEST(QtMessageServiceTest, TextQuestionsGiveTheTypedTextOrNothingWhenCancelled)

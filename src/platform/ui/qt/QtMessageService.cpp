@@ -97,8 +97,15 @@ Answer QtMessageService::showBox(const Message& message)
     const int def = (message.defaultButton >= 0 && message.defaultButton < buttons.size())
                         ? message.defaultButton : 0;
     box.setDefaultButton(static_cast<QPushButton*>(buttons.at(def)));
-    // The close button answers Cancel, else No, else the only button.
-    if (answers.contains(Answer::Cancel))
+    // The close button answers Cancel, else No, else the only button. A
+    // question that must not be answered for the user gets a Cancel of its
+    // own that only Escape and the close button reach.
+    QAbstractButton* escapeOnly = nullptr;
+    if (message.escapeCancels && !answers.contains(Answer::Cancel)) {
+        escapeOnly = box.addButton(QMessageBox::Cancel);
+        escapeOnly->hide();
+        box.setEscapeButton(escapeOnly);
+    } else if (answers.contains(Answer::Cancel))
         box.setEscapeButton(buttons.at(answers.indexOf(Answer::Cancel)));
     else if (answers.contains(Answer::No))
         box.setEscapeButton(buttons.at(answers.indexOf(Answer::No)));
@@ -113,10 +120,12 @@ Answer QtMessageService::showBox(const Message& message)
         QGuiApplication::restoreOverrideCursor();
 
     QAbstractButton* clicked = box.clickedButton();
+    if (escapeOnly && clicked == escapeOnly)
+        return Answer::Cancel;
     const int index = buttons.indexOf(clicked);
     if (index >= 0)
         return answers.at(index);
-    return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
+    return answers.contains(Answer::Cancel) || escapeOnly ? Answer::Cancel : answers.last();
 }
 
 QStringList QtMessageService::qtFilters(const QString& filter)
