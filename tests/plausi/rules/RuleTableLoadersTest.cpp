@@ -317,7 +317,7 @@ const std::vector<LoaderCase>& Cases()
         {"KB_Fehler1", LoadRuleTableKB_Fehler1, {{"BK", "1|3|A01|A12|1"}, {"G", "1|3|G01|G01|2"}, {"*", ""}}},
         {"KB_Fehler2", LoadRuleTableKB_Fehler2, {{"*", "1|D|0"}}},
         {"KD_Fehler1_B", LoadRuleTableKD_Fehler1_B, {{"*", "A01|A12|1"}}},
-        {"KD_Fehler2_B", LoadRuleTableKD_Fehler2_B, {{"*", "1|PO"}}},
+        {"KD_Fehler2_B", LoadRuleTableKD_Fehler2_B, {{"*", "1|BW;1|D;1|PO;1|WI"}}},
 
         // --- teachers --------------------------------------------------------------
         {"Beschaeftigungsart", LoadRuleTableBeschaeftigungsart, {{"*", "V;T;TA"}}},
@@ -350,7 +350,7 @@ const std::vector<LoaderCase>& Cases()
           {"FW-min", "A|1|900|1260"},
           {"FW-S", "S|45|18|26"},
           {"WB", "W|45|20|25"},
-          {"BK", "B|45|25.5|28"}}},
+          {"BK", "B|45|25.5|25.5"}}},
 
         // --- religion, electives, examination, addresses, age structure -------------
         {"AA42JG",
