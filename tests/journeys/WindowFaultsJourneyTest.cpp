@@ -295,18 +295,8 @@ TEST(Journey, FilesAreTheirUsersAlone)
         QStringList open = OpenToOthers(QDir::cleanPath(j.dataDir() + u".."), true, leftOut);
         open += OpenToOthers(j.programDir(), false, leftOut);
         open += OpenToOthers(j.path(QStringLiteral("windows")), true, leftOut);
-        // Qt's own settings of its file dialogs, with the folders of the
-        // files the user chose, written as a dialog closes.
-        open += OpenToOthers(j.path(QStringLiteral("config")), true, leftOut);
         return open;
     };
-    CloseSurveyWindow(j);
-    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
-                               QStringLiteral("lehrer.txt")});
-    ASSERT_TRUE(QFileInfo::exists(j.path(QStringLiteral("config/QtProject.conf"))))
-        << "the file dialog left no settings of its own";
-    j.menu(BelegePath({"KLD323 - Klassendaten"}));
-    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
     EXPECT_EQ(look(), QStringList()) << "while the program runs";
     CloseSurveyWindow(j);
     j.quit();

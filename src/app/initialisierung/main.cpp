@@ -2,7 +2,6 @@
 // office tables below the folder it is given (default: its own folder).
 #include "core/App.h"
 #include "core/database/FreshInstallation.h"
-#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>
@@ -34,8 +33,6 @@ protected:
 
 int main(int argc, char* argv[])
 {
-    // Whatever the program makes is its user's alone.
-    platform::files::keepNewFilesPrivate();
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const QString base = args.size() > 1 ? args.at(1) : QCoreApplication::applicationDirPath();

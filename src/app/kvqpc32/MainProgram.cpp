@@ -4,7 +4,6 @@
 #include "core/EvaluationProgram.h"
 #include "core/ProgramExit.h"
 #include "core/setup/IniSettings.h"
-#include "platform/files/Files.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
@@ -60,8 +59,6 @@ struct MainProgram::Parts {
 MainProgram::MainProgram(const QString& programDir, const QString& commandLine, std::function<void(int)> endProcess)
     : m(std::make_unique<Parts>())
 {
-    // Whatever the program and Qt make is its user's alone.
-    platform::files::keepNewFilesPrivate();
     // Qt's standard buttons and dialogs speak German, as the program does.
     platform::ui::InstallGermanQtTranslations();
     core::App& app = m->app;

@@ -1,7 +1,6 @@
 // Pramo32: the former print program. It tells its user that printing now
 // lives in the main program, and ends.
 #include "notice/PrintProgramNotice.h"
-#include "platform/files/Files.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 
@@ -9,8 +8,6 @@
 
 int main(int argc, char* argv[])
 {
-    // Whatever the program and Qt make is its user's alone.
-    platform::files::keepNewFilesPrivate();
     QApplication app(argc, argv);
     platform::ui::InstallGermanQtTranslations();
     platform::ui::QtMessageService ui(QStringLiteral("Pramo32"));

@@ -5,7 +5,6 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationStartup.h"
 #include "evaluation/ui/frmMDI.h"
-#include "platform/files/Files.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 
@@ -22,8 +21,6 @@ EvaluationProgram::EvaluationProgram(const QString& programDir, const QString& c
                                      std::function<void(int)> endProcess)
     : m(std::make_unique<Parts>())
 {
-    // Whatever the program and Qt make is its user's alone.
-    platform::files::keepNewFilesPrivate();
     // Qt's standard buttons and dialogs speak German, as the program does.
     platform::ui::InstallGermanQtTranslations();
     core::App& app = m->app;

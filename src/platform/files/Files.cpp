@@ -162,11 +162,6 @@ QFileDevice::Permissions dataFilePermissionsIn(const QString& folder)
     return dataFilePermissions(QFileInfo(onDisk).permissions(), isSticky(onDisk));
 }
 
-void keepNewFilesPrivate()
-{
-    ::umask(S_IRWXG | S_IRWXO);
-}
-
 QFileDevice::Permissions copyPermissions(QFileDevice::Permissions source)
 {
     constexpr QFileDevice::Permissions kDataFile =

@@ -57,13 +57,6 @@ QFileDevice::Permissions dataFilePermissions(QFileDevice::Permissions folder, bo
 QFileDevice::Permissions dataFolderPermissions(QFileDevice::Permissions parent, bool stickyParent);
 // The same for the folder on disk (its rights and its sticky bit).
 QFileDevice::Permissions dataFilePermissionsIn(const QString& folder);
-// Sets the process's file-creation mask once at a program's start, so that
-// what the program makes without rights of its own (the settings Qt's file
-// dialogs keep of the folders a user chose, temporary files) is its user's
-// alone, 0600 and 0700. The school's data files and folders get their rights
-// set whole as they are made, the group share's among them.
-void keepNewFilesPrivate();
-
 // The rights of a copy of a data file: its source's, never more than a data
 // file may have (no rights for others), and always read and write for its
 // owner.
