@@ -56,6 +56,7 @@ TEST(Journey, FilterRows)
                              .column = QStringLiteral("U71LEHK"),
                              .typed = QStringLiteral("TEI"),
                              .expected = QStringLiteral("TEI"),
+                             .rows = 4,
                              .listColumn = QStringLiteral("U71JG")});
     FilterRowTakesTyping(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                              .form = QStringLiteral("frmKLD323"),
