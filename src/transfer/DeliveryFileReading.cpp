@@ -87,6 +87,17 @@ QString DeliveryFileNotReadText()
     return QStringLiteral("Die Lieferdatei wurde nicht eingelesen!");
 }
 
+QString DeliveryFileReadText(int taken, int refused)
+{
+    const auto lines = [](int n) { return n == 1 ? QStringLiteral("1 Zeile") : QString::number(n) + u" Zeilen"; };
+    const QString refusedPart = refused > 0 ? u", " + lines(refused)
+                                                  + u" abgelehnt (Datei > Import > Interne Importtabelle zeigt sie)"
+                                            : QString();
+    if (taken == 0)
+        return u"Die Lieferdatei wurde nicht eingelesen: keine Zeile übernommen" + refusedPart + u'.';
+    return u"Die Lieferdatei der Schule wurde eingelesen: " + lines(taken) + u" übernommen" + refusedPart + u'.';
+}
+
 QString DeliveryInboxPath(const core::App& app)
 {
     QString inbox = app.paths.InboxDir;
@@ -138,7 +149,14 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     if (services.UpdateTeacherWeeklyHours)
         services.UpdateTeacherWeeklyHours(app);
     core::EndBusy(app.ui);
-    app.ui.show(Message{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!"), {}, Icon::None});
+    // "eingelesen" only for what was taken: a file whose lines were all
+    // refused was not read.
+    if (values.LinesTaken == 0) {
+        app.ui.show(Message{DeliveryFileReadText(values.LinesTaken, values.LinesRefused), QStringLiteral("Achtung"),
+                            Icon::Warning});
+        return DeliveryFileOutcome::NotRead;
+    }
+    app.ui.show(Message{DeliveryFileReadText(values.LinesTaken, values.LinesRefused), {}, Icon::None});
     return DeliveryFileOutcome::Read;
 }
 

@@ -65,5 +65,7 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
 // The texts of the dialog's label after OK.
 QString NoDeliveryFileChosenText();
 QString DeliveryFileNotReadText();
+// The closing notice of a reading: the lines taken and refused.
+QString DeliveryFileReadText(int taken, int refused);
 
 }  // namespace transfer

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace transfer::reader;
@@ -369,7 +370,8 @@ TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
 
 // A vocational college's reading makes the working copy and a second one:
 // copies an earlier reading left are replaced, and both go after the
-// reading; after a failed step they stay, with the file's bytes and rights.
+// reading, after a failed step too; while they exist they have the rights
+// of the school's data.
 TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
 {
     testing_support::ScopedUmask mask(022);
@@ -399,16 +401,26 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     EXPECT_FALSE(QFile::exists(second));
 
     // A folder where the second copy goes: the reading goes on, and its
-    // copies stay for a look at what went wrong.
+    // working copy still goes at the end.
     ASSERT_TRUE(QDir().mkpath(second + u"/inhalt"));
     leave(first);
-    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
-    QFile kept(first);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), bytes);
-    // The copy holds the school's data: its user's alone, whatever the
-    // file's own rights (readable by all here).
-    EXPECT_EQ(testing_support::OwnerGroupOtherRights(first), testing_support::kOwnerAlone);
+    // While the reading runs the copy holds the school's data: its user's
+    // alone, whatever the file's own rights (readable by all here).
+    std::optional<QFileDevice::Permissions> rightsSeen;
+    QByteArray bytesSeen;
+    ReadingServices services;
+    services.LoadSchoolMasterData = [&](core::App&) {
+        rightsSeen = testing_support::OwnerGroupOtherRights(first);
+        QFile copy(first);
+        if (copy.open(QIODevice::ReadOnly))
+            bytesSeen = copy.readAll();
+        return true;
+    };
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path, services), ReadingResult::Read)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(rightsSeen, testing_support::kOwnerAlone);
+    EXPECT_EQ(bytesSeen, bytes);
+    EXPECT_FALSE(QFile::exists(first));
     EXPECT_TRUE(QFileInfo(second).isDir());
 }
 

@@ -189,8 +189,8 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
                 EXPECT_FALSE(logged.join(u'\n').contains(lines[i])) << i;
             }
         }
-        EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
-        QFile::remove(t.path(QStringLiteral("einheit.AB$")));
+        // The working copy goes when the reading ends, failed too.
+        EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
 
         // The connection is sound: the same reading now goes through.
         t.ui.messages.clear();
@@ -355,7 +355,7 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
                             [&](const QString& line) {
                                 return insertTeacher(CutText(line, 9, 4)).ok() ? LineOutcome{} : LineOutcome{false, {}};
                             }),
-              2);
+              1);  // the school's lines; the other school's is refused
     EXPECT_TRUE(unit.isOpen());
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 1);
     EXPECT_EQ(CountSeenByAnotherConnection(t.app.paths.SurveyDbPath, teachers), 0);
@@ -367,7 +367,7 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
                                 return platform::Status(platform::Error{3022, QStringLiteral("abgelehnt")});
                             },
                             [](const QString&) { return LineOutcome{}; }),
-              2);
+              1);
     EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 1), QStringList{QStringLiteral("ABCD")});
     EXPECT_TRUE(logged.isEmpty());
     // Inside a reader's own savepoint the unit cannot end.
@@ -381,8 +381,9 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
     EXPECT_EQ(t.app.db.SurveyDb->transactionDepth(), 0);
     EXPECT_EQ(CountSeenByAnotherConnection(t.app.paths.SurveyDbPath, teachers), 1);
     const QString foreign = QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen.");
-    EXPECT_EQ(logged, (QStringList{foreign + u" | " + otherSchool.left(12), u"abgelehnt | " + TeacherLine(QStringLiteral("ABCD")).left(12),
-                                   u"abgelehnt | " + otherSchool.left(12)}));
+    // The other school's line is refused by each call before its work.
+    EXPECT_EQ(logged, (QStringList{foreign + u" | " + otherSchool.left(12), foreign + u" | " + otherSchool.left(12),
+                                   u"abgelehnt | " + TeacherLine(QStringLiteral("ABCD")).left(12)}));
 
     // A step that ended the unit's transaction itself: the unit counts as
     // ended, and the next one begins anew.

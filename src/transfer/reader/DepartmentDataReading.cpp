@@ -407,6 +407,45 @@ bool CopyReplacing(const QString& from, const QString& to)
     return WriteScratchCopy(bytes, to);
 }
 
+// The copies a reading makes are noted in the work folder before they are
+// made: a reading killed midway leaves them beside the chosen file, where
+// nothing else would find them, and the next reading removes them first.
+QString CopiesNotePath(const core::App& app)
+{
+    return app.paths.WorkDir.isEmpty() ? QString()
+                                       : platform::files::joinPath(app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
+}
+
+bool IsWorkingCopyName(const QString& path)
+{
+    return path.endsWith(u".AB$", Qt::CaseInsensitive) || path.endsWith(u".AB1", Qt::CaseInsensitive)
+           || path.endsWith(u".$$$");
+}
+
+void NoteCopies(const core::App& app, const QStringList& copies)
+{
+    const QString note = CopiesNotePath(app);
+    if (note.isEmpty())
+        return;
+    // Without the note the copies still go at the reading's end; only a
+    // killed reading's would stay.
+    if (const platform::Status noted = platform::files::writeFileAtomic(note, copies.join(u'\n').toUtf8()); !noted.ok())
+        qWarning("The working copies could not be noted: %s", qPrintable(noted.error().description));
+}
+
+void RemoveNotedCopies(const core::App& app)
+{
+    const QString note = CopiesNotePath(app);
+    if (note.isEmpty() || !QFileInfo::exists(note))
+        return;
+    const auto noted = platform::files::readFile(note);
+    if (noted.ok())
+        for (const QString& copy : QString::fromUtf8(noted.value()).split(u'\n', Qt::SkipEmptyParts))
+            if (IsWorkingCopyName(copy))
+                QFile::remove(copy);
+    QFile::remove(note);
+}
+
 }  // namespace
 
 namespace {
@@ -597,6 +636,7 @@ struct DepartmentReading {
     bool copyOfContent = false;
     QString workingCopy;
     QString secondCopy;
+    bool copiesNoted = false;
     bool ownStepFailed = false;
     RejectedLineSink callersSink;
     // Made before the records are read; the unit hands its rejected lines to the log, so it
@@ -617,16 +657,20 @@ struct DepartmentReading {
 
     ReadingResult end(ReadingResult result)
     {
+        if (unit) {
+            values.LinesTaken = unit->taken();
+            values.LinesRefused = unit->refused();
+        }
         values.unit = nullptr;
         values.Protokoll = callersSink;
-        // The copies go unless a step of the reading itself failed; the
-        // chosen file is never one of them.
-        if (!ownStepFailed) {
-            if (!workingCopy.isEmpty() && !IsTheChosenFile(workingCopy, source))
-                QFile::remove(workingCopy);
-            if (!secondCopy.isEmpty() && !IsTheChosenFile(secondCopy, source))
-                QFile::remove(secondCopy);
-        }
+        // The copies go however the reading ended, refused or failed too;
+        // the chosen file is never one of them.
+        if (!workingCopy.isEmpty() && !IsTheChosenFile(workingCopy, source))
+            QFile::remove(workingCopy);
+        if (!secondCopy.isEmpty() && !IsTheChosenFile(secondCopy, source))
+            QFile::remove(secondCopy);
+        if (copiesNoted)
+            QFile::remove(CopiesNotePath(app));
         return finish(result);
     }
 
@@ -672,13 +716,20 @@ struct DepartmentReading {
             return finish(ReadingResult::EndedEarly);
 
         // The working copy, converted from the DOS code page where needed.
+        QStringList copies;
+        for (const QString& copy : {WorkingCopyPath(app, source, QStringLiteral(".AB$")),
+                                    WorkingCopyPath(app, source, QStringLiteral(".AB1")), core::AnsiCopyPath(app, source)})
+            if (!IsTheChosenFile(copy, source))
+                copies.append(QFileInfo(copy).absoluteFilePath());
+        NoteCopies(app, copies);
+        copiesNoted = true;
         workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
         if (workingCopy.isEmpty()) {
             core::EndBusy(app.ui);
             app.ui.show(Message{QStringLiteral("Fehler beim Erstellen der Datei ")
                                     + WorkingCopyPath(app, source, QStringLiteral(".AB$")),
                                 QStringLiteral("Fehler"), Icon::Critical});
-            return finish(ReadingResult::EndedEarly);
+            return end(ReadingResult::EndedEarly);
         }
 
         // The file is the logged-in school's.
@@ -686,7 +737,7 @@ struct DepartmentReading {
             core::EndBusy(app.ui);
             app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
                                 QStringLiteral("Achtung"), Icon::Critical});
-            return finish(ReadingResult::EndedEarly);
+            return end(ReadingResult::EndedEarly);
         }
         return std::nullopt;
     }
@@ -825,9 +876,12 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     values.ReadingRefused = false;
     values.FileHourFieldWidth = 7;
     values.ReadingTeacherFile = false;
+    values.LinesTaken = 0;
+    values.LinesRefused = 0;
     const QString source = path.trimmed();
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;
+    RemoveNotedCopies(app);
 
     // The clean-up of orphaned child rows takes note of the file before anything of the
     // school is written.

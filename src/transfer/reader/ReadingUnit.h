@@ -57,6 +57,11 @@ public:
     // A line whose rows the open unit holds.
     void stored(const QString& line);
 
+    // The lines the reading took (their unit committed) and refused (a
+    // line noted with a reason, or a stored line its unit lost), so far.
+    int taken() const { return m_taken; }
+    int refused() const { return m_refused; }
+
 private:
     struct Entry {
         QString line;
@@ -73,6 +78,8 @@ private:
     int m_depth = 0;  // the connection's transaction depth while the unit is open
     std::optional<platform::Error> m_failure;
     std::vector<Entry> m_entries;
+    int m_taken = 0;
+    int m_refused = 0;
 };
 
 // Commits the reading's unit, when the values belong to a reading that has

@@ -51,6 +51,9 @@ struct RecordFileValues {
     // Added to the class numbers of a renumbered record file; kept between
     // renumberings.
     int ClassNumberOffset = 0;
+    // What the last department reading took and refused, in lines.
+    int LinesTaken = 0;
+    int LinesRefused = 0;
     // The unit of work of a department reading while it runs (its readers
     // write in it, a question commits it first); null outside one.
     ReadingUnit* unit = nullptr;
