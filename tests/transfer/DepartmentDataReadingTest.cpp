@@ -6,6 +6,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteWatch.h"
+#include "platform/files/Files.h"
 #include "school/SchoolMasterData.h"
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
@@ -559,6 +560,49 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
     EXPECT_EQ(loads, 2);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+}
+
+// The working copy goes however the reading ends: refused as another
+// school's file, and, for a reading killed midway, at the next reading's
+// start, whatever file that one reads.
+TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
+{
+    EXPECT_EQ(read({HeaderLine(QStringLiteral("100003"), QStringLiteral("V730")), Record01V730(QStringLiteral("45"))},
+                   QStringLiteral("fremd.txt")),
+              ReadingResult::EndedEarly);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!")});
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("fremd.AB$"))));
+
+    // What a reading leaves while it runs, kept as a kill would leave it.
+    t.app.DepartmentMode = true;
+    const QString note = platform::files::joinPath(t.app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
+    const QString copy = t.path(QStringLiteral("unterbrochen.AB$"));
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray notedWhileRunning, copyWhileRunning;
+    ReadingServices services;
+    services.LoadSchoolMasterData = [&](core::App&) {
+        notedWhileRunning = bytesOf(note);
+        copyWhileRunning = bytesOf(copy);
+        return true;
+    };
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    ASSERT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("unterbrochen.txt"), lines), services),
+              ReadingResult::Read);
+    ASSERT_FALSE(notedWhileRunning.isEmpty());
+    ASSERT_FALSE(copyWhileRunning.isEmpty());
+    EXPECT_FALSE(QFile::exists(note));
+    EXPECT_FALSE(QFile::exists(copy));
+    t.writeFile(QStringLiteral("unterbrochen.AB$"), copyWhileRunning);
+    ASSERT_TRUE(platform::files::writeFileAtomic(note, notedWhileRunning).ok());
+
+    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("weiter.txt"), lines)), ReadingResult::Read);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("weiter.AB$"))));
+    EXPECT_FALSE(QFile::exists(note));
+    EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("unterbrochen.txt"))));
 }
 
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
