@@ -87,15 +87,12 @@ QString DeliveryFileNotReadText()
     return QStringLiteral("Die Lieferdatei wurde nicht eingelesen!");
 }
 
-QString DeliveryFileReadText(int taken, int refused)
+QString DeliveryFileReadText(const QString& file, int taken, const QList<core::reading::RefusedLine>& refused)
 {
-    const auto lines = [](int n) { return n == 1 ? QStringLiteral("1 Zeile") : QString::number(n) + u" Zeilen"; };
-    const QString refusedPart = refused > 0 ? u", " + lines(refused)
-                                                  + u" abgelehnt (Datei > Import > Interne Importtabelle zeigt sie)"
-                                            : QString();
-    if (taken == 0)
-        return u"Die Lieferdatei wurde nicht eingelesen: keine Zeile übernommen" + refusedPart + u'.';
-    return u"Die Lieferdatei der Schule wurde eingelesen: " + lines(taken) + u" übernommen" + refusedPart + u'.';
+    const QString heading = taken > 0 ? QStringLiteral("Die Lieferdatei der Schule wurde eingelesen.")
+                                      : QStringLiteral("Die Lieferdatei wurde nicht eingelesen.");
+    return heading + QStringLiteral("\r\n")
+           + core::reading::ClosingNotice(file, taken + core::reading::RefusedLineCount(refused), QString(), refused);
 }
 
 QString DeliveryInboxPath(const core::App& app)
@@ -141,6 +138,7 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
 
     reader::RecordFileValues values;
     values.ImportSource = 0;
+    values.CallerShowsNotice = true;
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {
         core::EndBusy(app.ui);
@@ -151,12 +149,12 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     core::EndBusy(app.ui);
     // "eingelesen" only for what was taken: a file whose lines were all
     // refused was not read.
+    const QString notice = DeliveryFileReadText(source, values.LinesTaken, values.RefusedLines);
     if (values.LinesTaken == 0) {
-        app.ui.show(Message{DeliveryFileReadText(values.LinesTaken, values.LinesRefused), QStringLiteral("Achtung"),
-                            Icon::Warning});
+        app.ui.show(Message{notice, QStringLiteral("Achtung"), Icon::Warning});
         return DeliveryFileOutcome::NotRead;
     }
-    app.ui.show(Message{DeliveryFileReadText(values.LinesTaken, values.LinesRefused), {}, Icon::None});
+    app.ui.show(Message{notice, {}, values.RefusedLines.isEmpty() ? Icon::None : Icon::Warning});
     return DeliveryFileOutcome::Read;
 }
 

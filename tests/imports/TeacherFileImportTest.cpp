@@ -75,8 +75,16 @@ protected:
 
     imports::TeacherImportResult import(const QByteArray& bytes)
     {
-        t.ui.queueFile(t.writeFile(QStringLiteral("export/lehrer.txt"), bytes));
+        file = t.writeFile(QStringLiteral("export/lehrer.txt"), bytes);
+        t.ui.queueFile(file);
         return imports::ImportTeacherFile(t.app, &windows, reading);
+    }
+
+    // The closing notice of a reading of the file without refused lines.
+    QString notice(int lines) const
+    {
+        return u"Aus der Datei '" + file + u"' wurden " + QString::number(lines) + u" Zeilen gelesen: "
+               + QString::number(lines) + u" übernommen, 0 abgelehnt.";
     }
 
     QStringList teachers()
@@ -86,6 +94,7 @@ protected:
     }
 
     InstalledSchool t;
+    QString file;
     FakeImportWindows windows;
     transfer::reader::ReadingServices reading;
 };
@@ -95,7 +104,10 @@ TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
     FakeWindow window(t.app.forms, QStringLiteral("frmLID123"));
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 4, 4, 'MUE')"), {kSchool});
     ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
-    EXPECT_TRUE(t.ui.messages.isEmpty());  // no question without teachers, no model switch
+    // No question without teachers, no model switch: the closing notice alone.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, notice(5));
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Lehrerdaten"));
     EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("Lehrerdaten auswählen"));
     const imports::ImportContext& context = imports::ImportContextOf(t.app);
     EXPECT_EQ(context.ImportTableKind, 2);
@@ -134,7 +146,8 @@ TEST_F(TeacherFileImportTest, ALogThatCannotBeEmptiedIsShownAndTheFileIsRead)
     ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
     testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
 
-    ASSERT_EQ(t.ui.messages.size(), 1);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages.last().text, notice(5));
     EXPECT_TRUE(t.ui.messages.first().text.startsWith(
         QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden")))
         << t.ui.messages.first().text.toStdString();
@@ -147,9 +160,10 @@ TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'MUE')"), {kSchool});
     const QByteArray minutes = SampleImportFile(QStringLiteral("lehrer.txt")).replace("6010000245", "6010000201");
     ASSERT_EQ(import(minutes), imports::TeacherImportResult::Imported);
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in UVD wurden in das Minutenmodell umgerechnet."));
-    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Hinweis"));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Die Zeitwerte in UVD wurden in das Minutenmodell umgerechnet."));
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(t.ui.messages[1].text, notice(5));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71WST FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 90);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
     EXPECT_TRUE(windows.tick);
@@ -200,7 +214,8 @@ TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)
         t.ui.messages.clear();
         t.ui.queueAnswer(c.answer);
         ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
-        ASSERT_EQ(t.ui.messages.size(), 1);
+        ASSERT_EQ(t.ui.messages.size(), 2);
+        EXPECT_EQ(t.ui.messages[1].text, notice(5));
         EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
         EXPECT_EQ(t.ui.messages[0].buttons, platform::ui::Buttons::YesNo);
         EXPECT_EQ(teachers(), c.teachers);
@@ -217,7 +232,14 @@ TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
     // A line of another school is rejected.
     const QByteArray list = SampleImportFile(QStringLiteral("lehrer_liste.txt")) + "LS100003ZZZ 10.00\r\n";
     ASSERT_EQ(import(list), imports::TeacherImportResult::Imported);
-    EXPECT_TRUE(t.ui.messages.isEmpty());  // no question, no model switch
+    // No question, no model switch: the closing notice names the other
+    // school's line.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.endsWith(u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile "
+                                               + QString::number(SampleImportFile(QStringLiteral("lehrer_liste.txt")).count('\n') + 1)
+                                               + u", Satzart LS, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der "
+                                                 u"Schule (100002)."))
+        << t.ui.messages[0].text.toStdString();
     const imports::ImportContext& context = imports::ImportContextOf(t.app);
     EXPECT_TRUE(context.RecordFile.ReadingTeacherFile);
     EXPECT_EQ(context.RecordFile.FileHourFieldWidth, 5);

@@ -966,7 +966,7 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     // The file holds no teaching lines: the school's stay.
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Lieferdatei der Schule wurde eingelesen: 2 Zeilen übernommen."));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
     j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
     QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
     ASSERT_TRUE(dialog) << "the delivery file dialog did not open";

@@ -164,7 +164,8 @@ TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
     EXPECT_EQ(ReadChosenDeliveryFile(t.app, entries.first()), DeliveryFileOutcome::Read);
 
     EXPECT_EQ(addresses(), written);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen: 9 Zeilen übernommen.")});
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei der Schule wurde eingelesen.\r\nAus der Datei '"
+                                        + entries.first().trimmed() + u"' wurden 9 Zeilen gelesen: 9 übernommen, 0 abgelehnt."});
     EXPECT_EQ(readBytes(DeliveryInboxPath(t.app)), readBytes(deliveryFile()));
     EXPECT_EQ(testing_support::OwnerGroupOtherRights(DeliveryInboxPath(t.app)), testing_support::kOwnerAlone);
     EXPECT_FALSE(t.ui.busyCursor);
@@ -220,16 +221,17 @@ TEST_F(DeliveryFileReadingTest, LinesOfAnotherSchoolCostTheSchoolNothing)
     EXPECT_EQ(row(QStringLiteral("SELECT N05ANAME FROM Satz05 WHERE zSNR = ?")), QStringLiteral("Frau Alt"));
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), other), 0);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz05"), other), 0);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Die Lieferdatei wurde nicht eingelesen: keine Zeile übernommen, "
-                                                       "2 Zeilen abgelehnt (Datei > Import > Interne Importtabelle "
-                                                       "zeigt sie).")});
+    const QString foreign = QStringLiteral(", Feld Schulnummer: die Schulnummer „100004“ ist nicht die der Schule (100002).");
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei wurde nicht eingelesen.\r\nAus der Datei '" + archive()
+                                        + u"/V4100002.230' wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt.\r\n\r\n"
+                                          u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Satzart 01"
+                                        + foreign + u"\r\nZeile 3, Satzart 05" + foreign});
     const auto logged = t.app.db.AdminDb->firstColumn(QStringLiteral("SELECT Grund & ' | ' & Left(satz, 8) FROM Protokoll"));
     ASSERT_TRUE(logged.ok());
     QStringList reasons;
     for (const QVariant& v : logged.value())
         reasons.append(v.toString());
-    const QString foreign = QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen. | ");
-    EXPECT_EQ(reasons, (QStringList{foreign + u"01100004", foreign + u"05100004"}));
+    EXPECT_EQ(reasons, (QStringList{u"Zeile 2, Satzart 01" + foreign + u" | 01100004", u"Zeile 3, Satzart 05" + foreign + u" | 05100004"}));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ QString TeacherWithObligation(const QString& obligation)
 
 QString Teaching()
 {
-    return RecordLine(QStringLiteral("71"), kSchool, 60);
+    return RecordLine(QStringLiteral("71"), kSchool, 60, {{39, QStringLiteral("D ")}});
 }
 
 class ReadingTest : public ReaderTest {
@@ -816,7 +816,9 @@ TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)
     const QStringList rows = protokoll();
     ASSERT_EQ(rows.size(), 1) << rows.join(u'\n').toStdString();
     EXPECT_TRUE(rows[0].endsWith(other));
-    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002")));
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Zeile 3, Satzart 01, Feld Schulnummer: die Schulnummer „100003“ ist "
+                                                  "nicht die der Schule (100002). | ")))
+        << rows[0].toStdString();
     EXPECT_EQ(stored(QStringLiteral("B01TKUR"), QStringLiteral("100003")), QStringLiteral("Andere Schule"));
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Gymnasium Süd"));
 

@@ -47,7 +47,7 @@ QString TeacherLine(const QString& code)
 
 QString TeachingLine()
 {
-    return RecordLine(QStringLiteral("71"), kSchool, 60);
+    return RecordLine(QStringLiteral("71"), kSchool, 60, {{39, QStringLiteral("D ")}});
 }
 
 // Whether another connection to the file may write now: no write
@@ -273,7 +273,7 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     RecordFileValues defaults;
     defaults.ReadingDefaultData = true;
     const QStringList oldAddresses{HeaderLine(kSchool, QStringLiteral("V730")), SchoolLine(QStringLiteral("Neu")),
-                                   RecordLine(QStringLiteral("02"), kSchool, 100, {{97, QStringLiteral("2019")}})};
+                                   RecordLine(QStringLiteral("02"), kSchool, 130, {{9, QStringLiteral("A")}, {127, QStringLiteral("2019")}})};
     EXPECT_EQ(ReadDepartmentData(app, defaults, writeRecordFile(QStringLiteral("vorgabe.txt"), oldAddresses)), ReadingResult::Read);
     // The teacher and teaching questions follow, the rows being there.
     EXPECT_EQ(asked.value(0), QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"));

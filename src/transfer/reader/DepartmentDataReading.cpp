@@ -19,6 +19,7 @@
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/RecordReaders.h"
 #include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
@@ -639,6 +640,11 @@ struct DepartmentReading {
     bool copiesNoted = false;
     bool ownStepFailed = false;
     RejectedLineSink callersSink;
+    // The lines refused, by the check of the file's lines before anything
+    // is written or by a reader's failed write; the file's lines by their
+    // text, to name a line a reader refused by its number.
+    QList<core::reading::RefusedLine> refusedLines;
+    QHash<QString, int> lineNumbers;
     // Made before the records are read; the unit hands its rejected lines to the log, so it
     // goes first.
     std::optional<ProtokollLog> log;
@@ -657,10 +663,9 @@ struct DepartmentReading {
 
     ReadingResult end(ReadingResult result)
     {
-        if (unit) {
+        if (unit)
             values.LinesTaken = unit->taken();
-            values.LinesRefused = unit->refused();
-        }
+        values.RefusedLines = refusedLines;
         values.unit = nullptr;
         values.Protokoll = callersSink;
         // The copies go however the reading ended, refused or failed too;
@@ -671,6 +676,15 @@ struct DepartmentReading {
             QFile::remove(secondCopy);
         if (copiesNoted)
             QFile::remove(CopiesNotePath(app));
+        // A reading that refused lines names them; a clean one ends without
+        // a word, unless its caller closes it with a notice of its own.
+        // A reading whose writes were lost has said so.
+        if (!refusedLines.isEmpty() && !values.CallerShowsNotice && !(unit && unit->failure())) {
+            core::EndBusy(app.ui);
+            app.ui.show(Message{core::reading::ClosingNotice(source, values.LinesTaken + core::reading::RefusedLineCount(refusedLines),
+                                                             QString(), refusedLines),
+                                QStringLiteral("Abteilungsdaten"), Icon::Warning});
+        }
         return finish(result);
     }
 
@@ -759,6 +773,7 @@ struct DepartmentReading {
             log->add(line, reason);
             if (sink)
                 sink(line, reason);
+            refusedLines.append({lineNumbers.value(line), line.left(2), QString(), reason, line});
         });
         values.Protokoll = [this](const QString& line, const QString& reason) { unit->reject(line, reason); };
         values.ImportTableKind = 9;
@@ -847,13 +862,28 @@ struct DepartmentReading {
         const auto decoded = decode();
         if (!decoded.ok())
             return end(ReadingResult::EndedEarly);
-        const RecordFileText& text = decoded.value();
-        ReaderCall call{app, text, values};
-        ReadHeaderRecord(call);
+        const RecordFileText& file = decoded.value();
+        ReaderCall header{app, file, values};
+        ReadHeaderRecord(header);
 
         // The version gate.
         if (!VersionGatePasses(app, values))
             return end(ReadingResult::EndedEarly);
+
+        // Every line against its layout before anything is written: a
+        // refused line never reaches a reader, and is logged and named.
+        for (int i = file.lines().size() - 1; i >= 0; --i)
+            lineNumbers.insert(file.lines().at(i), i + 1);
+        const QList<core::reading::RefusedLine> checked = CheckRecordLines(
+            file, app.school.CurrentSchoolNumber, values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older);
+        for (const core::reading::RefusedLine& r : checked) {
+            log->add(r.text, core::reading::RefusedLineText(r));
+            if (callersSink)
+                callersSink(r.text, core::reading::RefusedLineText(r));
+        }
+        refusedLines = checked;
+        const RecordFileText text = WithoutRefusedLines(file, checked);
+        ReaderCall call{app, text, values};
 
         if (const auto ended = readSchoolRecord(call))
             return *ended;
@@ -877,7 +907,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     values.FileHourFieldWidth = 7;
     values.ReadingTeacherFile = false;
     values.LinesTaken = 0;
-    values.LinesRefused = 0;
+    values.RefusedLines.clear();
     const QString source = path.trimmed();
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;

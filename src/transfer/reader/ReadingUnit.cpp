@@ -69,7 +69,6 @@ bool ReadingUnit::commit()
 void ReadingUnit::reject(const QString& line, const QString& reason)
 {
     if (!m_open) {
-        ++m_refused;
         if (m_log)
             m_log(line, reason);
         return;
@@ -87,12 +86,9 @@ void ReadingUnit::flush(const std::optional<platform::Error>& lost)
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
-    for (const Entry& e : entries) {
+    for (const Entry& e : entries)
         if (e.reason.isEmpty() && !lost)
             ++m_taken;
-        else
-            ++m_refused;
-    }
     if (!m_log)
         return;
     for (const Entry& e : entries) {

@@ -57,10 +57,8 @@ public:
     // A line whose rows the open unit holds.
     void stored(const QString& line);
 
-    // The lines the reading took (their unit committed) and refused (a
-    // line noted with a reason, or a stored line its unit lost), so far.
+    // The lines the reading took, so far: stored, and their unit committed.
     int taken() const { return m_taken; }
-    int refused() const { return m_refused; }
 
 private:
     struct Entry {
@@ -79,7 +77,6 @@ private:
     std::optional<platform::Error> m_failure;
     std::vector<Entry> m_entries;
     int m_taken = 0;
-    int m_refused = 0;
 };
 
 // Commits the reading's unit, when the values belong to a reading that has

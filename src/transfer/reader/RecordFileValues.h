@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/reading/LineReading.h"
+
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -51,9 +54,13 @@ struct RecordFileValues {
     // Added to the class numbers of a renumbered record file; kept between
     // renumberings.
     int ClassNumberOffset = 0;
-    // What the last department reading took and refused, in lines.
+    // What the last department reading took, in lines, and the lines it
+    // refused (by the check of its lines, or a failed write).
     int LinesTaken = 0;
-    int LinesRefused = 0;
+    QList<core::reading::RefusedLine> RefusedLines;
+    // The caller closes the reading with its own notice; else the reading
+    // names its refused lines itself.
+    bool CallerShowsNotice = false;
     // The unit of work of a department reading while it runs (its readers
     // write in it, a question commits it first); null outside one.
     ReadingUnit* unit = nullptr;
