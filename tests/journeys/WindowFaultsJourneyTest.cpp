@@ -961,11 +961,13 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
                     .ok());
 
     j.takeBoxes();
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
-    // The file's teacher takes the place of the school's demo teachers.
+    // The questions come once the file is checked, before anything is
+    // written. The file's teacher takes the place of the school's demo
+    // teachers.
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     // The file holds no teaching lines: the school's stay.
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
     j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
     QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
@@ -977,9 +979,9 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
     ASSERT_EQ(boxes.size(), 4);
     // Each form is named by its own name; the caption names the new one.
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
-        << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
+        << boxes[2].text.toStdString();
+    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[2].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
     EXPECT_TRUE(j.mainWindow().windowTitle().contains(u"Schule " + school + u" - Grundschule"))
         << j.mainWindow().windowTitle().toStdString();
@@ -997,13 +999,13 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     ASSERT_TRUE(j.menuOffers(BelegePath({"SCD012 - Abgänge"})));
     j.takeBoxes();
     j.expectFileDialog(yearFolder + fileName);
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
     const QList<testing_support::SeenBox> again = j.takeBoxes();
-    ASSERT_FALSE(again.isEmpty());
-    EXPECT_TRUE(again[0].text.contains(QStringLiteral("bisher \"S\""))) << again[0].text.toStdString();
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_TRUE(again[2].text.contains(QStringLiteral("bisher \"S\""))) << again[2].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
     EXPECT_FALSE(j.menuOffers(BelegePath({"SCD012 - Abgänge"}))) << "a primary school's menus offer leavers";
 

@@ -193,20 +193,14 @@ void FillOriginSchool(SequenceRun& r)
                      {school, school}));
 }
 
-void AskTeacherReplace(SequenceRun& r)
+// The teachers are replaced or merged as the reading's question before its
+// first write was answered; the log rows of replaced teachers go with them.
+void TeacherReplace(SequenceRun& r)
 {
-    const QString school = r.app.school.CurrentSchoolNumber;
-    r.teacherDeleteFirst = true;
-    if (r.count(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), {school}) < 1)
-        return;
-    // No write transaction waits for the answer.
-    if (!r.unit.commit())
-        return;
-    const Answer answer = r.app.ui.show(Message{QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"),
-                                                QString(), Icon::Question, Buttons::YesNo});
-    r.teacherDeleteFirst = answer == Answer::Yes;
-    if (r.teacherDeleteFirst && r.unit.enter().ok())
-        r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school}));
+    r.teacherDeleteFirst = r.values.TeacherDeleteAnswer.value_or(true);
+    if (r.values.TeacherDeleteAnswer.value_or(false))
+        r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
+                         {r.app.school.CurrentSchoolNumber}));
 }
 
 void TeacherWeeklyHours(SequenceRun& r)
@@ -288,7 +282,7 @@ const std::vector<GroupRow>& Groups()
          },
          5},
         {"15.10",
-         {S(AskTeacherReplace, false, ServiceDecides), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
+         {S(TeacherReplace), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
           R(u"63", TeacherAnswer, true), R(u"64", TeacherAnswer, true), R(u"65", TeacherAnswer, true),
           R(u"66", TeacherAnswer, true), R(u"67", TeacherAnswer, true), R(u"68", TeacherAnswer, true),
           S(ImportLog<kLid>), S(TeacherWeeklyHours)},
@@ -320,6 +314,30 @@ const std::vector<GroupRow>& Groups()
          24},
     };
     return rows;
+}
+
+// The questions "… zuvor gelöscht werden?" of the teachers and the teaching
+// lines, asked once the file is checked and before the reading writes
+// anything, so that at each of them the school is wholly as before the
+// reading: a reading killed while one waits leaves it so. Each is asked when
+// its group will be read and the school has rows of its table.
+void AskQuestionsFirst(core::App& app, RecordFileValues& values)
+{
+    values.TeacherDeleteAnswer.reset();
+    values.TeachingDeleteAnswer.reset();
+    const int source = values.ImportSource;
+    const QString school = app.school.CurrentSchoolNumber;
+    const auto has = [&](const QString& table) {
+        const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?", {school});
+        return n.ok() && n.value() > 0;
+    };
+    const auto ask = [&](const QString& text) {
+        return app.ui.show(Message{text, QString(), Icon::Question, Buttons::YesNo}) == Answer::Yes;
+    };
+    if ((source == 0 || source == 1) && has(QStringLiteral("Satz61")))
+        values.TeacherDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+    if ((source == 0 || source == 3) && has(QStringLiteral("Satz71")))
+        values.TeachingDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
 }
 
 // A group runs only when one of its readers is built: the services of a
@@ -666,6 +684,8 @@ struct DepartmentReading {
         if (unit)
             values.LinesTaken = unit->taken();
         values.RefusedLines = refusedLines;
+        values.TeacherDeleteAnswer.reset();
+        values.TeachingDeleteAnswer.reset();
         values.unit = nullptr;
         values.Protokoll = callersSink;
         // The copies go however the reading ended, refused or failed too;
@@ -884,6 +904,7 @@ struct DepartmentReading {
         refusedLines = checked;
         const RecordFileText text = WithoutRefusedLines(file, checked);
         ReaderCall call{app, text, values};
+        AskQuestionsFirst(app, values);
 
         if (const auto ended = readSchoolRecord(call))
             return *ended;

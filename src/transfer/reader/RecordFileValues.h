@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 // What a reading of a record file keeps of the file it reads: its version,
 // its lesson-unit model, whether the reading was refused, and where rejected
@@ -61,6 +62,11 @@ struct RecordFileValues {
     // The caller closes the reading with its own notice; else the reading
     // names its refused lines itself.
     bool CallerShowsNotice = false;
+    // The answers to "… zuvor gelöscht werden?" of the teachers and the
+    // teaching lines, when a reading asked them before it wrote anything;
+    // without one the reader asks when it comes to its lines.
+    std::optional<bool> TeacherDeleteAnswer;
+    std::optional<bool> TeachingDeleteAnswer;
     // The unit of work of a department reading while it runs (its readers
     // write in it, a question commits it first); null outside one.
     ReadingUnit* unit = nullptr;
