@@ -4,6 +4,7 @@
 #include "core/FailureMessage.h"
 #include "core/BuildKind.h"
 #include "core/StatusLine.h"
+#include "core/reading/LineReading.h"
 #include "core/forms/FormWindows.h"
 #include "core/setup/IniSettings.h"
 #include "platform/db/Database.h"
@@ -15,6 +16,7 @@
 #include "transfer/defaults/TeacherDefaults.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,6 +107,16 @@ void FindAndReadDefaultData(DefaultDataCommand& command)
         command.result = ReadDefaultData(command, base, yearPart);
 }
 
+QString DamagedDefaultDataText(const QString& path, const QList<core::reading::RefusedLine>& refused)
+{
+    return u"Die Vorgabedaten in der Datei '" + path
+           + u"' wurden nicht eingelesen: " + QString::number(core::reading::RefusedLineCount(refused))
+           + (core::reading::RefusedLineCount(refused) == 1 ? u" Zeile ist" : u" Zeilen sind")
+           + u" fehlerhaft. Die Datei bleibt erhalten; bitte wenden Sie sich an das Orvando.\r\n\r\n"
+             u"Abgelehnte Zeilen (nicht übernommen):\r\n"
+           + core::reading::RefusedLinesText(refused);
+}
+
 int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart)
 {
     core::App& app = command.app;
@@ -139,6 +151,19 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
             QFile::remove(path);
             return 0;
         }
+    }
+    // Every line of the kinds against its layout before anything is read:
+    // the office's file is applied whole or not at all. A damaged file is
+    // kept to be read again once replaced, its lines logged and named.
+    const QList<core::reading::RefusedLine> refused = reader::CheckRecordLines(
+        text.value(), school, reader::LayoutCheck::Current,
+        {QStringLiteral("02"), QStringLiteral("51"), QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"),
+         QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67")});
+    if (!refused.isEmpty()) {
+        core::ShowFailureOf(app, QStringLiteral("Die fehlerhaften Zeilen der Vorgabedaten konnten nicht protokolliert werden."),
+                            core::reading::LogRefusedLines(*app.db.AdminDb, refused, true));
+        app.ui.show(Message{DamagedDefaultDataText(path, refused), QStringLiteral("Vorgabedaten"), Icon::Warning});
+        return 0;
     }
     if (kinds.addresses && kinds.teachers && kinds.leavers && !leaversFound && !teachersFound && !addressesFound) {
         app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",

@@ -42,13 +42,21 @@ std::optional<QString> NumberFault(const QString& value)
     return std::nullopt;
 }
 
-// A teacher's day of birth, day, month and year one after the other; zeros
-// say it is not known.
+// A teacher's day of birth, day, month and year one after the other. A part
+// left blank or zero is not known, and the day is then not tested; a month
+// beyond December is never one.
 std::optional<QString> BirthDayFault(const QString& value)
 {
-    if (value.count(u'0') == value.size())
-        return std::nullopt;
-    if (QDate::fromString(value, QStringLiteral("ddMMyyyy")).isValid())
+    const auto part = [&value](int from, int width) {
+        bool ok = false;
+        const int n = value.mid(from, width).trimmed().toInt(&ok);
+        return ok ? n : 0;  // blank or not a number (the number rules name that)
+    };
+    const int day = part(0, 2);
+    const int month = part(2, 2);
+    const int year = part(4, 4);
+    const bool fault = month > 12 || (day > 0 && month > 0 && year > 0 && !QDate(year, month, day).isValid());
+    if (!fault)
         return std::nullopt;
     return u"„" + value.left(2) + u'.' + value.mid(2, 2) + u'.' + value.mid(4) + u"“ ist kein Tag";
 }
@@ -145,8 +153,6 @@ LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
             rule.test = NumberFault;
         layout.fields.append(rule);
     }
-    if (check == LayoutCheck::Current && record.recordType() == u"61")
-        layout.fields.append({QStringLiteral("Geburtsdatum"), FieldKind::Text, false, 68, 8, {}, BirthDayFault});
     return layout;
 }
 
@@ -161,8 +167,16 @@ QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& s
         if (!Checked(type, types))
             continue;
         core::reading::CheckedLine checked = core::reading::CheckLine(CachedLayout(type, check), i + 1, line, schoolNumber);
-        if (checked.refused)
+        if (checked.refused) {
             refused.append(*checked.refused);
+            continue;
+        }
+        // A teacher's day of birth stands in three fields, each a number;
+        // together they must make a day. Cut as it stands: a blank part is
+        // one not known.
+        if (check == LayoutCheck::Current && type == u"61")
+            if (const auto fault = BirthDayFault(CutText(line, 68, 8)))
+                refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
     }
     return refused;
 }

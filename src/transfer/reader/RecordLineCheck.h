@@ -27,7 +27,8 @@ enum class LayoutCheck {
 
 // The layout a record type's line is checked against, from the record
 // type's one description: the school number (characters 3-8), the fields
-// the writer fills as numbers, the key fields, and a teacher's day of birth.
+// the writer fills as numbers and the key fields. (A teacher's day of birth,
+// three fields, CheckRecordLines tests beside it.)
 core::reading::LineLayout RecordLineLayout(const RecordLayout& layout, LayoutCheck check);
 
 // The lines of the record types (all types with a layout, and the teacher
