@@ -127,11 +127,18 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                      QStringLiteral("Achtung"), Icon::Critical});
         return ready(TeacherImportResult::EndedEarly);
     }
-    const auto text = transfer::reader::RecordFileText::load(path);
-    if (!text.ok()) {
-        app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
+    const auto bytes = transfer::reader::RecordFileText::readBytes(path);
+    if (!bytes.ok()) {
+        app.ui.show({bytes.error().description, QStringLiteral("Fehler"), Icon::Critical});
         return ready(TeacherImportResult::Failed);
     }
+    // A UTF-8 file is read as UTF-8, never as code page 1252.
+    const auto asText = transfer::reader::AsRecordFileBytes(bytes.value(), path);
+    if (!asText.ok()) {
+        app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
+        return ready(TeacherImportResult::EndedEarly);
+    }
+    const platform::Result<transfer::reader::RecordFileText> text = transfer::reader::RecordFileText::decode(asText.value());
 
     transfer::reader::RecordFileValues& values = context.RecordFile;
     const TeacherFileShape shape = ScanTeacherFileShape(text.value().lines());

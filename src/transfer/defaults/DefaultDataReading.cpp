@@ -130,9 +130,17 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     }
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return 0;
-    auto text = reader::RecordFileText::load(path);
-    if (!text.ok())
+    const auto bytes = reader::RecordFileText::readBytes(path);
+    if (!bytes.ok())
         return 0;
+    // An empty file is refused as such; a UTF-8 file is read as UTF-8,
+    // never as code page 1252. The file stays.
+    const auto asText = reader::AsRecordFileBytes(bytes.value(), path);
+    if (!asText.ok()) {
+        app.ui.show(Message{asText.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
+        return 0;
+    }
+    const platform::Result<reader::RecordFileText> text = reader::RecordFileText::decode(asText.value());
     const QString school = app.school.CurrentSchoolNumber;
     const bool primary = app.school.SchoolForm.trimmed() == u"G";
 

@@ -744,8 +744,19 @@ struct DepartmentReading {
         importSource = values.ImportSource;
         withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
         content = RecordFileText::readBytes(source);
-        if (content.ok())
+        // An empty file is refused as such; a UTF-8 file is read as UTF-8,
+        // never as code page 1252. (Characters of code 0 a record file may
+        // carry: a file of such bytes is refused by its header and its lines.)
+        if (content.ok()) {
+            auto asText = AsRecordFileBytes(content.value(), source);
+            if (!asText.ok()) {
+                core::EndBusy(app.ui);
+                app.ui.show(Message{asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
+                return finish(ReadingResult::EndedEarly);
+            }
+            content = std::move(asText);
             contentLines = platform::text::lineViews(content.value());
+        }
         if (!TimeModelAndHeaderPass(app, values, source, content, contentLines, withTeachingData))
             return finish(ReadingResult::EndedEarly);
 

@@ -1,5 +1,6 @@
 #include "transfer/reader/RecordLineCheck.h"
 
+#include "core/reading/ImportFileText.h"
 #include "transfer/layouts/RecordLayouts.h"
 
 #include <QDate>
@@ -179,6 +180,13 @@ QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& s
                 refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
     }
     return refused;
+}
+
+platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
+{
+    if (core::reading::KindOfFileText(bytes) == core::reading::FileTextKind::Binary)
+        return bytes;
+    return core::reading::AsCp1252Bytes(bytes, shownFile);
 }
 
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<RefusedLine>& refused)

@@ -38,6 +38,12 @@ core::reading::LineLayout RecordLineLayout(const RecordLayout& layout, LayoutChe
 QList<core::reading::RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber,
                                                    LayoutCheck check, const QStringList& types = {});
 
+// A record file's bytes as code page 1252: an empty file refused, a UTF-8
+// one re-encoded or refused (core::reading::AsCp1252Bytes). A file with
+// characters of code 0 is taken as it is: record files of older versions
+// carry them, and a file of such bytes fails its header and line checks.
+platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile);
+
 // The text without the refused lines: what the readers read.
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<core::reading::RefusedLine>& refused);
 
