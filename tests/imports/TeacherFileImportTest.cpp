@@ -225,6 +225,72 @@ TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)
     }
 }
 
+// Broken lines of a teacher file: each is refused before the file's
+// question and before anything is written, never stored, logged in
+// Protokoll and named in the closing notice; the good line is read.
+TEST_F(TeacherFileImportTest, BrokenLinesAreRefusedAndNamed)
+{
+    const auto teacher = [](std::initializer_list<std::pair<int, QString>> fields, int length = 104) {
+        QString line = QString(u"61" + kSchool).leftJustified(length, u' ');
+        for (const auto& [position, value] : fields)
+            line.replace(position - 1, value.size(), value);
+        return line;
+    };
+    const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
+    const QString good = teacher({{9, QStringLiteral("GUT")}, {13, QStringLiteral("Gut")}, {84, QStringLiteral("0025.00")}});
+    QString foreign = teacher({{9, QStringLiteral("FREM")}});
+    foreign.replace(2, 6, QStringLiteral("100003"));
+    const struct {
+        const char* name;
+        QString line;  // line 4 of the file
+        QString refusal;
+    } cases[] = {
+        {"too few characters", QStringLiteral("61100002KUR Kurz"),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist mit 16 Zeichen zu kurz, erwartet werden mindestens 104.")},
+        {"a letter in a number", teacher({{9, QStringLiteral("ZAHL")}, {84, QStringLiteral("00x0.00")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
+        {"the 31st of February", teacher({{9, QStringLiteral("TAG")}, {68, QStringLiteral("31021970")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld Geburtsdatum: „31.02.1970“ ist kein Tag.")},
+        {"an empty key", teacher({{13, QStringLiteral("Ohne Kürzel")}}), QStringLiteral("Zeile 4, Satzart 61, Feld L61LEHK: fehlt.")},
+        {"another school's number", foreign,
+         QStringLiteral("Zeile 4, Satzart 61, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002).")},
+        {"5,000 characters", teacher({{9, QStringLiteral("LANG")}}, 5000),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        t.ui.messages.clear();
+        ASSERT_EQ(import(platform::text::toCp1252(start + good + u"\r\n" + c.line + u"\r\n")),
+                  imports::TeacherImportResult::Imported);
+        EXPECT_EQ(teachers(), QStringList{QStringLiteral("GUT|Gut|25|0")});
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), QStringLiteral("100003")), 0);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, u"Aus der Datei '" + file + u"' wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."
+                                         u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + c.refusal);
+        EXPECT_EQ(RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund, satz FROM Protokoll"), {}),
+                  QStringList{c.refusal + u'|' + c.line});
+    }
+
+    // A UTF-8 file is read as UTF-8: the teacher's name as written.
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.ui.messages.clear();
+    ASSERT_EQ(import(QString(start + teacher({{9, QStringLiteral("MUE")}, {13, QStringLiteral("Müller")}, {84, QStringLiteral("0020.00")}})
+                             + u"\r\n")
+                         .toUtf8()),
+              imports::TeacherImportResult::Imported);
+    EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|20|0")});
+
+    // An empty file and a binary one fail the first line's test: the import
+    // ends without a word, as it does for any file that is no teacher file.
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10)}) {
+        t.ui.messages.clear();
+        EXPECT_EQ(import(bytes), imports::TeacherImportResult::EndedEarly);
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+        EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|20|0")});
+    }
+}
+
 TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
 {
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ABE', 'Abel', 20)"), {kSchool});

@@ -605,6 +605,85 @@ TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
     EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("unterbrochen.txt"))));
 }
 
+// Broken lines of a department file: each is refused before anything is
+// written, never stored, logged in Protokoll and named in the one closing
+// notice; the file's good lines are read. A file as a whole (empty, UTF-8,
+// binary) is refused or read as what it is.
+TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
+{
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    const QString good = RecordLine(QStringLiteral("61"), kSchool, 104,
+                                    {{9, QStringLiteral("GUT")}, {13, QStringLiteral("Gut")}, {84, QStringLiteral("0025.00")}});
+    const auto teacher = [](std::initializer_list<std::pair<int, QString>> fields, int length = 104) {
+        return RecordLine(QStringLiteral("61"), kSchool, length, fields);
+    };
+    QString foreign = teacher({{9, QStringLiteral("FREM")}});
+    foreign.replace(2, 6, QStringLiteral("100003"));
+    struct Case {
+        const char* name;
+        QString line;      // the broken line, line 4 of the file
+        QString refusal;   // its refusal in the notice
+    };
+    const Case cases[] = {
+        {"too few characters", QStringLiteral("61100002KUR Kurz"),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist mit 16 Zeichen zu kurz, erwartet werden mindestens 104.")},
+        {"a letter in a number", teacher({{9, QStringLiteral("ZAHL")}, {84, QStringLiteral("00x0.00")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
+        {"the 31st of February", teacher({{9, QStringLiteral("TAG")}, {68, QStringLiteral("31021970")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld Geburtsdatum: „31.02.1970“ ist kein Tag.")},
+        {"an empty key", teacher({{13, QStringLiteral("Ohne Kürzel")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld L61LEHK: fehlt.")},
+        {"another school's number", foreign,
+         QStringLiteral("Zeile 4, Satzart 61, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002).")},
+        {"5,000 characters", teacher({{9, QStringLiteral("LANG")}}, 5000),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.")},
+    };
+    const QString teachers = QStringLiteral("SELECT L61LEHK, L61LNAM, L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        t.ui.messages.clear();
+        const QString path = writeRecordFile(QStringLiteral("kaputt.txt"), {header, Record01V730(QStringLiteral("45")), good, c.line});
+        EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read);
+        // The good line's 25 hours in the school's minutes.
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("GUT|Gut|1125")});
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), QStringLiteral("100003")), 0);
+        EXPECT_EQ(shownTexts(), QStringList{u"Aus der Datei '" + path + u"' wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt."
+                                            u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + c.refusal});
+        EXPECT_EQ(protokoll(), QStringList{c.refusal + u" | " + c.line});
+    }
+
+    // A UTF-8 file is read as UTF-8: the teacher's name as written.
+    t.survey(QStringLiteral("DELETE FROM Satz61"));
+    t.ui.messages.clear();
+    const QString utf8 = t.writeFile(QStringLiteral("utf8.txt"),
+                                     QString(header + u"\r\n" + Record01V730(QStringLiteral("45")) + u"\r\n"
+                                             + teacher({{9, QStringLiteral("MUE")}, {13, QStringLiteral("Müller")}}) + u"\r\n")
+                                         .toUtf8());
+    EXPECT_EQ(ReadDepartmentData(t.app, values, utf8), ReadingResult::Read);
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("MUE|Müller|0")});
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << shownTexts().join(u'\n').toStdString();
+
+    // An empty and a binary file change nothing and say why.
+    const QStringList before = testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3);
+    const QString empty = t.writeFile(QStringLiteral("leer.txt"), QByteArray());
+    const QString binary = t.writeFile(QStringLiteral("binaer.txt"), QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10));
+    const struct {
+        QString path;
+        QString message;
+    } files[] = {
+        {empty, u"Die Datei '" + empty + u"' ist leer. Es wurde nichts eingelesen."},
+        {binary, QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,\r\nder Einlesevorgang wird abgebrochen.")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        t.ui.messages.clear();
+        EXPECT_EQ(ReadDepartmentData(t.app, values, f.path), ReadingResult::EndedEarly);
+        EXPECT_EQ(shownTexts(), QStringList{f.message});
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), before);
+    }
+}
+
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
 {
     t.app.DepartmentMode = true;
