@@ -9,6 +9,7 @@
 #include "core/setup/IniSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataLayout.h"
@@ -139,6 +140,14 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     if (!asText.ok()) {
         app.ui.show(Message{asText.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
         return 0;
+    }
+    // The readers read the plain file itself: a UTF-8 one is written back
+    // in the code page they read (the decryption's file, the program's own).
+    if (asText.value() != bytes.value()) {
+        if (const platform::Status rewritten = platform::files::writeFileAtomic(path, asText.value()); !rewritten.ok()) {
+            core::ShowFailureOf(app, QStringLiteral("Die Vorgabedaten konnten nicht eingelesen werden."), rewritten);
+            return 0;
+        }
     }
     const platform::Result<reader::RecordFileText> text = reader::RecordFileText::decode(asText.value());
     const QString school = app.school.CurrentSchoolNumber;
