@@ -14,6 +14,7 @@
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/TestData.h"
+#include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
 
@@ -413,6 +414,86 @@ TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the chosen file is gone";
     EXPECT_EQ(kept.readAll(), bytes);
+    j.quit();
+}
+
+// Department data and a teacher file with one broken line each: the line is
+// refused before anything is written and the rest is read; the closing
+// notice names it by its line, record type, field and reason.
+TEST(Journey, BrokenRecordLines)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = j.path(QStringLiteral("abt.txt"));
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Klassenbezeichnungen der einzelnen Abteilungen"));
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurde erstellt im Pfad"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Abteilungsdaten")});
+    ASSERT_EQ(j.pendingExpectations(), 0);
+
+    // The first teacher's obligation gets a letter.
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = exported.readAll().split('\n');
+    exported.close();
+    int broken = 0;
+    QString code;
+    for (int i = 0; i < lines.size() && broken == 0; ++i) {
+        if (lines[i].startsWith("61")) {
+            lines[i].replace(83, 7, "00x0.00");
+            broken = i + 1;
+            code = QString::fromLatin1(lines[i].mid(8, 4)).trimmed();
+        }
+    }
+    ASSERT_GT(broken, 0) << "the export holds no teacher";
+    ASSERT_TRUE(platform::files::writeFileAtomic(file, lines.join('\n')).ok());
+    const auto obligation = [&] {
+        return j.app().db.SurveyDb->scalar(QStringLiteral("SELECT L61PS FROM Satz61 WHERE zSNR = '100002' AND L61LEHK = ?"), {code})
+            .value()
+            .toString();
+    };
+    const QString before = obligation();
+
+    j.takeBoxes();
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), u"Zeile " + QString::number(broken) + u", Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no notice named the broken line";
+    EXPECT_EQ(obligation(), before) << "the broken line was stored";
+
+    // A teacher file: a good teacher and one without a code.
+    const QString teachers = j.path(QStringLiteral("export/lehrer.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(teachers).path()));
+    const auto teacher = [](const QString& code, const QString& name) {
+        QString line = QStringLiteral("61100002").leftJustified(104, u' ');
+        line.replace(8, code.size(), code);
+        line.replace(12, name.size(), name);
+        line.replace(83, 7, QStringLiteral("0025.00"));
+        return line;
+    };
+    ASSERT_TRUE(platform::files::writeFileAtomic(teachers, platform::text::toCp1252(
+                                                               u"00100002160616V730\r\n6010000245\r\n" + teacher(QStringLiteral("NEU"), QStringLiteral("Neu"))
+                                                               + u"\r\n" + teacher(QString(), QStringLiteral("Ohne Kürzel")) + u"\r\n"))
+                    .ok());
+    j.takeBoxes();
+    j.expectFileDialog(teachers);
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"), QStringLiteral("lehrer.txt")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no notice closed the teacher file";
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Zeile 4, Satzart 61, Feld L61LEHK: fehlt.")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(j.app().db.SurveyDb->scalar(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE zSNR = '100002' AND L61LEHK = 'NEU'"))
+                  .value()
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Neu"));
     j.quit();
 }
 
