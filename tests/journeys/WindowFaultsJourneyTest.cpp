@@ -973,6 +973,12 @@ TEST(Journey, SumsAfterTakeOver)
     j.clickCell(*staged, boy, QStringLiteral("Geschlecht"));
     j.type(QStringLiteral("4"));
     j.key(Qt::Key_Return);
+    const auto classCount = [&j] {
+        return j.app().db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz81 WHERE zSNR = '100002'")).value();
+    };
+    const qint64 classesBefore = classCount();
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Übernahme hat die Daten der Schule ersetzt"));
     j.click(table, QStringLiteral("Übernehmen"));
     ASSERT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmImportTabelle")) == nullptr; }));
     const auto stagedSex =
@@ -985,7 +991,11 @@ TEST(Journey, SumsAfterTakeOver)
         SCOPED_TRACE(field);
         EXPECT_EQ(shownSum(field), QString::number(storedSum(field)));
     }
-    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    // The take-over says what it replaced.
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"Die Übernahme hat die Daten der Schule ersetzt:\r\nKlassen: " + QString::number(classesBefore)
+                                 + u" bisherige durch " + QString::number(classCount()) + u" übernommene");
     j.quit();
 }
 
