@@ -295,11 +295,19 @@ TEST(Journey, FilesAreTheirUsersAlone)
         QStringList open = OpenToOthers(QDir::cleanPath(j.dataDir() + u".."), true, leftOut);
         open += OpenToOthers(j.programDir(), false, leftOut);
         open += OpenToOthers(j.path(QStringLiteral("windows")), true, leftOut);
+        // The user's settings, where Qt keeps the file dialogs' history
+        // (QtProject.conf) with the paths of the files opened.
+        open += OpenToOthers(j.path(QStringLiteral("config")), true, leftOut);
         return open;
     };
     EXPECT_EQ(look(), QStringList()) << "while the program runs";
     CloseSurveyWindow(j);
+    // A file dialog, opened and left, keeps its history in Qt's settings.
+    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
+                               QStringLiteral("lehrer.txt")});
     j.quit();
+    ASSERT_TRUE(QFileInfo::exists(j.path(QStringLiteral("config/QtProject.conf"))))
+        << "the file dialog kept no history: the look below would see nothing";
     EXPECT_EQ(look(), QStringList()) << "after the program ended";
 }
 
@@ -886,7 +894,7 @@ TEST(Journey, BrokenPupilLines)
     const QString notice = boxes[1].text;
     for (const char* part :
          {"10 Zeilen gelesen: 6 übernommen, 4 abgelehnt", "Davon 5 Schüler des laufenden Schuljahres in 2 Klassen",
-          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: 'X' ist keine Zahl",
+          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: „X“ ist keine Zahl",
           "Zeile 6: Mehr Felder (12) als Spalten im Dateikopf (10)",
           "Zeile 7, Feld Klasse: fehlt bei einem Schüler mit Status 2"})
         EXPECT_TRUE(notice.contains(QString::fromUtf8(part))) << part << "\n" << notice.toStdString();

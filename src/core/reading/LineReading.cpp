@@ -1,5 +1,6 @@
 #include "core/reading/LineReading.h"
 
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/textdriver/DelimitedText.h"
 
@@ -21,14 +22,10 @@ QString Quoted(const QString& value)
     return u"„" + shown + u"“";
 }
 
+// Digits, with a minus in front where a file writes a flag as -1.
 bool IsNumber(const QString& trimmed)
 {
-    if (trimmed.isEmpty())
-        return false;
-    for (const QChar c : trimmed)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return platform::text::AllDigits(trimmed.startsWith(u'-') ? QStringView(trimmed).sliced(1) : QStringView(trimmed));
 }
 
 bool IsDecimal(const QString& trimmed)

@@ -25,7 +25,7 @@ namespace core::reading {
 // must not be empty says so by `key`.
 enum class FieldKind {
     Text,          // anything
-    Number,        // digits only (blanks around them allowed)
+    Number,        // digits, a minus in front allowed (blanks around them too)
     Decimal,       // digits with at most one decimal point or comma
     Date,          // a real day in `format` ("dd.MM.yyyy" unless set)
     SchoolNumber,  // the number of the school the import runs for

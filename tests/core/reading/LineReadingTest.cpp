@@ -40,6 +40,8 @@ TEST(LineReadingTest, ADelimitedLineIsTakenOrRefusedByItsFirstFault)
     const Case cases[] = {
         {"good", QStringLiteral("2;05a;01.05.2012;Köln;100004"), {}},
         {"empty optional fields", QStringLiteral("2;05a;;;"), {}},
+        {"a flag written -1", QStringLiteral("-1;05a;;;"), {}},
+        {"a minus alone", QStringLiteral("-;05a;;;"), QStringLiteral("Zeile 7, Feld Status: „-“ ist keine Zahl.")},
         {"too few fields", QStringLiteral("2;05a;01.05.2012"),
          QStringLiteral("Zeile 7: zu wenige Felder (3 statt 5).")},
         {"letter in a number", QStringLiteral("2x;05a;01.05.2012;Köln;100004"),
