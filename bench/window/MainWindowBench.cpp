@@ -15,6 +15,7 @@
 // made when the first of them starts; the order of registration keeps them
 // together.
 #include "core/App.h"
+#include "platform/base/Heap.h"
 #include "support/Journey.h"
 #include "support/LargeSchoolJourney.h"
 
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +166,16 @@ void CloseWindows(Journey& j)
     }
 }
 
+// The run and the wait for "Bereit", through one function of their own so
+// that a profile counts them by its name, e.g.
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredRun*'
+//       build/bench/bench_main_window --benchmark_filter='College/4/TotalCheck' --benchmark_min_time=0.001s
+[[gnu::noinline]] bool MeasuredRun(Journey& j, const std::function<void()>& run)
+{
+    run();
+    return WaitForReady(j);
+}
+
 // One run from the key to "Bereit", its paints and status-line changes
 // counted; false when it did not end in "Bereit".
 template <typename Run>
@@ -171,8 +183,7 @@ bool Timed(benchmark::State& state, Program& p, Run run, long& paints, long& cha
 {
     Counted counted;
     const long before = p.statusChanges;
-    run();
-    const bool ready = WaitForReady(*p.journey);
+    const bool ready = MeasuredRun(*p.journey, run);
     paints += counted.paints;
     changes += p.statusChanges - before;
     (void)state;
@@ -349,6 +360,9 @@ void RegisterAll()
         benchmark::RegisterBenchmark(("Window/" + name + "/TotalCheck").c_str(), BM_TotalCheck, school)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark(("Window/" + name + "/DeliveryFile").c_str(), BM_DeliveryFile, school)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("Window/" + name + "/FirstTotalCheck").c_str(), BM_FirstTotalCheck, school)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
@@ -357,9 +371,6 @@ void RegisterAll()
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("Window/" + name + "/DeliveryFile").c_str(), BM_DeliveryFile, school)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
         for (const char* command : {"Beleg prüfen", "Satz prüfen"})
             for (const auto& [formName, form] : Forms()) {
                 benchmark::RegisterBenchmark(
@@ -380,6 +391,10 @@ int main(int argc, char** argv)
     // Offscreen unless a display is there and the caller chose no platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The heap as the programs set it at their start; KVQ_HEAP=default
+    // leaves the library's own setting, to measure what the setting gains.
+    if (qgetenv("KVQ_HEAP") != "default")
+        platform::KeepFreedHeapForTheNextRun();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RegisterAll();
