@@ -15,7 +15,6 @@
 // made when the first of them starts; the order of registration keeps them
 // together.
 #include "core/App.h"
-#include "platform/base/Heap.h"
 #include "support/Journey.h"
 #include "support/LargeSchoolJourney.h"
 
@@ -391,10 +390,6 @@ int main(int argc, char** argv)
     // Offscreen unless a display is there and the caller chose no platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The heap as the programs set it at their start; KVQ_HEAP=default
-    // leaves the library's own setting, to measure what the setting gains.
-    if (qgetenv("KVQ_HEAP") != "default")
-        platform::KeepFreedHeapForTheNextRun();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RegisterAll();
