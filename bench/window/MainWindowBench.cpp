@@ -178,14 +178,13 @@ void CloseWindows(Journey& j)
 // One run from the key to "Bereit", its paints and status-line changes
 // counted; false when it did not end in "Bereit".
 template <typename Run>
-bool Timed(benchmark::State& state, Program& p, Run run, long& paints, long& changes)
+bool Timed(Program& p, Run run, long& paints, long& changes)
 {
     Counted counted;
     const long before = p.statusChanges;
     const bool ready = MeasuredRun(*p.journey, run);
     paints += counted.paints;
     changes += p.statusChanges - before;
-    (void)state;
     return ready;
 }
 
@@ -206,7 +205,7 @@ void BM_TotalCheck(benchmark::State& state, SchoolCase school)
     long paints = 0;
     long changes = 0;
     for (auto _ : state)
-        if (!Timed(state, p, [&] { TotalCheck(*p.journey); }, paints, changes)) {
+        if (!Timed(p, [&] { TotalCheck(*p.journey); }, paints, changes)) {
             state.SkipWithError("the total check did not end in \"Bereit\"");
             return;
         }
@@ -231,7 +230,7 @@ void BM_FirstTotalCheck(benchmark::State& state, SchoolCase school)
         EnterSurvey(*p.journey);
         WaitForReady(*p.journey);
         state.ResumeTiming();
-        if (!Timed(state, p, [&] { TotalCheck(*p.journey); }, paints, changes)) {
+        if (!Timed(p, [&] { TotalCheck(*p.journey); }, paints, changes)) {
             state.SkipWithError("the total check did not end in \"Bereit\"");
             return;
         }
@@ -297,7 +296,7 @@ void BM_FormCheck(benchmark::State& state, SchoolCase school, QStringList form, 
         long paints = 0;
         long changes = 0;
         for (auto _ : state)
-            if (!Timed(state, p, [&] { j.menu(item); }, paints, changes)) {
+            if (!Timed(p, [&] { j.menu(item); }, paints, changes)) {
                 state.SkipWithError("the check did not end in \"Bereit\"");
                 break;
             }
@@ -324,7 +323,7 @@ void BM_DeliveryFile(benchmark::State& state, SchoolCase school)
         if (school.kind == WindowSchool::DemoComprehensive)
             j.expectBox(QStringLiteral("Ja"), QStringLiteral("sind keine Daten vorhanden"));
         j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Statistikdaten wurden verschlüsselt und gespeichert."));
-        if (!Timed(state, p, [&] { j.menu({QStringLiteral("Datei"), QStringLiteral("Export"),
+        if (!Timed(p, [&] { j.menu({QStringLiteral("Datei"), QStringLiteral("Export"),
                                            QStringLiteral("Daten für Orvando")}); },
                    paints, changes)
             || j.pendingExpectations() > 0) {
