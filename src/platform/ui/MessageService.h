@@ -106,8 +106,16 @@ public:
     // Asks for a line of text; no value when the user cancelled.
     virtual std::optional<QString> askText(const TextQuestion& question) = 0;
 
-    // The text of the main window's status line, shown and repainted at once.
+    // The text of the main window's status line, shown at once (painted when
+    // the window's events next run).
     virtual void setStatusLine(const QString& text) = 0;
+
+    // A run's progress in the status line ("..., bitte warten..."): a window
+    // shows it at a rate a person reads (ProgressPace), never once per
+    // record, and the latest text once its time comes; a text given with
+    // setStatusLine replaces one not shown yet. Without a window of its own,
+    // a service shows each as a status line.
+    virtual void showProgress(const QString& text) { setStatusLine(text); }
 
     // Lets pending window events run (so that windows shown just before
     // paint and an abort button can react).

@@ -63,7 +63,11 @@ QString boxText(const QString& text)
     return out;
 }
 
-QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::move(defaultTitle)) {}
+QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::move(defaultTitle))
+{
+    m_progressDue.setSingleShot(true);
+    m_progressDue.callOnTimeout([this] { showPendingProgress(); });
+}
 
 void QtMessageService::setStatusBar(QStatusBar* bar)
 {
@@ -199,10 +203,42 @@ std::optional<QString> QtMessageService::askText(const TextQuestion& question)
 
 void QtMessageService::setStatusLine(const QString& text)
 {
-    if (m_statusBar) {
-        m_statusBar->showMessage(text);
-        m_statusBar->repaint();
+    m_progressDue.stop();
+    m_pendingProgress.clear();
+    showOnStatusBar(text);
+}
+
+void QtMessageService::showProgress(const QString& text)
+{
+    m_pendingProgress = text;
+    if (m_pace.due()) {
+        m_progressDue.stop();
+        showOnStatusBar(text);
+    } else if (!m_progressDue.isActive()) {
+        m_progressDue.start(m_pace.untilDue());
     }
+}
+
+void QtMessageService::setProgressClock(ProgressPace::Clock clock)
+{
+    m_pace = ProgressPace(std::move(clock));
+}
+
+void QtMessageService::showPendingProgress()
+{
+    if (!m_pace.due()) {
+        m_progressDue.start(m_pace.untilDue());
+        return;
+    }
+    showOnStatusBar(m_pendingProgress);
+}
+
+// The text is painted with the window's next events: a paint forced here
+// ran once per record of a check and cost most of its time.
+void QtMessageService::showOnStatusBar(const QString& text)
+{
+    if (m_statusBar && m_statusBar->currentMessage() != text)
+        m_statusBar->showMessage(text);
 }
 
 void QtMessageService::processEvents()
