@@ -1,10 +1,12 @@
 #include "RecordFileFixture.h"
 
 #include "core/App.h"
+#include "core/BuildKind.h"
 #include "platform/base/Text.h"
 #include "transfer/ExportGate.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/RecordFile.h"
+#include "transfer/defaults/DefaultDataLayout.h"
 #include "support/DatabaseFaults.h"
 
 #include <QDir>
@@ -77,6 +79,21 @@ public:
         t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART) "
                 u"VALUES ('100002', ?, 'K1', 'ZZ99', '02.05.2023', '1')"_s,
                 {beleg});
+    }
+
+    // The school has read the office's default data of the kinds named, of
+    // the survey's year, under the marker of this build.
+    void defaultDataRead(bool tracks, bool addresses)
+    {
+        const QString year = QString::number(transfer::defaults::DefaultDataYear(t.app.SchoolYearText));
+        const QString marker = transfer::DefaultDataMarker(t.app, core::TestBuild);
+        t.admin(u"DELETE * FROM Vorgabe WHERE zSNR = '100002'"_s);
+        t.admin(u"INSERT INTO Vorgabe (zSNR, SCDDatei, AdressenDatei, Schuljahr) VALUES ('100002', ?, ?, '')"_s,
+                {tracks ? marker : QString(), addresses ? marker : QString()});
+        if (tracks)
+            t.survey(u"UPDATE Satz51 SET V51JAHR = ?, V51VORGABE = True WHERE zSNR = '100002'"_s, {year});
+        if (addresses)
+            t.survey(u"UPDATE Satz02 SET B02VORDAT = ? WHERE zSNR = '100002'"_s, {year});
     }
 
     bool prepare() { return transfer::PrepareDelivery(t.app, menus, windows); }
@@ -160,6 +177,32 @@ TEST_F(ExportGateTest, GateStatesDecideWhetherTheDeliveryIsWritten)
          [](ExportGateTest& f) { f.hardError(11); f.t.app.school.SchoolIsClosing = true; }, false, {}, 1, {}},
         {"address default data expected", [](ExportGateTest& f) { f.t.app.school.PresetDataExpected = true; }, false,
          {u"Achtung: "_s + ad}, 0, {}},
+        {"address default data expected and read",
+         [](ExportGateTest& f) {
+             f.t.app.school.PresetDataExpected = true;
+             f.defaultDataRead(false, true);
+         },
+         true, {}, 0, {}},
+        {"leaver track default data required and read, address default data expected but not read",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.t.app.school.PresetDataExpected = true;
+             f.defaultDataRead(true, false);
+         },
+         false, {u"Achtung: "_s + ad}, 0, {}},
+        {"both kinds of default data required and read",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.t.app.school.PresetDataExpected = true;
+             f.defaultDataRead(true, true);
+         },
+         true, {}, 0, {}},
+        {"address default data read, leaver track default data required but not read",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.defaultDataRead(false, true);
+         },
+         false, {u"Achtung: "_s + sd}, 0, {}},
         {"address default data are not asked of a closing school",
          [](ExportGateTest& f) {
              f.t.app.school.PresetDataExpected = true;
