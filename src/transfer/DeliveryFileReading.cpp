@@ -1,6 +1,7 @@
 #include "transfer/DeliveryFileReading.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/setup/ProgramPaths.h"
 #include "platform/files/Files.h"
@@ -136,7 +137,8 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
         return DeliveryFileOutcome::NotRead;
     }
     if (services.UpdateTeacherWeeklyHours)
-        services.UpdateTeacherWeeklyHours(app);
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                            services.UpdateTeacherWeeklyHours(app));
     core::EndBusy(app.ui);
     app.ui.show(Message{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!"), {}, Icon::None});
     return DeliveryFileOutcome::Read;

@@ -540,13 +540,28 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     int loads = 0;
     ReadingServices services;
     services.LoadSchoolMasterData = [&](core::App&) { return ++loads > 0; };
-    services.LoadMinuteModel = [&](core::App&) { ++loads; };
+    services.LoadMinuteModel = [&](core::App&) {
+        ++loads;
+        return platform::Status();
+    };
     const QStringList v700{HeaderLine(kSchool, QStringLiteral("V700")),
                            RecordLine(QStringLiteral("01"), kSchool, 530, {{26, QStringLiteral("Neu")}, {522, QStringLiteral("45")}})};
     EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("alt.txt"), v700), services), ReadingResult::Read);
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
     EXPECT_EQ(loads, 2);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+
+    // A model that cannot be read after record 01 ends the reading with a
+    // message: the file's hours would be read by the wrong model.
+    t.ui.messages.clear();
+    services.LoadMinuteModel = [&](core::App&) {
+        return platform::Status(platform::Error{3049, QStringLiteral("beschädigt")});
+    };
+    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("alt2.txt"), v700), services),
+              ReadingResult::EndedEarly);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(QStringLiteral("Das Stundenmodell der Schule konnte nicht gelesen werden.")))
+        << t.ui.messages[0].text.toStdString();
 }
 
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
