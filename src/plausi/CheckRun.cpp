@@ -447,13 +447,17 @@ platform::Status StoreCountersInOneWalk(
 void CheckRunBase::checkFailed(const char* code, const std::exception& e)
 {
     const QString name = QString::fromLatin1(code);
-    if (m_silentFailures)
+    m_checkThrew = true;
+    if (m_silentFailures) {
+        m_checkFailureUntold = true;
         return;
+    }
     const QString shownName = m_failureNames ? m_failureNames->value(name, name) : name;
     if (!m_diagnosticTrap) {
         detail::reportFailedCheck(app, shownName);
         return;
     }
+    m_checkFailureUntold = m_checkFailureUntold || !app.startup.ShowDiagnosticErrors;
     detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), shownName);
     if (m_found)
         record(name);
@@ -496,6 +500,19 @@ bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode m
         return true;
     return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
                                plausi::SetBelegCheckedFlag(app, 1, checkedFlag));
+}
+
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode, bool untold)
+{
+    if (untold)
+        app.ui.show({.text = QStringLiteral("Bei der Prüfung ist ein Fehler aufgetreten. Der Beleg gilt nicht als geprüft."),
+                     .title = QStringLiteral("Achtung"),
+                     .icon = platform::ui::Icon::Warning});
+    // A mark of an earlier run would otherwise stand for this one.
+    if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                            plausi::SetBelegCheckedFlag(app, 0, checkedFlag));
+    return false;
 }
 
 void reportFailedLoad(core::App& app, const platform::Error& error)

@@ -251,15 +251,37 @@ TEST_F(CheckRunTest, FindingsOfASchoolNumberTooLongForItsFieldAreNotStored)
     EXPECT_FALSE(classFormChecked());
 }
 
-TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
+// A check that fails in itself is told once and the run goes on, its
+// findings stored; but a check that could not run found nothing: the run
+// does not succeed, and the form is not marked checked (a mark of an
+// earlier run goes). A run that tells no check's failure (silent failures)
+// says so once at its end.
+TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOnButTheFormIsNotChecked)
 {
-    records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};
-    RunChecks(t.app, def, CheckRunMode::AllRecords);
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers AB7"));
-    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
-    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
-    EXPECT_EQ(storedFindings().size(), 1);
+    const QString notice = QStringLiteral("Bei der Prüfung ist ein Fehler aufgetreten. Der Beleg gilt nicht als geprüft.");
+    const struct {
+        const char* name;
+        bool silent;
+        const char* shown;
+    } cases[] = {{"told", false, "Fehler beim Ausführen des PL-Fehlers AB7"}, {"silent", true, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        def.checkedFlag = 3;
+        def.silentCheckFailures = c.silent;
+        records = {{QStringLiteral("05b"), -1}};
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        ASSERT_TRUE(classFormChecked());
+
+        records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};
+        EXPECT_FALSE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.lastMessage().text, c.shown ? QString::fromUtf8(c.shown) : notice);
+        EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
+        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+        EXPECT_EQ(storedFindings().size(), 1);
+        EXPECT_FALSE(classFormChecked());
+    }
 }
 
 TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
