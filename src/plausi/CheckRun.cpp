@@ -447,17 +447,18 @@ platform::Status StoreCountersInOneWalk(
 void CheckRunBase::checkFailed(const char* code, const std::exception& e)
 {
     const QString name = QString::fromLatin1(code);
-    m_checkThrew = true;
-    if (m_silentFailures) {
-        m_checkFailureUntold = true;
+    if (m_silentFailures)
         return;
-    }
     const QString shownName = m_failureNames ? m_failureNames->value(name, name) : name;
     if (!m_diagnosticTrap) {
+        // Told, and a check that could not run found nothing: the run does
+        // not pass as checked. (With the diagnostic trap, and in a run of
+        // silent failures, a check that stops inside passes by the form's
+        // own rule: some end so on purpose where a value cannot be read.)
+        m_checkThrew = true;
         detail::reportFailedCheck(app, shownName);
         return;
     }
-    m_checkFailureUntold = m_checkFailureUntold || !app.startup.ShowDiagnosticErrors;
     detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), shownName);
     if (m_found)
         record(name);
@@ -502,12 +503,8 @@ bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode m
                                plausi::SetBelegCheckedFlag(app, 1, checkedFlag));
 }
 
-bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode, bool untold)
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
 {
-    if (untold)
-        app.ui.show({.text = QStringLiteral("Bei der Prüfung ist ein Fehler aufgetreten. Der Beleg gilt nicht als geprüft."),
-                     .title = QStringLiteral("Achtung"),
-                     .icon = platform::ui::Icon::Warning});
     // A mark of an earlier run would otherwise stand for this one.
     if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
         core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),

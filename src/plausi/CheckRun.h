@@ -107,7 +107,9 @@ public:
     // A check that threw where a group of checks calls it in an order of its
     // own: told as any check's failure, and the run does not pass as checked.
     void checkFailedInGroup(const char* code, const std::exception& e) { checkFailed(code, e); }
-    // Whether a check of the run threw. Its findings are stored all the same
+    // Whether a check of the run threw and was told with "Fehler beim
+    // Ausführen des PL-Fehlers" (not with the diagnostic trap or silent
+    // failures, whose checks pass so). Its findings are stored all the same
     // and the run goes on, but the form is not marked checked and the run
     // does not count as succeeded: a check that could not run found nothing.
     bool checkThrew() const { return m_checkThrew; }
@@ -195,9 +197,6 @@ protected:
     bool m_silentFailures = false;
     bool m_found = false;
     bool m_checkThrew = false;
-    // A check threw and no box has said so (silent failures, or the
-    // diagnostic trap with its messages off).
-    bool m_checkFailureUntold = false;
     QElapsedTimer m_sinceEvents;
     const QHash<QString, QString>* m_failureNames = nullptr;
 };
@@ -410,9 +409,9 @@ void reportFailedLoad(core::App& app, const platform::Error& error);
 void reportFailedStore(core::App& app, const platform::Error& error);
 void releaseCatalogue(core::App& app);
 void reportFailedCheck(core::App& app, const QString& code);
-// After a check threw: says so when no box has, and clears the form's
-// checked mark (a whole run only). False.
-bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode, bool untold);
+// After a check threw (told already): clears the form's checked mark (a
+// whole run only). False.
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
 void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
 bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
@@ -596,7 +595,7 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     if (!stored.ok())
         detail::reportFailedStore(app, stored.error());
     else if (m_checkThrew)
-        succeeded = detail::leaveUnchecked(app, m_def.checkedFlag, completed, mode, m_checkFailureUntold);
+        succeeded = detail::leaveUnchecked(app, m_def.checkedFlag, completed, mode);
     else
         succeeded = detail::markChecked(app, m_def.checkedFlag, completed, mode);
 

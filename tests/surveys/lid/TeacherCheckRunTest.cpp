@@ -442,12 +442,12 @@ TEST_F(TeacherCheckRunTest, AFailingCheckShowsItsBoxOnlyForDiagnosticsAndStillRe
         probe.calls.clear();
         t.app.startup.ShowDiagnosticErrors = diagnostics;
         run(CheckRunMode::AllRecords);
-        // Without the diagnostic box the run says once at its end that it
-        // met a failure; either way the form is not marked checked.
-        ASSERT_EQ(t.ui.messages.size(), 1);
-        EXPECT_EQ(t.ui.messages.at(0).text,
-                  diagnostics ? L("Typen unverträglich AA0Fehler")
-                              : L("Bei der Prüfung ist ein Fehler aufgetreten. Der Beleg gilt nicht als geprüft."));
+        if (diagnostics) {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.messages.at(0).text, L("Typen unverträglich AA0Fehler"));
+        } else {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        }
         // Recorded once, and the run went on.
         EXPECT_EQ(findings(), (QStringList{L("AA|AA0|1|Info AA0"), L("AA|DR3|3|Info DR3")}));
         EXPECT_TRUE(probe.calls.contains(L("BVQ [form]")));

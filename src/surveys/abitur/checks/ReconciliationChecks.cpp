@@ -103,9 +103,11 @@ const ReconciliationCheck kChecks[] = {
 };
 
 // The four checks in their order. A check that fails inside ends; the
-// findings of the rows it walked stay, the failure is told as any check's,
-// the next check runs, and the run does not pass as checked. Window events
-// run after each.
+// findings of the rows it walked stay, the failure is told as any check's
+// of the run (the examination run's diagnostic box; "Fehler beim Ausführen
+// des PL-Fehlers ABI_<code>" in "Daten prüfen", which then does not end as
+// one without findings), and the next check runs. Window events run after
+// each.
 void runFourChecks(AbiturRun& run)
 {
     for (const ReconciliationCheck& c : kChecks) {
@@ -179,8 +181,7 @@ Status RecordAbiReconciliationErrors(core::App& app)
     AbiturRunDefinition def;
     def.beleg = kAbiturCheckBeleg;
     def.wholeFormId = kWholeFormId;
-    // A check that fails inside is told as in the examination run.
-    def.diagnosticTrap = true;
+    // A check that fails inside is told by its name in the examination run.
     for (const ReconciliationCheck& c : kChecks)
         def.failureNames.insert(QLatin1String(c.code), u"ABI_" + QLatin1String(c.code));
     AbiturRun run(app, def, plausi::CheckRunMode::AllRecords);
