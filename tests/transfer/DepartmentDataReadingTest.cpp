@@ -862,6 +862,33 @@ TEST_F(ReadingTest, AFailedPassAfterTheLinesIsShownAndTheLinesStay)
               QStringList{QStringLiteral("05 |12")});
 }
 
+// The teachers' weekly hours and the examination grades derived again after
+// their records are read: a failure of either is told, not passed over.
+TEST_F(ReadingTest, FollowUpsOfTheTeachersAndGradesThatFailAreTold)
+{
+    ReadingServices services;
+    services.UpdateTeacherWeeklyHours = [](core::App&) {
+        return platform::Status(platform::Error{3046, QStringLiteral("gesperrt")});
+    };
+    services.NormaliseAbiturGrades = [](core::App&) {
+        return platform::Status(platform::Error{3046, QStringLiteral("gesperrt")});
+    };
+    const QStringList file{
+        HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")),
+        TeacherWithObligation(QStringLiteral("28")),
+        RecordLine(QStringLiteral("93"), kSchool, 84, {{9, QStringLiteral("00001Q2 GY9     012001MD  E  M  BI  2.3DE 1")}})};
+    ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("folgen.txt"), file), services);
+    const QStringList shown = shownTexts();
+    const auto told = [&](const QString& start) {
+        for (const QString& text : shown)
+            if (text.startsWith(start))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(told(QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"))) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(told(QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden."))) << shown.join(u'\n').toStdString();
+}
+
 // In the department the file's record 01 replaces the school's and its
 // master data are loaded again: a file that carries another school form
 // says so, naming both; the same form, or a reading outside the department
