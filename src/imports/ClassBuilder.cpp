@@ -242,10 +242,7 @@ public:
             [&] { return surveys::kld::InitSchoolTotalsFromImport(m_app); },
             [&] { return core::FillResidenceMunicipalityCodes(m_app); },
             [&] { return surveys::kld::DeriveClassCategory(m_app); },
-            [&] {
-                core::RelinkClassChildRecords(m_app);
-                return Status{};
-            },
+            [&] { return core::RelinkClassChildRecords(m_app); },
             // The findings that no longer fit the new records: class data,
             // places of residence, migration history, age structure and
             // school-entry age.
@@ -346,8 +343,10 @@ ClassBuildOutcome BuildClassesFromPupils(core::App& app)
     ClassBuildSteps steps(app);
 
     // The staging codes follow the current catalogue before anything is
-    // decided on them; the recoding reports its own failure.
-    (void)RecodePupilImportCodes(app);
+    // decided on them; codes that could not be recoded build no class (the
+    // recoding has told the user), and the school's records stay as they were.
+    if (!RecodePupilImportCodes(app).ok())
+        return ClassBuildOutcome::NotRecoded;
 
     GroupingSettings grouping;
     grouping.adultEducationCollege = app.school.IsAdultEducationCollege;

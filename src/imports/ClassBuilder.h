@@ -17,6 +17,7 @@ enum class ClassBuildOutcome {
     Aborted,          // the user answered Abort: every table as before, UserCancelled set
     Skipped,          // the unit could not begin or commit and the user answered Ignore: nothing changed
     NotStarted,       // the databases are not open
+    NotRecoded,       // the staging codes could not be recoded (shown): nothing built
 };
 
 // Replaces the logged-in school's class records of the class survey

@@ -63,6 +63,7 @@ const QString kSupportGroups = QStringLiteral("Bilden der Deutschfördergruppen"
 const QString kEntryPhase = QStringLiteral("Klassen der Schuleingangsphase");
 const QString kUpperSchool = QStringLiteral("Klassen der Oberstufe");
 const QString kTracksToG9 = QStringLiteral("Bildungsgang G9 der Abiturdaten");
+const QString kTeacherHours = QStringLiteral("Aktualisieren der Lehrerwochenstunden");
 const QString kTeacherRows = QStringLiteral("Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)");
 const QString kClassCodes = QStringLiteral("Umschlüsseln der Klassendaten");
 const QString kCourseCodes = QStringLiteral("Umschlüsseln der Bildungsgänge der Unterrichtsdaten");
@@ -112,7 +113,7 @@ ReadingServices ProgramReadingServices()
     services.LoadSchoolMasterData = school::LoadSchoolMasterData;
     services.LoadMinuteModel = school::LoadMinuteModel;
     services.AbgleichSatz04WeitereSF = school::AbgleichSatz04WeitereSF;
-    services.UpdateTeacherWeeklyHours = surveys::lid::UpdateTeacherWeeklyHours;
+    services.UpdateTeacherWeeklyHours = surveys::lid::RecomputeTeacherWeeklyHours;
     services.RenumberTeacherRows = surveys::lid::RenumberTeacherRows;
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
     services.IsFspOfSchool = school::IsFspOfSchool;
@@ -151,15 +152,15 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     RecordFileValues values;
     values.ImportSource = 0;
     const QString file = ChooseDepartmentFile(app);
+    // Each pass runs also when one before failed; those that failed are
+    // named once at the end.
+    FollowUpFailures failures;
     if (!file.isEmpty() && services.read) {
         // A reading that ended early has said why; the steps below still
         // bring what is stored in line.
         (void)services.read(app, values, file, services.reading);
-        surveys::lid::UpdateTeacherWeeklyHours(app);
+        failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
     }
-    // Each pass runs also when one before failed; those that failed are
-    // named once at the end.
-    FollowUpFailures failures;
     failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
     failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
     failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));

@@ -15,6 +15,9 @@ platform::Status ClassBuildStatus(ClassBuildOutcome outcome)
                                                  "(Ignorieren)")};
     case ClassBuildOutcome::NotStarted:
         return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    case ClassBuildOutcome::NotRecoded:
+        return platform::Error{0, QStringLiteral("Die Klassen wurden nicht gebildet: die Importdaten konnten nicht "
+                                                 "umgeschlüsselt werden")};
     case ClassBuildOutcome::Built:
     case ClassBuildOutcome::NoPupilRows:
     case ClassBuildOutcome::NothingToImport:
@@ -33,6 +36,9 @@ platform::Status LeaverBuildStatus(LeaverBuildOutcome outcome)
                                                  "übergangen (Ignorieren)")};
     case LeaverBuildOutcome::NotStarted:
         return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    case LeaverBuildOutcome::NotRecoded:
+        return platform::Error{0, QStringLiteral("Die SCD012-Sätze wurden nicht erstellt: die Importdaten konnten "
+                                                 "nicht umgeschlüsselt werden")};
     case LeaverBuildOutcome::Built:
     case LeaverBuildOutcome::NothingCounted:
     case LeaverBuildOutcome::NoLeavers:

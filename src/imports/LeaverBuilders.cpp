@@ -7,6 +7,7 @@
 #include "imports/PupilImportRecoding.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
@@ -494,11 +495,15 @@ LeaverBuildOutcome buildLeavers(core::App& app, LeaverVariant which)
         return outcome;
     };
 
-    // The staging codes follow the current catalogue first; the recoding
-    // reports its own failure.
-    (void)RecodePupilImportCodes(app);
-    if (variant.generalSchoolPreparation)
-        RecodePreviousGrade10AB(app);
+    // The staging codes follow the current catalogue first; codes that could
+    // not be recoded build no leaver row (the recoding has told the user),
+    // and the school's records stay as they were.
+    if (!RecodePupilImportCodes(app).ok())
+        return ended(LeaverBuildOutcome::NotRecoded);
+    if (variant.generalSchoolPreparation
+        && !core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Klassendaten"),
+                                RecodePreviousGrade10AB(app)))
+        return ended(LeaverBuildOutcome::NotRecoded);
 
     const int referenceYear = app.SchoolYearText.left(4).toInt();
     const QString selection = app.DepartmentMode ? variant.everyYear : variant.oneYear;

@@ -35,6 +35,7 @@ enum class LeaverBuildOutcome {
     Aborted,         // the user answered Abort: both files as before the run
     Skipped,         // the unit could not begin or commit and the user answered Ignore
     NotStarted,      // the databases are not open
+    NotRecoded,      // the staging codes could not be recoded (shown): nothing built
 };
 
 // General and special-needs schools: leavers with compulsory schooling

@@ -261,12 +261,12 @@ platform::Status SetOtherStatePostcodes(core::App& app)
         return {};
     auto states = keys->openRecordset(QStringLiteral("SELECT PLZ, Ort FROM Bundesländer"));
     if (!states.ok())
-        return {};
+        return states.error();
     QList<QVariantList> rows;
     if (platform::Status walked = platform::db::ForEachRow(*states.value(), [&](platform::db::Recordset& r) {
         rows.append({r.value(QStringLiteral("PLZ")), r.value(QStringLiteral("Ort"))});
     }); !walked.ok())
-        return {};
+        return walked;
     if (rows.isEmpty())
         return {};
     const auto done = db->executeMany(QStringLiteral("UPDATE SIM SET PLZ = ? WHERE Wohnort = ?"), rows);
@@ -292,20 +292,21 @@ platform::Status RecodePupilImportCodes(core::App& app)
     return s;
 }
 
-void RecodePreviousGrade10AB(core::App& app)
+platform::Status RecodePreviousGrade10AB(core::App& app)
 {
     const QString& form = app.school.SchoolForm;
     if (form != u"H " && form != u"R " && form != u"V " && form != u"SK" && form != u"GM")
-        return;
+        return {};
     Database* db = StagingDb(app);
     if (!db)
-        return;
+        return AdminDbNotOpen();
     for (const char* kind : {"1A", "1B"}) {
         auto done = db->execute(QStringLiteral("UPDATE SIM SET VOJahrgang = ? WHERE VOJahrgang = '10' AND VOKlassenart = ?"),
                                 {QLatin1String(kind), QLatin1String(kind)});
         if (!done.ok())
-            return;
+            return done.error();
     }
+    return {};
 }
 
 }  // namespace imports

@@ -20,7 +20,7 @@ platform::Status ClearPupilPlaceholderCodes(core::App& app);
 
 // A pupil whose place of residence is named like a federal state in
 // Bundesländer gets that state's postcode. A list of states that cannot be
-// read leaves the postcodes as delivered; a failed write is returned.
+// read, or a failed write, is returned: the postcodes stay as delivered.
 platform::Status SetOtherStatePostcodes(core::App& app);
 
 // The whole preparation, run first by every builder of class or leaver
@@ -32,12 +32,13 @@ platform::Status SetOtherStatePostcodes(core::App& app);
 // "JU" class), class kinds, Gymnasium tracks of both years, support foci
 // and religion "IS" follow the current catalogue. A failure is shown as
 // "Fehler beim Umschlüsseln der Klassendaten, Fehler = <text>" and returned;
-// the steps done before it stay.
-platform::Status RecodePupilImportCodes(core::App& app);
+// the steps done before it stay (in the staging table only), and the
+// builders build nothing from codes not recoded.
+[[nodiscard]] platform::Status RecodePupilImportCodes(core::App& app);
 
 // At schools of form "H ", "R ", "V ", "SK" and "GM": a previous grade "10"
-// with previous class kind "1A" or "1B" becomes that class kind. Stops
-// silently at a failure.
-void RecodePreviousGrade10AB(core::App& app);
+// with previous class kind "1A" or "1B" becomes that class kind. A failed
+// write is returned.
+[[nodiscard]] platform::Status RecodePreviousGrade10AB(core::App& app);
 
 }  // namespace imports

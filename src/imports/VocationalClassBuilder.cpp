@@ -374,8 +374,10 @@ ClassBuildOutcome BuildClassesFromPupilsVocational(core::App& app)
     ClassBuildSteps steps(app);
 
     // The staging codes follow the current catalogue before anything is
-    // decided on them; the recoding reports its own failure.
-    (void)RecodePupilImportCodes(app);
+    // decided on them; codes that could not be recoded build no class (the
+    // recoding has told the user), and the school's records stay as they were.
+    if (!RecodePupilImportCodes(app).ok())
+        return ClassBuildOutcome::NotRecoded;
     const bool promotionCodesNumeric = PromotionCodesAreNumeric(CountPromotionCodesWithoutShortCodes(app), true);
     if (const auto ended = EndWithoutStagedPupils(app, steps, QStringLiteral("Keine KLD aus SIM eingelesen")))
         return *ended;

@@ -597,7 +597,8 @@ public:
         }
         if (Status s = restore({"Satz05", "Satz81", "Satz82"}); !s.ok())
             return s;
-        core::RenumberSatz82Ids(m_app);
+        if (Status s = core::RenumberSatz82Ids(m_app); !s.ok())
+            return s;
         if (Status s = restore({"Satz83", "Satz84", "Satz88", "Satz89"}); !s.ok())
             return s;
         if (!school.IsVocationalCollege && !school.IsAdultEducationCollege)
@@ -648,7 +649,8 @@ public:
         const core::SchoolContext& school = m_app.school;
         if (Status s = restore({"Satz81", "Satz82"}); !s.ok())
             return s;
-        core::RenumberSatz82Ids(m_app);
+        if (Status s = core::RenumberSatz82Ids(m_app); !s.ok())
+            return s;
         if (Status s = restore({"Satz83", "Satz84", "Satz88", "Satz89"}); !s.ok())
             return s;
         if (m_app.options.ResidenceSheetOption)
@@ -889,8 +891,7 @@ Status RelinkRestoredRecords(core::App& app)
         return s;
     if (Status s = core::RelinkTeacherChildRecords(app); !s.ok())
         return s;
-    core::RelinkClassChildRecords(app);
-    return {};
+    return core::RelinkClassChildRecords(app);
 }
 
 bool BackupIsNewerThanDefaultData(core::App& app, const QString& backupPath)

@@ -475,6 +475,11 @@ void CheckRunBase::checkFailed(const char* code, const std::exception& e)
         return;
     const QString shownName = m_failureNames ? m_failureNames->value(name, name) : name;
     if (!m_diagnosticTrap) {
+        // Told, and a check that could not run found nothing: the run does
+        // not pass as checked. (With the diagnostic trap, and in a run of
+        // silent failures, a check that stops inside passes by the form's
+        // own rule: some end so on purpose where a value cannot be read.)
+        m_checkThrew = true;
         detail::reportFailedCheck(app, shownName);
         return;
     }
@@ -520,6 +525,15 @@ bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode m
         return true;
     return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
                                plausi::SetBelegCheckedFlag(app, 1, checkedFlag));
+}
+
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+{
+    // A mark of an earlier run would otherwise stand for this one.
+    if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                            plausi::SetBelegCheckedFlag(app, 0, checkedFlag));
+    return false;
 }
 
 void reportFailedLoad(core::App& app, const platform::Error& error)

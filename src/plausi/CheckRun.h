@@ -109,6 +109,15 @@ public:
     bool failed(const QString& code) const { return contains(m_failedCodes, code); }
     // Whether a check of the record under check ran (passed or failed).
     bool ran(const QString& code) const { return contains(m_ranCodes, code); }
+    // A check that threw where a group of checks calls it in an order of its
+    // own: told as any check's failure, and the run does not pass as checked.
+    void checkFailedInGroup(const char* code, const std::exception& e) { checkFailed(code, e); }
+    // Whether a check of the run threw and was told with "Fehler beim
+    // Ausführen des PL-Fehlers" (not with the diagnostic trap or silent
+    // failures, whose checks pass so). Its findings are stored all the same
+    // and the run goes on, but the form is not marked checked and the run
+    // does not count as succeeded: a check that could not run found nothing.
+    bool checkThrew() const { return m_checkThrew; }
     const QString& currentKey() const { return m_currentKey; }
     const RecordCounters& counters() const { return m_counters; }
     const QList<Finding>& findings() const { return m_findings; }
@@ -193,6 +202,7 @@ protected:
     bool m_silentFailures = false;
     bool m_found = false;
     qint64 m_eventsRanAt = 0;  // eventClock() when window events last ran
+    bool m_checkThrew = false;
     const QHash<QString, QString>* m_failureNames = nullptr;
 };
 
@@ -404,6 +414,9 @@ void reportFailedLoad(core::App& app, const platform::Error& error);
 void reportFailedStore(core::App& app, const platform::Error& error);
 void releaseCatalogue(core::App& app);
 void reportFailedCheck(core::App& app, const QString& code);
+// After a check threw (told already): clears the form's checked mark (a
+// whole run only). False.
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
 void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
 bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
@@ -586,6 +599,8 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     bool succeeded = stored.ok();
     if (!stored.ok())
         detail::reportFailedStore(app, stored.error());
+    else if (m_checkThrew)
+        succeeded = detail::leaveUnchecked(app, m_def.checkedFlag, completed, mode);
     else
         succeeded = detail::markChecked(app, m_def.checkedFlag, completed, mode);
 

@@ -304,26 +304,25 @@ bool MarkFormEdited(core::App& app, int flagCode)
                                SetBelegCheckedFlag(app, 0, flagCode));
 }
 
-void EnsureAddressTotalRows(core::App& app)
+platform::Status EnsureAddressTotalRows(core::App& app)
 {
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!survey)
-        return;
+        return {};
     const QString school = app.school.CurrentSchoolNumber;
     auto rs = survey->openRecordset(QStringLiteral("Select * From Satz02 Where zSNR = ?"), {school});
     if (!rs.ok())
-        return;
+        return rs.error();
     platform::db::Recordset& r = *rs.value();
-    // A row that cannot be written or read ends the walk, as a failed open does.
-    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
+    // A row that cannot be read, counted or written ends the walk with its error.
+    return platform::db::ForEachRow(r, [&]() -> platform::Status {
         const QString key = platform::db::toText(r.value(QStringLiteral("B02Merkmal"))).trimmed();
-        const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
-        const int rows = core::DCount(app, QStringLiteral("K88ADKZ"), QStringLiteral("Satz88"),
-                                      school.criteria + u" And trim(K88ADKZ) = ?", school.values + QVariantList{key},
-                                      app.paths.SurveyDbPath);
-        return rows != 0 || core::Satz88Erzeugen(app, key).ok();
-    }); !walked.ok())
-        return;
+        const auto rows = survey->countRows(
+            QStringLiteral("SELECT * FROM Satz88 WHERE zSNR = ? AND trim(K88ADKZ) = ?"), {school, key});
+        if (!rows.ok())
+            return rows.error();
+        return rows.value() != 0 ? platform::Status() : core::Satz88Erzeugen(app, key);
+    });
 }
 
 void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheckRuns& runs)
@@ -334,7 +333,10 @@ void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheck
 
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktivieren der Datensätze"), core::ActivateAllRecords(app));
     core::RepairAbiturSubjects(app);
-    EnsureAddressTotalRows(app);
+    // Without its totals row an address is not checked: the total check
+    // then goes on, but is not complete.
+    const bool totalsRowsMade = core::ShowFailureOf(
+        app, QStringLiteral("Fehler beim Anlegen der Schülersummen der Standorte (Satz88)"), EnsureAddressTotalRows(app));
 
     const core::BoundCriteria school = core::CurrentSchoolCriteria(app, QStringLiteral("zSNR"));
     const QVariant lastDate = core::DLookup(app, QStringLiteral("PlDatum"), QStringLiteral("GesamtPrüfung"),
@@ -356,7 +358,7 @@ void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheck
     core::BeginBusy(app.ui);
     // A run that failed kept its form's old findings: they are not stale,
     // and the total check is not complete.
-    bool complete = !app.UserCancelled && !total.failed();
+    bool complete = totalsRowsMade && !app.UserCancelled && !total.failed();
     if (complete)
         complete = core::ShowFailureOf(app, QStringLiteral("Fehler beim Löschen der alten Prüfergebnisse"),
                                        DeleteFindingsNotRebuilt(app));

@@ -87,7 +87,9 @@ bool MarkFormEdited(core::App& app, int flagCode);
 void RunTotalCheck(core::App& app, core::FormWindows& windows,
                    const SurveyCheckRuns& runs = RegisteredSurveyCheckRuns());
 
-// Gives every address of the school its row of pupil totals in Satz88.
-void EnsureAddressTotalRows(core::App& app);
+// Gives every address of the school its row of pupil totals in Satz88. An
+// address row that cannot be read, or a totals row that cannot be written,
+// ends it with its error; the rows made before it stay (each is whole).
+[[nodiscard]] platform::Status EnsureAddressTotalRows(core::App& app);
 
 }  // namespace plausi

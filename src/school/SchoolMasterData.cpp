@@ -532,12 +532,17 @@ QString SchoolFormNameFor(App& app, const QString& formKey, const QString& schoo
     return SchoolFormNameOf(keysNumber.value().toString());
 }
 
-void LoadMinuteModel(App& app)
+platform::Status LoadMinuteModel(App& app)
 {
-    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+    if (!app.db.SurveyDb)
+        return platform::Error{0, QStringLiteral("Die Erhebungsdatenbank ist nicht geöffnet.")};
     const BoundCriteria row = surveyCriteria(app);
-    const QVariant model = DLookup(app, QStringLiteral("B01MODEL"), QStringLiteral("Satz01"), row.criteria, row.values);
-    const auto minutes = NumericValue(model);
+    // A model that cannot be read leaves the one in use: taken as lesson
+    // hours, a minute model's hours would be read 45 times too large.
+    const auto model = app.db.SurveyDb->scalar(u"SELECT B01MODEL FROM Satz01 WHERE " + row.criteria, row.values);
+    if (!model.ok())
+        return model.error();
+    const auto minutes = NumericValue(model.value());
     // A stored model that is no positive number (the master-data load never
     // leaves one) counts as lesson hours.
     const int value = minutes ? wholeNumber(*minutes) : 0;
@@ -552,6 +557,7 @@ void LoadMinuteModel(App& app)
     app.options.MinuteModel = school.MinutesPerUnit == 1;
     if (app.setMinuteModelTick)
         app.setMinuteModelTick(app.options.MinuteModel);
+    return {};
 }
 
 bool IsFspOfSchool(App& app, const QString& fsp)

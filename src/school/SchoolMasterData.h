@@ -36,8 +36,9 @@ QString SchoolFormNameOf(const QString& schoolFormNumber);
 QString SchoolFormNameFor(core::App& app, const QString& formKey, const QString& schoolFormNumber);
 
 // Reads the hour model of the master record again (after the school's data
-// were replaced), without correcting it.
-void LoadMinuteModel(core::App& app);
+// were replaced), without correcting it. A record that cannot be read
+// returns its error and leaves the model in use as it was.
+[[nodiscard]] platform::Status LoadMinuteModel(core::App& app);
 
 // Whether the school teaches a support focus: one of its attached school
 // forms has it, or one of its classes.

@@ -391,7 +391,8 @@ Status schoolsOfAnotherForm(Repairs& r)
 // B24, B25
 Status originRows(Repairs& r)
 {
-    core::RenumberSatz82Ids(r.app);
+    if (Status s = core::RenumberSatz82Ids(r.app); !s.ok())
+        return s;
     if (core::TableExists(r.app, QStringLiteral("Satz86"), QStringLiteral("1")) && r.schoolHas(QStringLiteral("Satz86")))
         return core::MoveSatz86CountsToSatz82(r.app);
     return {};

@@ -268,7 +268,7 @@ StartupResult Startup::Main()
     if (const platform::Status s = RunRepairsA2ToA4(app); !s.ok())
         return failed(s.error());
     if (app.options.AutoSaveOption)
-        (void)maintenance::BackupDatabase(app, QStringLiteral("auto"));  // a failure is shown there
+        (void)maintenance::BackupDatabase(app, QStringLiteral("auto"));  // a failure is shown there; the database stays as it is
 
     core::EndBusy(app.ui);
     core::SetStatusText(app.ui, QString());

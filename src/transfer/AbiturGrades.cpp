@@ -22,41 +22,50 @@ QString AbiturGradeText(double grade)
     return text;
 }
 
-void NormaliseAbiturGrades(core::App& app)
+platform::Status NormaliseAbiturGrades(core::App& app)
 {
     if (!app.db.SurveyDb)
-        return;
+        return {};
+    const auto done = [&app](platform::Status s) {
+        app.ui.setBusyCursor(false);
+        core::SetStatusText(app.ui, QStringLiteral("Bereit"));
+        return s;
+    };
     auto opened = app.db.SurveyDb->openRecordset(
         QStringLiteral("SELECT X93SLN, X93NOTE FROM Satz93 WHERE zSNR = ?"), {app.school.CurrentSchoolNumber});
-    if (opened.ok()) {
-        platform::db::Recordset& rows = *opened.value();
-        const QLocale german(QLocale::German, QLocale::Germany);
-        int running = 0;
-        while (!rows.eof()) {
-            core::SetStatusText(app.ui, u"Bearbeite Satz " + QString::number(++running), true);
-            const QVariant stored = rows.value(QStringLiteral("X93NOTE"));
-            std::optional<QString> normalised;
-            if (platform::db::isNull(stored)) {
-                normalised = QStringLiteral("0,0");
-            } else {
-                bool ok = false;
-                const double grade = german.toDouble(platform::db::toText(stored).trimmed(), &ok);
-                if (ok)
-                    normalised = AbiturGradeText(grade);
-            }
-            if (normalised && *normalised != platform::db::toText(stored)) {
-                // A row that cannot be changed keeps its grade.
-                if (rows.edit().ok()) {
-                    if (!rows.setValue(QStringLiteral("X93NOTE"), *normalised).ok() || !rows.update().ok())
-                        rows.cancelUpdate();
-                }
-            }
-            if (!rows.moveNext().ok())
-                break;
+    if (!opened.ok())
+        return done(opened.error());
+    platform::db::Recordset& rows = *opened.value();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    int running = 0;
+    while (!rows.eof()) {
+        core::SetStatusText(app.ui, u"Bearbeite Satz " + QString::number(++running), true);
+        const QVariant stored = rows.value(QStringLiteral("X93NOTE"));
+        std::optional<QString> normalised;
+        if (platform::db::isNull(stored)) {
+            normalised = QStringLiteral("0,0");
+        } else {
+            bool ok = false;
+            const double grade = german.toDouble(platform::db::toText(stored).trimmed(), &ok);
+            if (ok)
+                normalised = AbiturGradeText(grade);
         }
+        if (normalised && *normalised != platform::db::toText(stored)) {
+            // A grade left Null or unrounded would go into the file as it is.
+            platform::Status stored = rows.edit();
+            if (stored.ok())
+                stored = rows.setValue(QStringLiteral("X93NOTE"), *normalised);
+            if (stored.ok())
+                stored = rows.update();
+            if (!stored.ok()) {
+                rows.cancelUpdate();
+                return done(stored);
+            }
+        }
+        if (platform::Status moved = rows.moveNext(); !moved.ok())
+            return done(moved);
     }
-    app.ui.setBusyCursor(false);
-    core::SetStatusText(app.ui, QStringLiteral("Bereit"));
+    return done({});
 }
 
 }  // namespace transfer

@@ -1,6 +1,7 @@
 #include "transfer/DeliveryFileReading.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/setup/ProgramPaths.h"
 #include "platform/files/Files.h"
@@ -145,7 +146,8 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
         return DeliveryFileOutcome::NotRead;
     }
     if (services.UpdateTeacherWeeklyHours)
-        services.UpdateTeacherWeeklyHours(app);
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                            services.UpdateTeacherWeeklyHours(app));
     core::EndBusy(app.ui);
     // "eingelesen" only for what was taken: a file whose lines were all
     // refused was not read.

@@ -84,10 +84,13 @@ void DeleteEmptyTrainingRows(RecordFileRun& run)
 
 void NormaliseGrades(RecordFileRun& run)
 {
-    if (run.services.NormaliseAbiturGrades)
-        run.services.NormaliseAbiturGrades(run.app);
-    else
-        NormaliseAbiturGrades(run.app);
+    const platform::Status normalised = run.services.NormaliseAbiturGrades
+                                            ? run.services.NormaliseAbiturGrades(run.app)
+                                            : NormaliseAbiturGrades(run.app);
+    if (!core::ShowFailureOf(run.app, QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden. "
+                                                     "Die Datei wird nicht erstellt."),
+                             normalised))
+        run.RecordFileBroken = true;
 }
 
 QStringList Types(std::initializer_list<const char*> types)

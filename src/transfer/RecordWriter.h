@@ -32,10 +32,12 @@ struct RecordWriterDef;
 // Work that the record sequence runs before some record types; an empty
 // function runs the program's own (the running class numbers of the class
 // data, the normalised examination grades). Running numbers that could not
-// be given end the file: the class records would carry stale keys.
+// be given end the file: the class records would carry stale keys; grades
+// that could not be normalised end it too: a grade would go out Null or
+// unrounded.
 struct RecordSequenceServices {
     std::function<platform::Status(core::App&)> GenerateRunningNumbers;
-    std::function<void(core::App&)> NormaliseAbiturGrades;
+    std::function<platform::Status(core::App&)> NormaliseAbiturGrades;
 };
 
 // One record file being written: the state the writers share.

@@ -1,4 +1,5 @@
 #include "imports/ClassBuilder.h"
+#include "imports/ImportChain.h"
 #include "imports/StagingLoaders.h"
 
 #include "ImportTestValues.h"
@@ -216,6 +217,23 @@ TEST_F(ClassBuilderTest, EndsInAnOrderlyWayWhenNothingCanBeBuilt)
         EXPECT_FALSE(s.app.UserCancelled) << c.what;
         EXPECT_EQ(s.ui.statusLine, u"Bereit") << c.what;
     }
+}
+
+// Staged codes that could not be recoded build no class: the user is told
+// by the recoding, and the school's records stay as they were.
+TEST_F(ClassBuilderTest, CodesThatCannotBeRecodedBuildNoClass)
+{
+    storeFindingsAndRise();
+    stageClass("5a", "05", {{u"Verkehrssprache"_s, u"de"_s}});
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("SIM"), QStringLiteral("UPDATE"));
+    const QStringList before = everything();
+
+    EXPECT_EQ(imports::BuildClassesFromPupils(t.app), ClassBuildOutcome::NotRecoded);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Umschlüsseln der Klassendaten, Fehler = "_s))
+        << t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(imports::ClassBuildStatus(ClassBuildOutcome::NotRecoded).ok());
 }
 
 TEST_F(ClassBuilderTest, AFailingStepAsksAndTheAnswerDecides)

@@ -1,3 +1,4 @@
+#include "imports/ImportChain.h"
 #include "imports/LeaverBuilders.h"
 
 #include "ImportTestValues.h"
@@ -490,6 +491,35 @@ TEST(LeaverBuilders, RelinkComparesTheKeyColumnsOfTheSchoolKind)
     imports::ClassBuildSteps steps(l.t.app, imports::LeaverBuildPolicy());
     imports::RelinkLeaverRowsToTracks(l.t.app, steps);
     EXPECT_EQ(l.t.surveyValue(u"SELECT V54Satz51ID FROM Satz54 WHERE zSNR = ?"_s, {l.school()}).toLongLong(), 802);
+}
+
+// Staged codes that could not be recoded build no leaver row, at every kind
+// of school: the user is told by the recoding, both files stay as they were.
+TEST(LeaverBuilders, CodesThatCannotBeRecodedBuildNoLeaverRow)
+{
+    const struct {
+        const char* what;
+        Kind kind;
+        LeaverBuildOutcome (*build)(core::App&);
+    } cases[] = {
+        {"general", Kind::General, &imports::BuildSCD012FromPupils},
+        {"vocational", Kind::Vocational, &imports::BuildSCD012FromPupilsVocational},
+        {"adult education", Kind::Adult, &imports::BuildSCD012FromPupilsAdultEducation},
+    };
+    for (const auto& c : cases) {
+        Leavers l(c.kind);
+        l.track(500, {{u"V51JG"_s, u"09"_s}, {u"V5191"_s, 7}, {u"V51SBH"_s, false}});
+        l.stage(pupil({{"VOJahrgang", u"09"_s}, {"Zeugnis", u"HA"_s}, {"Verkehrssprache", u"de"_s}}));
+        testing_support::FailWritesTo(l.t.app.paths.AdminDbPath, u"SIM"_s, u"UPDATE"_s);
+        const QStringList before = l.everything();
+
+        EXPECT_EQ(c.build(l.t.app), LeaverBuildOutcome::NotRecoded) << c.what;
+        ASSERT_EQ(l.t.ui.messages.size(), 1) << c.what;
+        EXPECT_TRUE(l.t.ui.lastMessage().text.startsWith(u"Fehler beim Umschlüsseln der Klassendaten, Fehler = "_s))
+            << l.t.ui.lastMessage().text.toStdString();
+        EXPECT_EQ(l.everything(), before) << c.what;
+        EXPECT_FALSE(imports::LeaverBuildStatus(LeaverBuildOutcome::NotRecoded).ok());
+    }
 }
 
 TEST(LeaverBuilders, AFailingStepAsksAndAbortLeavesBothFilesAsBefore)

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,14 @@ TEST_F(PupilImportRecodingTest, PupilsLivingInAnotherStateGetItsPostcode)
     for (const auto& [number, expected] : std::vector<std::pair<int, const char*>>{
              {1, "99001"}, {2, "99002"}, {3, "35390"}, {4, "99001"}})
         EXPECT_EQ(pupil(number, {QStringLiteral("PLZ")}), QLatin1String(expected)) << number;
+
+    // A list of states that cannot be read is an error, not a pass: the
+    // postcodes stay as delivered.
+    t.admin(QStringLiteral("UPDATE SIM SET PLZ = '11111'"));
+    testing_support::FailReadsOf(t.app.paths.KeyTablesDbPath, QStringLiteral("Bundesländer"));
+    EXPECT_FALSE(imports::SetOtherStatePostcodes(t.app).ok());
+    for (int number : {1, 2, 3, 4})
+        EXPECT_EQ(pupil(number, {QStringLiteral("PLZ")}), QStringLiteral("11111")) << number;
 }
 
 TEST_F(PupilImportRecodingTest, VocationalCollegesPadPreviousGradesAndClearTheFociTheyMayNotUse)
@@ -400,12 +409,19 @@ TEST_F(PupilImportRecodingTest, PreviousGrade10BecomesTheClassKind1AOr1BAtSomeSc
         addPupil(2, {{"VOJahrgang", S("10")}, {"VOKlassenart", S("1B")}});
         addPupil(3, {{"VOJahrgang", S("10")}, {"VOKlassenart", S("RK")}});
         addPupil(4, {{"VOJahrgang", S("09")}, {"VOKlassenart", S("1A")}});
-        imports::RecodePreviousGrade10AB(t.app);
+        ASSERT_TRUE(imports::RecodePreviousGrade10AB(t.app).ok());
         EXPECT_EQ(pupil(1, columns), c.recoded ? u"1A" : u"10");
         EXPECT_EQ(pupil(2, columns), c.recoded ? u"1B" : u"10");
         EXPECT_EQ(pupil(3, columns), u"10");
         EXPECT_EQ(pupil(4, columns), u"09");
     }
+    // A write that fails is returned, and the grade stays.
+    t.admin(QStringLiteral("DELETE FROM SIM"));
+    logIn("100003", "H ");
+    addPupil(1, {{"VOJahrgang", S("10")}, {"VOKlassenart", S("1A")}});
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("SIM"), QStringLiteral("UPDATE"));
+    EXPECT_FALSE(imports::RecodePreviousGrade10AB(t.app).ok());
+    EXPECT_EQ(pupil(1, columns), u"10");
 }
 
 }  // namespace

@@ -437,6 +437,24 @@ TEST_F(VocationalClassBuilderTest, AnOpenClassWindowLetsGoOfItsRowsAndReadsThemA
     EXPECT_EQ(window.calls, (QStringList{u"release (events suppressed)"_s, u"reread with 2 origin rows"_s}));
 }
 
+// Staged codes that could not be recoded build no class: the user is told
+// by the recoding, and the college's records stay as they were.
+TEST_F(VocationalClassBuilderTest, CodesThatCannotBeRecodedBuildNoClass)
+{
+    InstalledSchool& t = S();
+    storeFindingsRiseAndSheets();
+    stageCollegeYear();
+    t.admin(u"UPDATE SIM SET Verkehrssprache = 'de'"_s);
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"SIM"_s, u"UPDATE"_s);
+    const QStringList before = everything();
+
+    EXPECT_EQ(imports::BuildClassesFromPupilsVocational(t.app), ClassBuildOutcome::NotRecoded);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Umschlüsseln der Klassendaten, Fehler = "_s))
+        << t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(everything(), before);
+}
+
 TEST_F(VocationalClassBuilderTest, AbortAfterAFailingStatementLeavesEveryTableAsBefore)
 {
     InstalledSchool& t = S();

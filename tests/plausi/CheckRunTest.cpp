@@ -250,15 +250,47 @@ TEST_F(CheckRunTest, FindingsOfASchoolNumberTooLongForItsFieldAreNotStored)
     EXPECT_FALSE(classFormChecked());
 }
 
-TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
+// A check that fails in itself is told once and the run goes on, its
+// findings stored; but a check that could not run found nothing: the run
+// does not succeed, and the form is not marked checked (a mark of an
+// earlier run goes). With the diagnostic trap or silent failures a check
+// that stops inside passes, by those forms' own rule.
+TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOnButTheFormIsNotChecked)
 {
-    records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};
-    RunChecks(t.app, def, CheckRunMode::AllRecords);
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers AB7"));
-    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
-    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
-    EXPECT_EQ(storedFindings().size(), 1);
+    const struct {
+        const char* name;
+        bool trap;
+        bool silent;
+        const char* shown;  // nullptr: nothing
+        bool checked;
+    } cases[] = {
+        {"told", false, false, "Fehler beim Ausführen des PL-Fehlers AB7", false},
+        {"diagnostic trap", true, false, nullptr, true},
+        {"silent", false, true, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        def.checkedFlag = 3;
+        def.diagnosticTrap = c.trap;
+        def.silentCheckFailures = c.silent;
+        records = {{QStringLiteral("05b"), -1}};
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        ASSERT_TRUE(classFormChecked());
+
+        records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};
+        EXPECT_EQ(RunChecks(t.app, def, CheckRunMode::AllRecords), c.checked);
+        if (c.shown) {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.shown));
+            EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
+            EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+        } else {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        }
+        EXPECT_EQ(storedFindings().size(), 1);
+        EXPECT_EQ(classFormChecked(), c.checked);
+    }
 }
 
 TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)

@@ -303,14 +303,31 @@ TEST_F(TotalCheckTest, EveryAddressGetsOneTotalsRow)
                                                {QString::fromLatin1(key)}).ok());
     ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral(
         "INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES ('100001', 'A', 17)")).ok());
-    EnsureAddressTotalRows(t.app);
-    EnsureAddressTotalRows(t.app);
+    ASSERT_TRUE(EnsureAddressTotalRows(t.app).ok());
+    ASSERT_TRUE(EnsureAddressTotalRows(t.app).ok());
     QStringList rows;
     auto rs = t.app.db.SurveyDb->openRecordset(
         QStringLiteral("SELECT K88ADKZ & '|' & K88S FROM Satz88 WHERE zSNR = '100001' ORDER BY K88ADKZ"));
     for (; rs.ok() && !rs.value()->eof(); (void)rs.value()->moveNext())
         rows.append(rs.value()->value(0).toString());
     EXPECT_EQ(rows, (QStringList{QStringLiteral("A|17"), QStringLiteral("B|0"), QStringLiteral("C|0")}));
+}
+
+// An address whose totals row cannot be made is not checked: the failure is
+// told, and the total check is not recorded as complete.
+TEST_F(TotalCheckTest, AnAddressTotalsRowThatCannotBeMadeIsToldAndTheDateStaysOpen)
+{
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Satz02 (zSNR, B02Merkmal) VALUES (?, 'A')"),
+                                           {t.app.school.CurrentSchoolNumber}).ok());
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz88"), QStringLiteral("INSERT"));
+    EXPECT_FALSE(EnsureAddressTotalRows(t.app).ok());
+
+    RunTotalCheck(t.app, windows, runs);
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages.front().text.startsWith(
+        QStringLiteral("Fehler beim Anlegen der Schülersummen der Standorte (Satz88)\r\n")))
+        << t.ui.messages.front().text.toStdString();
+    EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
 }
 
 }  // namespace

@@ -362,7 +362,9 @@ TEST_F(AddressChecks, ModeZeroWritesIntoTheWindowsCurrentRow)
     EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s).toInt(), 0);
 }
 
-TEST_F(AddressChecks, DiagnosticReportShowsOnlyWithDiagnosticsOn)
+// A check of the kind or the seat that fails in itself is told as any
+// check's failure, records nothing and leaves the run unchecked.
+TEST_F(AddressChecks, AFailureOfTheKindOrSeatChecksIsToldAndTheRunDoesNotPass)
 {
     struct NoWindows : plausi::data::OpenSurveyWindows {
         const plausi::data::SurveyWindowReader* window(const QString&) const override { return nullptr; }
@@ -370,12 +372,11 @@ TEST_F(AddressChecks, DiagnosticReportShowsOnlyWithDiagnosticsOn)
     const AddressRunDefinition def = AddressCheckRunDefinition(windows);
     AddressRun run(t.app, def, plausi::CheckRunMode::AllRecords);
     const auto throwing = []() -> bool { throw std::runtime_error("kaputt"); };
+    EXPECT_FALSE(run.checkThrew());
     EXPECT_TRUE(WithDiagnosticReport(run, "SA9A", throwing));
-    EXPECT_TRUE(t.ui.messages.isEmpty());
-    t.app.startup.ShowDiagnosticErrors = true;
-    EXPECT_TRUE(WithDiagnosticReport(run, "SA15", throwing));
     ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.messages.first().text, u"kaputt SA15Fehler"_s);
+    EXPECT_EQ(t.ui.messages.first().text, u"Fehler beim Ausführen des PL-Fehlers SA9A"_s);
+    EXPECT_TRUE(run.checkThrew());
     EXPECT_TRUE(run.findings().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/ValueText.h"
 
@@ -481,7 +482,7 @@ TEST(SchoolMasterDataTest, SurveyDataAndMinuteModelOfTheRow)
     bool tick = false;
     t.app.setMinuteModelTick = [&](bool on) { tick = on; };
     t.survey(QStringLiteral("UPDATE Satz01 SET B01MODEL = '1' WHERE zSNR = '100001'"));
-    LoadMinuteModel(t.app);
+    ASSERT_TRUE(LoadMinuteModel(t.app).ok());
     EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
     EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
     EXPECT_TRUE(t.app.options.MinuteModel);
@@ -489,12 +490,23 @@ TEST(SchoolMasterDataTest, SurveyDataAndMinuteModelOfTheRow)
 
     // Unlike the load it corrects nothing and says nothing.
     t.survey(QStringLiteral("UPDATE Satz01 SET B01MODEL = Null WHERE zSNR = '100001'"));
-    LoadMinuteModel(t.app);
+    ASSERT_TRUE(LoadMinuteModel(t.app).ok());
     EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
     EXPECT_EQ(t.app.school.UnitsPerLessonHour, 1);
     EXPECT_FALSE(tick);
     EXPECT_TRUE(satz01(t, QStringLiteral("B01MODEL")).isNull());
     EXPECT_TRUE(t.ui.messages.isEmpty());
+
+    // A record that cannot be read is an error, and the model in use stays:
+    // the minute model is not taken for lesson hours.
+    t.survey(QStringLiteral("UPDATE Satz01 SET B01MODEL = '1' WHERE zSNR = '100001'"));
+    ASSERT_TRUE(LoadMinuteModel(t.app).ok());
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"));
+    EXPECT_FALSE(LoadMinuteModel(t.app).ok());
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_TRUE(tick);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(AbiturReaderTest, WrittenCandidatesComeBack)
     ASSERT_EQ(lines.size(), 2);
     t.survey(QStringLiteral("DELETE FROM Satz93"));
     read(QStringLiteral("V730"), lines);
-    transfer::NormaliseAbiturGrades(t.app);
+    ASSERT_TRUE(transfer::NormaliseAbiturGrades(t.app).ok());
     EXPECT_EQ(rows(columns + QStringList{QStringLiteral("X93NOTE")}), before);
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }

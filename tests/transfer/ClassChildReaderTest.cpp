@@ -555,7 +555,7 @@ public:
         ReaderCall call{t.app, text, values};
         ReadSatz81(call, false);
         ReadSatz82(call, false);
-        core::RenumberSatz82Ids(t.app);
+        ASSERT_TRUE(core::RenumberSatz82Ids(t.app).ok());
         ReadSatz83(call, false);
         if (t.app.school.IsVocationalCollege)
             ReadSatz86(call, false);

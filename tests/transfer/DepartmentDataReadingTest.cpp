@@ -553,13 +553,28 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     int loads = 0;
     ReadingServices services;
     services.LoadSchoolMasterData = [&](core::App&) { return ++loads > 0; };
-    services.LoadMinuteModel = [&](core::App&) { ++loads; };
+    services.LoadMinuteModel = [&](core::App&) {
+        ++loads;
+        return platform::Status();
+    };
     const QStringList v700{HeaderLine(kSchool, QStringLiteral("V700")),
                            RecordLine(QStringLiteral("01"), kSchool, 530, {{26, QStringLiteral("Neu")}, {522, QStringLiteral("45")}})};
     EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("alt.txt"), v700), services), ReadingResult::Read);
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
     EXPECT_EQ(loads, 2);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+
+    // A model that cannot be read after record 01 ends the reading with a
+    // message: the file's hours would be read by the wrong model.
+    t.ui.messages.clear();
+    services.LoadMinuteModel = [&](core::App&) {
+        return platform::Status(platform::Error{3049, QStringLiteral("beschädigt")});
+    };
+    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("alt2.txt"), v700), services),
+              ReadingResult::EndedEarly);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(QStringLiteral("Das Stundenmodell der Schule konnte nicht gelesen werden.")))
+        << t.ui.messages[0].text.toStdString();
 }
 
 // The working copy goes however the reading ends: refused as another
@@ -982,6 +997,33 @@ TEST_F(ReadingTest, AFailedPassAfterTheLinesIsShownAndTheLinesStay)
     EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT S42SL, S4222 FROM Satz42 WHERE zSNR = ?"),
                                         {kSchool}, 2),
               QStringList{QStringLiteral("05 |12")});
+}
+
+// The teachers' weekly hours and the examination grades derived again after
+// their records are read: a failure of either is told, not passed over.
+TEST_F(ReadingTest, FollowUpsOfTheTeachersAndGradesThatFailAreTold)
+{
+    ReadingServices services;
+    services.UpdateTeacherWeeklyHours = [](core::App&) {
+        return platform::Status(platform::Error{3046, QStringLiteral("gesperrt")});
+    };
+    services.NormaliseAbiturGrades = [](core::App&) {
+        return platform::Status(platform::Error{3046, QStringLiteral("gesperrt")});
+    };
+    const QStringList file{
+        HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")),
+        TeacherWithObligation(QStringLiteral("28")),
+        RecordLine(QStringLiteral("93"), kSchool, 84, {{9, QStringLiteral("00001Q2 GY9     012001MD  E  M  BI  2.3DE 1")}})};
+    ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("folgen.txt"), file), services);
+    const QStringList shown = shownTexts();
+    const auto told = [&](const QString& start) {
+        for (const QString& text : shown)
+            if (text.startsWith(start))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(told(QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"))) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(told(QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden."))) << shown.join(u'\n').toStdString();
 }
 
 // In the department the file's record 01 replaces the school's and its

@@ -322,6 +322,7 @@ TEST_F(ReadingUnitTest, ReadsThroughAnotherConnectionSeeTheRowsOfTheReading)
     };
     services.LoadMinuteModel = [&](core::App& app) {
         seen.append(u"minute model: depth " + QString::number(app.db.SurveyDb->transactionDepth()));
+        return platform::Status();
     };
     services.AbgleichSatz04WeitereSF = [&](core::App& app) {
         seen.append(u"school sections: " + QString::number(count(app, "Satz01", ofSchool)) + u", depth "

@@ -210,7 +210,10 @@ TEST_F(RecordFileTest, PreStepsRunWhereTheirOrderAndSchoolAskForThem)
             ++runningNumbers;
             return platform::Status();
         };
-        services.NormaliseAbiturGrades = [&](core::App&) { ++gradeNormalisations; };
+        services.NormaliseAbiturGrades = [&](core::App&) {
+            ++gradeNormalisations;
+            return platform::Status();
+        };
 
         EXPECT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile, services));
         EXPECT_EQ(t.surveyCount(QStringLiteral("Satz85"), QStringLiteral("100005")), c.trainingRowsLeft);
@@ -257,6 +260,27 @@ TEST_F(RecordFileTest, ClassNumbersOrCategoriesThatFailEndTheFileWithOneMessage)
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81BB FROM Satz81 WHERE zSNR = '100005'")).toString(),
                   QStringLiteral("X"));
     }
+}
+
+// A grade that cannot be normalised would go out Null: the file is not made
+// and the user is told once; the grade stays as it was.
+TEST_F(RecordFileTest, GradesThatCannotBeNormalisedEndTheFileWithOneMessage)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    t.app.DeliveryExport = true;
+    t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100002', '7', NULL)"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("UPDATE"));
+
+    EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+    EXPECT_FALSE(QFileInfo::exists(deliveryFile()));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(
+        QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden. Die Datei wird nicht erstellt.")))
+        << t.ui.messages[0].text.toStdString();
+    EXPECT_TRUE(t.surveyValue(QStringLiteral("SELECT X93NOTE FROM Satz93 WHERE X93SLN = '7'")).isNull());
 }
 
 TEST_F(RecordFileTest, GoldenDeliveryFileOfAGymnasium)

@@ -349,7 +349,7 @@ TEST_F(StaffRecordsTest, AbiturGradesAreNormalised)
         surveyRows(t, QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100002', ?, ?)"),
                  {QString::number(++n), stored});
     surveyRows(t, QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100001', '1', '1,75')"));
-    NormaliseAbiturGrades(t.app);
+    ASSERT_TRUE(NormaliseAbiturGrades(t.app).ok());
     n = 0;
     for (const auto& [stored, normalised] : cases)
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X93NOTE FROM Satz93 WHERE zSNR = '100002' AND X93SLN = ?"),

@@ -64,29 +64,6 @@ struct ChildTable {
 };
 
 // Relinks the children; guarded: a failing row is passed over.
-void relinkGuarded(Database& db, const QVariantList& school, const QVector<Parent>& parents,
-                   const QList<ChildTable>& children)
-{
-    for (const ChildTable& child : children) {
-        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = ?", school);
-        if (!opened.ok())
-            continue;
-        Recordset& rs = *opened.value();
-        while (!rs.eof()) {
-            if (const auto id = firstMatch(parents, child.matchOf(rs))) {
-                if (rs.edit().ok() && rs.setValue(child.parentColumn, *id).ok()) {
-                    if (!rs.update().ok())
-                        rs.cancelUpdate();
-                } else {
-                    rs.cancelUpdate();
-                }
-            }
-            if (!next(rs).ok())
-                break;
-        }
-    }
-}
-
 // Relinks the children; the first failure ends it and is returned.
 Status relinkStrict(Database& db, const QVariantList& school, const QVector<Parent>& parents,
                     const QList<ChildTable>& children)
@@ -152,15 +129,18 @@ QString attributeText(const QString& attribute, const QVariant& value)
 
 }  // namespace
 
-void RelinkClassChildRecords(App& app)
+Status RelinkClassChildRecords(App& app)
 {
     Database& db = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
     auto parents = readParents(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"), school,
                                QStringLiteral("K81SatzID"),
                                classKeyOfClass);
     if (!parents.ok())
-        return;
+        return parents.error();
     const QList<ChildTable> children = {
         {QStringLiteral("Satz82"), QStringLiteral("K82SATZ81ID"), columnValue(QStringLiteral("K82KLAKX"))},
         {QStringLiteral("Satz83"), QStringLiteral("K83SATZ81ID"), columnValue(QStringLiteral("K83KLAKX"))},
@@ -171,7 +151,9 @@ void RelinkClassChildRecords(App& app)
         {QStringLiteral("Satz96"), QStringLiteral("X96Satz81ID"), columnValue(QStringLiteral("X96KLAKX"))},
         {QStringLiteral("Satz98"), QStringLiteral("X98Satz81ID"), columnValue(QStringLiteral("X98KLAKX"))},
     };
-    relinkGuarded(db, school, parents.value(), children);
+    if (Status s = relinkStrict(db, school, parents.value(), children); !s.ok())
+        return s;
+    return tx.commit();
 }
 
 Status RelinkTeacherChildRecords(App& app)
@@ -251,7 +233,7 @@ bool holdsNumber(const QVariant& stored, qint64 number)
 
 }  // namespace
 
-void RenumberSatz82Ids(App& app)
+Status RenumberSatz82Ids(App& app)
 {
     // Only the numbered column is read: the rest of the rows stays unread.
     const QString numbers = QStringLiteral("Select K82SATZID from Satz82 Where zSNR = ?");
@@ -263,31 +245,41 @@ void RenumberSatz82Ids(App& app)
         for (qsizetype i = 0; numbered && i < held.value().size(); ++i)
             numbered = holdsNumber(held.value().at(i), i + 1);
         if (numbered)
-            return;
+            return {};
     }
-    auto opened = app.db.SurveyDb->openRecordset(numbers, school);
-    if (!opened.ok())
-        return;
-    Recordset& rs = *opened.value();
-    qint64 number = 0;
-    while (!rs.eof()) {
-        ++number;
-        // A row that holds its number already is not written again: a
-        // reading renumbers rows it has just numbered in the same order.
-        if (holdsNumber(rs.value(0), number)) {
-            if (!next(rs).ok())
-                break;
-            continue;
+    // Half renumbered, two rows could hold one number: all rows or none.
+    Transaction tx(*app.db.SurveyDb);
+    if (!tx.started().ok())
+        return tx.started();
+    const auto renumber = [&]() -> Status {
+        auto opened = app.db.SurveyDb->openRecordset(numbers, school);
+        if (!opened.ok())
+            return opened.error();
+        Recordset& rs = *opened.value();
+        qint64 number = 0;
+        while (!rs.eof()) {
+            ++number;
+            // A row that holds its number already is not written again: a
+            // reading renumbers rows it has just numbered in the same order.
+            if (!holdsNumber(rs.value(0), number)) {
+                Status stored = rs.edit();
+                if (stored.ok())
+                    stored = rs.setValue(0, number);
+                if (stored.ok())
+                    stored = rs.update();
+                if (!stored.ok()) {
+                    rs.cancelUpdate();
+                    return stored;
+                }
+            }
+            if (Status moved = next(rs); !moved.ok())
+                return moved;
         }
-        if (rs.edit().ok() && rs.setValue(0, number).ok()) {
-            if (!rs.update().ok())
-                rs.cancelUpdate();
-        } else {
-            rs.cancelUpdate();
-        }
-        if (!next(rs).ok())
-            break;
-    }
+        return {};
+    };
+    if (Status s = renumber(); !s.ok())
+        return s;
+    return tx.commit();
 }
 
 Status MoveSatz86CountsToSatz82(App& app)

@@ -12,9 +12,10 @@ class App;
 
 // Gives each class detail row (Satz82, 83, 85, 87, 94, 95, 96, 98) the id of
 // the first class whose grade, parallel-class letter and part-class mark
-// make its class key. A row that matches no class keeps its parent id; a
-// failing row is passed over without a message.
-void RelinkClassChildRecords(App& app);
+// make its class key. A row that matches no class keeps its parent id. One
+// transaction: a failing statement ends the pass, leaves every row as it
+// was and is returned.
+[[nodiscard]] platform::Status RelinkClassChildRecords(App& app);
 
 // Gives each leavers detail row (Satz54) the id of the first leavers track
 // (Satz51) with the same track attributes (which attributes depends on the
@@ -29,8 +30,9 @@ platform::Status RelinkScd012ChildRecords(App& app);
 platform::Status RelinkTeacherChildRecords(App& app);
 
 // Numbers the school's origin rows 1, 2, 3 ... in table order (K82SATZID).
-// A row that cannot be saved is passed over.
-void RenumberSatz82Ids(App& app);
+// One transaction: a row that cannot be read or saved ends the pass, leaves
+// every number as it was and is returned.
+[[nodiscard]] platform::Status RenumberSatz82Ids(App& app);
 
 // Takes the origin details of the former table Satz86 into the origin rows
 // of the vocational transition tracks (K86OHNE, K866M, K8612M, K8618M and

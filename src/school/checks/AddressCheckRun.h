@@ -51,18 +51,16 @@ inline bool fail(AddressRun& run, const char* code)
     return false;
 }
 
-// The three checks of the kind and the seat report a failure of their own
-// in a plain box with the code, and only while the diagnostic messages are
-// on; the check then passes.
-void ShowDiagnosticCheckFailure(core::App& app, const QString& what, const char* code);
-
+// The three checks of the kind and the seat catch a failure of their own:
+// it is told as any check's failure, the check records nothing, and the run
+// goes on but does not pass as checked.
 template <typename Fn>
 bool WithDiagnosticReport(AddressRun& run, const char* code, Fn&& check)
 {
     try {
         return check();
     } catch (const std::exception& e) {
-        ShowDiagnosticCheckFailure(run.app, QString::fromLocal8Bit(e.what()), code);
+        run.checkFailedInGroup(code, e);
         return true;
     }
 }

@@ -163,14 +163,6 @@ bool SB20(AddressRun& run, const AddressCheckRow& a)
 
 }  // namespace
 
-void ShowDiagnosticCheckFailure(core::App& app, const QString& what, const char* code)
-{
-    if (!app.startup.ShowDiagnosticErrors)
-        return;
-    app.ui.show({what + u' ' + QString::fromLatin1(code) + u"Fehler", QStringLiteral(" "),
-                 platform::ui::Icon::None});
-}
-
 const QList<AddressRecordCheck>& AddressRecordChecks()
 {
     static const QList<AddressRecordCheck> checks = {

@@ -165,7 +165,7 @@ bool ValidateTeacherCell(core::App& app, common::EntryRefusals& refusals, const 
     return true;
 }
 
-double TaughtHoursForNewCode(core::App& app, const QString& code)
+platform::Result<double> TaughtHoursForNewCode(core::App& app, const QString& code)
 {
     return app.school.IsWaldorfSchool ? WstLtUVD(app, code) : TaughtHoursOfCode(app, code);
 }

@@ -34,8 +34,9 @@ bool ValidateTeacherCell(core::App& app, common::EntryRefusals& refusals, const 
 
 // The hours a teacher's new code is taught: at Waldorf schools WstLtUVD
 // (which also stores them), else the teaching distribution's lines of the
-// code.
-double TaughtHoursForNewCode(core::App& app, const QString& code);
+// code. A sum that cannot be read, or a write of WstLtUVD that fails, is
+// the error.
+[[nodiscard]] platform::Result<double> TaughtHoursForNewCode(core::App& app, const QString& code);
 
 // A key typed into a grid cell: let through (perhaps changed), or swallowed
 // (perhaps with a beep).

@@ -41,10 +41,13 @@ platform::Result<QHash<QString, Currency>> sumsByCode(platform::db::Database& db
     return sums;
 }
 
-Currency sumOf(platform::db::Database& db, const QString& statement, const QVariantList& params)
+// A sum that cannot be read is an error, never 0: it would be written on.
+platform::Result<Currency> sumOf(platform::db::Database& db, const QString& statement, const QVariantList& params)
 {
     auto v = db.scalar(statement, params);
-    return v.ok() ? ToCurrency(v.value()) : 0;
+    if (!v.ok())
+        return v.error();
+    return ToCurrency(v.value());
 }
 
 }  // namespace
@@ -153,52 +156,66 @@ bool UpdateTeacherWeeklyHours(core::App& app)
                                RecomputeTeacherWeeklyHours(app));
 }
 
-double WstLtUVD(core::App& app, const QString& code)
+platform::Result<double> WstLtUVD(core::App& app, const QString& code)
 {
     if (!app.db.SurveyDb)
-        return 0;
+        return 0.0;
     platform::db::Database& db = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
-    const double sum = FromCurrency(sumOf(db,
-                                          QStringLiteral("SELECT Sum(L68ESTD) FROM Satz68 WHERE zSNR = ? AND L68LEHK = ? "
-                                                         "AND Len(L68LEHK) = Len(?)"),
-                                          {school, code, code}));
+    const auto sum = sumOf(db,
+                           QStringLiteral("SELECT Sum(L68ESTD) FROM Satz68 WHERE zSNR = ? AND L68LEHK = ? "
+                                          "AND Len(L68LEHK) = Len(?)"),
+                           {school, code, code});
+    if (!sum.ok())
+        return sum.error();
+    const double hours = FromCurrency(sum.value());
     const auto stored = db.execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE zSNR = ? AND L61LEHK = ? "
                                                   "AND Len(L61LEHK) = Len(?)"),
-                                   {sum, school, code, code});
+                                   {hours, school, code, code});
     if (!stored.ok())
-        core::ShowFailure(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), stored.error());
-    return sum;
+        return stored.error();
+    return hours;
 }
 
-double TaughtHoursOfCode(core::App& app, const QString& code)
+platform::Result<double> TaughtHoursOfCode(core::App& app, const QString& code)
 {
     if (!app.db.SurveyDb)
-        return 0;
-    return FromCurrency(sumOf(*app.db.SurveyDb,
-                              QStringLiteral("SELECT Sum(U71ZSTD) FROM Satz71 WHERE zSNR = ? AND U71LEHK = ? "
-                                             "AND Len(U71LEHK) = Len(?)"),
-                              {app.school.CurrentSchoolNumber, code, code}));
+        return 0.0;
+    const auto sum = sumOf(*app.db.SurveyDb,
+                           QStringLiteral("SELECT Sum(U71ZSTD) FROM Satz71 WHERE zSNR = ? AND U71LEHK = ? "
+                                          "AND Len(U71LEHK) = Len(?)"),
+                           {app.school.CurrentSchoolNumber, code, code});
+    if (!sum.ok())
+        return sum.error();
+    return FromCurrency(sum.value());
 }
 
-TeacherHourSums HourSumsOfCode(core::App& app, const QString& code)
+platform::Result<TeacherHourSums> HourSumsOfCode(core::App& app, const QString& code)
 {
     TeacherHourSums sums;
     if (!app.db.SurveyDb)
         return sums;
     platform::db::Database& db = *app.db.SurveyDb;
     const QVariantList p{app.school.CurrentSchoolNumber, code};
-    sums.nonTeaching = sumOf(db, QStringLiteral("SELECT Sum(L65ES) FROM Satz65 WHERE zSNR = ? AND L65LEHK = ?"), p);
-    sums.extra = sumOf(db, QStringLiteral("SELECT Sum(L66VSTD) FROM Satz66 WHERE zSNR = ? AND L66LEHK = ?"), p);
-    sums.reduced = sumOf(db, QStringLiteral("SELECT Sum(L67WSTD) FROM Satz67 WHERE zSNR = ? AND L67LEHK = ?"), p);
+    const std::pair<Currency*, QString> parts[] = {
+        {&sums.nonTeaching, QStringLiteral("SELECT Sum(L65ES) FROM Satz65 WHERE zSNR = ? AND L65LEHK = ?")},
+        {&sums.extra, QStringLiteral("SELECT Sum(L66VSTD) FROM Satz66 WHERE zSNR = ? AND L66LEHK = ?")},
+        {&sums.reduced, QStringLiteral("SELECT Sum(L67WSTD) FROM Satz67 WHERE zSNR = ? AND L67LEHK = ?")},
+    };
+    for (const auto& [target, statement] : parts) {
+        const auto sum = sumOf(db, statement, p);
+        if (!sum.ok())
+            return sum.error();
+        *target = sum.value();
+    }
     return sums;
 }
 
-Currency ChildHoursOfTeacher(core::App& app, int table, qint64 teacherId)
+platform::Result<Currency> ChildHoursOfTeacher(core::App& app, int table, qint64 teacherId)
 {
     const TeacherChildTable* t = TeacherChildTableOf(table);
     if (!app.db.SurveyDb || !t || t->hours.isEmpty())
-        return 0;
+        return Currency(0);
     return sumOf(*app.db.SurveyDb, u"SELECT Sum(" + t->hours + u") FROM " + t->table + u" WHERE " + t->link + u" = ?",
                  {teacherId});
 }

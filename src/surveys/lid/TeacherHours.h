@@ -37,12 +37,14 @@ bool UpdateTeacherWeeklyHours(core::App& app);
 
 // The hours a Waldorf school's teacher teaches: the sum of L68ESTD of the
 // school's Satz68 rows of the code (same length), written to L61EUVD of the
-// teacher (a failed write is shown). Returns the sum.
-double WstLtUVD(core::App& app, const QString& code);
+// teacher. Returns the sum; a sum that cannot be read is returned as the
+// error and nothing is written, as is a failed write.
+[[nodiscard]] platform::Result<double> WstLtUVD(core::App& app, const QString& code);
 
 // The hours of the teaching distribution's lines of a code (same length),
-// for a teacher's new code at schools other than Waldorf schools.
-double TaughtHoursOfCode(core::App& app, const QString& code);
+// for a teacher's new code at schools other than Waldorf schools; a sum
+// that cannot be read is the error.
+[[nodiscard]] platform::Result<double> TaughtHoursOfCode(core::App& app, const QString& code);
 
 // The three sums of a teacher's detail rows that its due hours depend on.
 struct TeacherHourSums {
@@ -50,10 +52,13 @@ struct TeacherHourSums {
     Currency extra = 0;        // L66VSTD
     Currency reduced = 0;      // L67WSTD
 };
-// By the teacher's code within the school (the database's comparison).
-TeacherHourSums HourSumsOfCode(core::App& app, const QString& code);
-// One sum of a detail table (65, 66, 67 or 68) by the teacher's id.
-Currency ChildHoursOfTeacher(core::App& app, int table, qint64 teacherId);
+// By the teacher's code within the school (the database's comparison). A
+// sum that cannot be read is the error: the due hours are not derived from
+// a 0 in its place.
+[[nodiscard]] platform::Result<TeacherHourSums> HourSumsOfCode(core::App& app, const QString& code);
+// One sum of a detail table (65, 66, 67 or 68) by the teacher's id; a sum
+// that cannot be read is the error.
+[[nodiscard]] platform::Result<Currency> ChildHoursOfTeacher(core::App& app, int table, qint64 teacherId);
 
 // L61PS + extra - reduced - non-teaching.
 Currency DueHours(const QVariant& ps, const TeacherHourSums& sums);

@@ -311,12 +311,13 @@ platform::Result<LeaverSums> RecomputeTrackSums(core::App& app, qint64 trackId)
         return rs.error();
     QVector<LeaverRowCounts> rows;
     auto& r = *rs.value();
-    while (!r.eof()) {
-        rows.append({r.value(QStringLiteral("V54NAT")).toString(), r.value(QStringLiteral("V5462")).toString(),
-                     r.value(QStringLiteral("V5462W")).toString()});
-        if (!r.moveNext().ok())
-            break;
-    }
+    // Sums of the rows read up to a failure would be written as the track's.
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
+            rows.append({r.value(QStringLiteral("V54NAT")).toString(), r.value(QStringLiteral("V5462")).toString(),
+                         r.value(QStringLiteral("V5462W")).toString()});
+        });
+        !walked.ok())
+        return walked.error();
     rs.value().reset();
     const LeaverSums s = SumLeaverRows(rows);
     const auto done = db.execute(

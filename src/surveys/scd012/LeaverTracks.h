@@ -117,7 +117,8 @@ struct LeaverRowCounts {
 // The sums of the rows: all, and those with a nationality.
 LeaverSums SumLeaverRows(const QVector<LeaverRowCounts>& rows);
 // The track's sums from its stored leaver rows, written into V5191 to
-// V5192W; returns what was written.
+// V5192W; returns what was written. A row that cannot be read is the error,
+// and nothing is written.
 platform::Result<LeaverSums> RecomputeTrackSums(core::App& app, qint64 trackId);
 
 // --- boxes ---------------------------------------------------------------

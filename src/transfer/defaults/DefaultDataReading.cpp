@@ -227,7 +227,8 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
             book.lidFile = fileBase;
             book.readAt = app.now();
             if (command.services && command.services->UpdateTeacherWeeklyHours)
-                command.services->UpdateTeacherWeeklyHours(app);
+                core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                                    command.services->UpdateTeacherWeeklyHours(app));
         }
     }
     if (kinds.addresses && ReadAddressDefaults(app, path) != kAddressReaderFailed) {

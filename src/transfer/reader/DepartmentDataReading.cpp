@@ -162,7 +162,9 @@ void DeriveCategories(SequenceRun& r)
 
 void RenumberOrigins(SequenceRun& r)
 {
-    core::RenumberSatz82Ids(r.app);
+    const platform::Status numbered = core::RenumberSatz82Ids(r.app);
+    core::ShowFailureOf(r.app, QStringLiteral("Fehler beim Nummerieren der Herkunftsdaten (Satz82)"), numbered);
+    r.note(numbered);
 }
 
 // The origin rows of pupils moved up within the school carry the school's
@@ -205,8 +207,11 @@ void TeacherReplace(SequenceRun& r)
 
 void TeacherWeeklyHours(SequenceRun& r)
 {
-    if (r.services.UpdateTeacherWeeklyHours)
-        r.services.UpdateTeacherWeeklyHours(r.app);
+    if (r.services.UpdateTeacherWeeklyHours) {
+        const platform::Status updated = r.services.UpdateTeacherWeeklyHours(r.app);
+        core::ShowFailureOf(r.app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), updated);
+        r.note(updated);
+    }
 }
 
 // The counted hours of the main and team lines are their weekly hours. The
@@ -219,10 +224,15 @@ void CountedHoursOfFollowLines(SequenceRun& r)
                      {r.app.school.CurrentSchoolNumber}));
 }
 
+// The grades read are brought into the record file's form; a row that
+// cannot be is told (it would go into the next delivery file as it is).
 void AbiturGrades(SequenceRun& r)
 {
-    if (r.services.NormaliseAbiturGrades)
-        r.services.NormaliseAbiturGrades(r.app);
+    if (r.services.NormaliseAbiturGrades) {
+        const platform::Status normalised = r.services.NormaliseAbiturGrades(r.app);
+        core::ShowFailureOf(r.app, QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden."), normalised);
+        r.note(normalised);
+    }
 }
 
 // The import log rows of a form.
@@ -577,7 +587,8 @@ bool VersionGatePasses(core::App& app, const RecordFileValues& values)
 }
 
 // Record 01 and the file's model. False when the unit could not be
-// committed before the master data were read again.
+// committed before the master data were read again, or the school's hour
+// model could not be read after it (told).
 bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services, ReadingUnit& unit)
 {
     core::App& app = call.app;
@@ -604,8 +615,12 @@ bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services,
             // The main window's caption names the school's form.
             core::SetMainCaption(app);
         }
-        if (!values.ReadingRefused && services.LoadMinuteModel)
-            services.LoadMinuteModel(app);
+        // The file's hours are read by the model: without it the reading ends.
+        if (!values.ReadingRefused && services.LoadMinuteModel
+            && !core::ShowFailureOf(app, QStringLiteral("Das Stundenmodell der Schule konnte nicht gelesen werden. "
+                                                        "Das Einlesen wird beendet."),
+                                    services.LoadMinuteModel(app)))
+            return false;
     } else {
         ReadSatz01(call, false);
     }

@@ -21,13 +21,14 @@ namespace transfer::reader {
 // one is passed over.
 struct ReadingServices {
     std::function<bool(core::App&)> LoadSchoolMasterData;
-    std::function<void(core::App&)> LoadMinuteModel;
+    std::function<platform::Status(core::App&)> LoadMinuteModel;
     std::function<platform::Status(core::App&)> AbgleichSatz04WeitereSF;
-    std::function<void(core::App&)> UpdateTeacherWeeklyHours;
+    // The teachers' weekly hours derived again; a failure is returned, not shown.
+    std::function<platform::Status(core::App&)> UpdateTeacherWeeklyHours;
     // Numbers the school's teacher rows (61) or a teacher's detail rows (65
     // to 68) in code order.
     std::function<platform::Status(core::App&, int recordType)> RenumberTeacherRows;
-    std::function<void(core::App&)> NormaliseAbiturGrades;
+    std::function<platform::Status(core::App&)> NormaliseAbiturGrades;
     // Whether the school teaches a support focus: one of its attached school
     // forms or one of its classes has it.
     std::function<bool(core::App&, const QString&)> IsFspOfSchool;

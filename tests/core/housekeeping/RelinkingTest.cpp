@@ -41,7 +41,7 @@ TEST_F(RelinkingTest, ClassDetailsFollowTheClassOfTheirKey)
         insert(table, columns, {7, kB, QStringLiteral("05a01")});  // another school's row
     }
 
-    RelinkClassChildRecords(t.app);
+    ASSERT_TRUE(RelinkClassChildRecords(t.app).ok());
 
     for (const auto& d : details) {
         SCOPED_TRACE(d.table);
@@ -51,11 +51,13 @@ TEST_F(RelinkingTest, ClassDetailsFollowTheClassOfTheirKey)
                   QStringLiteral("100001|<null>|7;100001|05a01|40050;100001|07c|40051;100001|09x|7;100002|05a01|7"));
     }
     const QString once = dump({QStringLiteral("Satz82"), QStringLiteral("Satz98")});
-    RelinkClassChildRecords(t.app);
+    ASSERT_TRUE(RelinkClassChildRecords(t.app).ok());
     EXPECT_EQ(dump({QStringLiteral("Satz82"), QStringLiteral("Satz98")}), once);
 }
 
-TEST_F(RelinkingTest, AClassDetailRowThatCannotBeSavedIsPassedOver)
+// A row that cannot be saved would leave the school's details half linked:
+// the pass ends with the error and every row keeps its id.
+TEST_F(RelinkingTest, AClassDetailRowThatCannotBeSavedEndsThePassAndChangesNothing)
 {
     insert(QStringLiteral("Satz81"), {QStringLiteral("K81SatzID"), QStringLiteral("zSNR"), QStringLiteral("K81JG"),
                                       QStringLiteral("K81P")},
@@ -67,10 +69,9 @@ TEST_F(RelinkingTest, AClassDetailRowThatCannotBeSavedIsPassedOver)
     insert(QStringLiteral("Satz83"), columns, {7, kA, QStringLiteral("05a"), QStringLiteral("003")});
     failOn(QStringLiteral("Satz83"), QStringLiteral("UPDATE"), QStringLiteral("OLD.K83NAT = '002'"));
 
-    RelinkClassChildRecords(t.app);
+    EXPECT_FALSE(RelinkClassChildRecords(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT K83NAT, K83Satz81ID FROM Satz83 ORDER BY K83NAT")),
-              QStringLiteral("001|40050;002|7;003|40050"));
-    EXPECT_TRUE(t.ui.messages.isEmpty());
+              QStringLiteral("001|7;002|7;003|7"));
 }
 
 class TeacherRelinkTest : public HousekeepingTest {
@@ -219,12 +220,12 @@ TEST_F(OriginRowsTest, RunningNumbersFollowTableOrder)
     origin(kB, 3, QStringLiteral("05c"), QStringLiteral("G"), QStringLiteral("V"));
     origin(kA, 3, QStringLiteral("05d"), QStringLiteral("G"), QStringLiteral("V"));
 
-    RenumberSatz82Ids(t.app);
+    ASSERT_TRUE(RenumberSatz82Ids(t.app).ok());
     const QString expected = QStringLiteral("100001|05a|1;100001|05b|2;100002|05c|3;100001|05d|3");
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")), expected);
     // Numbered already: the same numbers, and nothing written again.
     const qint64 writes = platform::db::WriteHistory::ownChanges(survey());
-    RenumberSatz82Ids(t.app);
+    ASSERT_TRUE(RenumberSatz82Ids(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")), expected);
     EXPECT_EQ(platform::db::WriteHistory::ownChanges(survey()), writes);
 }
@@ -238,19 +239,21 @@ TEST_F(OriginRowsTest, RowsThatHoldTheirNumberAreKeptAndTheOthersNumbered)
     origin(kA, 9, QStringLiteral("05c"), QStringLiteral("G"), QStringLiteral("V"));
     origin(kA, 9, QStringLiteral("05d"), QStringLiteral("G"), QStringLiteral("V"));
     exec(QStringLiteral("UPDATE Satz82 SET K82SATZID = NULL WHERE K82KLAKX = '05c'"));
-    RenumberSatz82Ids(t.app);
+    ASSERT_TRUE(RenumberSatz82Ids(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")),
               QStringLiteral("05a|1;05b|2;05c|3;05d|4"));
 }
 
-TEST_F(OriginRowsTest, ARowThatCannotBeRenumberedKeepsItsNumber)
+// Half renumbered, two rows could share a number: a row that cannot be
+// saved ends the pass with the error, and every row keeps its number.
+TEST_F(OriginRowsTest, ARowThatCannotBeRenumberedEndsThePassAndChangesNothing)
 {
     origin(kA, 7, QStringLiteral("05a"), QStringLiteral("G"), QStringLiteral("V"));
     origin(kA, 8, QStringLiteral("05b"), QStringLiteral("G"), QStringLiteral("V"));
     origin(kA, 9, QStringLiteral("05c"), QStringLiteral("G"), QStringLiteral("V"));
     failOn(QStringLiteral("Satz82"), QStringLiteral("UPDATE"), QStringLiteral("OLD.K82KLAKX = '05b'"));
-    RenumberSatz82Ids(t.app);
-    EXPECT_EQ(rows(QStringLiteral("SELECT K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")), QStringLiteral("05a|1;05b|8;05c|3"));
+    EXPECT_FALSE(RenumberSatz82Ids(t.app).ok());
+    EXPECT_EQ(rows(QStringLiteral("SELECT K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")), QStringLiteral("05a|7;05b|8;05c|9"));
 }
 
 class FormerOriginDetailsTest : public OriginRowsTest {

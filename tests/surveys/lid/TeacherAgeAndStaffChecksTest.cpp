@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/TeacherRuleTables.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/TestApp.h"
 
@@ -392,6 +393,10 @@ TEST(TeacherCrossChecksTest, LicencesQualificationsAndActivities)
         });
     }
     tal(L("3"));
+    RunStaffCases(t.app, {{"DR3", "GY", {.activities = {{1, "775"}}}, false}});
+    // A read of B01TAL that fails is the check's failure, not an empty value.
+    tal(QVariant());
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"));
     RunStaffCases(t.app, {{"DR3", "GY", {.activities = {{1, "775"}}}, false}});
     // A count that fails decides nothing.
     t.survey(QStringLiteral("DROP TABLE Satz64"));

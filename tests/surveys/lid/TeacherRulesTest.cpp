@@ -117,16 +117,30 @@ TEST_F(TeacherRulesTest, WstLtUVDSumsTheStagesOfExactlyTheCodeAndStoresThem)
     AddChild(t, 68, fw, 1, QStringLiteral("AB "), {{QStringLiteral("L68ESTD"), 100.0}});  // not the same length
     AddChild(t, 68, kOther, 9, QStringLiteral("AB"), {{QStringLiteral("L68ESTD"), 50.0}});
 
-    EXPECT_DOUBLE_EQ(WstLtUVD(t.app, QStringLiteral("AB")), 10.5);
+    const auto hours = [&](const QString& code) {
+        const auto sum = WstLtUVD(t.app, code);
+        EXPECT_TRUE(sum.ok()) << code.toStdString();
+        return sum.ok() ? sum.value() : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(hours(QStringLiteral("AB")), 10.5);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 1")).toDouble(), 10.5);
     EXPECT_TRUE(value(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 2")).isNull());
     // A code without stages writes 0.
-    EXPECT_DOUBLE_EQ(WstLtUVD(t.app, QStringLiteral("CD")), 0.0);
+    EXPECT_DOUBLE_EQ(hours(QStringLiteral("CD")), 0.0);
     EXPECT_EQ(value(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 3")).toDouble(), 0.0);
     EXPECT_FALSE(value(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 3")).isNull());
     // The sum of a code that the values bind never becomes a statement.
-    EXPECT_DOUBLE_EQ(WstLtUVD(t.app, QStringLiteral("X' OR '1'='1")), 0.0);
+    EXPECT_DOUBLE_EQ(hours(QStringLiteral("X' OR '1'='1")), 0.0);
     EXPECT_EQ(value(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 1")).toDouble(), 10.5);
+
+    // A sum that cannot be read is the error, and no 0 is written in its
+    // place; nor is a due-hours sum or a detail sum taken as 0.
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz68"));
+    EXPECT_FALSE(WstLtUVD(t.app, QStringLiteral("AB")).ok());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 1")).toDouble(), 10.5);
+    EXPECT_FALSE(ChildHoursOfTeacher(t.app, 68, 1).ok());
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz66"));
+    EXPECT_FALSE(HourSumsOfCode(t.app, QStringLiteral("AB")).ok());
 }
 
 TEST_F(TeacherRulesTest, WeeklyHoursCountTheTeachersOwnLinesAndDetailRows)

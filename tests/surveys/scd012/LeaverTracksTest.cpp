@@ -287,6 +287,19 @@ TEST(LeaverTracks, SumsCountEveryRowAndTheForeignOnes)
         EXPECT_EQ(t.surveyValue(u"SELECT " + QLatin1String(column) + u" FROM Satz51 WHERE V51SatzID = 4").toInt(),
                   expected)
             << column;
+
+    // More rows than a recordset reads at once: a row that cannot be read
+    // on the way is the error, and no partial sum is written.
+    for (int i = 0; i < 150; ++i)
+        AddLeaverRow(t, 4, QStringLiteral("0K"), 1, 0);
+    {
+        const testing_support::FailingRowReads failing(QStringLiteral("KVQPC.MDB"));
+        EXPECT_FALSE(RecomputeTrackSums(t.app, 4).ok());
+    }
+    for (const auto& [column, expected] : {std::pair{"V5191", 8}, {"V5191W", 3}, {"V5192", 3}, {"V5192W", 1}})
+        EXPECT_EQ(t.surveyValue(u"SELECT " + QLatin1String(column) + u" FROM Satz51 WHERE V51SatzID = 4").toInt(),
+                  expected)
+            << column;
 }
 
 TEST(LeaverTracks, BoxesTakeWholeCountsAndMarkTheTotalCheck)

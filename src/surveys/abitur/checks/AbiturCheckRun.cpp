@@ -231,7 +231,7 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
         def.failureNames.insert(QLatin1String(e.code), u"ABI_" + QLatin1String(e.code));
     def.failureNames.insert(QStringLiteral("C05"), QStringLiteral("ABI_C05_BK"));
     for (const char* code : {"F16", "G03", "H11", "H12", "H21", "H22", "H33", "J11", "J12", "J21", "J22", "J31",
-                             "J32", "J41", "J42"})
+                             "J32", "J41", "J42", "K11", "K12", "K21", "K22"})
         def.failureNames.insert(QLatin1String(code), u"ABI_" + QLatin1String(code));
     return def;
 }

@@ -103,16 +103,18 @@ const ReconciliationCheck kChecks[] = {
 };
 
 // The four checks in their order. A check that fails inside ends; the
-// findings of the rows it walked stay, the diagnostic box tells of it, and
-// the next check runs. Window events run after each.
+// findings of the rows it walked stay, the failure is told as any check's
+// of the run (the examination run's diagnostic box; "Fehler beim Ausführen
+// des PL-Fehlers ABI_<code>" in "Daten prüfen", which then does not end as
+// one without findings), and the next check runs. Window events run after
+// each.
 void runFourChecks(AbiturRun& run)
 {
     for (const ReconciliationCheck& c : kChecks) {
         try {
             (void)c.check(run);
         } catch (const std::exception& e) {
-            plausi::detail::reportDiagnosticFailure(run.app, QString::fromStdString(e.what()),
-                                                    u"ABI_" + QLatin1String(c.code));
+            run.checkFailedInGroup(c.code, e);
         }
         run.app.ui.processEvents();
     }
@@ -179,6 +181,9 @@ Status RecordAbiReconciliationErrors(core::App& app)
     AbiturRunDefinition def;
     def.beleg = kAbiturCheckBeleg;
     def.wholeFormId = kWholeFormId;
+    // A check that fails inside is told by its name in the examination run.
+    for (const ReconciliationCheck& c : kChecks)
+        def.failureNames.insert(QLatin1String(c.code), u"ABI_" + QLatin1String(c.code));
     AbiturRun run(app, def, plausi::CheckRunMode::AllRecords);
     runFourChecks(run);
 
@@ -215,6 +220,9 @@ Status RecordAbiReconciliationErrors(core::App& app)
     if (!stored.ok())
         return stored;
 
+    // A check that could not run found nothing: the findings are not "none".
+    if (run.checkThrew())
+        return platform::Error{0, QStringLiteral("Die Prüfung wurde nicht vollständig ausgeführt.")};
     const auto remaining = admin->countRows(u"SELECT * FROM PlausiTabelle WHERE " + kOwnFindings, {school});
     if (remaining.ok() && remaining.value() == 0)
         app.ui.show({.text = QStringLiteral("Es sind keine Fehler vorhanden"),

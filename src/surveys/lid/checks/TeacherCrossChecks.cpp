@@ -70,21 +70,18 @@ void BYB1(TeacherCheck& c, const QString& L61LEHK)
         c.fail();
 }
 
-// B01TAL of the school is read once per run; a failing read is an empty
-// value.
+// B01TAL of the school is read once per run; a read that fails is the
+// check's failure (told, and the run is not marked checked), never an empty
+// value that would be a finding.
 void DR3(TeacherCheck& c, const QString&)
 {
     if (!OneOf(c.app().school.SchoolForm, {u"H ", u"R ", u"SK", u"GE", u"GM", u"GY", u"BK"}))
         return;
     if (!HasActivity(c, {u"770", u"771", u"772", u"773", u"774", u"775", u"776", u"777", u"778", u"779"}))
         return;
-    QString tal;
-    try {
-        const QVariant v = SchoolAnswer(c, QStringLiteral("SELECT B01TAL FROM Satz01 WHERE zSNR = ?"),
-                                        {c.app().school.CurrentSchoolNumber});
-        tal = v.isNull() ? QString() : v.toString();
-    } catch (const std::exception&) {
-    }
+    const QVariant v =
+        SchoolAnswer(c, QStringLiteral("SELECT B01TAL FROM Satz01 WHERE zSNR = ?"), {c.app().school.CurrentSchoolNumber});
+    const QString tal = v.isNull() ? QString() : v.toString();
     if (IsBlank(tal) || tal == u"0")
         c.fail();
 }

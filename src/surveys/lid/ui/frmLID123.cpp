@@ -500,11 +500,13 @@ void frmLID123::wireTeacherStoring()
         const qint64 id = grid(kGrid1)->model().value(row, QStringLiteral("L61SatzID")).toLongLong();
         if (platform::Status s = CopyTeacherCodeToChildRows(a, id, code); !s.ok())
             return s;
-        const double taught = TaughtHoursForNewCode(a, code);
+        const auto taught = TaughtHoursForNewCode(a, code);
+        if (!taught.ok())
+            return taught.error();
         if (a.school.IsWaldorfSchool || !a.db.SurveyDb)
             return {};
-        const auto stored =
-            a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ?"), {taught, id});
+        const auto stored = a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ?"),
+                                                   {taught.value(), id});
         return stored.ok() ? platform::Status() : platform::Status(stored.error());
     };
     connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
@@ -861,9 +863,10 @@ void frmLID123::refreshTeacherDueHours()
     // Only a changed value is written, and like any edit it marks the total
     // check and the form as to be checked again.
     const qint64 id = g1->cellValue(row, QStringLiteral("L61SatzID")).toLongLong();
-    if (app().db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUNT = ? WHERE L61SatzID = ? AND zSNR = ?"),
-                                   {FromCurrency(due), id, app().school.CurrentSchoolNumber})
-            .ok()) {
+    if (core::ShowFailureOf(app(), QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                            app().db.SurveyDb->execute(
+                                QStringLiteral("UPDATE Satz61 SET L61EUNT = ? WHERE L61SatzID = ? AND zSNR = ?"),
+                                {FromCurrency(due), id, app().school.CurrentSchoolNumber}))) {
         MarkTeacherFormEdited(app());
         g1->model().invalidateRows();
     }
@@ -872,16 +875,21 @@ void frmLID123::refreshTeacherDueHours()
 void frmLID123::afterChildHoursChanged(int table)
 {
     const qint64 id = currentTeacherValue(QStringLiteral("L61SatzID")).toLongLong();
+    // A sum that cannot be read is told and nothing is derived from it.
+    const auto sum = ChildHoursOfTeacher(app(), table, id);
+    if (!core::ShowFailureOf(app(), QStringLiteral("Fehler beim Lesen der Daten"), sum))
+        return;
     switch (table) {
-    case 65: m_sums.nonTeaching = ChildHoursOfTeacher(app(), 65, id); break;
-    case 66: m_sums.extra = ChildHoursOfTeacher(app(), 66, id); break;
-    case 67: m_sums.reduced = ChildHoursOfTeacher(app(), 67, id); break;
+    case 65: m_sums.nonTeaching = sum.value(); break;
+    case 66: m_sums.extra = sum.value(); break;
+    case 67: m_sums.reduced = sum.value(); break;
     case 68: {
-        const Currency taught = ChildHoursOfTeacher(app(), 68, id);
+        const Currency taught = sum.value();
         if (taught != ToCurrency(currentTeacherValue(QStringLiteral("L61EUVD")))
-            && app().db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ? AND zSNR = ?"),
-                                          {FromCurrency(taught), id, app().school.CurrentSchoolNumber})
-                   .ok()) {
+            && core::ShowFailureOf(
+                app(), QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                app().db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ? AND zSNR = ?"),
+                                           {FromCurrency(taught), id, app().school.CurrentSchoolNumber}))) {
             MarkTeacherFormEdited(app());
             grid(kGrid1)->model().invalidateRows();
         }
@@ -918,15 +926,20 @@ void frmLID123::onTeacherRowChanged(int row)
             const Currency stored = ToCurrency(ps);
             const Currency rounded = ((stored + (stored >= 0 ? 50 : -50)) / 100) * 100;
             if (rounded != stored
-                && a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61PS = ? WHERE L61SatzID = ? AND zSNR = ?"),
-                                          {FromCurrency(rounded), id, a.school.CurrentSchoolNumber})
-                       .ok()) {
+                && core::ShowFailureOf(
+                    a, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                    a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61PS = ? WHERE L61SatzID = ? AND zSNR = ?"),
+                                           {FromCurrency(rounded), id, a.school.CurrentSchoolNumber}))) {
                 MarkTeacherFormEdited(a);
                 g1->model().invalidateRows();
             }
         }
-        m_sums = HourSumsOfCode(a, code);
-        refreshTeacherDueHours();
+        // Due hours derived from a sum that could not be read would be
+        // written wrong: the failure is told and they stay as stored.
+        if (const auto sums = HourSumsOfCode(a, code); core::ShowFailureOf(a, QStringLiteral("Fehler beim Lesen der Daten"), sums)) {
+            m_sums = sums.value();
+            refreshTeacherDueHours();
+        }
         if (a.school.IsWaldorfSchool)
             afterChildHoursChanged(68);
     } else {

@@ -408,14 +408,16 @@ TEST_F(Reconciliation, ACheckThatFailsInsideEndsAndTheNextOneRuns)
     add(c.candidates);
     add(c.leavers);
     ASSERT_TRUE(FillAbiReconciliation(h.t.app).ok());
-    h.t.app.startup.ShowDiagnosticErrors = true;
     testing_support::FailWritesTo(h.t.app.paths.SurveyDbPath, u"AbiPLZwischenTabelle"_s, u"UPDATE"_s,
                                   u"NEW.GebJg = '2007'"_s);
-    ASSERT_TRUE(RecordAbiReconciliationErrors(h.t.app).ok());
+    // The findings found are stored, but a check that could not run found
+    // nothing: the data check does not end as one without findings.
+    const platform::Status checked = RecordAbiReconciliationErrors(h.t.app);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error().description, u"Die Prüfung wurde nicht vollständig ausgeführt."_s);
     EXPECT_EQ(h.findings(), QStringList{u"K11|Abi gesamt|2006"_s});
     ASSERT_EQ(h.t.ui.messages.size(), 1);
-    EXPECT_TRUE(h.t.ui.messages.first().text.endsWith(u" ABI_K12Fehler"_s))
-        << h.t.ui.messages.first().text.toStdString();
+    EXPECT_EQ(h.t.ui.messages.first().text, u"Fehler beim Ausführen des PL-Fehlers ABI_K12"_s);
 }
 
 TEST_F(Reconciliation, TheTableIsMadeWhenMissing)

@@ -175,6 +175,55 @@ TEST_F(frmLID123Test, OpeningDerivesTheHoursAndRenumbersIdsOfZero)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'BER'")).toDouble(), 25.0);
 }
 
+// The due hours are derived from the detail sums: a sum that cannot be read
+// is told and nothing is written from a 0 in its place; a write of the due
+// hours that fails is told too.
+TEST_F(frmLID123Test, DueHoursAreNotWrittenFromASumThatCannotBeReadAndAFailedWriteIsTold)
+{
+    AddTeacher(t, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L61PS"), 20.0}});
+    AddChild(t, 66, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L66VSTD"), 2.0}});
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const auto dueOfNew = [&] {
+        return value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'NEU'")).toDouble();
+    };
+    ASSERT_DOUBLE_EQ(dueOfNew(), 22.0);
+    int newRow = 0;
+    for (int r = 1; r <= g1->rowCount(); ++r)
+        if (g1->cellText(r, QStringLiteral("L61LEHK")) == u"NEU")
+            newRow = r;
+    ASSERT_GT(newRow, 0);
+    ASSERT_GT(g1->rowCount(), 1);
+    const int otherRow = newRow == 1 ? 2 : 1;
+
+    const auto told = [&](const char* text) {
+        for (const auto& m : t.ui.messages)
+            if (m.text.startsWith(QString::fromUtf8(text)))
+                return true;
+        return false;
+    };
+
+    // A due-hours write that fails is told.
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61EUNT = 1 WHERE L61LEHK = 'NEU'"));
+    ASSERT_TRUE(g1->refresh().ok());
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz61"), QStringLiteral("UPDATE"));
+    t.ui.messages.clear();
+    g1->setCurrentRow(otherRow);
+    g1->setCurrentRow(newRow);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    EXPECT_TRUE(told("Fehler beim Aktualisieren der Lehrerwochenstunden"));
+    EXPECT_DOUBLE_EQ(dueOfNew(), 1.0);
+
+    // The sum of the extra hours cannot be read: told, and nothing written
+    // (20 plus a 0 in place of the 2 extra hours would be).
+    g1->setCurrentRow(otherRow);
+    t.ui.messages.clear();
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz66"));
+    g1->setCurrentRow(newRow);
+    EXPECT_TRUE(told("Fehler beim Lesen der Daten"));
+    EXPECT_DOUBLE_EQ(dueOfNew(), 1.0);
+}
+
 TEST_F(frmLID123Test, ClosingStoresAPendingDetailRowAndDeletesOrphans)
 {
     // A detail row whose code copy no longer matches its teacher.
