@@ -180,17 +180,17 @@ TEST_F(frmLID123Test, OpeningDerivesTheHoursAndRenumbersIdsOfZero)
 // hours that fails is told too.
 TEST_F(frmLID123Test, DueHoursAreNotWrittenFromASumThatCannotBeReadAndAFailedWriteIsTold)
 {
-    AddTeacher(t, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L61PS"), 20.0}});
-    AddChild(t, 66, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L66VSTD"), 2.0}});
+    AddTeacher(t, kSchool, 0, QStringLiteral("NOV"), {{QStringLiteral("L61PS"), 20.0}});
+    AddChild(t, 66, kSchool, 0, QStringLiteral("NOV"), {{QStringLiteral("L66VSTD"), 2.0}});
     auto w = open(kSchool, QStringLiteral("G "));
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
     const auto dueOfNew = [&] {
-        return value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'NEU'")).toDouble();
+        return value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'NOV'")).toDouble();
     };
     ASSERT_DOUBLE_EQ(dueOfNew(), 22.0);
     int newRow = 0;
     for (int r = 1; r <= g1->rowCount(); ++r)
-        if (g1->cellText(r, QStringLiteral("L61LEHK")) == u"NEU")
+        if (g1->cellText(r, QStringLiteral("L61LEHK")) == u"NOV")
             newRow = r;
     ASSERT_GT(newRow, 0);
     ASSERT_GT(g1->rowCount(), 1);
@@ -204,7 +204,7 @@ TEST_F(frmLID123Test, DueHoursAreNotWrittenFromASumThatCannotBeReadAndAFailedWri
     };
 
     // A due-hours write that fails is told.
-    t.survey(QStringLiteral("UPDATE Satz61 SET L61EUNT = 1 WHERE L61LEHK = 'NEU'"));
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61EUNT = 1 WHERE L61LEHK = 'NOV'"));
     ASSERT_TRUE(g1->refresh().ok());
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz61"), QStringLiteral("UPDATE"));
     t.ui.messages.clear();
