@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace core {
@@ -127,6 +128,10 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes();
 // named once, the others still are), then the nationality code 133 recoded
 // to 170 in five record types while the code table holds 170. A step that
 // stopped the take-over is its result, told to the user once.
+// The notice of what a take-over replaced: per kind of records (label) the
+// school's rows before and after.
+QString ReplacedRecordsText(const QList<std::tuple<QString, qint64, qint64>>& replaced);
+
 platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services);
 
 }  // namespace imports
