@@ -74,6 +74,13 @@ void BM_DeliveryFileOfALargeVocationalCollege(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
+    // The school's first file numbers its classes and teaching lines; the
+    // files timed are the ones after it, which find them numbered (a
+    // profile of one timed file is then one of those).
+    if (!transfer::WriteRecordFile(f.app, f.menus, transfer::DeliveryFile)) {
+        state.SkipWithError("the record file was not written completely");
+        return;
+    }
     for (auto _ : state) {
         if (!transfer::WriteRecordFile(f.app, f.menus, transfer::DeliveryFile)) {
             state.SkipWithError("the record file was not written completely");

@@ -10,6 +10,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "platform/ui/MessageService.h"
 #include "platform/db/JetValues.h"
 
@@ -145,15 +146,9 @@ void RenumberUvdFollowLines(App& app)
     auto renumber = [&]() -> Status {
         if (!app.db.SurveyDb)
             return platform::db::errors::make(platform::db::errors::ObjectInvalid);
-        // The school's lines in the order of the walk, read once; none is
-        // written while they are read.
-        auto opened = app.db.SurveyDb->openSnapshot(
-            QStringLiteral("Select U71UENR, U71ZM, U71UEFZ, U71KOPN, U71SatzID From Satz71 WHERE zSNR = ? order By "
-                           "U71UENR, U71UEFZ;"),
-            school);
-        if (!opened.ok())
-            return opened.error();
-        Recordset& rows = *opened.value();
+        // The school's lines in the order of the walk, read once, straight
+        // from the statement (the walk needs five fields of each line, not a
+        // copy of every field); none is written while they are read.
         // The fields by their places in the statement.
         constexpr int kLesson = 0, kKind = 1, kOrder = 2, kRunning = 3, kKey = 4;
         struct Line {
@@ -166,15 +161,22 @@ void RenumberUvdFollowLines(App& app)
         const QString mainKind = platform::db::jetTextKey(u"H");
         QSet<QString> withFollowLines;
         QList<Line> lines;
-        lines.reserve(rows.recordCount());
-        if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
-            const QVariant kind = rows.value(kKind);
-            Line line{textOf(rows.value(kLesson)), textOf(kind), textOf(rows.value(kOrder)),
-                      textOf(rows.value(kRunning)), rows.value(kKey)};
-            if (!kind.isNull() && platform::db::jetTextKey(line.kind) != mainKind)
-                withFollowLines.insert(line.lesson);
-            lines.append(std::move(line));
-        }); !walked.ok())
+        const auto text = [](const platform::db::StatementRow& row, int field) {
+            return row.isNull(field) ? QString() : row.text(field);
+        };
+        if (platform::Status walked = app.db.SurveyDb->forEachRow(
+                QStringLiteral("Select U71UENR, U71ZM, U71UEFZ, U71KOPN, U71SatzID From Satz71 WHERE zSNR = ? order "
+                               "By U71UENR, U71UEFZ;"),
+                school,
+                [&](const platform::db::StatementRow& row) {
+                    Line line{text(row, kLesson), text(row, kKind), text(row, kOrder), text(row, kRunning),
+                              row.value(kKey)};
+                    if (!row.isNull(kKind) && platform::db::jetTextKey(line.kind) != mainKind)
+                        withFollowLines.insert(line.lesson);
+                    lines.append(std::move(line));
+                    return true;
+                });
+            !walked.ok())
             return walked;
         // The lines to number anew, in the order of the walk: a main line
         // gets its kind and number, a follow line its number; the lines

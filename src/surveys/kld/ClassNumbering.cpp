@@ -6,6 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "platform/ui/MessageService.h"
 
 namespace surveys::kld {
@@ -201,34 +202,30 @@ platform::Status GenerateRunningNumbers(core::App& app)
             if (!unit.started().ok())
                 return;
             const Status done = [&]() -> Status {
-                // Read in one forward walk, written afterwards by one prepared
-                // statement: a row is found again by its row key.
-                auto opened = db.openForwardSnapshot(u"SELECT rowid, " + key + u", " + designation
-                                                         + (partClass.isEmpty() ? QString() : u", " + partClass)
-                                                         + u" FROM " + table + u" WHERE zSNR = ?",
-                                                     {number});
-                if (!opened.ok())
-                    return opened.error();
-                platform::db::Recordset& rows = *opened.value();
+                // Read in one walk straight from the statement, written
+                // afterwards by one prepared statement: a row is found again
+                // by its row key.
                 QList<QVariantList> changes;
-                if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
-                    const QVariant name = rows.value(2);
-                    if (platform::db::isNull(name))
-                        return;
-                    const auto running = numbers.constFind(platform::db::jetTextKey(platform::db::toText(name)));
-                    if (running == numbers.cend())
-                        return;
-                    QString wanted = *running;
-                    if (!partClass.isEmpty()) {
-                        const QVariant part = rows.value(3);
-                        if (!platform::db::isNull(part))
-                            wanted += platform::db::toText(part);
-                    }
-                    const QVariant current = rows.value(1);
-                    if (!platform::db::isNull(current) && platform::db::toText(current) == wanted)
-                        return;
-                    changes.append({wanted, rows.value(0)});
-                }); !walked.ok())
+                if (platform::Status walked = db.forEachRow(
+                        u"SELECT rowid, " + key + u", " + designation
+                            + (partClass.isEmpty() ? QString() : u", " + partClass) + u" FROM " + table
+                            + u" WHERE zSNR = ?",
+                        {number},
+                        [&](const platform::db::StatementRow& row) {
+                            if (row.isNull(2))
+                                return true;
+                            const auto running = numbers.constFind(platform::db::jetTextKey(row.text(2)));
+                            if (running == numbers.cend())
+                                return true;
+                            QString wanted = *running;
+                            if (!partClass.isEmpty() && !row.isNull(3))
+                                wanted += row.text(3);
+                            if (!row.isNull(1) && row.text(1) == wanted)
+                                return true;
+                            changes.append({wanted, row.value(0)});
+                            return true;
+                        });
+                    !walked.ok())
                     return walked;
                 if (changes.isEmpty())
                     return {};
