@@ -206,10 +206,12 @@ StartupResult Startup::Main()
     if (!findDatabases())
         return end();
     // What a run of this program killed midway left of its own: a restore's
-    // copies beside the survey database (only while this program holds its
+    // copies beside the survey database and a backup's unfinished file in the
+    // backup folder (only while this program holds the survey database's
     // lock), an import's or a support package's work folder (only of
     // processes that no longer run).
     maintenance::RemoveLeftRestoreCopies(app);
+    maintenance::RemoveLeftBackupParts(app);
     imports::RemoveLeftImportFolders();
     maintenance::RemoveLeftSupportPackageFolders();
 

@@ -215,7 +215,8 @@ TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTo
 }
 
 // A run killed midway leaves what it worked on: a restore its two hidden
-// copies beside the survey database, a pupil import or a support package its
+// copies beside the survey database, a backup its unfinished file with its
+// journals in the backup folder, a pupil import or a support package its
 // work folder. The next start clears them, and only them: not while another
 // program holds the survey database (its restore may be running), and never
 // the work folder of a process that still runs.
@@ -254,8 +255,20 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
     for (const QString& copy : {maintenance::RestoreWorkingCopyPath(t.app.paths.SurveyDbPath),
                                 maintenance::RestoreBackupCopyPath(t.app.paths.SurveyDbPath)})
         copies << copy << copy + u"-journal";
+    // A backup killed while it was written: its hidden file in the backup
+    // folder with the journals of its write-ahead log. A finished backup and
+    // a file of the user's beside them stay.
+    const QString backups = maintenance::BackupFolder(t.app);
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString part = backups + u"/.20231005_1_AUTOSICHERUNG.MDB.teil";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        copies << part + QLatin1String(suffix);
+    const QString finished = backups + u"/20231004_1_AUTOSICHERUNG.MDB";
+    const QString usersFile = backups + u"/notizen.teil";
     for (const QString& copy : copies)
         place(copy, QByteArray(4096, 'x'));
+    place(finished, QByteArray(4096, 'y'));
+    place(usersFile, "Notiz");
 
     {
         // Another program holds the survey database: its copies may be a
@@ -273,6 +286,8 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
     ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
     for (const QString& copy : copies)
         EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(finished)) << "a finished backup went";
+    EXPECT_TRUE(QFileInfo::exists(usersFile)) << "a file that is no backup's went";
     EXPECT_FALSE(QFileInfo::exists(killedImport));
     EXPECT_FALSE(QFileInfo::exists(killedPackage));
     EXPECT_TRUE(QFileInfo::exists(runningImport + u"/xyz.txt")) << "a running import's folder went";
