@@ -8,6 +8,7 @@
 #include "core/SpecialSchools.h"
 #include "core/housekeeping/DataRepairs.h"
 #include "imports/AbiturImport.h"
+#include "imports/PupilImportMark.h"
 #include "imports/ClassBuilder.h"
 #include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
@@ -247,9 +248,27 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
     return rows;
 }
 
+namespace {
+
+// The take-over ended, whichever way: its mark goes; one that cannot go is
+// shown, and the next start asks about a take-over that did end.
+void endTakeOver(core::App& app)
+{
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Abschluss der Übernahme"), MarkPupilImportEnded(app));
+}
+
+}  // namespace
+
 platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows,
                                       const ImportTakeOverServices& services)
 {
+    // Marked before its first change, so that a take-over cut off is told
+    // at the next start (PupilImportMark.h); a mark that cannot be set
+    // changes nothing.
+    if (platform::Status marked = MarkPupilImportBegun(app, PupilImportKind::TakeOver); !marked.ok()) {
+        core::ShowFailure(app, QStringLiteral("Fehler beim Beginn der Übernahme"), marked.error());
+        return marked;
+    }
     core::BeginBusy(app.ui);
     windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     app.ui.processEvents();
@@ -302,6 +321,7 @@ platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows
 
     // A take-over that stopped changes nothing more.
     if (chain.stopped()) {
+        endTakeOver(app);
         chain.showStopped(app);
         app.ui.processEvents();
         return chain.failure();
@@ -311,6 +331,7 @@ platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows
         app.ui.show({u"Der Staatsangehörigkeitsschlüssel 133 konnte nicht auf 170 umgestellt werden.\r\n"
                          + QString::number(recoded.error().number) + u" - " + recoded.error().description,
                      QStringLiteral("Fehler"), Icon::Critical});
+    endTakeOver(app);
     app.ui.processEvents();
     return {};
 }

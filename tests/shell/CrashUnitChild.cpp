@@ -10,9 +10,11 @@
 //   kvq_crash_child delete <folder>      the deletion of all of the school's data
 //   kvq_crash_child build <folder>       "Bilden der Klassen" from the imported pupils (SIM)
 //   kvq_crash_child takeover <folder>    "Übernehmen" of the import table opened from the class window
+//   kvq_crash_child check <folder>       the class check run over all classes
 //   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
 //                                         adminrest=<digest of KVQVW.MDB without SIM> sim=<digest>
-//                                         classes=<digest of the school's Satz81>"
+//                                         classes=<digest of the school's Satz81>
+//                                         marks=<a pupil import under way, check-run numbers that differ, or ->"
 //
 // KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
 // truncation, sync or deletion of a file in the folder; KVQ_COUNT=1 prints
@@ -33,6 +35,7 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 #include "shell/ExtrasOptions.h"
+#include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/lid/MinuteModel.h"
 #include "support/FakeShellWindows.h"
 #include "transfer/DeleteSchoolData.h"
@@ -261,6 +264,34 @@ QString rowsDigest(const QString& path, const char* sql)
     return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
+// What the next start finds of an operation cut off: the mark of a pupil
+// import under way, and the forms whose check-run numbers differ between
+// the two files (the program's own properties), joined; "-" for none.
+QString marksOf(const QString& surveyPath, const QString& adminPath)
+{
+    const auto property = [](const QString& path, const char* key) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        QString value;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(db, "SELECT Value FROM _kvq_meta WHERE Key = ?", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return value;
+    };
+    QStringList marks;
+    const QString import = property(adminPath, "prop:SCHUELERIMPORTBEGONNEN");
+    if (!import.isEmpty())
+        marks.append(u"import," + import.section(u'\t', 1, 1));
+    const QString surveyStamps = property(surveyPath, "prop:PRUEFSTAENDE_100001");
+    const QString adminStamps = property(adminPath, "prop:PRUEFSTAENDE_100001");
+    if (surveyStamps != adminStamps)
+        marks.append(u"check," + surveyStamps + u',' + adminStamps);
+    return marks.isEmpty() ? QStringLiteral("-") : marks.join(u'/').replace(u' ', u'_');
+}
+
 int state(const QString& base)
 {
     platform::ui::ScriptedMessageService ui;
@@ -276,9 +307,10 @@ int state(const QString& base)
     const QString sim = rowsDigest(app.paths.AdminDbPath, "SELECT * FROM SIM ORDER BY rowid");
     const QString classes = rowsDigest(app.paths.SurveyDbPath,
                                        "SELECT * FROM Satz81 WHERE zSNR = '100001' ORDER BY K81KLAK, K81TK");
-    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s\n", qPrintable(integrity),
-                qPrintable(survey), qPrintable(admin), qPrintable(modelOf(app.paths.SurveyDbPath)),
-                qPrintable(adminRest), qPrintable(sim), qPrintable(classes));
+    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s marks=%s\n",
+                qPrintable(integrity), qPrintable(survey), qPrintable(admin),
+                qPrintable(modelOf(app.paths.SurveyDbPath)), qPrintable(adminRest), qPrintable(sim),
+                qPrintable(classes), qPrintable(marksOf(app.paths.SurveyDbPath, app.paths.AdminDbPath)));
     return 0;
 }
 
@@ -333,6 +365,9 @@ int work(const QString& command, const QString& base)
         shell::SwitchMinuteModel(ctx);
     } else if (command == u"build") {
         (void)imports::BuildClassesFromPupils(app);
+    } else if (command == u"check") {
+        // What the run told is printed below.
+        (void)surveys::kld::checks::RunClassChecks(app, plausi::CheckRunMode::AllRecords);
     } else if (command == u"takeover") {
         // The import table of the pupils, opened from the class window.
         imports::ImportContext& import = imports::ImportContextOf(app);
@@ -361,7 +396,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|check|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -369,7 +404,8 @@ int main(int argc, char* argv[])
         return prepare(args.at(2));
     if (command == u"state")
         return state(args.at(2));
-    if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover")
+    if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover"
+        || command == u"check")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;
