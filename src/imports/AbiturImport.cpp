@@ -6,7 +6,6 @@
 #include "imports/ImportContext.h"
 #include "imports/ImportStaging.h"
 #include "imports/ImportWindows.h"
-#include "imports/FileLineNotes.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -275,47 +274,23 @@ Status BuildAbiturRecordsFromImport(core::App& app, const QList<int>& skipped, i
     return s;
 }
 
-namespace {
-
-// The staged candidates checked against the file: a line whose birth date
-// gives no birth year is not taken. The notes name each such line; `rows`
-// gets the indices of the staged rows not to build.
-platform::Result<QList<LineNote>> CheckStagedCandidates(core::App& app, const QString& path, QList<int>* rows)
+core::reading::LineLayout AbiturLineLayout()
 {
-    platform::db::Database* admin = app.db.AdminDb.get();
-    if (!admin)
-        return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
-    const auto bytes = platform::files::readFile(platform::files::resolve(path));
-    if (!bytes.ok())
-        return bytes.error();
-    const TextFileRows file = RowsOfTextFile(bytes.value(), FormatOfImportFile(path, app.paths.SchemaIniPath));
-    QList<LineNote> notes = file.refused;
-    auto opened = admin->openRecordset(QStringLiteral("ABI"));
-    if (!opened.ok())
-        return opened.error();
-    platform::db::Recordset& abi = *opened.value();
-    int index = 0;
-    bool matched = true;
-    if (Status walked = platform::db::ForEachRow(abi, [&] {
-            if (index >= file.rowLines.size()) {
-                matched = false;
-                return;
-            }
-            if (const auto year = AbiturBirthYear(abi.value(QStringLiteral("Geburtsdatum"))); !year.ok()) {
-                notes.append({file.rowLines.at(index), QStringLiteral("Geburtsdatum"), year.error().description});
-                rows->append(index);
-            }
-            ++index;
-        });
-        !walked.ok())
-        return walked.error();
-    if (!matched || index != file.rowLines.size())
-        return platform::Error{3011, QStringLiteral("Die eingelesenen Zeilen lassen sich den Zeilen der Datei nicht "
-                                                    "zuordnen.")};
-    return notes;
+    using core::reading::FieldKind;
+    using core::reading::FieldRule;
+    const auto birthYear = [](const QString& value) -> std::optional<QString> {
+        const auto year = AbiturBirthYear(value);
+        return year.ok() ? std::nullopt : std::optional<QString>(year.error().description);
+    };
+    core::reading::LineLayout layout;
+    layout.fields = {
+        FieldRule{QStringLiteral("IDNR"), FieldKind::Text, true},
+        FieldRule{QStringLiteral("Geburtsdatum"), FieldKind::Text, false, 0, 0, {}, birthYear},
+        FieldRule{QStringLiteral("Abiturnote"), FieldKind::Decimal},
+        FieldRule{QStringLiteral("Pruefstatus"), FieldKind::Number},
+    };
+    return layout;
 }
-
-}  // namespace
 
 AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
 {
@@ -330,7 +305,7 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
         core::SetStatusText(app.ui, QString());
         return result;
     };
-    if (!CheckImportFileHeader(kAbiturHeader, path))
+    if (RefuseUnreadableImportFile(app, path) || !CheckImportFileHeader(kAbiturHeader, path))
         return ready(AbiturImportResult::EndedEarly);
     if (!WriteSchemaSection(app, core::FileNameOfPath(path), true).ok())
         return ready(AbiturImportResult::EndedEarly);
@@ -346,29 +321,27 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
     load.staging = QStringLiteral("ABI");
     load.columnKind = kAbiturColumns;
     load.columnSource = path;
+    load.layout = AbiturLineLayout();
+    StagingLoadReport report;
+    load.report = &report;
     if (!LoadStagingTable(app, load).ok())
         return ready(AbiturImportResult::Failed);
 
     AbiturImportResult result = AbiturImportResult::Imported;
-    QList<int> refused;
-    const auto notes = CheckStagedCandidates(app, path, &refused);
     int built = 0;
-    Status s = notes.ok() ? BuildAbiturRecordsFromImport(app, refused, &built) : Status(notes.error());
+    Status s = BuildAbiturRecordsFromImport(app, {}, &built);
     if (!s.ok()) {
         app.ui.show({QStringLiteral("Die Prüfungsergebnisse konnten nicht übernommen werden.\n%1").arg(s.error().description),
                      QStringLiteral("Datenimport"), platform::ui::Icon::Critical});
         result = AbiturImportResult::Failed;
     } else {
         // What was read and what was not, so that no line goes unsaid.
-        QString text = built == 0   ? QStringLiteral("Aus der Datei '%1' wurde kein Prüfungsergebnis eingelesen.").arg(path)
-                       : built == 1 ? QStringLiteral("Aus der Datei '%1' wurde 1 Prüfungsergebnis eingelesen.").arg(path)
-                                    : QStringLiteral("Aus der Datei '%1' wurden %2 Prüfungsergebnisse eingelesen.")
-                                        .arg(path)
-                                        .arg(built);
-        if (!notes.value().isEmpty())
-            text += u"\n\n" + LinesNotTakenText(notes.value());
-        app.ui.inform(text, QStringLiteral("Datenimport"),
-                      notes.value().isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
+        const QString taken = built == 0   ? QStringLiteral("Es wurde kein Prüfungsergebnis eingelesen.")
+                              : built == 1 ? QStringLiteral("Davon wurde 1 Prüfungsergebnis eingelesen.")
+                                           : QStringLiteral("Davon wurden %1 Prüfungsergebnisse eingelesen.").arg(built);
+        app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, taken, report.refused),
+                      QStringLiteral("Datenimport"),
+                      report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     }
 
     if (windows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reading/LineReading.h"
 #include "platform/base/Result.h"
 #include "core/SpecialSchools.h"
 
@@ -45,6 +46,12 @@ platform::Result<QVariant> AbiturBirthYear(const QVariant& birthDate);
 // elsewhere. An empty or Null track counts as none.
 QVariant AbiturTrack(const QString& schoolFormNumber, bool vocational, bool inG8List, const QVariant& track);
 
+// The layout of a line of Abi.txt: IDNR must be there, a birth date must
+// give a birth year (AbiturBirthYear), the grade is a decimal number and
+// the status a number; the load adds the field count of the header and
+// each column's width.
+core::reading::LineLayout AbiturLineLayout();
+
 // --- the import -------------------------------------------------------------
 
 enum class AbiturImportResult {
@@ -57,9 +64,10 @@ enum class AbiturImportResult {
 // ImportAbiturFile: the dialog "ABI.TXT auswählen", the header test
 // ("GKS" in double quotes), the load into ABI, BuildAbiturRecordsFromImport,
 // and the open examination window bound to the school's candidates. A line
-// whose birth date gives no birth year is not built; the closing notice
-// (title "Datenimport") tells how many candidates were read and names each
-// line not taken with its field and reason.
+// that AbiturLineLayout refuses is not stored; the closing notice (title
+// "Datenimport") counts the lines read, taken and refused, tells how many
+// candidates were built and names each refused line with its field and
+// reason.
 AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows);
 
 // Replaces the school's Satz93 rows by the candidates of ABI (track "***"

@@ -2,6 +2,8 @@
 
 #include "imports/ImportContext.h"
 
+#include "core/reading/ImportFileText.h"
+
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
@@ -293,8 +295,27 @@ platform::Status ConvertHeaderLineToAnsi(const QString& path)
     return platform::files::writeFileAtomic(real, data);
 }
 
+bool RefuseUnreadableImportFile(core::App& app, const QString& path)
+{
+    const auto bytes = platform::files::readFile(platform::files::resolve(path));
+    if (!bytes.ok())
+        return false;  // the load names an unreadable file
+    if (core::reading::KindOfFileText(bytes.value()) == core::reading::FileTextKind::Empty)
+        return false;
+    const auto text = core::reading::AsCp1252Bytes(bytes.value(), path);
+    if (text.ok())
+        return false;
+    app.ui.inform(text.error().description, QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
+    return true;
+}
+
 CharsetDecision DecideCharacterSet(core::App& app, const QString& path, bool convertOemHeader)
 {
+    if (const auto bytes = platform::files::readFile(platform::files::resolve(path));
+        bytes.ok() && core::reading::KindOfFileText(bytes.value()) == core::reading::FileTextKind::Utf8) {
+        ImportContextOf(app).TextIsam.insert(QStringLiteral("CharacterSet"), QStringLiteral("Ansi"));
+        return CharsetDecision::Ansi;
+    }
     auto dos = core::DetectDosCharset(app, path);
     if (!dos.ok())
         return CharsetDecision::Unreadable;
@@ -314,6 +335,38 @@ CharsetDecision DecideCharacterSet(core::App& app, const QString& path, bool con
     return CharsetDecision::Ansi;
 }
 
+namespace {
+
+// The staging table's own rules for the columns a load takes over: a text
+// no longer than its column, a whole number where the column holds one.
+void AddStagingColumnRules(core::reading::LineLayout& layout, const QList<platform::db::FieldInfo>& fields,
+                           const QStringList& listed)
+{
+    for (const platform::db::FieldInfo& field : fields) {
+        if (!listed.contains(field.name, Qt::CaseInsensitive))
+            continue;
+        const bool text = field.type == platform::db::FieldType::Text && field.size > 0;
+        const bool whole = field.type == platform::db::FieldType::Byte || field.type == platform::db::FieldType::Integer
+                           || field.type == platform::db::FieldType::Long;
+        if (!text && !whole)
+            continue;
+        core::reading::FieldRule* rule = nullptr;
+        for (core::reading::FieldRule& r : layout.fields)
+            if (r.name.compare(field.name, Qt::CaseInsensitive) == 0)
+                rule = &r;
+        if (!rule) {
+            layout.fields.append(core::reading::FieldRule{field.name});
+            rule = &layout.fields.last();
+        }
+        if (text && rule->width == 0)
+            rule->width = field.size;
+        if (whole && rule->kind == core::reading::FieldKind::Text)
+            rule->kind = core::reading::FieldKind::Number;
+    }
+}
+
+}  // namespace
+
 platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
 {
     platform::db::Database* db = app.db.AdminDb.get();
@@ -329,43 +382,86 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
     auto listed = ImportColumnNames(app, load.columnKind, load.columnSource);
     if (!listed.ok())
         return fail(listed.error());
+    auto stagingFields = db->fields(load.staging);
+    if (!stagingFields.ok())
+        return fail(stagingFields.error());
 
     ImportContextOf(app).TextIsam.insert(QStringLiteral("ColNameHeader"), QStringLiteral("True"));
     app.ui.processEvents();
-    auto table = platform::textdriver::readTextTable(load.folder, load.stem, app.paths.SchemaIniPath);
+    const auto found = platform::textdriver::findTextTable(load.folder, load.stem, app.paths.SchemaIniPath);
     ImportContextOf(app).TextIsam.insert(QStringLiteral("ColNameHeader"), QStringLiteral("False"));
+    // A file that cannot be read leaves no rows of an earlier file behind
+    // as if they were its own.
+    const auto failEmptied = [&](const platform::Error& e) {
+        (void)db->execute(u"DELETE FROM " + load.staging);
+        return fail(e);
+    };
+    if (!found.ok())
+        return failEmptied(found.error());
+    const auto bytes = platform::files::readFile(found.value().path);
+    if (!bytes.ok())
+        return failEmptied(bytes.error());
+    platform::textdriver::TextFormat format = found.value().format;
+    if (core::reading::KindOfFileText(bytes.value()) == core::reading::FileTextKind::Utf8)
+        format.characterSet = platform::textdriver::CharacterSet::Ansi;
+    // The whole file is read and checked before anything is written: a file
+    // refused as a whole leaves the staging table as it was.
+    const auto text = core::reading::AsCp1252Bytes(bytes.value(), load.shownPath);
+    if (!text.ok()) {
+        app.ui.inform(text.error().description, QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
+        return text.error();
+    }
+    platform::textdriver::TextTable read = platform::textdriver::parseDelimited(text.value(), format);
+    const QList<QByteArray> rawLines = platform::text::splitLines(text.value());
 
-    platform::Status filled = table.ok() ? platform::Status() : platform::Status(table.error());
-    platform::textdriver::TextTable read = table.ok() ? table.value() : platform::textdriver::TextTable{};
+    core::reading::LineLayout layout = load.layout;
+    layout.columns = read.columns;
+    AddStagingColumnRules(layout, stagingFields.value(), listed.value());
+
     StagingLoadReport report;
-    if (filled.ok()) {
-        // A refused line is not stored at all: never half of it.
-        report.linesRead = int(read.rows.size() + read.rejected.size());
-        for (const auto& r : read.rejected)
-            report.refused.append({r.number, {}, r.reason});
-        if (load.checkLine) {
-            QList<QStringList> kept;
-            for (qsizetype i = 0; i < read.rows.size(); ++i) {
-                const int found = i < read.rowFieldCounts.size() ? read.rowFieldCounts.at(i) : int(read.rows.at(i).size());
-                if (auto refused = load.checkLine(read.columns, read.rows.at(i), found)) {
-                    refused->line = i < read.rowLines.size() ? read.rowLines.at(i) : 0;
-                    report.refused.append(*refused);
-                } else {
-                    kept.append(read.rows.at(i));
-                }
+    report.linesRead = int(read.rows.size() + read.rejected.size());
+    for (const auto& r : read.rejected) {
+        // A line too long is named as such, whatever else the reader saw in it.
+        const core::reading::CheckedLine checked = core::reading::CheckLine(layout, r.number, r.line);
+        if (layout.maxLength > 0 && r.line.size() > layout.maxLength && checked.refused)
+            report.refused.append(*checked.refused);
+        else
+            report.refused.append({r.number, layout.recordType, {}, r.reason, r.line});
+    }
+    QList<QStringList> kept;
+    for (qsizetype i = 0; i < read.rows.size(); ++i) {
+        const int line = i < read.rowLines.size() ? read.rowLines.at(i) : 0;
+        const QByteArray raw = line > 0 && line <= rawLines.size() ? rawLines.at(line - 1) : QByteArray();
+        const QString lineText = format.characterSet == platform::textdriver::CharacterSet::Oem
+                                     ? platform::textdriver::fromCp850(raw)
+                                     : platform::text::fromCp1252(raw);
+        const core::reading::CheckedLine checked =
+            core::reading::CheckLine(layout, line, lineText, app.school.CurrentSchoolNumber);
+        std::optional<core::reading::RefusedLine> refused = checked.refused;
+        if (!refused && load.checkLine) {
+            refused = load.checkLine(read.columns, read.rows.at(i));
+            if (refused) {
+                refused->line = line;
+                refused->recordType = layout.recordType;
+                refused->text = lineText;
             }
-            read.rows = kept;
+        }
+        if (refused) {
+            report.refused.append(*refused);
+        } else {
+            kept.append(read.rows.at(i));
+            report.rowLines.append(line);
         }
     }
+    read.rows = kept;
+
+    platform::Status filled = db->beginTransaction();
     if (filled.ok()) {
-        filled = db->beginTransaction();
-        if (filled.ok()) {
-            filled = FillIntermediateAndStaging(*db, load, read, listed.value());
-            if (filled.ok())
-                filled = db->commit();
-            else
-                (void)db->rollback();
-        }
+        filled = FillIntermediateAndStaging(*db, load, read, listed.value());
+        if (filled.ok())
+            filled = db->commit();
+        else
+            (void)db->rollback();
     }
     if (!filled.ok()) {
         // Never a half-filled staging table: the rolled-back load leaves the
@@ -376,20 +472,10 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
 
     if (load.report)
         *load.report = report;
-    if (!read.rejected.isEmpty()) {
-        // The rejected lines of this load replace those of the last one.
-        if (db->beginTransaction().ok()) {
-            bool logged = db->execute(QStringLiteral("DELETE FROM Protokoll")).ok();
-            for (const auto& r : read.rejected)
-                logged = logged && db->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"),
-                                               {r.line, r.reason.left(255)})
-                                       .ok();
-            if (logged)
-                (void)db->commit();
-            else
-                (void)db->rollback();
-        }
-    }
+    // The refused lines of this load replace those of the last one; a log
+    // that cannot be written loses no data and is not worth a message.
+    if (!report.refused.isEmpty())
+        (void)core::reading::LogRefusedLines(*db, report.refused, true);
     if (listed.value().isEmpty())
         app.ui.inform(kNoRelevantData, QStringLiteral("Hinweis"), platform::ui::Icon::Warning);
     return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imports/RefusedLines.h"
+#include "core/reading/LineReading.h"
 #include "platform/base/Result.h"
 
 #include <QString>
@@ -83,20 +83,31 @@ QString FileStem(const QString& path);
 // the file as it was.
 platform::Status ConvertHeaderLineToAnsi(const QString& path);
 
+// Whether the file is refused before its header is looked at: a binary
+// file, or a UTF-8 file holding a character code page 1252 cannot hold; the
+// message names the file (title "Datenimport"). An empty file is not
+// refused here: its header test fails and the import ends without a word,
+// as an import of a file of another kind does.
+bool RefuseUnreadableImportFile(core::App& app, const QString& path);
+
 enum class CharsetDecision { Ansi, Oem, Mixed, Unreadable };
 
 // The character-set decision on the file's first line: records
 // "CharacterSet" in the text reader's settings; with mixed umlauts shows the
 // message and converts the header line. convertOemHeader: a DOS-only header
-// is converted too (the pupil file's working copy).
+// is converted too (the pupil file's working copy). A UTF-8 file is
+// decided "Ansi": the load re-encodes it, so its bytes are never read as
+// DOS umlauts.
 CharsetDecision DecideCharacterSet(core::App& app, const QString& path, bool convertOemHeader);
 
-// What a load with a report read: the data lines of the file (the header
-// not counted, blank lines passed over) and those it did not store, each
-// with its number, field and reason.
+// What a load read: the data lines of the file (the header not counted,
+// blank lines passed over), the file line of each row it stored (in row
+// order) and the lines it did not store, each with its number, field and
+// reason.
 struct StagingLoadReport {
     int linesRead = 0;
-    QList<RefusedLine> refused;
+    QList<int> rowLines;
+    QList<core::reading::RefusedLine> refused;
 };
 
 // One load of a text file into a staging table.
@@ -109,25 +120,29 @@ struct StagingLoad {
     QStringList alsoEmptied;  // further tables emptied with the staging table
     int columnKind = 0;     // ColumnListKind
     QString columnSource;   // the file whose first line gives the column list
-    // The loader's own test of a line: the file's header names, the line's
-    // fields (a short line filled with empty texts) and how many it held.
-    // A line it refuses is not stored; its line number is filled in.
-    std::function<std::optional<RefusedLine>(const QStringList& columns, const QStringList& fields,
-                                              int fieldsFound)>
+    // The loader's layout of a line: its rules by column name (the file's
+    // header gives the columns). The load adds the staging table's own
+    // rules for the columns it takes over: a text no longer than its
+    // column, a number where the column holds numbers.
+    core::reading::LineLayout layout;
+    // A rule across fields (a pupil of Status 2 has a class): the refusal
+    // of a line that passed the layout, its line number filled in.
+    std::function<std::optional<core::reading::RefusedLine>(const QStringList& columns, const QStringList& fields)>
         checkLine;
-    // When given, receives the count of lines read and every line not
-    // stored: those the reader refused (an open quote, more fields than the
-    // header) and those checkLine refused.
+    // When given, receives what the load read, stored and refused.
     StagingLoadReport* report = nullptr;
 };
 
-// Loads the file: the intermediate table is built anew from the file's
-// header and rows, the staging table emptied and filled with the listed
-// columns, all in one transaction. Lines with more fields than the header
-// go to Protokoll with their reason. With no listed column the message
-// kNoRelevantData is shown and the staging table is left empty. A failure
-// (file unreadable, rows refused) is shown naming the file; the staging
-// table is then empty and the result is the error.
+// Loads the file: its bytes taken as code page 1252 (a UTF-8 file read as
+// UTF-8, or refused when it holds a character 1252 cannot hold; a binary or
+// empty file refused), every line checked against the layout, then the
+// intermediate table built anew from the file's header and the lines
+// taken, the staging table emptied and filled with the listed columns, all
+// in one transaction. A refused line is never stored; the refused lines go
+// to Protokoll. With no listed column the message kNoRelevantData is shown
+// and the staging table is left empty. A failure (file unreadable or
+// refused as a whole, rows not written) is shown naming the file; the
+// staging table is then empty and the result is the error.
 platform::Status LoadStagingTable(core::App& app, const StagingLoad& load);
 
 }  // namespace imports

@@ -123,39 +123,58 @@ platform::Status WritePupilImportLog(core::App& app, const SendingSoftware& soft
     return db->commit();
 }
 
-std::optional<RefusedLine> CheckPupilLine(const QStringList& columns, const QStringList& fields, int fieldsFound)
+core::reading::LineLayout PupilLineLayout()
 {
-    if (fieldsFound < columns.size())
-        return RefusedLine{0, {},
-                           QStringLiteral("zu wenige Felder (%1 statt %2 wie im Dateikopf)")
-                               .arg(fieldsFound)
-                               .arg(columns.size())};
+    using core::reading::FieldKind;
+    using core::reading::FieldRule;
+    // A grade that begins with a digit is two digits: "0x" would be grouped
+    // as a grade of its own and split its class.
+    const auto grade = [](const QString& value) -> std::optional<QString> {
+        if (value.at(0).isDigit() && (value.size() != 2 || !value.at(1).isDigit()))
+            return u"„" + value + u"“ ist kein Jahrgang";
+        return std::nullopt;
+    };
+    core::reading::LineLayout layout;
+    layout.fields = {
+        FieldRule{QStringLiteral("Status"), FieldKind::Number, true},
+        FieldRule{QStringLiteral("GebDat"), FieldKind::Date},
+        FieldRule{QStringLiteral("Aufnahmedatum"), FieldKind::Date},
+        FieldRule{QStringLiteral("Entldatum"), FieldKind::Date},
+        FieldRule{QStringLiteral("JahrEinschulung"), FieldKind::Number},
+        FieldRule{QStringLiteral("JahrWechselSekI"), FieldKind::Number},
+        FieldRule{QStringLiteral("JahrZuzug"), FieldKind::Number},
+        FieldRule{QStringLiteral("BezugsJahr"), FieldKind::Number},
+        FieldRule{QStringLiteral("AktJahrgang"), FieldKind::Text, false, 0, 0, {}, grade},
+    };
+    return layout;
+}
+
+std::optional<core::reading::RefusedLine> CheckPupilClass(const QStringList& columns, const QStringList& fields)
+{
     const auto value = [&](const QString& name) -> std::optional<QString> {
         for (qsizetype i = 0; i < columns.size() && i < fields.size(); ++i)
             if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
                 return fields.at(i).trimmed();
         return std::nullopt;
     };
-    int status = -1;
-    if (const auto text = value(QStringLiteral("Status"))) {
-        if (text->isEmpty())
-            return RefusedLine{0, QStringLiteral("Status"), QStringLiteral("fehlt")};
-        bool number = false;
-        status = text->toInt(&number);
-        if (!number)
-            return RefusedLine{0, QStringLiteral("Status"), QStringLiteral("'%1' ist keine Zahl").arg(*text)};
-    }
-    // The builders read a date by its places: day, month and year.
-    for (const QString& field : {QStringLiteral("GebDat"), QStringLiteral("Aufnahmedatum"), QStringLiteral("Entldatum")}) {
-        const auto text = value(field);
-        if (text && !text->isEmpty() && !QDate::fromString(*text, QStringLiteral("dd.MM.yyyy")).isValid())
-            return RefusedLine{0, field, QStringLiteral("'%1' ist kein Datum der Form TT.MM.JJJJ").arg(*text)};
-    }
     // A pupil of the current school year belongs to a class.
-    if (status == 2)
+    if (value(QStringLiteral("Status")) == u"2")
         if (const auto klasse = value(QStringLiteral("Klasse")); klasse && klasse->isEmpty())
-            return RefusedLine{0, QStringLiteral("Klasse"), QStringLiteral("fehlt bei einem Schüler mit Status 2")};
+            return core::reading::RefusedLine{0, {}, QStringLiteral("Klasse"),
+                                              QStringLiteral("fehlt bei einem Schüler mit Status 2"), {}};
     return std::nullopt;
+}
+
+core::reading::LineLayout AddressLineLayout()
+{
+    using core::reading::FieldKind;
+    using core::reading::FieldRule;
+    core::reading::LineLayout layout;
+    layout.fields = {
+        FieldRule{QStringLiteral("Adressmerkmal"), FieldKind::Text, true},
+        FieldRule{QStringLiteral("PLZ"), FieldKind::Number},
+    };
+    return layout;
 }
 
 platform::Status LogPupilImport(core::App& app)
@@ -192,6 +211,10 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
         Ready(app);
         return LoadOutcome::Failed;
     }
+    if (RefuseUnreadableImportFile(app, path)) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
     if (!CheckImportFileHeader(kPupilFileHeader, copy)) {
         Ready(app);
         return LoadOutcome::NotLoaded;
@@ -216,7 +239,8 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
     load.alsoEmptied = {QStringLiteral("SCHUELER")};
     load.columnKind = kPupilColumns;
     load.columnSource = copy;
-    load.checkLine = CheckPupilLine;
+    load.layout = PupilLineLayout();
+    load.checkLine = CheckPupilClass;
     StagingLoadReport report;
     load.report = &report;
     if (!LoadStagingTable(app, load).ok()) {
@@ -225,7 +249,7 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
         return LoadOutcome::Failed;
     }
     (void)NumberStagingRows(app, QStringLiteral("SIM"));
-    app.ui.inform(ImportClosingNotice(path, report.linesRead, StagedPupilsAndClasses(*app.db.AdminDb), report.refused),
+    app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, StagedPupilsAndClasses(*app.db.AdminDb), report.refused),
                   QStringLiteral("Datenimport"),
                   report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     Ready(app);
@@ -311,6 +335,10 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
         return LoadOutcome::NotLoaded;
 
     core::BusyScope busy(app.ui);
+    if (RefuseUnreadableImportFile(app, path)) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
     if (!CheckImportFileHeader(kAddressFileHeader, path)) {
         Ready(app);
         return LoadOutcome::NotLoaded;
@@ -337,14 +365,27 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
     load.staging = QStringLiteral("ADRESSEN");
     load.columnKind = kAddressColumns;
     load.columnSource = path;
+    load.layout = AddressLineLayout();
+    StagingLoadReport report;
+    load.report = &report;
     if (!LoadStagingTable(app, load).ok()) {
         app.UserCancelled = true;
         Ready(app);
         return LoadOutcome::Failed;
     }
-    if (platform::Status s = BuildAddressRecordsFromImport(app); !s.ok())
+    if (platform::Status s = BuildAddressRecordsFromImport(app); !s.ok()) {
         app.ui.inform(QStringLiteral("Die Adressen konnten nicht übernommen werden.\n%1").arg(s.error().description),
                       QStringLiteral("Datenimport"), platform::ui::Icon::Critical);
+    } else if (report.linesRead > 0) {
+        // A file of no address lines changes nothing and ends without a word.
+        const int taken = report.linesRead - core::reading::RefusedLineCount(report.refused);
+        app.ui.inform(core::reading::ClosingNotice(path, report.linesRead,
+                                                   taken == 1 ? QStringLiteral("1 Adresse der Schule übernommen.")
+                                                              : QStringLiteral("%1 Adressen der Schule übernommen.").arg(taken),
+                                                   report.refused),
+                      QStringLiteral("Datenimport"),
+                      report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
+    }
     if (surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, QStringLiteral("frmDependancen")))
         window->refreshGrid(QStringLiteral("Grid1"));
     Ready(app);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imports/RefusedLines.h"
+#include "core/reading/LineReading.h"
 #include "platform/base/Result.h"
 
 #include <QString>
@@ -22,19 +22,26 @@ enum class LoadOutcome {
     Failed,      // the file could not be loaded (shown); the staging table is empty
 };
 
-// The test of a line of the pupil file: a line with fewer fields than the
-// header, a Status that is missing or no number, a date (GebDat,
-// Aufnahmedatum, Entldatum) not of the form TT.MM.JJJJ, or a pupil of
-// Status 2 without a class is refused, with the field and the reason.
-std::optional<RefusedLine> CheckPupilLine(const QStringList& columns, const QStringList& fields, int fieldsFound);
+// The layout of a line of the pupil file: Status a number that must be
+// there, the dates (GebDat, Aufnahmedatum, Entldatum) of the form TT.MM.JJJJ,
+// the years numbers, a grade (AktJahrgang) that begins with a digit two
+// digits ("0x" would make a class of its own); the load adds each
+// column's width. Beside it the rule across fields: a pupil of Status 2
+// without a class is refused.
+core::reading::LineLayout PupilLineLayout();
+std::optional<core::reading::RefusedLine> CheckPupilClass(const QStringList& columns, const QStringList& fields);
+
+// The layout of a line of the address file: the address marker must be
+// there, the postcode is digits.
+core::reading::LineLayout AddressLineLayout();
 
 // The pupil file (SIM.TXT or any name) into SIM, numbered. The import log
 // is the caller's, once the records are built (LogPupilImport). A
 // cancel and a failed load set UserCancelled, so the caller builds nothing.
 // rememberFolder: the file's folder becomes the dialog's next start. A
-// line that CheckPupilLine or the reader refuses is not stored; the load
-// ends with one notice of the lines read, taken and refused (each refused
-// line by number, field and reason) and of the pupils and classes staged.
+// line that its layout or the reader refuses is not stored; the load ends
+// with one notice of the lines read, taken and refused (each refused line
+// by number, field and reason) and of the pupils and classes staged.
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder);
 // Removes the work folders of pupil imports that were killed midway (a
 // running import's folder stays).
@@ -58,8 +65,10 @@ platform::Status WritePupilImportLog(core::App& app, const SendingSoftware& soft
 // records are built, so that a cancelled import leaves the log as it was.
 platform::Status LogPupilImport(core::App& app);
 
-// The address file into ADRESSEN, then the school's Satz02 and Satz88 from
-// it and the open address window read again.
+// The address file into ADRESSEN (each line checked by AddressLineLayout,
+// a refused one not stored), then the school's Satz02 and Satz88 from it
+// and the open address window read again; the closing notice counts the
+// lines read, taken and refused.
 LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder);
 
 // The address import as a command: ImportSource 22; the backup before an

@@ -4,6 +4,7 @@
 #include "core/FailureMessage.h"
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
+#include "core/reading/ImportFileText.h"
 #include "imports/ImportContext.h"
 #include "imports/ImportHelpers.h"
 #include "imports/ImportStaging.h"
@@ -176,10 +177,40 @@ StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool voc
     return row;
 }
 
-ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational)
+namespace {
+
+// The layout of an Extern.dat line of one length; the fields are cut by
+// CutExternDatLine, the counts checked with the teaching units.
+core::reading::LineLayout ExternDatLengthLayout(QList<int> lengths)
 {
-    ExternDatFile file;
-    const QStringList lines = platform::text::fromCp1252(bytes).split(u'\n');
+    core::reading::LineLayout layout;
+    layout.shape = core::reading::LineLayout::Shape::Fixed;
+    layout.lengths = std::move(lengths);
+    layout.maxLength = 67;
+    return layout;
+}
+
+// An Extern.dat row under the names of UVD's columns, for the unit check.
+StagedRow AsUvdRow(const StagedRow& row)
+{
+    StagedRow out;
+    out.insert(QStringLiteral("Klasse"), row.value(QStringLiteral("Klasse")));
+    out.insert(QStringLiteral("Fach"), row.value(QStringLiteral("Fach")));
+    out.insert(QStringLiteral("Lehrer"), row.value(QStringLiteral("Lehrer")));
+    out.insert(QStringLiteral("WoStd"), row.value(QStringLiteral("Wstd")));
+    out.insert(QStringLiteral("SchGes"), row.value(QStringLiteral("Schueler")));
+    out.insert(QStringLiteral("SchWeibl"), row.value(QStringLiteral("Dummy")));
+    return out;
+}
+
+}  // namespace
+
+ExternDatFile ParseExternDat(const QString& text, bool vocational)
+{
+    const core::reading::LineLayout known = ExternDatLengthLayout({24, 27, 64, 67});
+    QList<StagedRow> cut;
+    StagingLoadReport read;
+    const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(u'\r'))
@@ -187,17 +218,37 @@ ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational)
         // An empty line (also the end of the last line) carries nothing.
         if (line.isEmpty())
             continue;
-        const auto layout = ExternDatLayoutOfLength(static_cast<int>(line.size()));
-        if (!layout) {
-            file.badLength = static_cast<int>(line.size());
-            break;
+        ++read.linesRead;
+        const int number = static_cast<int>(i) + 1;
+        const core::reading::CheckedLine checked = core::reading::CheckLine(known, number, line);
+        if (!checked.ok()) {
+            read.refused.append(*checked.refused);
+            continue;
         }
-        file.rows.append(CutExternDatLine(line, *layout, vocational));
+        cut.append(CutExternDatLine(line, *ExternDatLayoutOfLength(static_cast<int>(line.size())), vocational));
+        read.rowLines.append(number);
+    }
+    QList<StagedRow> asUvd;
+    asUvd.reserve(cut.size());
+    for (const StagedRow& row : cut)
+        asUvd.append(AsUvdRow(row));
+    const UvdLineCheck units = CheckUvdTextLines(asUvd, read, vocational, false);
+
+    ExternDatFile file;
+    file.report.linesRead = read.linesRead;
+    file.report.refused = units.notes;
+    const QSet<int> refused(units.refusedRows.cbegin(), units.refusedRows.cend());
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (refused.contains(static_cast<int>(i)))
+            continue;
+        file.rows.append(cut.at(i));
+        file.report.rowLines.append(read.rowLines.at(i));
     }
     return file;
 }
 
-UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const TextFileRows& file, bool vocational)
+UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadReport& file, bool vocational,
+                               bool namePlaceholderUnits)
 {
     struct Entry {
         int line = 0;
@@ -206,8 +257,9 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const TextFileRows&
     QList<Entry> entries;
     for (qsizetype i = 0; i < rows.size(); ++i)
         entries.append({i < file.rowLines.size() ? file.rowLines.at(i) : 0, static_cast<int>(i)});
-    for (const LineNote& refused : file.refused)
-        entries.append({refused.line, -1});
+    for (const core::reading::RefusedLine& refused : file.refused)
+        if (std::none_of(entries.cbegin(), entries.cend(), [&](const Entry& e) { return e.line == refused.line; }))
+            entries.append({refused.line, -1});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.line < b.line; });
 
     auto isMain = [&](const Entry& e) {
@@ -233,51 +285,64 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const TextFileRows&
         qsizetype end = start + 1;
         while (end < entries.size() && !isMain(entries.at(end)))
             ++end;
-        QList<LineNote> broken;
+        QList<core::reading::RefusedLine> broken;
         for (qsizetype k = start; k < end; ++k) {
             const Entry& e = entries.at(k);
             if (e.row < 0) {
-                for (const LineNote& refused : file.refused)
+                for (const core::reading::RefusedLine& refused : file.refused)
                     if (refused.line == e.line)
                         broken.append(refused);
                 continue;
             }
+            const StagedRow& row = rows.at(e.row);
             for (const QString& column : numberColumns) {
-                const QVariant value = col(rows.at(e.row), column);
+                const QVariant value = col(row, column);
                 if (!StagedNumber(value).ok())
-                    broken.append({e.line, column, NotANumberReason(TrimmedText(value))});
+                    broken.append({e.line, {}, column, core::reading::NotANumberReason(TrimmedText(value)), {}});
             }
+            // Only another teacher of the unit stands without class and
+            // subject; a line with a subject and no class has lost its class.
+            if (TrimmedText(col(row, "Klasse")).isEmpty() && !TrimmedText(col(row, "Fach")).isEmpty())
+                broken.append({e.line, {}, QStringLiteral("Klasse"),
+                               QStringLiteral("fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne "
+                                              "Klasse und Fach)"),
+                               {}});
         }
         const Entry& head = entries.at(start);
         if (!broken.isEmpty()) {
             out.notes += broken;
             QList<int> brokenLines;
-            for (const LineNote& note : broken)
+            for (const core::reading::RefusedLine& note : broken)
                 brokenLines.append(note.line);
             for (qsizetype k = start; k < end; ++k) {
                 const Entry& e = entries.at(k);
                 if (e.row >= 0)
                     out.refusedRows.append(e.row);
                 if (!brokenLines.contains(e.line))
-                    out.notes.append({e.line, QString(),
+                    out.notes.append({e.line, {}, QString(),
                                       QStringLiteral("gehört zur selben Unterrichtseinheit wie Zeile %1 und wird mit ihr "
                                                      "nicht übernommen")
-                                          .arg(brokenLines.first())});
+                                          .arg(brokenLines.first()),
+                                      {}});
             }
-        } else if (isMain(head) && subjectCode(rows.at(head.row)) == u"XX") {
-            out.notes.append({head.line, QStringLiteral("Fach"),
+        } else if (namePlaceholderUnits && isMain(head) && subjectCode(rows.at(head.row)) == u"XX") {
+            out.notes.append({head.line, {}, QStringLiteral("Fach"),
                               u"„" + TrimmedText(col(rows.at(head.row), "Fach"))
-                                  + u"“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen"});
+                                  + u"“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen",
+                              {}});
             for (qsizetype k = start + 1; k < end; ++k)
-                out.notes.append({entries.at(k).line, QString(),
+                out.notes.append({entries.at(k).line, {}, QString(),
                                   QStringLiteral("gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile %1 und wird "
                                                  "mit ihr nicht übernommen")
-                                      .arg(head.line)});
+                                      .arg(head.line),
+                                  {}});
         }
         start = end;
     }
     std::stable_sort(out.notes.begin(), out.notes.end(),
-                     [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+                     [](const core::reading::RefusedLine& a, const core::reading::RefusedLine& b) {
+                         return a.line < b.line;
+                     });
     return out;
 }
 
@@ -396,15 +461,11 @@ QVariant HighestTeachingLineId(core::App& app)
 // The staged lines of the text file checked against the file; the broken
 // units leave the staging table before anything is built, in one rewrite.
 // The notes name every line not taken.
-platform::Result<QList<LineNote>> RefuseBrokenUvdLines(core::App& app, const QString& path)
+platform::Result<QList<core::reading::RefusedLine>> RefuseBrokenUvdLines(core::App& app, const StagingLoadReport& file)
 {
-    const auto bytes = platform::files::readFile(platform::files::resolve(path));
-    if (!bytes.ok())
-        return bytes.error();
     const auto staged = ReadStagedRows(app, StagingTable::Uvd);
     if (!staged.ok())
         return staged.error();
-    const TextFileRows file = RowsOfTextFile(bytes.value(), FormatOfImportFile(path, app.paths.SchemaIniPath));
     if (file.rowLines.size() != staged.value().size())
         return platform::Error{3011, QStringLiteral("Die eingelesenen Zeilen lassen sich den Zeilen der Datei nicht "
                                                     "zuordnen.")};
@@ -423,11 +484,12 @@ platform::Result<QList<LineNote>> RefuseBrokenUvdLines(core::App& app, const QSt
     return check.notes;
 }
 
-// Tells how many teaching lines the import added to the school and which
-// lines of the file it did not take; a count that fails shows its failure
-// in place of the number.
+// Tells how many teaching lines the import added to the school and, for a
+// text file, the closing notice of its lines read, taken and refused; a
+// count that fails shows its failure in place of the number.
 void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& highestBefore,
-                           const QList<LineNote>& notTaken)
+                           const std::optional<StagingLoadReport>& textFile,
+                           const QList<core::reading::RefusedLine>& notTaken)
 {
     if (!app.db.SurveyDb)
         return;
@@ -440,9 +502,17 @@ void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& 
                      QStringLiteral("Datenimport"), Icon::Warning});
         return;
     }
-    QString text = TeachingLinesReadNotice(path, added.value().toLongLong());
-    if (!notTaken.isEmpty())
-        text += u"\n\n" + LinesNotTakenText(notTaken);
+    const qint64 count = added.value().toLongLong();
+    const QString text =
+        textFile ? core::reading::ClosingNotice(
+                       path, textFile->linesRead,
+                       count == 1 ? QStringLiteral("1 Zeile der Unterrichtsverteilung wurde in die Daten der Schule "
+                                                   "eingelesen.")
+                                  : QStringLiteral("%1 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule "
+                                                   "eingelesen.")
+                                        .arg(count),
+                       notTaken)
+                 : TeachingLinesReadNotice(path, count);
     app.ui.inform(text, QStringLiteral("Datenimport"), notTaken.isEmpty() ? Icon::Information : Icon::Warning);
 }
 
@@ -457,8 +527,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
     // The lines read are told at the end: an import that says nothing leaves
     // the user guessing whether it did anything.
     bool tellLinesRead = false;
-    // The lines of the file not taken, each with its reason.
-    QList<LineNote> notTaken;
+    // The lines of the file not taken, each with its reason, and what the
+    // load of a text file read.
+    QList<core::reading::RefusedLine> notTaken;
+    std::optional<StagingLoadReport> textFile;
     const QVariant highestBefore = path.isEmpty() ? QVariant() : HighestTeachingLineId(app);
     if (path.isEmpty()) {
         // Here a cancelled dialog leaves UserCancelled clear and an empty
@@ -499,6 +571,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             tellLinesRead = true;
             Ready(app);
         } else {
+            if (RefuseUnreadableImportFile(app, path)) {
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
             if (!CheckImportFileHeader(kUvdTextHeader, path)) {
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
@@ -522,6 +598,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             load.staging = QStringLiteral("UVD");
             load.columnKind = kUvdColumns;
             load.columnSource = path;
+            StagingLoadReport report;
+            load.report = &report;
             bool failed = !LoadStagingTable(app, load).ok();
             if (!failed) {
                 const auto quoted = QuoteDecimalHours(path);
@@ -536,9 +614,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             }
             (void)NumberStagingRows(app, QStringLiteral("UVD"));
             if (!failed) {
-                const auto refused = RefuseBrokenUvdLines(app, path);
+                const auto refused = RefuseBrokenUvdLines(app, report);
                 if (refused.ok()) {
                     notTaken = refused.value();
+                    textFile = report;
                 } else {
                     app.ui.show({QStringLiteral("Die Zeilen der Datei '%1' konnten nicht geprüft werden.\n%2")
                                      .arg(path, refused.error().description),
@@ -571,9 +650,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                          .arg(s.error().description),
                      QStringLiteral("Fehler"), Icon::Critical});
     if (tellLinesRead)
-        ShowTeachingLinesRead(app, path, highestBefore, notTaken);
+        ShowTeachingLinesRead(app, path, highestBefore, textFile, notTaken);
     else if (!notTaken.isEmpty())
-        app.ui.inform(LinesNotTakenText(notTaken), QStringLiteral("Datenimport"), Icon::Warning);
+        app.ui.inform(core::reading::ClosingNotice(path, textFile ? textFile->linesRead : 0, {}, notTaken),
+                      QStringLiteral("Datenimport"), Icon::Warning);
     return result;
 }
 
@@ -626,10 +706,15 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
     const auto bytes = platform::files::readFile(platform::files::resolve(path));
     if (!bytes.ok())
         return fail(bytes.error());
-    const ExternDatFile file = ParseExternDat(bytes.value(), app.school.IsVocationalCollege);
-    if (file.badLength)
-        app.ui.show({QStringLiteral("Ungültiges Format: Satzlänge = %1. Abbruch der Funktion.").arg(*file.badLength),
-                     QStringLiteral("EXTERN.DAT einlesen"), Icon::Warning});
+    // The whole file is read and checked before anything is written.
+    const auto text = core::reading::AsCp1252Bytes(bytes.value(), path);
+    if (!text.ok()) {
+        app.ui.show({text.error().description, QStringLiteral("EXTERN.DAT einlesen"), Icon::Warning});
+        app.UserCancelled = true;
+        Ready(app);
+        return TeachingImportResult::EndedEarly;
+    }
+    const ExternDatFile file = ParseExternDat(platform::text::fromCp1252(text.value()), app.school.IsVocationalCollege);
 
     platform::db::Database* db = app.db.AdminDb.get();
     if (!db)
@@ -669,7 +754,27 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         s = transaction.commit();
     if (!s.ok())
         return fail(s.error());
+    // The refused lines of this reading replace those of the last one; a log
+    // that cannot be written loses no data, and the notice names every line.
+    if (!file.report.refused.isEmpty())
+        (void)core::reading::LogRefusedLines(*db, file.report.refused, true);
+    const int taken = static_cast<int>(file.rows.size());
+    app.ui.show({core::reading::ClosingNotice(path, file.report.linesRead,
+                                              taken == 1 ? QStringLiteral("1 Zeile steht zur Übernahme in die "
+                                                                          "Unterrichtsverteilung bereit.")
+                                                         : QStringLiteral("%1 Zeilen stehen zur Übernahme in die "
+                                                                          "Unterrichtsverteilung bereit.")
+                                                               .arg(taken),
+                                              file.report.refused),
+                 QStringLiteral("EXTERN.DAT einlesen"),
+                 file.report.refused.isEmpty() ? Icon::Information : Icon::Warning});
     Ready(app);
+    // Without a line taken there is nothing to build: the school's teaching
+    // lines stay as they are, and no question about them is asked.
+    if (taken == 0) {
+        app.UserCancelled = true;
+        return TeachingImportResult::EndedEarly;
+    }
     return TeachingImportResult::Imported;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "imports/FileLineNotes.h"
+#include "core/reading/LineReading.h"
+#include "imports/ImportStaging.h"
 #include "imports/StagedTeachingLines.h"
 #include "platform/base/Result.h"
 #include "transfer/reader/DepartmentDataReading.h"
@@ -85,18 +86,24 @@ std::optional<ExternDatLayout> ExternDatLayoutOfLength(int length);
 StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool vocational);
 
 // A whole Extern.dat: every line of a known length cut in its own layout,
-// empty lines passed over, the reading stopped at the first line of another
-// length.
+// empty lines passed over, a line of another length refused by its line
+// (the reading goes on). Then the teaching units are checked as those of
+// UVD.TXT are (CheckUvdTextLines: counts that are no numbers, a subject
+// without a class, a refused line), and a unit with a broken line is left
+// out whole. `rows` are the lines taken; `report` counts the lines read and
+// names every line not taken.
 struct ExternDatFile {
     QList<StagedRow> rows;
-    std::optional<int> badLength;  // the length that stopped the reading
+    StagingLoadReport report;
 };
-ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational);
+ExternDatFile ParseExternDat(const QString& text, bool vocational);
 
 // The lines of a UVD text file that are not built, found on its staged
-// rows (each row by its file line) and the lines the text reader refused.
-// A count that is no number (WoStd, SchGes, and at general schools
-// SchWeibl) or a line the reader refused refuses the whole teaching unit it
+// rows (each row by its file line, as the load reports them) and the lines
+// the load refused. A count that is no number (WoStd, SchGes, and at
+// general schools SchWeibl), a line with a subject but no class (it would
+// pass for a follow line of the unit before), or a line the load refused
+// (too few fields, a field too long) refuses the whole teaching unit it
 // stands in (from its main line up to the next main line): without its main
 // line the follow lines would land in the unit before, and a unit without
 // one of its lines would be half read. A unit whose main line carries the
@@ -104,10 +111,13 @@ ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational);
 // building. Every line not taken gets a note; refusedRows are the rows of
 // the broken units, which must not be built.
 struct UvdLineCheck {
-    QList<LineNote> notes;
+    QList<core::reading::RefusedLine> notes;
     QList<int> refusedRows;
 };
-UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const TextFileRows& file, bool vocational);
+// namePlaceholderUnits: units in the subject "XX" are named (the UVD import
+// removes them after the building).
+UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadReport& file, bool vocational,
+                               bool namePlaceholderUnits = true);
 
 // --- the imports --------------------------------------------------------------
 
@@ -150,11 +160,14 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
 platform::Status RemovePlaceholderSubjectUnits(core::App& app);
 
 // The Extern.dat import: layout 0 the dialog for the short layout, else the
-// long one (each line is cut by its own length). The lines go into
-// EXTERN_DAT and on into UVD (numbered) in one transaction. A line of
-// another length stops the reading with "Ungültiges Format: Satzlänge = <n>.
-// Abbruch der Funktion." (title "EXTERN.DAT einlesen"); the lines before it
-// are kept. A cancel sets UserCancelled; so does a failed write, so the
+// long one (each line is cut by its own length). The whole file is read and
+// checked first (ParseExternDat); a binary file, an empty one or a UTF-8
+// one that code page 1252 cannot hold is refused with a message and
+// changes nothing. The lines taken go into EXTERN_DAT and on into UVD
+// (numbered) in one transaction; the closing notice (title "EXTERN.DAT
+// einlesen") counts the lines read, taken and refused and names each
+// refused one. A cancel sets UserCancelled; so does a refused file or a
+// failed write, and a file of which no line was taken ends early: the
 // caller builds nothing.
 TeachingImportResult ImportExternDat(core::App& app, int layout);
 

@@ -269,14 +269,29 @@ QStringList OtherSchoolsOfBackup(core::App& app, const QString& path)
 
 bool IsRecognisableBackup(core::App& app, const QString& path)
 {
+    return WhyNoBackupOfTheSchool(app, path).isEmpty();
+}
+
+QString WhyNoBackupOfTheSchool(core::App& app, const QString& path)
+{
     auto db = openBackupToRead(app, path);
     if (!db.ok())
-        return false;
+        return u"Sie lässt sich nicht als Datenbank öffnen: Sie ist keine Datenbank, oder sie ist beschädigt oder "
+               u"unvollständig (Fehlercode "
+               + QString::number(db.error().number) + u").";
+    // A file cut short still opens: its damage shows only where a read
+    // reaches the missing pages, so the whole file is checked first.
+    if (Status whole = platform::db::checkIntegrity(path); !whole.ok())
+        return u"Sie ist beschädigt (" + whole.error().description + u").";
     if (!db.value()->tableExists(QStringLiteral("Satz01")))
-        return false;
+        return QStringLiteral("Sie enthält keine Tabelle Satz01 mit den Stammdaten einer Schule.");
     const auto rows = db.value()->countRows(QStringLiteral("Select * From Satz01 Where zSNR = ?;"),
                                             {app.school.CurrentSchoolNumber});
-    return rows.ok() && rows.value() > 0;
+    if (!rows.ok())
+        return u"Ihre Stammdaten lassen sich nicht lesen (" + rows.error().description + u").";
+    if (rows.value() == 0)
+        return u"Sie enthält keine Daten der Schule " + app.school.CurrentSchoolNumber + u'.';
+    return {};
 }
 
 std::optional<QDateTime> BackupCreationTime(core::App& app, const QString& path)

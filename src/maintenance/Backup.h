@@ -100,6 +100,11 @@ platform::Status CopyBackupTableRows(platform::db::Database& source, platform::d
 // database password and its table Satz01 has a row of the school.
 bool IsRecognisableBackup(core::App& app, const QString& path);
 
+// Why a file is no backup of the current school, in a sentence for the user:
+// it does not open as a database, it is damaged, it has no table Satz01 or no
+// row of the school there; empty when it is a backup of the school.
+QString WhyNoBackupOfTheSchool(core::App& app, const QString& path);
+
 // The schools whose master rows a backup that is not the current school's
 // holds (a backup holds the one school it was made for); empty for a backup
 // of the current school and for a file without recognisable data.

@@ -838,14 +838,14 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     const QString path = platform::files::toNativeSeparators(chosen.value());
     if (!platform::files::fileExists(path))
         return std::nullopt;
-    if (!IsRecognisableBackup(app, path)) {
-        // The user is told which of the two it is: another school's backup
-        // is whole, and is only the wrong one.
+    if (const QString defect = WhyNoBackupOfTheSchool(app, path); !defect.isEmpty()) {
+        // The user is told which file it is and what is wrong with it:
+        // another school's backup is whole, and is only the wrong one.
         const QStringList others = OtherSchoolsOfBackup(app, path);
         const QString finding =
             others.isEmpty()
-                ? QString(u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak
-                          + u"Sie enthält keine erkennbaren Daten.")
+                ? QString(u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak + u"Datei: " + path
+                          + app.LineBreak + u"Sie enthält keine erkennbaren Daten. " + defect)
                 : QString(u"Die Sicherungsdatei enthält die Daten der Schule " + others.join(u", ")
                           + u", nicht die der aktuellen Schule " + app.school.CurrentSchoolNumber + u'.');
         app.ui.show({finding + app.LineBreak + u"Bitte wählen Sie eine andere Sicherung.",

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
 
+#include <algorithm>
 #include <QStringList>
 
 namespace school {
@@ -215,7 +216,7 @@ ResolvedEntry ResolveDistrict(core::App& app, const QString& text)
     return uniqueOrNot(
         keysOf(app.db.KeyTablesDb.get(), QStringLiteral("Select RBSchl From RBtabelle Where UCase(ABez1) = ?"),
                matchText(text)),
-        1);
+        1000);
 }
 
 ResolvedEntry ResolveCounty(core::App& app, const QString& text)
@@ -223,7 +224,7 @@ ResolvedEntry ResolveCounty(core::App& app, const QString& text)
     return uniqueOrNot(
         keysOf(app.db.KeyTablesDb.get(), QStringLiteral("Select KreisSchl From Kreistabelle Where UCase(ABez1) = ?"),
                matchText(text)),
-        3);
+        1000);
 }
 
 QString AmbiguousEntryText(const core::App& app, const QString& list)
@@ -390,13 +391,19 @@ bool StartResidenceSearch(core::App& app, const QString& districtText, const QSt
         chooseFirst(app, QStringLiteral("Bitte mindestens eine Auswahl treffen"));
         return false;
     }
-    if (district && county) {
+    // A county chosen from the counties of the chosen region narrows the
+    // region; a county of another region is a second choice.
+    const bool countyInDistrict =
+        district && county && !countyKey.isEmpty() && !districtKey.isEmpty() && countyKey.startsWith(districtKey);
+    if (district && county && !countyInDistrict) {
         chooseFirst(app, QStringLiteral("Bitte nur eine Auswahl treffen"));
         return false;
     }
-    const QString condition =
-        district ? QStringLiteral("Mid(REGSCHL, 3, 1) = ?") : QStringLiteral("Mid(REGSCHL, 3, 3) = ?");
-    const QString& key = district ? districtKey : countyKey;
+    // A region's or county's key is the beginning of its municipalities'
+    // keys, the state's digits included: the same digits after another
+    // state's number ("07111", Koblenz) are another county.
+    const QString& key = county ? countyKey : districtKey;
+    const QString condition = u"Left(REGSCHL, " + QString::number(std::max<qsizetype>(key.size(), 1)) + u") = ?";
     app.ResidencePlaceFilter = {u"Select Distinct Ort, Sortierung FROM zlt_plz_ort Where " + condition
                                     + u" Order By Sortierung, Ort Union Select Ort, Sortierung From Bundesländer "
                                       u"Where "

@@ -57,9 +57,9 @@ struct ResolvedEntry {
 ResolvedEntry ResolveSchoolForm(core::App& app, const QString& text);
 // A place of zlt_plz_ort or Bundesländer: the last six characters of its key.
 ResolvedEntry ResolvePlace(core::App& app, const QString& text);
-// An administrative district (RBtabelle): the last character of its key.
+// An administrative district (RBtabelle): its whole key ("053").
 ResolvedEntry ResolveDistrict(core::App& app, const QString& text);
-// A county (Kreistabelle): the last three characters of its key.
+// A county (Kreistabelle): its whole key ("05314").
 ResolvedEntry ResolveCounty(core::App& app, const QString& text);
 
 // The message of an ambiguous entry, by list: "Schulform", "Ort",

@@ -154,59 +154,104 @@ TEST_F(AbiturImportTest, TheSampleFileReplacesTheSchoolsCandidates)
     EXPECT_EQ(windows.boundParams, QVariantList{kSchool});
     EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, windows.boundStatement, windows.boundParams).size(), 3);
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
-    EXPECT_EQ(t.ui.lastMessage().text, u"Aus der Datei '" + file + u"' wurden 3 Prüfungsergebnisse eingelesen.");
+    EXPECT_EQ(t.ui.lastMessage().text, u"Aus der Datei '" + file
+                                           + u"' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n"
+                                             u"Davon wurden 3 Prüfungsergebnisse eingelesen.");
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
 }
 
-// A line that is not read whole is not taken: a birth date that gives no
-// year, and a line the text reader refuses. Each is named with its line,
-// field and reason, the others are read (a grade with a decimal comma
-// keeps its decimal), and a file of nothing but such lines leaves the
-// school's candidates as they were.
+// A line that is not read whole is not taken: each broken line is named
+// with its line, field and reason, the others are read (a grade with a
+// decimal comma keeps its decimal), and a file of nothing but such lines
+// leaves the school's candidates as they were.
 TEST_F(AbiturImportTest, LinesNotReadWholeAreNamedAndNotTaken)
 {
-    const QByteArray header = "\"IDNR\";\"Geschlecht\";\"Geburtsdatum\";\"LK1\";\"GKS\";\"Abiturnote\"\r\n";
-    const QString file = t.writeFile(QStringLiteral("export/Abi.txt"), header +
-                                     "101;W;01.05.2005;D;E;2,3\r\n"
-                                     "102;M;xx;M;E;2.35\r\n"
-                                     "\r\n"
-                                     "103;W;\"12.11.2004;D;E;2\r\n"
-                                     "104;W;1.2.2004;E;D;1,75\r\n");
+    const QByteArray header =
+        "\"IDNR\";\"Geschlecht\";\"Geburtsdatum\";\"LK1\";\"GKS\";\"Abiturnote\";\"Pruefstatus\"\r\n";
+    struct Case {
+        QByteArray line;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"101;W;01.05.2005;D;E;2,3;1", nullptr},
+        {"102;M;xx;M;E;2.35;1", "Feld Geburtsdatum: „xx“ ist weder ein Datum noch ein Geburtsjahr."},
+        {"103;W;\"12.11.2004;D;E;2;1", "Anführungszeichen nicht geschlossen."},
+        {"104;W;1.2.2004;E;D;1,75;1", nullptr},
+        {"105;W;12.11.2004", "zu wenige Felder (3 statt 7)."},
+        {";W;01.05.2005;D;E;2;1", "Feld IDNR: fehlt."},
+        {"107;W;01.05.2005;D;E;2;Z", "Feld Pruefstatus: „Z“ ist keine Zahl."},
+        {"108;W;01.05.2005;D;E;00x0.00;1", "Feld Abiturnote: „00x0.00“ ist keine Zahl."},
+        {"109;W;31.02.2005;D;E;2;1", "Feld Geburtsdatum: „31.02.2005“ ist weder ein Datum noch ein Geburtsjahr."},
+        {"110;W;01.05.2005;D;E;2;1;" + QByteArray(5000, 'x'),
+         "die Zeile ist 5025 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+    };
+    QByteArray text = header;
+    QStringList refusals;
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
+        text += cases[i].line + "\r\n";
+        if (cases[i].refusal)
+            refusals.append(QStringLiteral("Zeile %1").arg(i + 2) + (QByteArray(cases[i].refusal).startsWith("Feld") ? u", " : u": ")
+                            + QString::fromUtf8(cases[i].refusal));
+    }
+    const QString file = t.writeFile(QStringLiteral("export/Abi.txt"), text);
     t.ui.queueFile(file);
     EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
     EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93SLN, X93F1, X93NOTE, X93GEB FROM Satz93 WHERE zSNR = ? ORDER BY X93SLN"), {kSchool}),
               (QStringList{QStringLiteral("00001|D|2,3|2005"), QStringLiteral("00002|E|1,8|2004")}));
     EXPECT_EQ(t.ui.lastMessage().text,
-              u"Aus der Datei '" + file + u"' wurden 2 Prüfungsergebnisse eingelesen.\n\n"
-              u"2 Zeilen der Datei wurden nicht übernommen:\n"
-              u"Zeile 3, Feld Geburtsdatum: „xx“ ist weder ein Datum noch ein Geburtsjahr.\n"
-              u"Zeile 5: Anführungszeichen nicht geschlossen.");
+              u"Aus der Datei '" + file + u"' wurden 10 Zeilen gelesen: 2 übernommen, 8 abgelehnt.\r\n"
+              u"Davon wurden 2 Prüfungsergebnisse eingelesen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+              + refusals.join(u"\r\n"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
 
     const QStringList before = candidates();
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/Abi.txt"), header + "102;M;xx;M;E;2.35\r\n"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/Abi.txt"), header + "102;M;xx;M;E;2.35;1\r\n"));
     EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
     EXPECT_EQ(candidates(), before);
-    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"wurde kein Prüfungsergebnis eingelesen."));
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Es wurde kein Prüfungsergebnis eingelesen."));
     EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Zeile 2, Feld Geburtsdatum: „xx“"));
 }
 
 TEST_F(AbiturImportTest, WrongHeaderAndEmptyFileChangeNothing)
 {
     const QStringList before = candidates();
+    const QString path = t.writeFile(QStringLiteral("export/Abi.txt"), QByteArray());
     const struct {
         const char* name;
         QByteArray bytes;
         imports::AbiturImportResult result;
+        QString message;  // "" when the import ends without a word
     } cases[] = {
-        {"no \"GKS\"", "\"IDNR\";\"LK1\"\r\n1;D\r\n", imports::AbiturImportResult::EndedEarly},
-        {"header only", "\"IDNR\";\"GKS\"\r\n", imports::AbiturImportResult::Imported},
+        {"no \"GKS\"", "\"IDNR\";\"LK1\"\r\n1;D\r\n", imports::AbiturImportResult::EndedEarly, {}},
+        // An empty file is one of another kind: its header test fails.
+        {"empty", QByteArray(), imports::AbiturImportResult::EndedEarly, {}},
+        {"binary", QByteArray("\"GKS\"\0\x01\x02PK", 10), imports::AbiturImportResult::EndedEarly,
+         QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                        "stehen. Es wurde nichts eingelesen.")
+             .arg(path)},
+        {"UTF-8 beyond 1252", QStringLiteral("\"IDNR\";\"GKS\";\"Staatsang\"\r\n1;D;Ωmega\r\n").toUtf8(),
+         imports::AbiturImportResult::EndedEarly,
+         QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ω“, das "
+                        "der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
+                        "Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")
+             .arg(path)},
+        {"header only", "\"IDNR\";\"GKS\"\r\n", imports::AbiturImportResult::Imported,
+         QStringLiteral("Aus der Datei '%1' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\nEs wurde kein "
+                        "Prüfungsergebnis eingelesen.")
+             .arg(path)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
         t.ui.queueFile(t.writeFile(QStringLiteral("export/Abi.txt"), c.bytes));
         EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), c.result);
         EXPECT_EQ(candidates(), before);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, c.message);
+        }
     }
     t.ui.queueCancel();
     EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Cancelled);

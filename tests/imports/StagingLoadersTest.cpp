@@ -4,10 +4,11 @@
 #include "ImportTestValues.h"
 
 #include "imports/ImportContext.h"
-#include "imports/RefusedLines.h"
+#include "core/reading/LineReading.h"
 #include "platform/ui/MessageService.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "support/InstalledSchool.h"
 
@@ -237,22 +238,25 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     };
     const Case cases[] = {
         {"1;2;5a;05;12.03.2012", nullptr},
-        {"2;2;5a", "Zeile %1: zu wenige Felder (3 statt 5 wie im Dateikopf)"},
-        {"3;X;5a;05;12.03.2012", "Zeile %1, Feld Status: 'X' ist keine Zahl"},
-        {"4;;5a;05;12.03.2012", "Zeile %1, Feld Status: fehlt"},
-        {"5;2;5a;05;31.02.2012", "Zeile %1, Feld GebDat: '31.02.2012' ist kein Datum der Form TT.MM.JJJJ"},
-        {"6;2;5a;05;2012-03-12", "Zeile %1, Feld GebDat: '2012-03-12' ist kein Datum der Form TT.MM.JJJJ"},
-        {"7;2;5a;05;12.03.2012;zuviel", "Zeile %1: Mehr Felder (6) als Spalten im Dateikopf (5)"},
-        {"8;2;\"\";05;12.03.2012", "Zeile %1, Feld Klasse: fehlt bei einem Schüler mit Status 2"},
+        {"2;2;5a", "Zeile %1: zu wenige Felder (3 statt 5)."},
+        {"3;X;5a;05;12.03.2012", "Zeile %1, Feld Status: „X“ ist keine Zahl."},
+        {"4;;5a;05;12.03.2012", "Zeile %1, Feld Status: fehlt."},
+        {"5;2;5a;05;31.02.2012", "Zeile %1, Feld GebDat: „31.02.2012“ ist kein Datum der Form TT.MM.JJJJ."},
+        {"6;2;5a;05;2012-03-12", "Zeile %1, Feld GebDat: „2012-03-12“ ist kein Datum der Form TT.MM.JJJJ."},
+        {"7;2;5a;05;12.03.2012;zuviel", "Zeile %1: Mehr Felder (6) als Spalten im Dateikopf (5)."},
+        {"8;2;\"\";05;12.03.2012", "Zeile %1, Feld Klasse: fehlt bei einem Schüler mit Status 2."},
+        // A grade "0x" would make a class of its own beside grade 05.
+        {"11;2;5a;0x;12.03.2012", "Zeile %1, Feld AktJahrgang: „0x“ ist kein Jahrgang."},
+        // A line of 5,000 characters is named by its line.
+        {"12;2;5a;05;12.03.2012;", "Zeile %1: die Zeile ist 5022 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
         {"9;8;;10;12.03.2006", nullptr},  // a leaver may come without a class
         {"10;2;6b;06;", nullptr},          // no birth date is no wrong one
     };
     QByteArray text = "LfdNr;Status;Klasse;AktJahrgang;GebDat\r\n";
-    QList<imports::RefusedLine> refused;
     QStringList refusals;
     int line = 1;
     for (const Case& c : cases) {
-        text += QByteArray(c.line) + "\r\n";
+        text += QByteArray(c.line) + (QByteArray(c.line).startsWith("12;") ? QByteArray(5000, ' ') : QByteArray()) + "\r\n";
         ++line;
         if (c.refusal)
             refusals.append(QString::fromUtf8(c.refusal).arg(line));
@@ -268,7 +272,7 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     const QString notice = t.ui.lastMessage().text;
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
-    EXPECT_TRUE(notice.startsWith(QStringLiteral("Aus der Datei '%1' wurden 10 Zeilen gelesen: 3 übernommen, 7 abgelehnt."
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Aus der Datei '%1' wurden 12 Zeilen gelesen: 3 übernommen, 9 abgelehnt."
                                                  "\r\nDavon 2 Schüler des laufenden Schuljahres in 2 Klassen.")
                                       .arg(QDir::toNativeSeparators(path))))
         << notice.toStdString();
@@ -281,8 +285,57 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text,
-              imports::ImportClosingNotice(file, 3, QStringLiteral("Davon 2 Schüler des laufenden Schuljahres in 1 Klasse."), {}));
+              core::reading::ClosingNotice(file, 3, QStringLiteral("Davon 2 Schüler des laufenden Schuljahres in 1 Klasse."), {}));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
+}
+
+// The file as a whole: a UTF-8 pupil file is read as UTF-8 (never
+// "DÃ¼sseldorf"); one whose characters 1252 cannot hold, and a binary file,
+// are refused with a message that says so; an empty file is one of another
+// kind and ends without a word. A refused file leaves SIM as it was.
+TEST_F(PupilImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
+{
+    const QString places = QStringLiteral("SELECT LfdNr & '|' & Wohnort FROM SIM ORDER BY SatzNr");
+    const QString utf8 = QStringLiteral("LfdNr;Status;Klasse;AktJahrgang;Wohnort\r\n"
+                                        "1;2;5a;05;Düsseldorf\r\n"
+                                        "2;2;5a;05;Mönchengladbach\r\n");
+    for (const QByteArray& bytes : QList<QByteArray>{utf8.toUtf8(), QByteArray("\xEF\xBB\xBF") + utf8.toUtf8()}) {
+        t.ui.messages.clear();
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/SIM.TXT"), bytes));
+        ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+        EXPECT_EQ(columnValues(*t.app.db.AdminDb, places), V({"1|Düsseldorf", "2|Mönchengladbach"}));
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.contains(u"2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
+    }
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;  // "" none
+    } refused[] = {
+        {"empty", QByteArray(), {}},
+        {"binary", QByteArray("Status;Klasse\r\n2;\x01\x02\0\r\n", 21),
+         QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                        "stehen. Es wurde nichts eingelesen.")},
+        {"UTF-8 beyond 1252", QStringLiteral("Status;Klasse;Wohnort\r\n2;5a;Łódź\r\n").toUtf8(),
+         QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, "
+                        "das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
+                        "Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = t.writeFile(QStringLiteral("export/SIM.TXT"), c.bytes);
+        t.ui.queueFile(path);
+        EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::NotLoaded);
+        EXPECT_EQ(columnValues(*t.app.db.AdminDb, places), V({"1|Düsseldorf", "2|Mönchengladbach"}));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, c.message.arg(path));
+        }
+    }
 }
 
 TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
@@ -326,6 +379,99 @@ TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
     t.ui.queueCancel();
     EXPECT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Cancelled);
     EXPECT_TRUE(t.app.UserCancelled);
+}
+
+// Each broken line of the address file is named and not stored; the good
+// ones replace the school's sites; a file refused as a whole, or one of
+// nothing but broken lines, leaves the sites as they were.
+TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
+{
+    InstalledSchool t;
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+    const QByteArray header = "\"Adressmerkmal\";\"PLZ\";\"Ort\";\"Strasse\";\"Hausnummer\";\"keinSchulbetrieb\"\r\n";
+    struct Case {
+        QByteArray line;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"\"A\";\"52525\";\"Heinsberg\";\"Hauptstraße\";\"1\";\"0\"", nullptr},
+        {"\"B\";\"47533\"", "Zeile %1: zu wenige Felder (2 statt 6)."},
+        {"\"C\";\"4o21x\";\"Kleve\";\"Weg\";\"2\";\"0\"", "Zeile %1, Feld PLZ: „4o21x“ ist keine Zahl."},
+        {"\"\";\"47533\";\"Kleve\";\"Weg\";\"2\";\"0\"", "Zeile %1, Feld Adressmerkmal: fehlt."},
+        {"\"DE\";\"47533\";\"Kleve\";\"Weg\";\"2\";\"0\"",
+         "Zeile %1, Feld Adressmerkmal: „DE“ ist mit 2 Zeichen länger als die 1 Zeichen des Feldes."},
+        {"\"E\";\"47533\";\"" + QByteArray(5000, 'x') + "\";\"Weg\";\"2\";\"0\"",
+         "Zeile %1: die Zeile ist 5028 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+        {"\"F\";\"47533\";\"Kleve\";\"Weg\";\"4\";\"0\"", nullptr},
+    };
+    QByteArray text = header;
+    QStringList refusals;
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
+        text += platform::text::toCp1252(QString::fromUtf8(cases[i].line)) + "\r\n";
+        if (cases[i].refusal)
+            refusals.append(QString::fromUtf8(cases[i].refusal).arg(i + 2));
+    }
+    const auto sites = [&] {
+        return columnValues(*t.app.db.SurveyDb, QStringLiteral("SELECT B02MERKMAL & '|' & B02PLZ & '|' & B02ORT & '|' & "
+                                                               "B02STR FROM Satz02 WHERE zSNR = '100001' ORDER BY B02MERKMAL"));
+    };
+    const QString file = t.writeFile(QStringLiteral("export/Adressen.TXT"), text);
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(sites(), (QVariantList{QStringLiteral("A|52525|Heinsberg|Hauptstraße"), QStringLiteral("F|47533|Kleve|Weg")}));
+    EXPECT_EQ(columnValues(*t.app.db.SurveyDb,
+                           QStringLiteral("SELECT K88ADKZ FROM Satz88 WHERE zSNR = '100001' ORDER BY K88ADKZ")),
+              V({"A", "F"}));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Aus der Datei '" + file + u"' wurden 7 Zeilen gelesen: 2 übernommen, 5 abgelehnt.\r\n"
+              u"2 Adressen der Schule übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+              + refusals.join(u"\r\n"));
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+
+    // Files that change nothing: nothing but broken lines, and files
+    // refused as a whole (an empty file is one of another kind and ends
+    // without a word).
+    const QVariantList before = sites();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;  // "" none; %1 the file
+    } whole[] = {
+        {"only broken lines", header + "\"C\";\"4o21x\";\"Kleve\";\"Weg\";\"2\";\"0\"\r\n",
+         QStringLiteral("Aus der Datei '%1' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\n0 Adressen der Schule "
+                        "übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Feld PLZ: „4o21x“ ist keine "
+                        "Zahl.")},
+        {"empty", QByteArray(), {}},
+        {"binary", header + QByteArray("\"A\";\"1\0\0\"\r\n", 10),
+         QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                        "stehen. Es wurde nichts eingelesen.")},
+        {"UTF-8 beyond 1252", header + QStringLiteral("\"A\";\"52525\";\"Łódź\";\"Weg\";\"1\";\"0\"\r\n").toUtf8(),
+         QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, "
+                        "das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
+                        "Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = t.writeFile(QStringLiteral("export/Adressen.TXT"), c.bytes);
+        t.ui.queueFile(path);
+        EXPECT_NE(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Failed);
+        EXPECT_EQ(sites(), before);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, c.message.arg(path));
+        }
+    }
+
+    // A UTF-8 file whose characters 1252 holds is read as UTF-8: "ß" stays "ß".
+    t.ui.messages.clear();
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/Adressen.TXT"),
+                               "\xEF\xBB\xBF" + header + QStringLiteral("\"G\";\"52525\";\"Düren\";\"Straße\";\"1\";\"0\"\r\n").toUtf8()));
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(sites(), QVariantList{QStringLiteral("G|52525|Düren|Straße")});
 }
 
 TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)

@@ -1,3 +1,4 @@
+#include "core/reading/ImportFileText.h"
 #include "imports/TeachingLineImports.h"
 
 #include "FakeImportWindows.h"
@@ -155,57 +156,28 @@ TEST(TeachingLineRules, ExternDatLayoutsPerLengthAndSchoolKind)
         EXPECT_FALSE(imports::ExternDatLayoutOfLength(length).has_value()) << length;
 }
 
-TEST(TeachingLineRules, ExternDatEachLineInItsOwnLayoutUpToABadLength)
+// Each line is cut in the layout its length tells; a line of another
+// length is refused by its line, and with it the unit it stands in, while
+// the reading goes on.
+TEST(TeachingLineRules, ExternDatEachLineInItsOwnLayoutABadLengthRefusedByItsLine)
 {
-    const QByteArray shortLine = "5a  GK 4D   MUE 2814123A";
-    const QByteArray longLine = "BFS1  AGK 4D   MUE 2814123A" + QByteArray(40, ' ');
-    const QByteArray file = shortLine + "\r\n\r\n" + longLine + "\r\n" + "zu kurz\r\n" + shortLine + "\r\n";
+    const QString shortLine = QStringLiteral("5a  GK 4D   MUE 2814123A");
+    const QString longLine = QStringLiteral("BFS1  AGK 4D   MUE 2814123A") + QString(40, u' ');
+    const QString file = shortLine + u"\r\n\r\n" + longLine + u"\r\n" + u"zu kurz\r\n" + shortLine + u"\r\n";
     const imports::ExternDatFile parsed = imports::ParseExternDat(file, false);
-    ASSERT_EQ(parsed.rows.size(), 2);  // the empty line passed over, the reading stopped at the bad one
+    ASSERT_EQ(parsed.rows.size(), 2);  // the empty line passed over, the bad one's unit left out
     EXPECT_EQ(parsed.rows[0].value(QStringLiteral("Klasse")).toString(), QStringLiteral("5a"));
-    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("Klasse")).toString(), QStringLiteral("BFS1"));
-    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("TKM")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(parsed.badLength, std::optional<int>(7));
+    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("Klasse")).toString(), QStringLiteral("5a"));
+    EXPECT_EQ(parsed.report.linesRead, 4);
+    EXPECT_EQ(parsed.report.rowLines, (QList<int>{1, 5}));
+    EXPECT_EQ(core::reading::RefusedLinesText(parsed.report.refused),
+              QStringLiteral("Zeile 3: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht "
+                             "übernommen.\r\n"
+                             "Zeile 4: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67."));
 
-    const imports::ExternDatFile good = imports::ParseExternDat(shortLine + "\n" + shortLine, false);
+    const imports::ExternDatFile good = imports::ParseExternDat(shortLine + u"\n" + shortLine, false);
     EXPECT_EQ(good.rows.size(), 2);
-    EXPECT_FALSE(good.badLength.has_value());
-}
-
-// The line of the file each row the text reader takes stands in, and the
-// lines it refuses: counted as an editor counts them, past empty lines,
-// refused lines and a last line without its end.
-TEST(TeachingLineRules, RowsKeepTheirFileLines)
-{
-    const QByteArray bytes = "\"A\";\"B\"\r\n"
-                             "1;2\r\n"       // 2
-                             "\r\n"          // 3 empty
-                             "\"x;2\r\n"    // 4 a quote never closed
-                             "1;2;3\r\n"     // 5 a field too many
-                             "   \n"          // 6 blanks, LF alone
-                             "1;2;\r\n"      // 7 an empty field past the header is no field
-                             "\"5\";6";      // 8 no line end
-    const platform::textdriver::TextFormat format;
-    const imports::TextFileRows rows = imports::RowsOfTextFile(bytes, format);
-    EXPECT_EQ(rows.rowLines, (QList<int>{2, 7, 8}));
-    // As many rows as the reader itself takes from the whole file.
-    EXPECT_EQ(rows.rowLines.size(), platform::textdriver::parseDelimited(bytes, format).rows.size());
-    ASSERT_EQ(rows.refused.size(), 2);
-    EXPECT_EQ(imports::LineNoteText(rows.refused.at(0)), QStringLiteral("Zeile 4: Anführungszeichen nicht geschlossen."));
-    EXPECT_EQ(imports::LineNoteText(rows.refused.at(1)),
-              QStringLiteral("Zeile 5: Mehr Felder (3) als Spalten im Dateikopf (2)."));
-    EXPECT_TRUE(imports::RowsOfTextFile(QByteArray(), format).rowLines.isEmpty());
-
-    // A long list stays on the screen: the notes beyond the first ones are
-    // counted.
-    QList<imports::LineNote> many;
-    for (int line = 40; line >= 2; --line)
-        many.append({line, QStringLiteral("WoStd"), imports::NotANumberReason(QStringLiteral("x"))});
-    const QStringList shown = imports::LineNotesText(many, 3).split(u'\n');
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Zeile 2, Feld WoStd: „x“ ist keine Zahl."),
-                                  QStringLiteral("Zeile 3, Feld WoStd: „x“ ist keine Zahl."),
-                                  QStringLiteral("Zeile 4, Feld WoStd: „x“ ist keine Zahl."),
-                                  QStringLiteral("… und 36 weitere Angaben zu späteren Zeilen.")}));
+    EXPECT_TRUE(good.report.refused.isEmpty());
 }
 
 // Only the counts the building reads refuse a unit: the girls are read at
@@ -218,12 +190,12 @@ TEST(TeachingLineRules, TheCountsTheBuildingReadsDecide)
                                   {QStringLiteral("SchGes"), QStringLiteral("20")}, {QStringLiteral("SchWeibl"), QString::fromUtf8(girls)}};
     };
     const QList<imports::StagedRow> rows{line("2", "abc"), line("1,5", "10"), line(" ", "10")};
-    imports::TextFileRows file;
+    imports::StagingLoadReport file;
     file.rowLines = {2, 3, 4};
     const imports::UvdLineCheck general = imports::CheckUvdTextLines(rows, file, false);
     EXPECT_EQ(general.refusedRows, QList<int>{0});
     ASSERT_EQ(general.notes.size(), 1);
-    EXPECT_EQ(imports::LineNoteText(general.notes.first()), QStringLiteral("Zeile 2, Feld SchWeibl: „abc“ ist keine Zahl."));
+    EXPECT_EQ(core::reading::RefusedLineText(general.notes.first()), QStringLiteral("Zeile 2, Feld SchWeibl: „abc“ ist keine Zahl."));
     const imports::UvdLineCheck vocational = imports::CheckUvdTextLines(rows, file, true);
     EXPECT_TRUE(vocational.refusedRows.isEmpty());
     EXPECT_TRUE(vocational.notes.isEmpty());
@@ -459,22 +431,25 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
     const QByteArray headerOnly = SampleImportFile(QStringLiteral("UVD.TXT")).split('\n').first() + '\n';
     // The sample's unit in the placeholder subject is no line read: its two
     // lines are named as not taken.
-    const QString placeholderUnit = QStringLiteral(
-        "\n\n2 Zeilen der Datei wurden nicht übernommen:\n"
-        "Zeile 5, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\n"
-        "Zeile 6: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 5 und wird mit ihr nicht übernommen.");
+    const auto textNotice = [](const QString& file) -> QString {
+        return u"Aus der Datei '" + file + u"' wurden 5 Zeilen gelesen: 3 übernommen, 2 abgelehnt.\r\n"
+               u"3 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen.\r\n\r\n"
+               u"Abgelehnte Zeilen (nicht übernommen):\r\n"
+               u"Zeile 5, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\r\n"
+               u"Zeile 6: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 5 und wird mit ihr nicht "
+               u"übernommen.";
+    };
     const struct {
         const char* name;
         QByteArray bytes;
         Answer keep;       // the answer to the question about the school's lines
-        qint64 added;      // -1: no notice
-        QString notTaken;  // the notice's part on the lines not taken
+        qint64 added;      // -1: no notice; 0: the notice of a text file
     } cases[] = {
-        {"text file beside the school's lines", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::No, 3, placeholderUnit},
-        {"text file in place of them", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::Yes, 3, placeholderUnit},
-        {"record file beside them", SampleImportFile(QStringLiteral("UVD_V710.txt")), Answer::No, 2, QString()},
+        {"text file beside the school's lines", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::No, 0},
+        {"text file in place of them", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::Yes, 0},
+        {"record file beside them", SampleImportFile(QStringLiteral("UVD_V710.txt")), Answer::No, 2},
         // The building ends with "Keine UVD-Daten zum Einlesen vorhanden."
-        {"text file without lines", headerOnly, Answer::No, -1, QString()},
+        {"text file without lines", headerOnly, Answer::No, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -493,8 +468,13 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
             continue;
         }
         EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
-        EXPECT_EQ(t.ui.lastMessage().text, imports::TeachingLinesReadNotice(file, c.added) + c.notTaken);
-        EXPECT_EQ(t.ui.lastMessage().icon, c.notTaken.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
+        if (c.added == 0) {
+            EXPECT_EQ(t.ui.lastMessage().text, textNotice(file));
+            EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+        } else {
+            EXPECT_EQ(t.ui.lastMessage().text, imports::TeachingLinesReadNotice(file, c.added));
+            EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
+        }
     }
 }
 
@@ -517,28 +497,54 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
                             "10a;;1;XX;KLE;20;10;0\r\n"    // 10 the placeholder unit
                             "10b;;;;;5;2;0\r\n"            // 11 its follow line
                             "11a;;2;PH;NEU;22;zwei;0\r\n"  // 12 girls no number, a unit alone
-                            "12a;;2;CH;NEU;22;11;0\r\n";   // 13 read
+                            "12a;;2;CH;NEU;22;11;0\r\n"    // 13 read
+                            "14a;;3;M;NEU;20;10;0\r\n"     // 14 the unit of line 15
+                            "14b;;2;CH;NEU\r\n"            // 15 too few fields
+                            "15a;;2;EK;NEU;20;10;0\r\n"    // 16 the unit of line 17
+                            ";;2;EK;NEU;20;10;0\r\n"       // 17 a subject without its class
+                            "16a;;2;KU;NEU;20;10;0\r\n"    // 18 the unit of line 19
+                            "16b;;2;KU;" + QByteArray(5000, 'x') + ";20;10;0\r\n"  // 19 5,000 characters
+                            "18a;;1;SP;NEU;20;10;0\r\n";   // 20 read
     const QString path = t.writeFile(QStringLiteral("export/UVD.TXT"), file);
     t.ui.queueFile(path);
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
 
-    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0003 H 12A CH 2 NEU")}));
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0003 H 12A CH 2 NEU"),
+                                      QStringLiteral("0004 H 18A SP 1 NEU")}));
     ASSERT_FALSE(t.ui.messages.isEmpty());
     for (const auto& shown : t.ui.messages)
         EXPECT_FALSE(shown.text.contains(u"Typen unverträglich")) << shown.text.toStdString();
     EXPECT_EQ(t.ui.lastMessage().text,
-              imports::TeachingLinesReadNotice(path, 2) +
-                  u"\n\n9 Zeilen der Datei wurden nicht übernommen:\n"
-                  u"Zeile 3, Feld WoStd: „x“ ist keine Zahl.\n"
-                  u"Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen.\n"
-                  u"Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 6 und wird mit ihr nicht übernommen.\n"
-                  u"Zeile 6, Feld SchGes: „abc“ ist keine Zahl.\n"
-                  u"Zeile 7: gehört zur selben Unterrichtseinheit wie Zeile 8 und wird mit ihr nicht übernommen.\n"
-                  u"Zeile 8: Anführungszeichen nicht geschlossen.\n"
-                  u"Zeile 10, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\n"
-                  u"Zeile 11: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 10 und wird mit ihr nicht übernommen.\n"
-                  u"Zeile 12, Feld SchWeibl: „zwei“ ist keine Zahl.");
+              u"Aus der Datei '" + path + u"' wurden 18 Zeilen gelesen: 3 übernommen, 15 abgelehnt.\r\n"
+              u"3 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen.\r\n\r\n"
+              u"Abgelehnte Zeilen (nicht übernommen):\r\n"
+              u"Zeile 3, Feld WoStd: „x“ ist keine Zahl.\r\n"
+              u"Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 6 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 6, Feld SchGes: „abc“ ist keine Zahl.\r\n"
+              u"Zeile 7: gehört zur selben Unterrichtseinheit wie Zeile 8 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 8: Anführungszeichen nicht geschlossen.\r\n"
+              u"Zeile 10, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\r\n"
+              u"Zeile 11: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 10 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 12, Feld SchWeibl: „zwei“ ist keine Zahl.\r\n"
+              u"Zeile 14: gehört zur selben Unterrichtseinheit wie Zeile 15 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 15: zu wenige Felder (5 statt 8).\r\n"
+              u"Zeile 16: gehört zur selben Unterrichtseinheit wie Zeile 17 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 17, Feld Klasse: fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne Klasse "
+              u"und Fach).\r\n"
+              u"Zeile 18: gehört zur selben Unterrichtseinheit wie Zeile 19 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 19: die Zeile ist 5018 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.");
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+
+    // A UTF-8 file is read as UTF-8: the teacher "MÜL" stays "MÜL".
+    t.ui.messages.clear();
+    t.ui.queueAnswer(Answer::No);
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD8.TXT"),
+                               QStringLiteral("\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\n"
+                                              "13a;3;D;MÜL;20;10\r\n")
+                                   .toUtf8()));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+    EXPECT_TRUE(lessons().contains(QStringLiteral("0005 H 13A D 3 MÜL"))) << lessons().join(u", ").toStdString();
 
     // When the broken units cannot be taken out of the staged lines,
     // nothing is built and nothing is told as read.
@@ -568,17 +574,28 @@ TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
         {"a text file without \"KLASSE\"", "Klasse;WoStd\r\n05a;2\r\n", ""},
         {"a header with DOS and ANSI umlauts", "\"KLASSE\";\"Gr\x81\xfc\x65\"\r\n05a;2\r\n",
          "In dem Dateiheader wurden sowohl ASCII-, als auch ANSI-Zeichen gefunden. Bitte überprüfen Sie Ihre Importdatei. Abbruch der Funktion."},
+        // An empty file is one of another kind: its header test fails.
+        {"an empty file", QByteArray(), ""},
+        {"a binary file", QByteArray("\"Klasse\";\"WoStd\"\r\n05a;\0\x01\r\n", 25),
+         "Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es wurde "
+         "nichts eingelesen."},
+        {"a UTF-8 file beyond 1252", QStringLiteral("\"Klasse\";\"Lehrer\"\r\n05a;ŁÓD\r\n").toUtf8(),
+         "Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, das der "
+         "Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die Datei im Zeichensatz "
+         "ANSI. Es wurde nichts eingelesen."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t.ui.messages.clear();
         t.admin(QStringLiteral("DELETE FROM UVD"));
         t.admin(QStringLiteral("INSERT INTO UVD (Klasse) VALUES ('alt')"));
-        t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes));
+        const QString path = t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes);
+        t.ui.queueFile(path);
         EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
         if (*c.message) {
             ASSERT_EQ(t.ui.messages.size(), 1);
-            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.message));
+            const QString message = QString::fromUtf8(c.message);
+            EXPECT_EQ(t.ui.lastMessage().text, message.contains(u"%1") ? message.arg(path) : message);
         } else {
             EXPECT_TRUE(t.ui.messages.isEmpty());
         }
@@ -642,21 +659,78 @@ TEST_F(TeachingLineImportTest, ExternDatShortAndLongSampleFiles)
               (QStringList{QStringLiteral("1 BFS1|A"), QStringLiteral("2 BFS1|B"), QStringLiteral("3 FOS11| ")}));
 }
 
-TEST_F(TeachingLineImportTest, ExternDatBadLengthKeepsTheLinesBeforeIt)
+// The whole file is checked before anything is staged: a broken line is
+// named by its line, field and reason and keeps its unit out, the reading
+// goes on past it, and only the good lines are staged.
+TEST_F(TeachingLineImportTest, ExternDatBrokenLinesAreNamedAndTheGoodOnesStaged)
 {
-    const QByteArray shortLine = "5a  GK 4D   MUE 2814123A";
-    const QByteArray longLine = "5b    AGK 3M   ABE 2814123A";
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/extern.dat"),
-                               shortLine + "\r\n\r\n" + longLine + "\r\n" + shortLine + "XY\r\n" + shortLine + "\r\n"));
+    const QByteArray file = "5a  GK 4D   MUE 2814123A\r\n"       // 1 read
+                            "\r\n"                                 // 2 empty
+                            "5b    AGK 3M   ABE 2814123A\r\n"    // 3 read, long layout
+                            "6a  GKxxD   MUE 2814123A\r\n"        // 4 hours no number
+                            "7a  GK 4D   MUE ab14123A\r\n"       // 5 pupils no number
+                            "zu kurz\r\n"                          // 6 a length of no layout
+                            "    GK 4D   MUE 2814123A\r\n"       // 7 a subject without its class
+                            "8a  GK 2M   ABE 2010123A\r\n"       // 8 the unit of line 9
+                            "8a  GK 2M   ABE 2010123A" + QByteArray(4976, 'x') + "\r\n"  // 9 5,000 characters
+                            "9a  GK 3E   SCH 2211123A\r\n";      // 10 read
+    const QString path = t.writeFile(QStringLiteral("export/extern.dat"), file);
+    t.ui.queueFile(path);
     EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
     ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Ungültiges Format: Satzlänge = 26. Abbruch der Funktion."));
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Aus der Datei '" + path + u"' wurden 9 Zeilen gelesen: 3 übernommen, 6 abgelehnt.\r\n"
+              u"3 Zeilen stehen zur Übernahme in die Unterrichtsverteilung bereit.\r\n\r\n"
+              u"Abgelehnte Zeilen (nicht übernommen):\r\n"
+              u"Zeile 4, Feld WoStd: „xx“ ist keine Zahl.\r\n"
+              u"Zeile 5, Feld SchGes: „ab“ ist keine Zahl.\r\n"
+              u"Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67.\r\n"
+              u"Zeile 7, Feld Klasse: fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne Klasse "
+              u"und Fach).\r\n"
+              u"Zeile 8: gehört zur selben Unterrichtseinheit wie Zeile 9 und wird mit ihr nicht übernommen.\r\n"
+              u"Zeile 9: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 67.");
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("EXTERN.DAT einlesen"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
     EXPECT_FALSE(t.app.UserCancelled);
     EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & ' ' & Fach FROM UVD ORDER BY SatzNr")),
-              (QStringList{QStringLiteral("1 5a D   "), QStringLiteral("2 5b M   ")}));
-    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 2);
+              (QStringList{QStringLiteral("1 5a D   "), QStringLiteral("2 5b M   "), QStringLiteral("3 9a E   ")}));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 3);
+    // The refused lines stand in the log, each with its reason.
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund FROM Protokoll WHERE satz = 'zu kurz'")),
+              QStringList{QStringLiteral("Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67.")});
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 6);
+
+    // A UTF-8 file is read as UTF-8: "ä" stays "ä", and the line keeps its
+    // length of 24 characters.
+    t.ui.messages.clear();
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/extern.dat"), QStringLiteral("5ä  GK 4D   MUE 2814123A\r\n").toUtf8()));
+    EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM UVD")), QStringList{QStringLiteral("5ä")});
+
+    // A file refused as a whole leaves the staged lines as they were and
+    // builds nothing.
+    const QString staged = QStringLiteral("SELECT Klasse FROM EXTERN_DAT");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } refused[] = {
+        {"empty", "\r\n\r\n", QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.").arg(path)},
+        {"binary", QByteArray("5a  GK 4D   MUE 2814\0\x01\x02A\r\n", 26),
+         QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                        "stehen. Es wurde nichts eingelesen.")
+             .arg(path)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/extern.dat"), c.bytes));
+        EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::EndedEarly);
+        EXPECT_TRUE(t.app.UserCancelled);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.lastMessage().text, c.message);
+        EXPECT_EQ(texts(*t.app.db.AdminDb, staged), QStringList{QStringLiteral("5ä")});
+    }
 }
 
 TEST_F(TeachingLineImportTest, ExternDatCancelAndAFailedWriteBuildNothing)
@@ -694,19 +768,31 @@ TEST_F(TeachingLineImportTest, ExternDatFuzzedLinesAreStoredWholeOrStopped)
             const int length = lengths[random.bounded(static_cast<int>(std::size(lengths)))];
             QByteArray line;
             for (int k = 0; k < length; ++k) {
-                char c = static_cast<char>(random.bounded(1, 256));
+                char c = static_cast<char>(random.bounded(32, 256));
                 if (c == '\r' || c == '\n')
                     c = ';';
                 line += c;
             }
             file += line + (random.bounded(2) ? "\r\n" : "\n");
         }
-        const imports::ExternDatFile parsed = imports::ParseExternDat(file, round % 2 == 1);
         t.app.school.IsVocationalCollege = round % 2 == 1;
         t.ui.messages.clear();
         t.ui.queueFile(t.writeFile(QStringLiteral("export/fuzz.dat"), file));
-        ASSERT_EQ(imports::ImportExternDat(t.app, round % 2), imports::TeachingImportResult::Imported);
-        EXPECT_EQ(t.ui.messages.size(), parsed.badLength ? 1 : 0);
+        const auto asText = core::reading::AsCp1252Bytes(file, {});
+        if (!asText.ok()) {
+            // A file of empty lines alone: refused with its message.
+            EXPECT_EQ(imports::ImportExternDat(t.app, round % 2), imports::TeachingImportResult::EndedEarly);
+            EXPECT_EQ(t.ui.messages.size(), 1);
+            continue;
+        }
+        const imports::ExternDatFile parsed =
+            imports::ParseExternDat(platform::text::fromCp1252(asText.value()), round % 2 == 1);
+        // A file of no good line builds nothing.
+        ASSERT_EQ(imports::ImportExternDat(t.app, round % 2), parsed.rows.isEmpty()
+                                                                  ? imports::TeachingImportResult::EndedEarly
+                                                                  : imports::TeachingImportResult::Imported);
+        EXPECT_EQ(t.app.UserCancelled, parsed.rows.isEmpty());
+        EXPECT_EQ(t.ui.messages.size(), 1);  // the closing notice
         const qint64 n = parsed.rows.size();
         EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), n);
         EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), n);

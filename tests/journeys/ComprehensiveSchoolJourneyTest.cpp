@@ -163,7 +163,7 @@ TEST(Journey, ComprehensiveSchool)
         ASSERT_TRUE(teaching);
         j.expectFileDialog(file);
         j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
-        j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 4 Zeilen der Unterrichtsverteilung eingelesen."));
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("4 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen."));
         j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("UVD.txt")});
         EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
         EXPECT_EQ(j.grids(teaching).value(0)->rowCount(), 4) << "the teaching window does not show the lines read";

@@ -61,14 +61,15 @@ TEST(Journey, BrokenTeachingLines)
         "2EA;;1;XX;SON;23;11;0;;Plan (Beispiel);3.1\r\n");
     j.expectFileDialog(file);
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen der Unterrichtsverteilung eingelesen."));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("2 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule "
+                                                     "eingelesen."));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Unterrichtsdaten"), QStringLiteral("UVD.txt")});
     EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
     const auto boxes = j.takeBoxes();
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes.last().title, QStringLiteral("Datenimport"));
     const QString notice = boxes.last().text;
-    for (const char* named : {"3 Zeilen der Datei wurden nicht übernommen:",
+    for (const char* named : {"wurden 5 Zeilen gelesen: 2 übernommen, 3 abgelehnt.",
                               "Zeile 3, Feld WoStd: „x“ ist keine Zahl.",
                               "Zeile 3, Feld SchGes: „abc“ ist keine Zahl.",
                               "Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3",
@@ -100,7 +101,7 @@ TEST(Journey, BrokenExaminationLines)
     QWidget* results = j.window(QStringLiteral("frmABIERGA"));
     ASSERT_TRUE(results) << "the examination window does not open";
     j.expectFileDialog(file);
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Prüfungsergebnisse eingelesen."));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Davon wurden 2 Prüfungsergebnisse eingelesen."));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abi.txt")});
     EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
     const auto boxes = j.takeBoxes();
@@ -112,6 +113,86 @@ TEST(Journey, BrokenExaminationLines)
               (QStringList{QStringLiteral("2005 2,3"), QStringLiteral("2004 2,0")}));
     ASSERT_FALSE(j.grids(results).isEmpty());
     EXPECT_EQ(j.grids(results).first()->rowCount(), 2) << "the examination window does not show the candidates read";
+}
+
+// The primary school's pupil file with a grade "0x": the line is named and
+// not taken, so the class is not split into part classes, and the notice
+// counts it as refused.
+TEST(Journey, PupilLineOfAFaultyGrade)
+{
+    const QString school = QStringLiteral("100001");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = WriteImportFile(
+        j, QStringLiteral("Verwaltung/SIM.TXT"),
+        "LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Gliederung;Klassenart;Geschlecht;GebDat;"
+        "Staatsang;Religion\r\n"
+        "1;Plan (Beispiel);3.1;2;3a;03;***;**;3;12.03.2015;000;KR\r\n"
+        "2;Plan (Beispiel);3.1;2;3a;0x;***;**;5;01.07.2015;000;ER\r\n"
+        "3;Plan (Beispiel);3.1;2;3a;03;***;**;5;31.02.2015;000;ER\r\n"
+        "4;Plan (Beispiel);3.1;2;3a;03;***;**;5;02.07.2015;000;ER\r\n");
+    j.takeBoxes();
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("4 Zeilen gelesen: 2 übernommen, 2 abgelehnt."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Schülerdaten"), QStringLiteral("SIM.TXT")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+    const auto boxes = j.takeBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    const QString notice = boxes.first().text;
+    for (const char* named : {"Zeile 3, Feld AktJahrgang: „0x“ ist kein Jahrgang.",
+                              "Zeile 4, Feld GebDat: „31.02.2015“ ist kein Datum der Form TT.MM.JJJJ."})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(named))) << named << "\n" << notice.toStdString();
+    // One class of the two pupils taken, not split.
+    EXPECT_EQ(Texts(j, QStringLiteral("SELECT K81JG & K81P & K81TK & '/' & K81S FROM Satz81 WHERE zSNR = ?"), {school}),
+              QStringList{QStringLiteral("03A/2")});
+}
+
+// The primary school's Extern.dat with a line whose pupils are no number
+// and a line of a length no layout has: both are named, the reading goes
+// on past them, and only the good lines become teaching lines.
+TEST(Journey, BrokenExternDatLines)
+{
+    const QString school = QStringLiteral("100001");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = WriteImportFile(j, QStringLiteral("Verwaltung/Extern.dat"),
+                                         "03A GK 4M   BER 22110   \r\n"
+                                         "04A GK 4D   KLE ab120   \r\n"
+                                         "zu kurz\r\n"
+                                         "2EA GK 5D   SON 23110   \r\n");
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
+    ASSERT_TRUE(j.window(QStringLiteral("frmUVD223"))) << "the teaching window does not open";
+    j.takeBoxes();
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("4 Zeilen gelesen: 2 übernommen, 2 abgelehnt."));
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Extern.dat")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+    const auto boxes = j.takeBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    const QString notice = boxes.first().text;
+    for (const char* named : {"Zeile 2, Feld SchGes: „ab“ ist keine Zahl.",
+                              "Zeile 3: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67."})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(named))) << named << "\n" << notice.toStdString();
+    for (const auto& box : boxes)
+        EXPECT_FALSE(box.text.contains(u"Typen unverträglich")) << box.text.toStdString();
+    EXPECT_EQ(Texts(j, QStringLiteral("SELECT U71JG & U71P & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
+                    {school}),
+              (QStringList{QStringLiteral("03A M"), QStringLiteral("2EA D")}));
+
+    // A file of nothing but a broken line: the notice names it, and no
+    // question about the school's teaching lines is asked, which stay.
+    const QString broken = WriteImportFile(j, QStringLiteral("Verwaltung/Extern2.dat"), "04A GK 4D   KLE ab120   \r\n");
+    j.expectFileDialog(broken);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("1 Zeile gelesen: 0 übernommen, 1 abgelehnt."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Extern.dat")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+    EXPECT_EQ(j.takeBoxes().size(), 1);
+    EXPECT_EQ(Texts(j, QStringLiteral("SELECT U71JG & U71P & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
+                    {school}),
+              (QStringList{QStringLiteral("03A M"), QStringLiteral("2EA D")}));
 }
 
 }  // namespace journeys

@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -905,8 +906,11 @@ void ExpectWindowFits(Journey& j, QWidget* window)
             host->showNormal();
             host->resize(screen);
         } else {
-            EXPECT_LE(shown->frameGeometry().width(), screen.width()) << name.toStdString() << " is wider than the screen";
-            EXPECT_LE(shown->frameGeometry().height(), screen.height())
+            // A dialog is as large as the screen it shows on allows (a
+            // larger one scrolls); the walks run on both screen sizes.
+            const QSize room = shown->screen() ? shown->screen()->size() : screen;
+            EXPECT_LE(shown->frameGeometry().width(), room.width()) << name.toStdString() << " is wider than the screen";
+            EXPECT_LE(shown->frameGeometry().height(), room.height())
                 << name.toStdString() << " is higher than the screen";
         }
         settle();

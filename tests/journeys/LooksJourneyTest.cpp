@@ -4,11 +4,16 @@
 #include "JourneySteps.h"
 
 #include "core/CompanionPrograms.h"
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "plausi/TotalCheck.h"
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -365,6 +370,59 @@ void lookAtDialog(Journey& j, const QString& form, const QString& leave, const Q
     EXPECT_TRUE(shown) << form.toStdString() << " did not show";
 }
 
+// Where the first line of a label's text that is not empty stands in its
+// window: the lines are drawn as one block placed by the label's alignment.
+int firstTextLineTop(const QLabel* label)
+{
+    const QStringList lines = label->text().split(u'\n');
+    int first = 0;
+    while (first < lines.size() - 1 && lines.at(first).trimmed().isEmpty())
+        ++first;
+    const int spacing = label->fontMetrics().lineSpacing();
+    const int block = label->fontMetrics().boundingRect(QRect(), int(label->alignment()), label->text()).height();
+    const QRect room = label->contentsRect();
+    int top = room.top();
+    if (label->alignment() & Qt::AlignBottom)
+        top = room.bottom() + 1 - block;
+    else if (!(label->alignment() & Qt::AlignTop))
+        top = room.top() + (room.height() - block) / 2;
+    return label->mapTo(label->window(), QPoint(0, top)).y() + first * spacing;
+}
+
+// The pupil totals of the class window: each line's number ("94") stands
+// beside the first line of its label, not above or below it.
+void lookAtPupilTotals(Journey& j)
+{
+    j.menu(BelegePath({"KLD323 - Klassendaten"}));
+    bool shown = false;
+    j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* sheet) {
+        shown = true;
+        ExpectWindowFits(j, sheet);
+        picture(sheet, sheet->objectName());
+        auto* frame = sheet->findChild<QWidget*>(QStringLiteral("Frame1"));
+        auto* grid = frame ? qobject_cast<QGridLayout*>(frame->layout()) : nullptr;
+        ASSERT_TRUE(grid) << "no lines of control numbers";
+        int numbered = 0;
+        for (int row = 1; row < grid->rowCount(); ++row) {
+            QLayoutItem* codeItem = grid->itemAtPosition(row, 0);
+            QLayoutItem* labelItem = grid->itemAtPosition(row, 1);
+            auto* code = codeItem ? qobject_cast<QLabel*>(codeItem->widget()) : nullptr;
+            auto* label = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+            if (!code || !label || !code->isVisible() || code->text().trimmed().isEmpty())
+                continue;  // a heading line has no number
+            ++numbered;
+            EXPECT_NEAR(firstTextLineTop(code), firstTextLineTop(label), 2)
+                << "line " << code->text().trimmed().toStdString() << " does not stand beside \""
+                << label->text().simplified().toStdString() << "\"";
+        }
+        EXPECT_GE(numbered, 3);
+        j.click(sheet, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Summen"), QStringLiteral("Schülersummen")});
+    EXPECT_TRUE(shown) << "Summen > Schülersummen showed nothing";
+    CloseSurveyWindow(j);
+}
+
 // The dialogs the menus open at the survey level: "Daten löschen", the
 // print selections of the teacher, teaching and class forms, and the sums
 // of the teaching window.
@@ -383,6 +441,7 @@ void WalkDialogs(const QString& school)
         lookAtDialog(j, QString::fromUtf8(form), QStringLiteral("Abbrechen"),
                      {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
                       QString::fromUtf8(item)});
+    lookAtPupilTotals(j);
     j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
     const std::pair<const char*, const char*> sums[] = {{"Klassensummen", "frmKlassenSummen"},
                                                         {"Stundensumme Fächer", "frmStundensummeFächer"},
@@ -461,6 +520,61 @@ TEST(Journey, LooksAddressesAfterCheck)
     CloseSurveyWindow(j);
     j.takeBoxes();
     j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
+// The windows a school meets on the way out: the export before a total
+// check lists the forms not checked yet in a dialog of its own.
+TEST(Journey, LooksExportGate)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    RunTotalCheck(j);
+    // The data changed since: the check is outdated, as a change in a form
+    // marks it.
+    ASSERT_TRUE(j.app()
+                    .db.AdminDb
+                    ->execute(QStringLiteral("UPDATE GesamtPrüfung SET PlDatum = ? WHERE zSNR = ?"),
+                              {QString::fromLatin1(plausi::kTotalCheckOutdated), QStringLiteral("100001")})
+                    .ok());
+    j.takeBoxes();
+    bool shown = false;
+    j.whenDialog(QStringLiteral("Ungeprüfte Sätze in den Belegen..."), [&](QWidget* dialog) {
+        shown = true;
+        ExpectWindowFits(j, dialog);
+        picture(dialog, dialog->objectName());
+        j.click(dialog, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
+    j.forgetDialog(QStringLiteral("Ungeprüfte Sätze in den Belegen..."));
+    EXPECT_TRUE(shown) << "the export before a total check listed no unchecked forms";
+    j.takeBoxes();
+    j.quit();
+}
+
+// The statistical office's windows in its department mode: the overview of
+// the findings of every school, whose keys must all be in sight.
+TEST(Journey, LooksDepartment)
+{
+    Journey j;
+    ASSERT_TRUE(platform::ini::writePrivateProfile(j.dataDir() + u"KVQPC32.INI", QStringLiteral("KVQPC"),
+                                                   QStringLiteral("FachAbt"), QStringLiteral("1"))
+                    .ok());
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Testversion für Fachabteilung"));
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(j.app().DepartmentMode);
+    const QList<QWidget*> shownBefore = shownWindows();
+    j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Gesamtfehleranzeige")});
+    QWidget* overview = j.window(QStringLiteral("frmFachabteilung"));
+    ASSERT_TRUE(overview && overview->isVisible()) << "the department's overview did not open";
+    EXPECT_FALSE(shownBefore.contains(overview));
+    lookAt(j, overview);
+    overview->close();
+    j.takeBoxes();
     j.quit();
 }
 

@@ -180,7 +180,7 @@ TEST(Journey, PrimarySchool)
         const qint64 before = LineCount(j, QStringLiteral("Satz71"));
         j.expectFileDialog(file);
         j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
-        j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen der Unterrichtsverteilung eingelesen."));
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("3 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen."));
         j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Unterrichtsdaten"),
                 QStringLiteral("UVD.txt")});
         EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";

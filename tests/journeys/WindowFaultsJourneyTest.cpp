@@ -294,11 +294,19 @@ TEST(Journey, FilesAreTheirUsersAlone)
         QStringList open = OpenToOthers(QDir::cleanPath(j.dataDir() + u".."), true, leftOut);
         open += OpenToOthers(j.programDir(), false, leftOut);
         open += OpenToOthers(j.path(QStringLiteral("windows")), true, leftOut);
+        // The user's settings, where Qt keeps the file dialogs' history
+        // (QtProject.conf) with the paths of the files opened.
+        open += OpenToOthers(j.path(QStringLiteral("config")), true, leftOut);
         return open;
     };
     EXPECT_EQ(look(), QStringList()) << "while the program runs";
     CloseSurveyWindow(j);
+    // A file dialog, opened and left, keeps its history in Qt's settings.
+    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
+                               QStringLiteral("lehrer.txt")});
     j.quit();
+    ASSERT_TRUE(QFileInfo::exists(j.path(QStringLiteral("config/QtProject.conf"))))
+        << "the file dialog kept no history: the look below would see nothing";
     EXPECT_EQ(look(), QStringList()) << "after the program ended";
 }
 
@@ -393,6 +401,25 @@ TEST(Journey, AnotherSchoolsKeysAndBackup)
     EXPECT_EQ(j.pendingExpectations(), 0);
     for (const testing_support::SeenBox& box : j.takeBoxes())
         EXPECT_FALSE(box.text.contains(QStringLiteral("defekt"))) << box.text.toStdString();
+
+    // A backup cut short, as a copy broken off midway leaves it: the refusal
+    // names the file and what is wrong with it.
+    const QString cut = j.path(QStringLiteral("abgebrochene_sicherung.mdb"));
+    {
+        QFile whole(backup);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        ASSERT_EQ(part.write(bytes.left(bytes.size() / 3)), bytes.size() / 3);
+    }
+    j.expectFileDialog(cut);
+    j.expectBox(QStringLiteral("OK"), u"möglicherweise defekt.\r\nDatei: " + cut
+                                          + u"\r\nSie enthält keine erkennbaren Daten. Sie lässt sich nicht als "
+                                            u"Datenbank öffnen");
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Sicherung"),
+            QStringLiteral("gesicherte Daten aus Datenbank einlesen")});
+    EXPECT_EQ(j.pendingExpectations(), 0);
     j.quit();
 }
 
@@ -801,7 +828,7 @@ TEST(Journey, BrokenPupilLines)
     const QString notice = boxes[1].text;
     for (const char* part :
          {"10 Zeilen gelesen: 6 übernommen, 4 abgelehnt", "Davon 5 Schüler des laufenden Schuljahres in 2 Klassen",
-          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: 'X' ist keine Zahl",
+          "Zeile 4: zu wenige Felder (5 statt 10", "Zeile 5, Feld Status: „X“ ist keine Zahl",
           "Zeile 6: Mehr Felder (12) als Spalten im Dateikopf (10)",
           "Zeile 7, Feld Klasse: fehlt bei einem Schüler mit Status 2"})
         EXPECT_TRUE(notice.contains(QString::fromUtf8(part))) << part << "\n" << notice.toStdString();
@@ -1369,4 +1396,93 @@ TEST(Journey, AddressWindowCloses)
 }
 
 }  // namespace window_faults
+}  // namespace journeys
+
+namespace journeys {
+namespace {
+
+// The texts of the first column of a drop-down cell's list, as its list
+// opens in the cell.
+QStringList ListOfCell(platform::grid::qt::DataGrid& grid, int row, const QString& column)
+{
+    platform::grid::qt::DropDownList list;
+    if (grid.cellList)
+        grid.cellList(row, grid.model().columnIndex(column), list);
+    const auto rows = list.rows();
+    EXPECT_TRUE(rows.ok()) << "the list of " << column.toStdString() << " cannot be read: "
+                           << (rows.ok() ? std::string() : rows.error().description.toStdString());
+    QStringList out;
+    for (const QStringList& entry : rows.valueOr({}))
+        out.append(entry.value(0));
+    return out;
+}
+
+}  // namespace
+
+// The lists of a new residence row: every place while nothing narrows them;
+// after "Wohnorte auswählen" with a government region, whose counties alone
+// the county list then offers, and one of its counties, the places and
+// postcodes of that county only, each place once.
+TEST(Journey, ResidencePlaceLists)
+{
+    using namespace Qt::StringLiterals;
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100004"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.menu(BelegePath({"Weitere Belege", "Wohnorte"}));
+    QWidget* window = j.window(QStringLiteral("frmKLD323_Sond"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    platform::grid::qt::DataGrid& places = *j.grids(window).at(1);
+    auto* rowKeys = window->findChild<QWidget*>(QStringLiteral("roCoolbar2"));
+    ASSERT_TRUE(rowKeys);
+    const auto newRowLists = [&](QStringList& placeList, QStringList& postcodeList) {
+        j.click(rowKeys, QStringLiteral("Einfügen"));
+        const int row = places.model().rowCount();
+        j.clickCell(places, row, QStringLiteral("X94WO"));
+        placeList = ListOfCell(places, row, QStringLiteral("X94WO"));
+        postcodeList = ListOfCell(places, row, QStringLiteral("X94PLZ"));
+        j.key(Qt::Key_Escape);
+        j.key(Qt::Key_Escape);
+    };
+    QStringList placeList;
+    QStringList postcodeList;
+    newRowLists(placeList, postcodeList);
+    EXPECT_EQ(placeList,
+              (QStringList{u"Aachen (Beispieldaten)"_s, u"Bonn (Beispieldaten)"_s, u"Dortmund (Beispieldaten)"_s,
+                           u"Düsseldorf"_s, u"Kleve (Beispieldaten)"_s, u"Münster (Beispieldaten)"_s,
+                           u"Sankt Peter's Heide (Beispieldaten)"_s, u"Kassel (Beispieldaten)"_s,
+                           u"Koblenz (Beispieldaten)"_s, u"Neuss"_s}));
+    EXPECT_EQ(postcodeList.size(), 12) << postcodeList.join(u", ").toStdString();
+
+    QStringList counties;
+    j.expectDialog(QStringLiteral("WohnortSuch"), [&](QWidget* dialog) {
+        auto* district = dialog->findChild<QComboBox*>(QStringLiteral("Combo0"));
+        auto* county = dialog->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        ASSERT_TRUE(district && county);
+        j.activate(district);
+        district->setCurrentIndex(district->findText(u"Düsseldorf (Beispieldaten)"_s));
+        j.key(Qt::Key_Tab);
+        for (int i = 0; i < county->count(); ++i)
+            counties.append(county->itemText(i));
+        j.activate(county);
+        county->setCurrentIndex(county->findText(u"Düsseldorf, Stadt (Beispieldaten)"_s));
+        j.key(Qt::Key_Tab);
+        j.click(dialog, QStringLiteral("Starten"));
+    });
+    j.click(window, QStringLiteral("Wohnorte auswählen"));
+    EXPECT_EQ(counties, (QStringList{u"Düsseldorf, Stadt (Beispieldaten)"_s, u"Kleve (Beispieldaten)"_s,
+                                     u"Rhein-Kreis Neuss (Beispieldaten)"_s}));
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the county of the region was refused";
+
+    newRowLists(placeList, postcodeList);
+    EXPECT_EQ(placeList, QStringList{u"Düsseldorf"_s});
+    EXPECT_EQ(postcodeList, (QStringList{u"40210"_s, u"40211"_s}));
+    j.takeBoxes();
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+    j.quit();
+}
+
 }  // namespace journeys

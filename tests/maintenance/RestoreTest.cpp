@@ -638,6 +638,16 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
     const QString other = backUp();
     s.logIn(u"100005"_s);
     s.writeFile(u"kein.mdb"_s, "just text");
+    // A backup cut short, as a copy broken off midway leaves it.
+    const QString cut = s.path(u"abgebrochen.mdb"_s);
+    {
+        QFile whole(own);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        ASSERT_EQ(part.write(bytes.left(bytes.size() / 2)), bytes.size() / 2);
+    }
     struct Case {
         const char* name;
         QString file;
@@ -657,8 +667,14 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
          u"Bitte wählen Sie eine andere Sicherung."_s,
          {}},
         {"no database", s.path(u"kein.mdb"_s), false,
-         u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine erkennbaren Daten.\r\nBitte wählen "
-         u"Sie eine andere Sicherung."_s,
+         u"Die Sicherungsdatei ist möglicherweise defekt.\r\nDatei: "_s + s.path(u"kein.mdb"_s)
+             + u"\r\nSie enthält keine erkennbaren Daten. Sie lässt sich nicht als Datenbank öffnen: "
+               u"Sie ist keine Datenbank, oder sie ist beschädigt oder unvollständig (Fehlercode 3049).\r\nBitte wählen Sie eine andere Sicherung."_s,
+         {}},
+        {"backup cut short", cut, false,
+         u"Die Sicherungsdatei ist möglicherweise defekt.\r\nDatei: "_s + cut
+             + u"\r\nSie enthält keine erkennbaren Daten. Sie lässt sich nicht als Datenbank öffnen: "
+               u"Sie ist keine Datenbank, oder sie ist beschädigt oder unvollständig (Fehlercode 3049).\r\nBitte wählen Sie eine andere Sicherung."_s,
          {}},
         {"no file", s.path(u"fehlt.mdb"_s), false, {}, {}},
         {"cancel", QString(), false, {}, {}},

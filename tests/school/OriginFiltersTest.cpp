@@ -404,13 +404,14 @@ TEST_F(OriginFixture, EveryFilterBindsItsValues)
             EXPECT_FALSE(c.statement.statement.contains(value)) << value.toStdString();
     }
 
-    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, {}, {}));
-    EXPECT_EQ(school.app.ResidencePlaceFilter.params, (QVariantList{u"3"_s, u"3"_s}));
-    EXPECT_EQ(school.app.ResidencePostcodeList.params, (QVariantList{u"3"_s, u"3"_s}));
-    EXPECT_TRUE(school.app.ResidencePlaceFilter.statement.contains(u"Mid(REGSCHL, 3, 1) = ?"_s));
-    ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Bonn, Stadt"_s, u"314"_s));
-    EXPECT_EQ(school.app.ResidencePlaceFilter.params, (QVariantList{u"314"_s, u"314"_s}));
-    EXPECT_EQ(school.app.ResidencePostcodeList.params, (QVariantList{u"314"_s, u"314"_s}));
+    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"053"_s, {}, {}));
+    EXPECT_EQ(school.app.ResidencePlaceFilter.params, (QVariantList{u"053"_s, u"053"_s}));
+    EXPECT_EQ(school.app.ResidencePostcodeList.params, (QVariantList{u"053"_s, u"053"_s}));
+    EXPECT_TRUE(school.app.ResidencePlaceFilter.statement.contains(u"Left(REGSCHL, 3) = ?"_s));
+    ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Bonn, Stadt"_s, u"05314"_s));
+    EXPECT_EQ(school.app.ResidencePlaceFilter.params, (QVariantList{u"05314"_s, u"05314"_s}));
+    EXPECT_EQ(school.app.ResidencePostcodeList.params, (QVariantList{u"05314"_s, u"05314"_s}));
+    EXPECT_TRUE(school.app.ResidencePostcodeList.statement.contains(u"Left(REGSCHL, 5) = ?"_s));
     EXPECT_FALSE(school.app.ResidencePostcodeList.statement.contains(u"314"_s));
 }
 
@@ -473,8 +474,8 @@ TEST_F(OriginFixture, TypedEntriesResolveToTheirKeys)
         {u"Ort", u"Münster", EntryMatch::Ambiguous, u""},    // in both tables
         {u"Ort", u"up'n down", EntryMatch::Unique, u"999001"},
         {u"Ort", u"Nirgendwo", EntryMatch::None, u""},
-        {u"Regierungsbezirk", u"köln", EntryMatch::Unique, u"3"},
-        {u"Kreis", u"Münster, Stadt", EntryMatch::Unique, u"515"},
+        {u"Regierungsbezirk", u"köln", EntryMatch::Unique, u"053"},
+        {u"Kreis", u"Münster, Stadt", EntryMatch::Unique, u"05515"},
         {u"Kreis", u"Münster", EntryMatch::None, u""},
     };
     for (const Case& c : cases) {
@@ -504,11 +505,17 @@ TEST_F(OriginFixture, ResidenceSearchByDistrictOrCounty)
 {
     EXPECT_FALSE(StartResidenceSearch(school.app, {}, {}, {}, {}));
     EXPECT_EQ(school.ui.lastMessage().text, u"Bitte mindestens eine Auswahl treffen"_s);
-    EXPECT_FALSE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, u"Bonn, Stadt"_s, u"314"_s));
+    // A county of another region is a second choice; one of the region's
+    // own counties narrows the region to it.
+    EXPECT_FALSE(StartResidenceSearch(school.app, u"Köln"_s, u"053"_s, u"Münster, Stadt"_s, u"05515"_s));
     EXPECT_EQ(school.ui.lastMessage().text, u"Bitte nur eine Auswahl treffen"_s);
     EXPECT_TRUE(school.app.ResidencePlaceFilter.statement.isEmpty());
+    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"053"_s, u"Bonn, Stadt"_s, u"05314"_s));
+    auto inCounty = keyRows(school.app.ResidencePlaceFilter);
+    ASSERT_TRUE(inCounty.ok()) << inCounty.error().description.toStdString();
+    EXPECT_EQ(inCounty.value(), (QVariantList{u"Bonn"_s}));
 
-    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, {}, {}));
+    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"053"_s, {}, {}));
     auto places = keyRows(school.app.ResidencePlaceFilter);
     ASSERT_TRUE(places.ok()) << places.error().description.toStdString();
     EXPECT_EQ(places.value(), (QVariantList{u"Aachen"_s, u"Bonn"_s, u"Köln"_s}));
@@ -516,12 +523,15 @@ TEST_F(OriginFixture, ResidenceSearchByDistrictOrCounty)
     ASSERT_TRUE(postcodes.ok()) << postcodes.error().description.toStdString();
     EXPECT_EQ(postcodes.value(), (QVariantList{u"50667"_s, u"52062"_s, u"52064"_s, u"53111"_s}));
 
-    // The county key 515 matches a municipality of each table: both are
-    // offered, the state's first.
-    ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Münster, Stadt"_s, u"515"_s));
+    // The county's key holds its state's number: the Münster of another
+    // state (06515000) is no place of the county 05515, and Koblenz
+    // (07111000) none of Düsseldorf (05111).
+    ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Münster, Stadt"_s, u"05515"_s));
     places = keyRows(school.app.ResidencePlaceFilter);
     ASSERT_TRUE(places.ok());
-    EXPECT_EQ(places.value(), (QVariantList{u"Münster"_s, u"Münster"_s}));
+    EXPECT_EQ(places.value(), (QVariantList{u"Münster"_s}));
+    ASSERT_FALSE(StartResidenceSearch(school.app, {}, {}, u"Düsseldorf, Stadt"_s, u"05111"_s));
+    EXPECT_EQ(school.ui.lastMessage().text, u"Keine Wohnorte mit den angegebenen Bedingungen vorhanden"_s);
 
     const BoundStatement before = school.app.ResidencePlaceFilter;
     EXPECT_FALSE(StartResidenceSearch(school.app, {}, {}, u"Irgendwo"_s, u""_s));

@@ -5,7 +5,7 @@
 #include "core/App.h"
 #include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
-#include "imports/RefusedLines.h"
+#include "core/reading/LineReading.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "shell/MainMenuTree.h"
@@ -703,7 +703,7 @@ TEST_F(ImportMenuCommandsTest, APrimarySchoolGetsClassesAndSchoolDataFromItsPupi
     // One notice closes the reading of the file.
     EXPECT_EQ(messageTexts(),
               QStringList{u"Datenimport: "
-                          + imports::ImportClosingNotice(file, 2, QStringLiteral("Davon 2 Schüler des laufenden "
+                          + core::reading::ClosingNotice(file, 2, QStringLiteral("Davon 2 Schüler des laufenden "
                                                                                  "Schuljahres in 2 Klassen."),
                                                          {})});
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 2);

@@ -175,7 +175,12 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
         int widest = 0;
         for (const QString& line : text.split(u'\n'))
             widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
-        const QSize content(widest + (button->icon().isNull() ? 0 : button->iconSize().width() + 4),
+        // A tool button may draw its icon above its caption: then the
+        // caption has the button's width to itself.
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        const bool iconBeside = !button->icon().isNull()
+                                && !(tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+        const QSize content(widest + (iconBeside ? button->iconSize().width() + 4 : 0),
                             button->fontMetrics().height());
         // The room a button's frame and margins leave, without the minimum
         // width a style gives short captions.
@@ -333,6 +338,58 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
     }
 }
 
+// The texts a table paints in its cells: each shown cell's text must fit
+// its column, as the item delegate draws it (the focus frame's margin and a
+// pixel either side); a wider text is elided ("Gymnasium, neunjähriger
+// Bildu…"), or, where the table wraps words, must fit the row's height in
+// the lines it wraps to. Rows scrolled out of sight are seen by scrolling
+// and do not count.
+void checkCells(const QTableView* view, QList<FitProblem>& out)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QRect shown = view->viewport()->rect();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (view->isRowHidden(r))
+            continue;
+        const int top = view->rowViewportPosition(r);
+        if (top >= shown.bottom())
+            break;
+        if (top + view->rowHeight(r) <= shown.top())
+            continue;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
+                continue;
+            const QModelIndex index = model->index(r, c);
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QFont font = view->font();
+            if (const QVariant f = model->data(index, Qt::FontRole); f.canConvert<QFont>())
+                font = f.value<QFont>();
+            const QFontMetrics metrics(font);
+            const int room = view->columnWidth(c) - margin;
+            if (view->wordWrap()) {
+                const int high =
+                    metrics.boundingRect(QRect(0, 0, std::max(room, 1), 1 << 20), Qt::TextWordWrap, text).height();
+                if (high > view->rowHeight(r) + kSlack)
+                    out.append({nameOf(view), text, QStringLiteral("cell text cut below (row %1, needs %2 px, has %3)")
+                                                       .arg(r + 1).arg(high).arg(view->rowHeight(r))});
+                continue;
+            }
+            int widest = 0;
+            for (const QString& line : text.split(u'\n'))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const int needed = widest + margin;
+            if (needed > view->columnWidth(c) + kSlack)
+                out.append({nameOf(view), text, QStringLiteral("cell text cut (row %1, needs %2 px, has %3)")
+                                                   .arg(r + 1).arg(needed).arg(view->columnWidth(c))});
+        }
+    }
+}
+
 // The room a title bar of the style leaves its title, beside the buttons
 // `flags` ask for, on a window `width` px wide; and the title's width as the
 // style draws it, bold.
@@ -445,6 +502,8 @@ QList<FitProblem> FitProblems(QWidget* window)
             checkHeader(header, out);
         else if (auto* grid = qobject_cast<platform::grid::qt::DataGrid*>(w))
             checkFooter(grid, out);
+        else if (auto* table = qobject_cast<QTableView*>(w))
+            checkCells(table, out);
         else if (auto* bar = qobject_cast<QToolBar*>(w))
             checkToolBar(bar, out);
         else if (auto* edit = qobject_cast<QLineEdit*>(w))

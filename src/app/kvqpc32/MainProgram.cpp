@@ -4,6 +4,7 @@
 #include "core/EvaluationProgram.h"
 #include "core/ProgramExit.h"
 #include "core/setup/IniSettings.h"
+#include "platform/files/Files.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
@@ -59,6 +60,8 @@ struct MainProgram::Parts {
 MainProgram::MainProgram(const QString& programDir, const QString& commandLine, std::function<void(int)> endProcess)
     : m(std::make_unique<Parts>())
 {
+    // Whatever the program makes is its user's alone, Qt's own files too.
+    platform::files::KeepNewFilesPrivate();
     // Qt's standard buttons and dialogs speak German, as the program does.
     platform::ui::InstallGermanQtTranslations();
     core::App& app = m->app;

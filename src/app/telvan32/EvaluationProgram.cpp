@@ -5,6 +5,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationStartup.h"
 #include "evaluation/ui/frmMDI.h"
+#include "platform/files/Files.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 
@@ -21,6 +22,8 @@ EvaluationProgram::EvaluationProgram(const QString& programDir, const QString& c
                                      std::function<void(int)> endProcess)
     : m(std::make_unique<Parts>())
 {
+    // Whatever the program makes is its user's alone, Qt's own files too.
+    platform::files::KeepNewFilesPrivate();
     // Qt's standard buttons and dialogs speak German, as the program does.
     platform::ui::InstallGermanQtTranslations();
     core::App& app = m->app;

@@ -135,6 +135,16 @@ frmUBelege::frmUBelege(const QStringList& texts, QWidget* parent) : QDialog(pare
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The window is as wide as its title bar needs to show the title whole;
+    // its lines and its button follow the width.
+    if (const int wide = core::ui::TitleBarWidth(this); wide > width()) {
+        const int margin = m_labels.front()->x();
+        setFixedWidth(wide);
+        for (QLabel* label : m_labels)
+            label->setGeometry(margin, label->y(), wide - 2 * margin, label->height());
+        m_ok->move((wide - m_ok->width()) / 2, m_ok->y());
+    }
+
     // Lines 0 to n take the texts of the same index, n being the number of
     // texts; the list has its texts from index 1 on, so line 0 stays empty.
     // A twelfth text (index 11) has no line.

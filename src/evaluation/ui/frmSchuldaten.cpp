@@ -353,7 +353,18 @@ void frmSchuldaten::buildGrid()
         header->moveSection(from, to);
     m_grid->setCaption(g.caption);
     m_grid->setCaptionVisible(!g.caption.isEmpty());
-    m_grid->resize(TwipsToPixels(g.widthTwips) + m_grid->view()->verticalHeader()->width() + 24, m_grid->height());
+    // The names of the school's forms and focuses are shown whole; the grid
+    // grows with them.
+    for (const char* name : {"BeschreibungGLD", "BeschreibungFSP"})
+        m_grid->widenColumnToTexts(QString::fromLatin1(name));
+    const int columns = std::max(TwipsToPixels(g.widthTwips), header->length());
+    m_grid->resize(columns + m_grid->view()->verticalHeader()->width() + 24, m_grid->height());
+    // The window keeps the grid's margin on its right as on its left.
+    if (const int needed = m_grid->x() + m_grid->width() + m_grid->x(); needed > width()) {
+        setFixedWidth(needed);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->adjustSize();
+    }
     m_grid->resumeDrawing();
     m_grid->show();
 }

@@ -140,6 +140,11 @@ bool isGroupShare(QFileDevice::Permissions folder, bool stickyFolder)
     return folder.testFlag(Perm::WriteGroup) && !stickyFolder;
 }
 
+void KeepNewFilesPrivate()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
 QFileDevice::Permissions dataFilePermissions(QFileDevice::Permissions folder, bool stickyFolder)
 {
     QFileDevice::Permissions rights = Perm::ReadOwner | Perm::WriteOwner;

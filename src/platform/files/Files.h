@@ -45,6 +45,13 @@ Status writeFileAtomic(const QString& path, const QByteArray& bytes);
 Result<QStringList> readTextLines(const QString& path);
 Status writeTextLines(const QString& path, const QStringList& lines);
 
+// Files and folders the process makes through any library (Qt's settings,
+// the file dialogs' history, a printout saved as PDF) give no rights to the
+// group or others unless the program grants them itself, as it does for a
+// group share: the process's file mode mask (077). Called once at the start
+// of each program.
+void KeepNewFilesPrivate();
+
 // Access rights of the school's data, whatever the process's file-creation
 // mask. School data are personal data: a data file is its owner's alone
 // (0600) and so is a folder (0700). Where the folder above is a group share

@@ -168,7 +168,7 @@ TextFormat readSchemaSection(const QString& schemaIniPath, const QString& fileNa
     return format;
 }
 
-Result<TextTable> readTextTable(const QString& folder, const QString& stem, const QString& fallbackSchemaIni)
+Result<TextTableFile> findTextTable(const QString& folder, const QString& stem, const QString& fallbackSchemaIni)
 {
     const QString wanted = files::joinPath(folder, stem + u".TXT");
     const QString path = files::findCaseInsensitive(wanted);
@@ -176,16 +176,25 @@ Result<TextTable> readTextTable(const QString& folder, const QString& stem, cons
         return Error{3011, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(QDir::toNativeSeparators(wanted))};
     const QString fileName = QFileInfo(path).fileName();
     const QString ownSchema = files::findCaseInsensitive(files::joinPath(folder, QStringLiteral("schema.ini")));
-    TextFormat format;
+    TextTableFile found{path, {}};
     if (!ownSchema.isEmpty() && !ini::readPrivateProfile(ownSchema, fileName, QStringLiteral("Format")).isEmpty())
-        format = readSchemaSection(ownSchema, fileName);
+        found.format = readSchemaSection(ownSchema, fileName);
     else
-        format = readSchemaSection(fallbackSchemaIni, fileName);
+        found.format = readSchemaSection(fallbackSchemaIni, fileName);
+    return found;
+}
+
+Result<TextTable> readTextTable(const QString& folder, const QString& stem, const QString& fallbackSchemaIni)
+{
+    const auto found = findTextTable(folder, stem, fallbackSchemaIni);
+    if (!found.ok())
+        return found.error();
+    const QString& path = found.value().path;
     auto bytes = files::readFile(path);
     if (!bytes.ok())
         return Error{3051, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2")
                                .arg(QDir::toNativeSeparators(path), bytes.error().description)};
-    return parseDelimited(bytes.value(), format);
+    return parseDelimited(bytes.value(), found.value().format);
 }
 
 }  // namespace platform::textdriver

@@ -54,6 +54,15 @@ TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format);
 // (Delimited(x), TabDelimited, CSVDelimited).
 TextFormat readSchemaSection(const QString& schemaIniPath, const QString& fileName);
 
+// Where the table "<stem>.TXT" of a folder lies (found whatever the case of
+// its name) and the format its schema section gives: the folder's own
+// schema.ini wins over fallbackSchemaIni. A missing file is an error naming it.
+struct TextTableFile {
+    QString path;
+    TextFormat format;
+};
+Result<TextTableFile> findTextTable(const QString& folder, const QString& stem, const QString& fallbackSchemaIni);
+
 // Reads the table "<stem>.TXT" of a folder, the file found whatever the case
 // of its name. The section of the file in the folder's own schema.ini wins
 // over the one in fallbackSchemaIni. An unreadable or missing file is an

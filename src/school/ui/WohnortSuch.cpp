@@ -17,6 +17,22 @@ namespace school::ui {
 
 namespace {
 
+// The names of a statement's rows (its second column, ABez1) as the
+// entries of a list. A list that fails partway is offered empty, as one that
+// could not be opened: never a part of the names.
+void fillNames(QComboBox* combo, platform::db::Database* db, const QString& statement, const QVariantList& params = {})
+{
+    combo->clear();
+    if (!db)
+        return;
+    auto rs = db->openRecordset(statement, params);
+    if (rs.ok())
+        if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+            combo->addItem(r.value(1).toString());
+        }); !walked.ok())
+            combo->clear();
+}
+
 QComboBox* listOf(QWidget* parent, const QString& name, platform::db::Database* db, const QString& statement)
 {
     auto* combo = new QComboBox(parent);
@@ -24,17 +40,7 @@ QComboBox* listOf(QWidget* parent, const QString& name, platform::db::Database* 
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumWidth(320);
-    if (db) {
-        // The second column holds the names (ABez1).
-        auto rs = db->openRecordset(statement);
-        // A list that fails partway is offered empty, as one that could not
-        // be opened: never a part of the names.
-        if (rs.ok())
-            if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
-                combo->addItem(r.value(1).toString());
-            }); !walked.ok())
-                combo->clear();
-    }
+    fillNames(combo, db, statement);
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
     return combo;
@@ -59,6 +65,23 @@ WohnortSuch::WohnortSuch(core::App& app, QWidget* parent)
     m_countyKey->hide();
     setKeyLists({m_district, m_districtKey, QStringLiteral("Regierungsbezirk")},
                 {m_county, m_countyKey, QStringLiteral("Kreis")});
+    // A chosen region offers its own counties only; no region, all of them.
+    // A county already chosen stays when it lies in the region.
+    connect(m_districtKey, &QLineEdit::textChanged, this, [this, keys](const QString& district) {
+        const QString chosen = m_county->currentText();
+        if (district.isEmpty())
+            fillNames(m_county, keys, QStringLiteral("Select KreisSchl, ABez1 From Kreistabelle order by ABez1"));
+        else
+            fillNames(m_county, keys,
+                      QStringLiteral("Select KreisSchl, ABez1 From Kreistabelle Where Left(KreisSchl, ?) = ? "
+                                     "order by ABez1"),
+                      {int(district.size()), district});
+        m_county->setCurrentIndex(m_county->findText(chosen));
+        if (m_county->currentIndex() < 0) {
+            m_county->setEditText(QString());
+            m_countyKey->clear();
+        }
+    });
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Regierungsbezirk"), m_district);

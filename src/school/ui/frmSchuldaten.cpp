@@ -443,6 +443,9 @@ void frmSchuldaten::bindGrid()
     m_grid->setColumnWidthTwips(kFspDescription, setup.descriptionWidthTwips);
     m_grid->setColumnReadOnly(kSglDescription, true);
     m_grid->setColumnReadOnly(kFspDescription, true);
+    // The names of the school's forms and focuses are shown whole.
+    m_grid->widenColumnToTexts(kSglDescription);
+    m_grid->widenColumnToTexts(kFspDescription);
     for (const platform::grid::GridColumn& column : m_grid->model().columns())
         m_grid->setColumnVisible(column.name, !setup.hiddenColumns.contains(column.name, Qt::CaseInsensitive));
     m_grid->setCaption(setup.gridCaption);

@@ -1,6 +1,8 @@
 #include "surveys/sheets/ResidenceSheet.h"
 
 #include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "plausi/DomainQuestions.h"
 #include "school/OriginFilters.h"
 #include "surveys/common/SurveyTexts.h"
@@ -23,6 +25,16 @@ qint64 number(const QString& text)
         return n;
     const double d = text.trimmed().toDouble(&ok);
     return ok ? static_cast<qint64>(d) : 0;
+}
+
+// A refused place or postcode says where the right one is found: the list
+// of the cell, which a postcode typed first or "Wohnorte auswählen" narrows.
+platform::ui::Message withWhereToChoose(platform::ui::Message message, const QString& lineBreak)
+{
+    message.text += lineBreak + lineBreak
+                    + u"Die Auswahlbox öffnet sich mit F4 oder Alt+Pfeil nach unten in der Zelle; "
+                      u"\u201EWohnorte auswählen\u201C grenzt sie auf einen Regierungsbezirk oder Kreis ein.";
+    return message;
 }
 
 }  // namespace
@@ -55,10 +67,12 @@ std::optional<platform::ui::Message> ValidateResidenceCell(core::App& app, const
     };
     if (column.compare(u"X94WO", Qt::CaseInsensitive) == 0) {
         if (!known(QStringLiteral("Ort")))
-            return common::EntryListMessage(QStringLiteral("Falscher Wohnort."), app.LineBreak);
+            return withWhereToChoose(common::EntryListMessage(QStringLiteral("Falscher Wohnort."), app.LineBreak),
+                                     app.LineBreak);
     } else if (column.compare(u"X94PLZ", Qt::CaseInsensitive) == 0) {
         if (!known(QStringLiteral("PLZ")))
-            return common::EntryListMessage(QStringLiteral("Falsche Postleitzahl."), app.LineBreak);
+            return withWhereToChoose(common::EntryListMessage(QStringLiteral("Falsche Postleitzahl."), app.LineBreak),
+                                     app.LineBreak);
     } else if (column.compare(u"X94S", Qt::CaseInsensitive) == 0) {
         if (!IsPupilCount(text))
             return PupilCountRefused();
@@ -82,6 +96,26 @@ ResidenceList ResidencePostcodeList(const core::App& app)
     if (!app.ResidencePostcodeList.statement.isEmpty())
         return app.ResidencePostcodeList;
     return {school::AllResidencePostcodesSql(), {}};
+}
+
+platform::Result<QStringList> SelectedResidencePlaces(core::App& app)
+{
+    if (app.ResidencePostcodeList.statement.isEmpty() || !app.db.KeyTablesDb)
+        return QStringList();
+    // The postcode list's rows are postcode, place and sort order.
+    auto rows = app.db.KeyTablesDb->openRecordset(app.ResidencePostcodeList.statement,
+                                                  app.ResidencePostcodeList.params);
+    if (!rows.ok())
+        return rows.error();
+    QStringList places;
+    if (platform::Status walked = platform::db::ForEachRow(*rows.value(), [&](platform::db::Recordset& r) {
+            const QString place = r.value(1).toString();
+            if (!places.contains(place))
+                places.append(place);
+        });
+        !walked.ok())
+        return walked.error();
+    return places;
 }
 
 QString PlaceListPostcode(SheetEditState state, const QString& typedPostcode, const QString& rowPostcode)

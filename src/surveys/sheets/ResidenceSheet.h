@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "platform/db/BoundStatement.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/sheets/SheetWindowRules.h"
@@ -42,6 +43,10 @@ using ResidenceList = platform::db::BoundStatement;
 ResidenceList ResidencePlaceList(const QString& postcode);
 // The postcodes: the selection of the residence search when one is made.
 ResidenceList ResidencePostcodeList(const core::App& app);
+// The places of the residence search's selection, each once in the order of
+// the selected postcodes: what the place list offers while no postcode
+// narrows it. Empty while no selection is made (the full list is offered).
+platform::Result<QStringList> SelectedResidencePlaces(core::App& app);
 
 // Where the place list of a row takes its postcode from: the postcode typed
 // into a new row, the stored one of a row being edited, none otherwise.

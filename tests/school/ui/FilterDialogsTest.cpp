@@ -154,20 +154,42 @@ TEST_F(FilterDialogsTest, TheResidenceDialogFiltersByDistrict)
     WohnortSuch dialog(t.app);
     EXPECT_EQ(dialog.windowTitle(), u"Wohnorte in der Auswahlbox selektieren"_s);
     EXPECT_EQ(dialog.Combo0()->count(), 2);
+    EXPECT_EQ(dialog.Combo1()->count(), 2);
     dialog.show();
-    dialog.Combo0()->setEditText(u"Köln"_s);
+    // A region offers its own counties only: Münster none of the two.
+    dialog.Combo0()->setEditText(u"Münster"_s);
     dialog.listLostFocus(0);
-    EXPECT_EQ(dialog.Text0()->text(), u"3"_s);
+    EXPECT_EQ(dialog.Text0()->text(), u"055"_s);
+    EXPECT_EQ(dialog.Combo1()->count(), 0);
+    // A county of another region is a second choice.
     dialog.Combo1()->setEditText(u"Bonn, Stadt"_s);
     dialog.listLostFocus(1);
+    EXPECT_EQ(dialog.Text1()->text(), u"05314"_s);
     dialog.roCommand(5)->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(t.ui.lastMessage().text, u"Bitte nur eine Auswahl treffen"_s);
-    dialog.Combo1()->setEditText(QString());
+    // Its own region takes it: the region offers both its counties, the
+    // chosen one stays, and the search is the county's.
+    dialog.Combo0()->setEditText(u"Köln"_s);
+    dialog.listLostFocus(0);
+    EXPECT_EQ(dialog.Text0()->text(), u"053"_s);
+    EXPECT_EQ(dialog.Combo1()->count(), 2);
+    EXPECT_EQ(dialog.Combo1()->currentText(), u"Bonn, Stadt"_s);
     dialog.roCommand(5)->click();
     EXPECT_FALSE(dialog.isVisible());
     auto rows = t.app.db.KeyTablesDb->firstColumn(
         t.app.ResidencePostcodeList.statement, t.app.ResidencePostcodeList.params);
+    ASSERT_TRUE(rows.ok());
+    EXPECT_EQ(rows.value(), (QVariantList{u"53111"_s}));
+
+    WohnortSuch region(t.app);
+    region.show();
+    region.Combo0()->setEditText(u"Köln"_s);
+    region.listLostFocus(0);
+    region.roCommand(5)->click();
+    EXPECT_FALSE(region.isVisible());
+    rows = t.app.db.KeyTablesDb->firstColumn(t.app.ResidencePostcodeList.statement,
+                                             t.app.ResidencePostcodeList.params);
     ASSERT_TRUE(rows.ok());
     EXPECT_EQ(rows.value(), (QVariantList{u"50667"_s, u"53111"_s}));
 

@@ -49,9 +49,13 @@ TEST_F(ResidenceRules, ATypedPlacePostcodeOrCountIsCheckedAgainstItsOwnTables)
 {
     s.t.app.LineBreak = QStringLiteral("\r\n");
     const QString placeRefused =
-        QStringLiteral("Falscher Wohnort.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.");
+        QStringLiteral("Falscher Wohnort.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.\r\n\r\n"
+                       "Die Auswahlbox öffnet sich mit F4 oder Alt+Pfeil nach unten in der Zelle; "
+                       "„Wohnorte auswählen“ grenzt sie auf einen Regierungsbezirk oder Kreis ein.");
     const QString postcodeRefused =
-        QStringLiteral("Falsche Postleitzahl.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.");
+        QStringLiteral("Falsche Postleitzahl.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.\r\n\r\n"
+                       "Die Auswahlbox öffnet sich mit F4 oder Alt+Pfeil nach unten in der Zelle; "
+                       "„Wohnorte auswählen“ grenzt sie auf einen Regierungsbezirk oder Kreis ein.");
     struct Case {
         const char* column;
         const char* text;

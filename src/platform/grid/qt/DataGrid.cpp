@@ -804,6 +804,25 @@ int DataGrid::fittedWidth(int column, int pixels) const
     return std::max(pixels, widest + margin + 2);
 }
 
+void DataGrid::widenColumnToTexts(const QString& name)
+{
+    const int column = m_model->columnIndex(name);
+    if (column < 0)
+        return;
+    // The item delegate draws a cell's text inside the focus frame's margin
+    // and a pixel either side.
+    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
+    const QFontMetrics metrics(m_view->font());
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString text = m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    if (widest > 0 && widest + margin > m_view->columnWidth(column))
+        m_view->setColumnWidth(column, widest + margin);
+}
+
 bool DataGrid::setColumnVisible(const QString& name, bool visible)
 {
     const bool ok = changeColumn(*m_model, name, [&](GridColumn& c) { c.visible = visible; });

@@ -127,6 +127,10 @@ public:
     // The width in pixels a column of that many pixels gets: at least its
     // caption's.
     int fittedWidth(int column, int pixels) const;
+    // Widens a column, never narrows it, to show the longest text of its
+    // rows whole: for short lists whose texts a window cannot know before it
+    // reads them (the school's forms and their names). Reads every row.
+    void widenColumnToTexts(const QString& name);
     bool setColumnAlignment(const QString& name, Qt::Alignment alignment);
     bool setColumnNumberFormat(const QString& name, const QString& format);
     bool setColumnReadOnly(const QString& name, bool readOnly);

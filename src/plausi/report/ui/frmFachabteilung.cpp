@@ -27,10 +27,10 @@ namespace {
 
 const QString kCountColumn = QStringLiteral("Anzahl");
 
-// The grid is as wide as its columns plus 480 twips, the toolbar 40 twips
-// narrower.
+// The grid is as wide as its columns plus 480 twips; the toolbar takes the
+// width its keys need, so that none of them hides behind its extension
+// button, and the window grows with it.
 constexpr int kGridWidthTwips = 480 + 4 * kOverviewColumnWidthTwips;
-constexpr int kToolbarWidthTwips = kGridWidthTwips - 40;
 constexpr int kGridHeightTwips = 6000;
 
 }  // namespace
@@ -61,7 +61,6 @@ void frmFachabteilung::buildWidgets()
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("roCoolbar1"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolbar->setFixedWidth(platform::ui::twipsToPixels(kToolbarWidthTwips, dpi));
     const auto addButton = [this](const QString& key, const QString& text, QStyle::StandardPixmap icon) {
         QAction* action = m_toolbar->addAction(style()->standardIcon(icon), text);
         action->setObjectName(key);

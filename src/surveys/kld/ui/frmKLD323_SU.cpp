@@ -22,6 +22,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QStyle>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace surveys::kld::ui {
 
@@ -65,15 +68,48 @@ frmKLD323_SU::frmKLD323_SU(core::App& app, const QString& form, QWidget* parent)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Command1"));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The frames scroll where the sheet is higher than the screen leaves
+    // room for (the vocational colleges' sheet on a small screen); OK stays
+    // in sight below them.
+    auto* page = new QWidget;
+    auto* frames = new QVBoxLayout(page);
+    frames->setContentsMargins(0, 0, 0, 0);
     for (QGroupBox* frame : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-        layout->addWidget(frame);
+        frames->addWidget(frame);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Frames"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
 
     fillBoxes();
     if (m_sheet.coloursBySurvey)
         colourBySurvey();
+    fitFramesToScreen(scroll, page);
     adjustSize();
     core::ui::CentreForm(this, nullptr);
+}
+
+void frmKLD323_SU::fitFramesToScreen(QScrollArea* scroll, QWidget* page)
+{
+    const QSize content = page->sizeHint();
+    int room = content.height();
+    if (const QScreen* shownOn = screen()) {
+        // The screen less the window's title bar and frame, the margins and
+        // spacing of the layout and the OK button below the frames.
+        const QMargins margins = layout()->contentsMargins();
+        const int titleBar =
+            style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        const int around = margins.top() + margins.bottom() + layout()->spacing() + m_ok->sizeHint().height() + titleBar;
+        room = std::min(room, shownOn->availableGeometry().height() - around);
+    }
+    const bool scrolls = room < content.height();
+    const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumSize(content.width() + bar, room);
 }
 
 void frmKLD323_SU::buildCountFrame(QWidget* parent)
@@ -87,10 +123,22 @@ void frmKLD323_SU::buildCountFrame(QWidget* parent)
     int row = 1;
     for (const TotalsSheetLine& line : std::as_const(m_sheet.lines)) {
         QList<QWidget*> widgets;
-        auto* code = new QLabel(line.code, frame);
-        auto* label = new QLabel(line.label, frame);
+        // Empty lines before a label's text placed it level with its boxes
+        // on a sheet of fixed positions; in rows laid out together they would
+        // only push the text below the boxes, so the label shows its text
+        // from its first line. The line's number stands beside that first
+        // line: it takes as many lines as the label, its number first, and
+        // is placed in its row as the label is.
+        QStringList labelLines = line.label.split(u'\n');
+        while (labelLines.size() > 1 && labelLines.first().trimmed().isEmpty())
+            labelLines.removeFirst();
+        QStringList codeLines(labelLines.size());
+        codeLines[0] = line.code;
+        auto* code = new QLabel(codeLines.join(u'\n'), frame);
+        code->setObjectName(u"Code" + line.code);
+        auto* label = new QLabel(labelLines.join(u'\n'), frame);
         widgets << code << label;
-        grid->addWidget(code, row, 0, Qt::AlignTop);
+        grid->addWidget(code, row, 0);
         grid->addWidget(label, row, 1);
         if (line.total.isEmpty()) {
             QFont bold = label->font();

@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace core {
 class App;
@@ -57,6 +58,9 @@ private:
     void buildCountFrame(QWidget* parent);
     void buildGenderFrame(QWidget* parent);
     void buildAddressFrame(QWidget* parent);
+    // The scrolled frames as high as their content, at most as high as the
+    // screen leaves room for beside the title bar and the OK button.
+    void fitFramesToScreen(QScrollArea* scroll, QWidget* page);
     void fillBoxes();
     void markImportDifference(const QString& column);
     void colourBySurvey();

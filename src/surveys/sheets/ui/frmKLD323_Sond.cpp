@@ -1,6 +1,7 @@
 #include "surveys/sheets/ui/frmKLD323_Sond.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
@@ -92,8 +93,23 @@ void frmKLD323_Sond::sheetCellList(int row, const QString& column, platform::gri
             state = SheetEditState::Editing;
         const QString rowPostcode =
             row >= 1 && row <= g2->rowCount() ? g2->cellValue(row, QStringLiteral("X94PLZ")).toString() : QString();
-        source = ResidencePlaceList(PlaceListPostcode(state, m_typedPostcode, rowPostcode));
+        const QString postcode = PlaceListPostcode(state, m_typedPostcode, rowPostcode);
         list.listWidthTwips = 3000;
+        // Without a postcode the places follow the selection of
+        // "Wohnorte auswählen", as the postcodes do.
+        if (postcode.isEmpty()) {
+            const auto selected = SelectedResidencePlaces(app());
+            // A selection that cannot be read is said; the full list stands in.
+            if (!selected.ok())
+                core::ShowReadFailureOf(app(), selected.error());
+            else if (!selected.value().isEmpty()) {
+                list.items = selected.value();
+                list.columnWidthsTwips = {2500};
+                list.visibleRows = 15;
+                return;
+            }
+        }
+        source = ResidencePlaceList(postcode);
         list.columnWidthsTwips = {2500, 0};
     } else if (column.compare(u"X94PLZ", Qt::CaseInsensitive) == 0) {
         source = ResidencePostcodeList(app());

@@ -289,7 +289,9 @@ TEST_F(frmKLD323_SondTest, ARefusedCellKeepsItsTextAndBlocksOneMove)
     EXPECT_FALSE(type(g2, row, "X94WO", QStringLiteral("Nirgendwo")));
     ASSERT_EQ(s->t.ui.messages.size(), 1);
     EXPECT_EQ(s->t.ui.lastMessage().text,
-              QStringLiteral("Falscher Wohnort.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox."));
+              QStringLiteral("Falscher Wohnort.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.\r\n\r\n"
+                             "Die Auswahlbox öffnet sich mit F4 oder Alt+Pfeil nach unten in der Zelle; "
+                             "„Wohnorte auswählen“ grenzt sie auf einen Regierungsbezirk oder Kreis ein."));
     EXPECT_EQ(s->t.ui.lastMessage().title, QStringLiteral("Eingabefehler"));
     EXPECT_TRUE(s->t.app.forms.GridInputRejected);
     EXPECT_TRUE(w->rejectPending());

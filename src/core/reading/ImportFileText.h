@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// What an import file's bytes are, before a reader that expects code page
+// 1252 reads them: an empty file, a binary one, a UTF-8 one or a 1252 (or
+// DOS) one. A UTF-8 file is read as UTF-8, never as 1252: its "ü" would
+// become "Ã¼" in the school's data.
+namespace core::reading {
+
+enum class FileTextKind {
+    Empty,   // no bytes, or blanks and line breaks only
+    Binary,  // a NUL byte or other control characters no text file holds
+    Utf8,    // a UTF-8 byte-order mark, or valid UTF-8 with characters outside ASCII
+    Cp1252,  // anything else: read as code page 1252 (or the DOS code page)
+};
+
+FileTextKind KindOfFileText(QByteArrayView bytes);
+
+// The bytes as code page 1252 for a reader that expects it: 1252 bytes as
+// they are; a UTF-8 file re-encoded (its byte-order mark dropped, line
+// breaks kept). Refused, with a message naming the file for the user: an
+// empty file, a binary file, and a UTF-8 file holding a character that
+// 1252 cannot hold (named with its line).
+platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QString& shownFile);
+
+// The message of an empty or a binary file, for a reader that refuses it
+// before reading its bytes through AsCp1252Bytes.
+QString EmptyFileMessage(const QString& shownFile);
+QString BinaryFileMessage(const QString& shownFile);
+
+}  // namespace core::reading

@@ -1,0 +1,211 @@
+#include "core/reading/ImportFileText.h"
+#include "core/reading/LineReading.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "support/QtPrinters.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace core::reading;
+
+namespace {
+
+// A delimited layout with a header, as the pupil file has it.
+LineLayout PupilLikeLayout()
+{
+    LineLayout layout;
+    layout.columns = {QStringLiteral("Status"), QStringLiteral("Klasse"), QStringLiteral("GebDat"),
+                      QStringLiteral("Wohnort"), QStringLiteral("SNR")};
+    layout.fields = {
+        {QStringLiteral("Status"), FieldKind::Number, true},
+        {QStringLiteral("Klasse"), FieldKind::Text, true},
+        {QStringLiteral("GebDat"), FieldKind::Date},
+        FieldRule{QStringLiteral("Wohnort"), FieldKind::Text, false, 0, 35},
+        {QStringLiteral("SNR"), FieldKind::SchoolNumber},
+    };
+    return layout;
+}
+
+TEST(LineReadingTest, ADelimitedLineIsTakenOrRefusedByItsFirstFault)
+{
+    struct Case {
+        const char* name;
+        QString line;
+        QString expected;  // "" when taken, else the refusal's text
+    };
+    const QString longPlace = QString(36, u'x');
+    const Case cases[] = {
+        {"good", QStringLiteral("2;05a;01.05.2012;Köln;100004"), {}},
+        {"empty optional fields", QStringLiteral("2;05a;;;"), {}},
+        {"a flag written -1", QStringLiteral("-1;05a;;;"), {}},
+        {"a minus alone", QStringLiteral("-;05a;;;"), QStringLiteral("Zeile 7, Feld Status: „-“ ist keine Zahl.")},
+        {"too few fields", QStringLiteral("2;05a;01.05.2012"),
+         QStringLiteral("Zeile 7: zu wenige Felder (3 statt 5).")},
+        {"letter in a number", QStringLiteral("2x;05a;01.05.2012;Köln;100004"),
+         QStringLiteral("Zeile 7, Feld Status: „2x“ ist keine Zahl.")},
+        {"31 February", QStringLiteral("2;05a;31.02.2012;Köln;100004"),
+         QStringLiteral("Zeile 7, Feld GebDat: „31.02.2012“ ist kein Datum der Form TT.MM.JJJJ.")},
+        {"empty key", QStringLiteral("2;  ;01.05.2012;Köln;100004"), QStringLiteral("Zeile 7, Feld Klasse: fehlt.")},
+        {"another school", QStringLiteral("2;05a;01.05.2012;Köln;100003"),
+         QStringLiteral("Zeile 7, Feld SNR: die Schulnummer „100003“ ist nicht die der Schule (100004).")},
+        {"field too long", QStringLiteral("2;05a;01.05.2012;") + longPlace + QStringLiteral(";100004"),
+         QStringLiteral("Zeile 7, Feld Wohnort: „xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx“ ist mit 36 Zeichen länger "
+                        "als die 35 Zeichen des Feldes.")},
+        {"5,000 characters", QStringLiteral("2;05a;01.05.2012;") + QString(5000, u'y') + QStringLiteral(";100004"),
+         QStringLiteral("Zeile 7: die Zeile ist 5024 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.")},
+    };
+    const LineLayout layout = PupilLikeLayout();
+    // A quote never closed is refused with the text reader's own reason.
+    const CheckedLine open = CheckLine(layout, 7, QStringLiteral("2;\"05a;01.05.2012;Köln;100004"));
+    ASSERT_FALSE(open.ok());
+    EXPECT_EQ(open.refused->line, 7);
+    EXPECT_FALSE(open.refused->reason.isEmpty());
+    for (const Case& c : cases) {
+        const CheckedLine checked = CheckLine(layout, 7, c.line, QStringLiteral("100004"));
+        if (c.expected.isEmpty()) {
+            ASSERT_TRUE(checked.ok()) << c.name << ": " << RefusedLineText(*checked.refused).toStdString();
+            EXPECT_EQ(checked.fields.size(), 5) << c.name;
+        } else {
+            ASSERT_FALSE(checked.ok()) << c.name;
+            EXPECT_EQ(RefusedLineText(*checked.refused), c.expected) << c.name;
+            EXPECT_EQ(checked.refused->text, c.line) << c.name;
+            EXPECT_TRUE(checked.fields.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(LineReadingTest, AFixedLineIsCutByItsLayoutAndRefusedByLengthOrField)
+{
+    LineLayout layout;
+    layout.shape = LineLayout::Shape::Fixed;
+    layout.recordType = QStringLiteral("71");
+    layout.lengths = {12, 14};
+    layout.fields = {
+        FieldRule{QStringLiteral("Klasse"), FieldKind::Text, true, 1, 4},
+        FieldRule{QStringLiteral("Wstd"), FieldKind::Decimal, false, 5, 4},
+        FieldRule{QStringLiteral("Tag"), FieldKind::Date, false, 9, 4, QStringLiteral("ddMM")},
+    };
+    const CheckedLine good = CheckLine(layout, 2, QStringLiteral("05a 1,5 0102"));
+    ASSERT_TRUE(good.ok());
+    EXPECT_EQ(good.fields, (QStringList{QStringLiteral("05a "), QStringLiteral("1,5 "), QStringLiteral("0102")}));
+
+    struct Case {
+        QString line;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("05a 1,5 01"), QStringLiteral("Zeile 3, Satzart 71: die Zeile ist 10 Zeichen lang, erwartet "
+                                                      "werden 12 oder 14.")},
+        {QStringLiteral("05a 0x0 0102"), QStringLiteral("Zeile 3, Satzart 71, Feld Wstd: „0x0“ ist keine Zahl.")},
+        {QStringLiteral("05a 1.5,0102"), QStringLiteral("Zeile 3, Satzart 71, Feld Wstd: „1.5,“ ist keine Zahl.")},
+        {QStringLiteral("    1,5 0102"), QStringLiteral("Zeile 3, Satzart 71, Feld Klasse: fehlt.")},
+        {QStringLiteral("05a 1,5 3102"), QStringLiteral("Zeile 3, Satzart 71, Feld Tag: „3102“ ist kein Datum der "
+                                                        "Form TTMM.")},
+    };
+    for (const Case& c : cases) {
+        const CheckedLine checked = CheckLine(layout, 3, c.line);
+        ASSERT_FALSE(checked.ok()) << c.line.toStdString();
+        EXPECT_EQ(RefusedLineText(*checked.refused), c.expected);
+    }
+
+    // A reader's own rule speaks through the same refusal.
+    layout.fields[0].test = [](const QString& v) -> std::optional<QString> {
+        return v.at(0).isDigit() && !v.at(1).isDigit() ? std::optional<QString>(u"„" + v + u"“ ist kein Jahrgang")
+                                                       : std::nullopt;
+    };
+    const CheckedLine grade = CheckLine(layout, 4, QStringLiteral("0x  1,5 0102"));
+    ASSERT_FALSE(grade.ok());
+    EXPECT_EQ(RefusedLineText(*grade.refused), QStringLiteral("Zeile 4, Satzart 71, Feld Klasse: „0x“ ist kein Jahrgang."));
+}
+
+TEST(LineReadingTest, TheClosingNoticeCountsLinesAndNamesEachRefusedOneInFileOrder)
+{
+    const QList<RefusedLine> refused = {
+        {9, {}, QStringLiteral("WoStd"), QStringLiteral("„x“ ist keine Zahl"), {}},
+        {4, QStringLiteral("61"), {}, QStringLiteral("zu wenige Felder (2 statt 9)"), {}},
+        {9, {}, QStringLiteral("SchGes"), QStringLiteral("„y“ ist keine Zahl"), {}},
+    };
+    EXPECT_EQ(ClosingNotice(QStringLiteral("/tmp/UVD.TXT"), 10, QStringLiteral("Davon 3 Klassen."), refused),
+              QStringLiteral("Aus der Datei '/tmp/UVD.TXT' wurden 10 Zeilen gelesen: 8 übernommen, 2 abgelehnt.\r\n"
+                             "Davon 3 Klassen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+                             "Zeile 4, Satzart 61: zu wenige Felder (2 statt 9).\r\n"
+                             "Zeile 9, Feld WoStd: „x“ ist keine Zahl.\r\n"
+                             "Zeile 9, Feld SchGes: „y“ ist keine Zahl."));
+    EXPECT_EQ(ClosingNotice(QStringLiteral("a.txt"), 1, {}, {}),
+              QStringLiteral("Aus der Datei 'a.txt' wurde 1 Zeile gelesen: 1 übernommen, 0 abgelehnt."));
+
+    QList<RefusedLine> many;
+    for (int line = 40; line > 0; --line)
+        many.append({line, {}, {}, QStringLiteral("kaputt"), {}});
+    const QString list = RefusedLinesText(many, 30);
+    EXPECT_TRUE(list.startsWith(QStringLiteral("Zeile 1: kaputt.\r\nZeile 2: kaputt.")));
+    EXPECT_TRUE(list.endsWith(QStringLiteral("Zeile 30: kaputt.\r\n… und 10 weitere Angaben zu späteren Zeilen.")));
+}
+
+TEST(LineReadingTest, RefusedLinesAreLoggedInProtokollInOneTransaction)
+{
+    QTemporaryDir dir;
+    auto db = platform::db::Database::create(dir.filePath(QStringLiteral("KVQVW.MDB"))).value();
+    ASSERT_TRUE(db->execute(QStringLiteral("CREATE TABLE Protokoll (satz TEXT, Grund TEXT)")).ok());
+    ASSERT_TRUE(db->execute(QStringLiteral("INSERT INTO Protokoll VALUES ('alt', 'alt')")).ok());
+    const QList<RefusedLine> refused = {
+        {3, QStringLiteral("61"), QStringLiteral("L61GEB"), QStringLiteral("„31021970“ ist kein Datum der Form TTMMJJJJ"),
+         QStringLiteral("61100004KUR")},
+        {5, {}, {}, QStringLiteral("zu wenige Felder (1 statt 4)"), {}},
+    };
+    ASSERT_TRUE(LogRefusedLines(*db, refused, true).ok());
+    const auto rows = db->openRecordset(QStringLiteral("SELECT satz, Grund FROM Protokoll ORDER BY Grund")).value();
+    QStringList got;
+    while (!rows->eof()) {
+        got.append(rows->value(QStringLiteral("satz")).toString() + u" | " + rows->value(QStringLiteral("Grund")).toString());
+        ASSERT_TRUE(rows->moveNext().ok());
+    }
+    EXPECT_EQ(got, (QStringList{
+                       QStringLiteral("61100004KUR | Zeile 3, Satzart 61, Feld L61GEB: „31021970“ ist kein Datum der "
+                                      "Form TTMMJJJJ."),
+                       QStringLiteral("5 | Zeile 5: zu wenige Felder (1 statt 4)."),
+                   }));
+}
+
+TEST(LineReadingTest, AFileIsTakenAs1252ReadFromUtf8OrRefusedWhenEmptyOrBinary)
+{
+    const QByteArray utf8 = QStringLiteral("Status;Wohnort\r\n2;Düsseldorf\r\n").toUtf8();
+    const QByteArray cp1252 = platform::text::toCp1252(QStringLiteral("Status;Wohnort\r\n2;Düsseldorf\r\n"));
+    EXPECT_EQ(KindOfFileText(utf8), FileTextKind::Utf8);
+    EXPECT_EQ(KindOfFileText(cp1252), FileTextKind::Cp1252);
+    EXPECT_EQ(KindOfFileText("\xEF\xBB\xBFStatus\r\n2\r\n"), FileTextKind::Utf8);  // the mark alone says UTF-8
+    EXPECT_EQ(KindOfFileText("Status\r\n2\r\n"), FileTextKind::Cp1252);           // plain ASCII
+    EXPECT_EQ(KindOfFileText(""), FileTextKind::Empty);
+    EXPECT_EQ(KindOfFileText(" \r\n\r\n"), FileTextKind::Empty);
+    EXPECT_EQ(KindOfFileText(QByteArray("PK\x03\x04\0\0abc", 9)), FileTextKind::Binary);
+    // 1252 bytes that happen to form no UTF-8 ("ü" alone is 0xFC).
+    EXPECT_EQ(KindOfFileText("M\xFCller\r\n"), FileTextKind::Cp1252);
+
+    EXPECT_EQ(AsCp1252Bytes(utf8, QStringLiteral("SIM.TXT")).value(), cp1252);
+    EXPECT_EQ(AsCp1252Bytes("\xEF\xBB\xBFStatus\r\n", QStringLiteral("SIM.TXT")).value(), QByteArray("Status\r\n"));
+    EXPECT_EQ(AsCp1252Bytes(cp1252, QStringLiteral("SIM.TXT")).value(), cp1252);
+
+    struct Case {
+        QByteArray bytes;
+        QString message;
+    };
+    const Case refusals[] = {
+        {QByteArray(), QStringLiteral("Die Datei 'SIM.TXT' ist leer. Es wurde nichts eingelesen.")},
+        {QByteArray("ab\0cd", 5), QStringLiteral("Die Datei 'SIM.TXT' ist keine Textdatei: sie enthält Steuerzeichen, "
+                                                 "die in keiner Importdatei stehen. Es wurde nichts eingelesen.")},
+        {QStringLiteral("Status\r\n2;Łódź\r\n").toUtf8(),
+         QStringLiteral("Die Datei 'SIM.TXT' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen "
+                        "„Ł“, das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern "
+                        "Sie die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")},
+    };
+    for (const Case& c : refusals) {
+        const auto read = AsCp1252Bytes(c.bytes, QStringLiteral("SIM.TXT"));
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().description, c.message);
+    }
+}
+
+}  // namespace
