@@ -211,6 +211,18 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     if (m_runStamp > 0)
         if (platform::Status stamped = StoreRunStamp(*admin, school, {beleg, m_stampFlag, m_runStamp}); !stamped.ok())
             return stamped;
+    // The form's checked flag with them, so that no kill parts the flag
+    // from the findings it stands for; a flag that cannot be set leaves
+    // the findings to be stored and is told after.
+    m_flagSet = {};
+    if (m_flagToSet > 0) {
+        platform::db::Transaction flagTx(*admin);
+        m_flagSet = flagTx.started();
+        if (m_flagSet.ok())
+            m_flagSet = SetBelegCheckedFlag(app, 1, m_flagToSet);
+        if (m_flagSet.ok())
+            m_flagSet = flagTx.commit();
+    }
     const platform::Status committed = tx.commit();
     if (committed.ok()) {
         m_runStamp = 0;
@@ -497,12 +509,9 @@ void finishRun(core::App& app)
     core::EndBusy(app.ui);
 }
 
-bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+bool markChecked(core::App& app, const platform::Status& flagSet)
 {
-    if (mode != CheckRunMode::AllRecords || !completed || checkedFlag <= 0)
-        return true;
-    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
-                               plausi::SetBelegCheckedFlag(app, 1, checkedFlag));
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"), flagSet);
 }
 
 void reportFailedLoad(core::App& app, const platform::Error& error)

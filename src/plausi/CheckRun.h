@@ -192,6 +192,11 @@ protected:
     // writes no counters there, or whose counters were not stored.
     qint64 m_runStamp = 0;
     int m_stampFlag = 0;
+    // The form's checked flag that the flush sets with the findings (0:
+    // none), and how setting it went: a flag that cannot be set leaves the
+    // findings stored.
+    int m_flagToSet = 0;
+    platform::Status m_flagSet;
     QElapsedTimer m_sinceEvents;
     const QHash<QString, QString>* m_failureNames = nullptr;
 };
@@ -394,9 +399,10 @@ private:
 platform::Status prepareRun(core::App& app, int beleg, const QString& loadingStatus);
 // The status line and the pointer back to their rest.
 void finishRun(core::App& app);
-// After the run's outcome was stored: a completed run in mode 1 marks its
-// form as checked. False when that write failed (the user was told).
-bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
+// After the run's outcome was stored: a completed run in mode 1 has marked
+// its form as checked with its findings. False when that write failed (the
+// user is told).
+bool markChecked(core::App& app, const platform::Status& flagSet);
 // A load of the run's data that failed, and a write of its outcome that
 // failed: the user is told; the run changed nothing, or left the form
 // unchecked.
@@ -618,13 +624,16 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     // The form counts as checked only once its findings and counters are
     // stored: a flush that fails keeps the old findings, and the form keeps
     // its mark as it was.
+    // A completed run in mode 1 whose counters are stored marks its form
+    // checked in the commit of its findings.
+    m_flagToSet = mode == CheckRunMode::AllRecords && completed && countersStored.ok() ? m_def.checkedFlag : 0;
     const platform::Status flushed = flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
     const platform::Status stored = !flushed.ok() ? flushed : countersStored;
     bool succeeded = stored.ok();
     if (!stored.ok())
         detail::reportFailedStore(app, stored.error());
     else
-        succeeded = detail::markChecked(app, m_def.checkedFlag, completed, mode);
+        succeeded = detail::markChecked(app, m_flagSet);
 
     if (view && ((mode == CheckRunMode::AllRecords && completed)
                  || (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)))

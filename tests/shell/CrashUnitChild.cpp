@@ -338,6 +338,10 @@ int work(const QString& command, const QString& base)
     app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     // The copied installation's links still name the files it was copied from.
     core::RelinkTables(app);
+    // The hook reaches the connections opened after it: the program's own,
+    // on which a check run writes, too.
+    g_killAt = qEnvironmentVariableIntValue("KVQ_KILL_AT");
+    countAndMaybeDie(QDir(base).absolutePath() + u'/');
     if (const platform::Status s = core::OpenDatabases(app); !s.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(s.error().description));
         return 1;
@@ -354,8 +358,6 @@ int work(const QString& command, const QString& base)
     NoEvaluationProgram evaluation;
     shell::ShellContext ctx{app, menu, windows, evaluation, {}};
 
-    g_killAt = qEnvironmentVariableIntValue("KVQ_KILL_AT");
-    countAndMaybeDie(QDir(base).absolutePath() + u'/');
     for (int i = 0; i < 4; ++i)
         ui.queueAnswer(platform::ui::Answer::Yes);
     if (command == u"switch") {
