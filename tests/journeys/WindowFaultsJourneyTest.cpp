@@ -29,11 +29,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
