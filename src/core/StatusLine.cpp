@@ -15,7 +15,12 @@ QString StatusLineText(const QString& text, bool busy)
 
 void SetStatusText(platform::ui::MessageService& ui, const QString& text, bool busy)
 {
-    ui.setStatusLine(StatusLineText(text, busy));
+    // A busy text is a run's progress, shown at the pace a person reads it;
+    // "Bereit" and a run's outcome show at once.
+    if (busy && !text.isEmpty())
+        ui.showProgress(StatusLineText(text, busy));
+    else
+        ui.setStatusLine(StatusLineText(text, busy));
 }
 
 void BeginBusy(platform::ui::MessageService& ui)

@@ -10,6 +10,8 @@ namespace core {
 
 // Shows text in the main window's status line: "Bereit" for an empty text,
 // the text followed by ", bitte warten..." while busy, else the text itself.
+// A busy text is a run's progress: a window shows it at a rate a person
+// reads (MessageService::showProgress), the others at once.
 void SetStatusText(platform::ui::MessageService& ui, const QString& text, bool busy = false);
 
 // The text SetStatusText shows.

@@ -271,11 +271,15 @@ ErrorListQuery ErrorWindowListSql(core::App& app)
     const plausi::PlausiState& state = plausi::State(app);
     const bool reconciliation = app.forms.isLoaded(QStringLiteral("frmABI_SCD012_Abgleich_A"))
                                 || app.forms.isLoaded(QStringLiteral("frmABI_SCD012_Abgleich_B"));
+    // The findings of one record, by the index on school and Id: the form's
+    // number as "+ 0" keeps the engine from the index on school and form,
+    // through which it walked every finding of the form once for each row
+    // of the error table.
     QString sql = QStringLiteral(
         "SELECT DISTINCTROW PlausiTabelle.Symbol, PlausiTabelle.Art, FehlerTabelle_2014.FBeschreibung AS FText,"
         "PlausiTabelle.Info FROM (FehlerTabelle_2014 INNER JOIN PlausiTabelle ON (FehlerTabelle_2014.BC = "
-        "PlausiTabelle.Beleg) AND (FehlerTabelle_2014.FC = PlausiTabelle.Symbol)) WHERE ((PlausiTabelle.zSNR =?) AND "
-        "(PlausiTabelle.Id=?) AND (PlausiTabelle.Beleg=?) AND (FehlerTabelle_2014.SF = ?) AND "
+        "PlausiTabelle.Beleg + 0) AND (FehlerTabelle_2014.FC = PlausiTabelle.Symbol)) WHERE ((PlausiTabelle.zSNR =?) AND "
+        "(PlausiTabelle.Id=?) AND (PlausiTabelle.Beleg + 0 = ?) AND (FehlerTabelle_2014.SF = ?) AND "
         "(Fehlertabelle_2014.Quilma_KVQPC = 1 OR Fehlertabelle_2014.Quilma_KVQPC = 2)) ");
     if (reconciliation)
         sql += u"AND PlausiTabelle.Symbol LIKE 'K*' ";

@@ -28,6 +28,8 @@
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 
+#include <tuple>
+
 namespace imports {
 
 using platform::ui::Icon;
@@ -257,7 +259,40 @@ void endTakeOver(core::App& app)
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Abschluss der Übernahme"), MarkPupilImportEnded(app));
 }
 
+// The records a builder replaces: the school's rows of its table.
+struct ReplacedRecords {
+    TakeOverStep step;
+    const char16_t* table;
+    const char16_t* label;
+};
+constexpr ReplacedRecords kReplaced[] = {
+    {TakeOverStep::BuildClassesFromPupils, u"Satz81", u"Klassen"},
+    {TakeOverStep::BuildClassesFromPupilsVocational, u"Satz81", u"Klassen"},
+    {TakeOverStep::BuildSCD012FromPupils, u"Satz51", u"Abgänge (SCD012)"},
+    {TakeOverStep::BuildSCD012FromPupilsVocational, u"Satz51", u"Abgänge (SCD012)"},
+    {TakeOverStep::BuildSCD012FromPupilsAdultEducation, u"Satz51", u"Abgänge (SCD012)"},
+    {TakeOverStep::BuildUVDFromUVDFile, u"Satz71", u"Unterrichtszeilen"},
+    {TakeOverStep::BuildUVDFromUVDFileVocational, u"Satz71", u"Unterrichtszeilen"},
+    {TakeOverStep::BuildAbiturRecordsFromImport, u"Satz93", u"Prüfungsergebnisse"},
+    {TakeOverStep::BuildAddressRecordsFromImport, u"Satz02", u"Adressen"},
+};
+
+qint64 SchoolRowsOf(core::App& app, const char16_t* table)
+{
+    const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + QString::fromUtf16(table) + u" WHERE zSNR = ?",
+                                              {app.school.CurrentSchoolNumber});
+    return n.ok() ? n.value() : -1;
+}
+
 }  // namespace
+
+QString ReplacedRecordsText(const QList<std::tuple<QString, qint64, qint64>>& replaced)
+{
+    QStringList lines;
+    for (const auto& [label, before, after] : replaced)
+        lines.append(label + u": " + QString::number(before) + u" bisherige durch " + QString::number(after) + u" übernommene");
+    return u"Die Übernahme hat die Daten der Schule ersetzt:\r\n" + lines.join(QStringLiteral("\r\n"));
+}
 
 platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows,
                                       const ImportTakeOverServices& services)
@@ -274,8 +309,15 @@ platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows
     app.ui.processEvents();
 
     const ImportContext& import = ImportContextOf(app);
+    const QVector<TakeOverStep> steps = TakeOverSteps(import.ImportTableKind, import.ImportSource, app.school);
+    // What the builders replace, counted before: the notice at the end says
+    // what took its place.
+    QList<std::pair<const ReplacedRecords*, qint64>> replacing;
+    for (const ReplacedRecords& r : kReplaced)
+        if (steps.contains(r.step) && app.db.SurveyDb)
+            replacing.append({&r, SchoolRowsOf(app, r.table)});
     ImportChain chain;
-    for (const TakeOverStep step : TakeOverSteps(import.ImportTableKind, import.ImportSource, app.school)) {
+    for (const TakeOverStep step : steps) {
         const ImportTakeOverServices::Step* call = nullptr;
         switch (step) {
         case TakeOverStep::BuildClassesFromPupils: call = &services.BuildClassesFromPupils; break;
@@ -332,6 +374,13 @@ platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows
                          + QString::number(recoded.error().number) + u" - " + recoded.error().description,
                      QStringLiteral("Fehler"), Icon::Critical});
     endTakeOver(app);
+    // The school's records the take-over replaced are not replaced unseen.
+    QList<std::tuple<QString, qint64, qint64>> replaced;
+    for (const auto& [records, before] : std::as_const(replacing))
+        if (before > 0)
+            replaced.append({QString::fromUtf16(records->label), before, SchoolRowsOf(app, records->table)});
+    if (!replaced.isEmpty())
+        app.ui.show({ReplacedRecordsText(replaced), QStringLiteral("Interne Importtabelle"), Icon::Information});
     app.ui.processEvents();
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace core {
@@ -130,6 +131,10 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes();
 // begun before its first change and ended after its last
 // (PupilImportMark.h); a mark that cannot be set is shown and returned, and
 // nothing changes.
+// The notice of what a take-over replaced: per kind of records (label) the
+// school's rows before and after.
+QString ReplacedRecordsText(const QList<std::tuple<QString, qint64, qint64>>& replaced);
+
 platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows, const ImportTakeOverServices& services);
 
 }  // namespace imports

@@ -62,20 +62,20 @@ bool isNumericText(const QString& text)
     return ok;
 }
 
-// The product of the last row; a pass keeps it for every row it writes.
+// The product of the first row that names one (the file's line that
+// carries it), not of whichever row came last; a pass keeps it for every row
+// it writes. unknownForNull: without any, "Unbekannte Software".
 void rememberProduct(StagedLines& out, const StagedRow& row, bool unknownForNull)
 {
     const QVariant name = col(row, "Produktname");
-    const QVariant version = col(row, "Produktversion");
-    if (unknownForNull) {
-        out.productName = name.isNull() ? kUnknownSoftware : name.toString();
-        out.productVersion = textOf(version);
-        return;
-    }
-    if (!name.isNull())
+    const bool named = !TrimmedText(name).isEmpty();
+    const bool known = !out.productName.trimmed().isEmpty() && out.productName != kUnknownSoftware;
+    if (named && !known) {
         out.productName = name.toString();
-    if (!version.isNull())
-        out.productVersion = version.toString();
+        out.productVersion = textOf(col(row, "Produktversion"));
+    } else if (unknownForNull && out.productName.isEmpty()) {
+        out.productName = kUnknownSoftware;
+    }
 }
 
 void putText(StagedRow& row, const char* column, const QString& text)

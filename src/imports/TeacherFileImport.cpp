@@ -1,6 +1,7 @@
 #include "imports/TeacherFileImport.h"
 
 #include "core/App.h"
+#include "core/reading/LineReading.h"
 #include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/Merges.h"
@@ -8,6 +9,7 @@
 #include "imports/ImportStaging.h"
 #include "imports/ImportWindows.h"
 #include "imports/TimeModelSwitch.h"
+#include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -16,11 +18,15 @@
 #include "surveys/lid/TeacherHours.h"
 #include "transfer/DefaultDataImport.h"
 #include "transfer/reader/ProtokollLog.h"
+#include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/ReadingUnit.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace imports {
 
@@ -122,16 +128,53 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                      QStringLiteral("Achtung"), Icon::Critical});
         return ready(TeacherImportResult::EndedEarly);
     }
-    const auto text = transfer::reader::RecordFileText::load(path);
-    if (!text.ok()) {
-        app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
+    const auto bytes = transfer::reader::RecordFileText::readBytes(path);
+    if (!bytes.ok()) {
+        app.ui.show({bytes.error().description, QStringLiteral("Fehler"), Icon::Critical});
         return ready(TeacherImportResult::Failed);
     }
+    // A UTF-8 file is read as UTF-8, never as code page 1252.
+    const auto asText = transfer::reader::AsRecordFileBytes(bytes.value(), path);
+    if (!asText.ok()) {
+        app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
+        return ready(TeacherImportResult::EndedEarly);
+    }
+    const platform::Result<transfer::reader::RecordFileText> text = transfer::reader::RecordFileText::decode(asText.value());
 
     transfer::reader::RecordFileValues& values = context.RecordFile;
     const TeacherFileShape shape = ScanTeacherFileShape(text.value().lines());
     if (shape.version)
         values.FileVersionCode = *shape.version;
+    const QString school = app.school.CurrentSchoolNumber;
+    // Every line against its layout before anything is asked or written: a
+    // refused line is logged, named in the closing notice and never read.
+    const QStringList types = shape.recordFile
+                                  ? QStringList{QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"),
+                                                QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"),
+                                                QStringLiteral("67")}
+                                  : QStringList{QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"),
+                                                QStringLiteral("67"), QStringLiteral("68")};
+    QList<core::reading::RefusedLine> refused = transfer::reader::CheckRecordLines(
+        text.value(), school,
+        shape.recordFile && values.isVersion(transfer::reader::kVersion730) ? transfer::reader::LayoutCheck::Current
+                                                                             : transfer::reader::LayoutCheck::Older,
+        types);
+    // A record file's teachers replace the school's or join them; either
+    // answer changes them, so the question comes once the file is checked and
+    // before anything is touched, and Escape ends the import there.
+    bool deleteFirst = true;
+    if (shape.recordFile && SchoolRows(app, QStringLiteral("Satz61")) > 0) {
+        const platform::ui::Answer answer =
+            app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"),
+                         .icon = Icon::Question,
+                         .buttons = platform::ui::Buttons::YesNo,
+                         .escapeCancels = true});
+        if (answer == platform::ui::Answer::Cancel) {
+            app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+            return ready(TeacherImportResult::Cancelled);
+        }
+        deleteFirst = answer == platform::ui::Answer::Yes;
+    }
     const int stored = StoredMinutesPerUnit(app);
     context.StoredTimeModel = stored;
     if (shape.recordFile) {
@@ -143,7 +186,6 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
 
     const bool windowOpen = windows && app.forms.isLoaded(kTeacherWindow);
     ImportWindows* window = windowOpen ? windows : nullptr;
-    const QString school = app.school.CurrentSchoolNumber;
 
     // The rejected lines of this reading.
     transfer::reader::ProtokollLog log(app);
@@ -153,34 +195,54 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                                        "noch Zeilen früherer Einlesungen."),
                         log.clear());
     const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
-    values.Protokoll = log.sink();
+
+    for (const core::reading::RefusedLine& r : std::as_const(refused)) {
+        log.add(r.text, core::reading::RefusedLineText(r));
+        if (callersSink)
+            callersSink(r.text, core::reading::RefusedLineText(r));
+    }
+    const transfer::reader::RecordFileText lines = transfer::reader::WithoutRefusedLines(text.value(), refused);
+    QHash<QString, int> lineNumbers;
+    for (int i = text.value().lines().size() - 1; i >= 0; --i)
+        lineNumbers.insert(text.value().lines().at(i), i + 1);
+
+    // The readers' writes are one unit: the teachers are replaced wholly or
+    // not at all, and a reading killed midway leaves them as they were.
+    transfer::reader::ReadingUnit unit(app.db.SurveyDb.get(), [&](const QString& line, const QString& reason) {
+        log.add(line, reason);
+        if (callersSink)
+            callersSink(line, reason);
+        refused.append({lineNumbers.value(line), line.left(2), QString(), reason, line});
+    });
+    values.unit = &unit;
+    values.Protokoll = [&unit](const QString& line, const QString& reason) { unit.reject(line, reason); };
     context.ImportSource = 1;
     values.ImportSource = 1;
-    ReaderCall call{app, text.value(), values, &reading};
+    ReaderCall call{app, lines, values, &reading};
+    // Told once the unit has ended: no box waits on an open transaction.
+    std::optional<platform::Error> logNotEmptied;
 
     if (shape.recordFile) {
         if (window)
             window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
         values.FileHourFieldWidth = 7;
         values.ReadingTeacherFile = false;
-        bool deleteFirst = true;
-        if (SchoolRows(app, QStringLiteral("Satz61")) > 0) {
-            deleteFirst = app.ui.show({QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"), QString(),
-                                       Icon::Question, platform::ui::Buttons::YesNo})
-                          == platform::ui::Answer::Yes;
-            if (deleteFirst && app.db.SurveyDb)
-                (void)app.db.SurveyDb->execute(
-                    QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
-        }
         // The teaching data follow the teacher data's model before the
         // teachers come in; when they cannot, the teachers are read into
         // the school's.
         TakeFileTimeModel(app, shape.fileMinutesPerUnit, stored, QStringLiteral("UVD"), windows);
+        if (deleteFirst && app.db.SurveyDb && unit.enter().ok()) {
+            const auto done = app.db.SurveyDb->execute(
+                QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
+            if (!done.ok())
+                logNotEmptied = done.error();
+        }
         for (void (*reader)(ReaderCall&, bool) :
              {transfer::reader::ReadSatz61, transfer::reader::ReadSatz62, transfer::reader::ReadSatz63,
               transfer::reader::ReadSatz64, transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
               transfer::reader::ReadSatz67})
             reader(call, deleteFirst);
+        const bool kept = unit.commit();
 
         const bool hours = app.school.MinutesPerUnit == 45;
         if (window) {
@@ -188,7 +250,8 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
             window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
             SetTimeCaptions(app, *window, hours);
         }
-        RepairTeacherRows(app);
+        if (kept)
+            RepairTeacherRows(app);
         if (window)
             RefreshTeacherWindow(app, *window, false);
     } else {
@@ -202,10 +265,27 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         for (void (*reader)(ReaderCall&, bool) : {transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
                                                   transfer::reader::ReadSatz67, transfer::reader::ReadSatz68})
             reader(call, false);
-        RepairTeacherRows(app);
+        if (unit.commit())
+            RepairTeacherRows(app);
         if (window)
             RefreshTeacherWindow(app, *window, true);
     }
+    values.unit = nullptr;
+    values.Protokoll = callersSink;
+    // One notice closes the reading: the lines read, taken and refused.
+    core::EndBusy(app.ui);
+    if (logNotEmptied)
+        core::ShowFailureOf(app, QStringLiteral("Die Einträge der Lehrerdaten im Importprotokoll (Satz20) konnten nicht "
+                                                "gelöscht werden."),
+                            platform::Status(*logNotEmptied));
+    if (unit.failure())
+        app.ui.show({QStringLiteral("Die eingelesenen Lehrerdaten konnten nicht gespeichert werden:") + app.LineBreak
+                         + unit.failure()->description,
+                     QStringLiteral("Fehler"), Icon::Critical});
+    else
+        app.ui.show({core::reading::ClosingNotice(path, unit.taken() + core::reading::RefusedLineCount(refused),
+                                                  QString(), refused),
+                     QStringLiteral("Lehrerdaten"), refused.isEmpty() ? Icon::Information : Icon::Warning});
     values.Protokoll = callersSink;
     app.ui.processEvents();
     return ready(TeacherImportResult::Imported);

@@ -88,9 +88,14 @@ void startRow(UnitRow& row, const UnitSchool& school, const UnitRunState& state,
     row.insert(QStringLiteral("U71UEFZ"), QString::fromLatin1(code));
 }
 
+// The sending software of the first line that names one: the file's line
+// that carries it, not whichever came last.
 void rememberProduct(UnitRunState& state, const StagedRow& staged)
 {
-    state.productName = textOf(col(staged, "Produktname"));
+    const QString name = textOf(col(staged, "Produktname"));
+    if (!state.productName.trimmed().isEmpty() || name.trimmed().isEmpty())
+        return;
+    state.productName = name;
     state.productVersion = textOf(col(staged, "Produktversion"));
 }
 

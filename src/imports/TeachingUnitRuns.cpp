@@ -5,6 +5,7 @@
 #include "core/forms/FormWindows.h"
 #include "core/forms/OpenForms.h"
 #include "core/forms/TeachingLines.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/Recordset.h"
@@ -83,8 +84,15 @@ public:
             QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"), {school()});
         if (!count.ok() || count.value() < 1)
             return start;
-        const Answer answer = m_app.ui.show({QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"),
-                                             QString(), Icon::Question, Buttons::YesNo});
+        // Both answers change the school's lines: Escape ends the import.
+        const Answer answer = m_app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"),
+                                             .icon = Icon::Question,
+                                             .buttons = Buttons::YesNo,
+                                             .escapeCancels = true});
+        if (answer == Answer::Cancel) {
+            m_app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+            return std::nullopt;
+        }
         if (answer == Answer::Yes) {
             start.deleteExisting = true;
             return start;

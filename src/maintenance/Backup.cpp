@@ -415,6 +415,11 @@ void RemoveLeftBackupParts(core::App& app)
 
 namespace maintenance {
 
+QString ImportCancelledText()
+{
+    return QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert.");
+}
+
 QString ImportWithoutBackupText(const QString& reason)
 {
     QString text = QStringLiteral("Die Daten konnten nicht gesichert werden; der Import wird nicht ausgeführt.");
@@ -427,8 +432,19 @@ platform::Status BackupBeforeImport(core::App& app, const std::function<platform
 {
     if (!app.options.AutoSaveOption)
         return {};
-    if (!app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
-                         QStringLiteral("Datenimport")))
+    // No imports without a copy, so Escape or the close button must not
+    // stand for it: they end the import before anything is read.
+    const platform::ui::Answer answer =
+        app.ui.show({.text = QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
+                     .title = QStringLiteral("Datenimport"),
+                     .icon = platform::ui::Icon::Question,
+                     .buttons = platform::ui::Buttons::YesNo,
+                     .escapeCancels = true});
+    if (answer == platform::ui::Answer::Cancel) {
+        app.ui.inform(ImportCancelledText(), QStringLiteral("Datenimport"));
+        return platform::Error{kImportCancelled, ImportCancelledText()};
+    }
+    if (answer != platform::ui::Answer::Yes)
         return {};
     platform::Status made;
     if (backup) {

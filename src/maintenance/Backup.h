@@ -63,9 +63,15 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind);
 // Yes makes the automatic backup with `backup` (BackupDatabase "auto" when
 // empty). A backup that fails stops the import: the backup has shown its
 // reason, the user is told that nothing is imported, and the failure is
-// returned for the caller to end on. The option off, No, or a whole backup
+// returned for the caller to end on. Escape or the close button at the
+// question end the import too: the user is told that nothing was changed,
+// and kImportCancelled is returned. The option off, No, or a whole backup
 // give success.
 platform::Status BackupBeforeImport(core::App& app, const std::function<platform::Status()>& backup = {});
+// The error number of an import the user ended at the backup question, and
+// what the user is told.
+inline constexpr int kImportCancelled = 32755;
+QString ImportCancelledText();
 
 // "Die Daten konnten nicht gesichert werden; der Import wird nicht
 // ausgeführt." with the reason: the notice of a failed backup before an

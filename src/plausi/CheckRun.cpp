@@ -13,6 +13,7 @@
 #include "plausi/PlausiState.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,12 @@ namespace {
 // show and the abort button to answer at once, rarely enough to cost the
 // checks nothing.
 constexpr qint64 kEventIntervalMs = 50;
+
+std::function<qint64()>& EventClockSet()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
 
 QString symbolOf(const QString& code)
 {
@@ -101,10 +108,27 @@ bool HoldsDate(const QVariant& stored, const QDate& day)
 
 }  // namespace
 
+void setEventClock(std::function<qint64()> clock)
+{
+    EventClockSet() = std::move(clock);
+}
+
+qint64 eventClock()
+{
+    if (const auto& set = EventClockSet())
+        return set();
+    static const QElapsedTimer monotonic = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return monotonic.elapsed();
+}
+
 CheckRunBase::CheckRunBase(core::App& app, int beleg, QString wholeFormId, CheckRunMode mode)
     : app(app), beleg(beleg), wholeFormId(std::move(wholeFormId)), mode(mode)
 {
-    m_sinceEvents.start();
+    m_eventsRanAt = eventClock();
 }
 
 bool CheckRunBase::cancelled() const
@@ -129,10 +153,10 @@ void CheckRunBase::beginWholeForm()
 
 void CheckRunBase::letEventsRun()
 {
-    if (m_sinceEvents.elapsed() < kEventIntervalMs)
+    if (eventClock() - m_eventsRanAt < kEventIntervalMs)
         return;
     app.ui.processEvents();
-    m_sinceEvents.restart();
+    m_eventsRanAt = eventClock();
 }
 
 void CheckRunBase::record(const QString& code)

@@ -3,7 +3,6 @@
 #include "platform/base/Result.h"
 #include "plausi/ErrorCatalogue.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -73,6 +72,12 @@ public:
     virtual void showWholeFormButton(bool visible) = 0;
     virtual void paintWholeFormButton(quint32 colour) = 0;
 };
+
+// The milliseconds a run measures the pauses between window events by: a
+// monotonic clock. A test sets its own (a check then "takes" time by
+// advancing it); an empty function sets the monotonic clock again.
+void setEventClock(std::function<qint64()> clock);
+qint64 eventClock();
 
 // The part of a run that does not depend on the record type: the recorder,
 // the counters, the cancel test, the flush.
@@ -197,7 +202,7 @@ protected:
     // findings stored.
     int m_flagToSet = 0;
     platform::Status m_flagSet;
-    QElapsedTimer m_sinceEvents;
+    qint64 m_eventsRanAt = 0;  // eventClock() when window events last ran
     const QHash<QString, QString>* m_failureNames = nullptr;
 };
 

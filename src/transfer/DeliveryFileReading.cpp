@@ -87,6 +87,14 @@ QString DeliveryFileNotReadText()
     return QStringLiteral("Die Lieferdatei wurde nicht eingelesen!");
 }
 
+QString DeliveryFileReadText(const QString& file, int taken, const QList<core::reading::RefusedLine>& refused)
+{
+    const QString heading = taken > 0 ? QStringLiteral("Die Lieferdatei der Schule wurde eingelesen.")
+                                      : QStringLiteral("Die Lieferdatei wurde nicht eingelesen.");
+    return heading + QStringLiteral("\r\n")
+           + core::reading::ClosingNotice(file, taken + core::reading::RefusedLineCount(refused), QString(), refused);
+}
+
 QString DeliveryInboxPath(const core::App& app)
 {
     QString inbox = app.paths.InboxDir;
@@ -130,6 +138,7 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
 
     reader::RecordFileValues values;
     values.ImportSource = 0;
+    values.CallerShowsNotice = true;
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {
         core::EndBusy(app.ui);
@@ -138,7 +147,14 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     if (services.UpdateTeacherWeeklyHours)
         services.UpdateTeacherWeeklyHours(app);
     core::EndBusy(app.ui);
-    app.ui.show(Message{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!"), {}, Icon::None});
+    // "eingelesen" only for what was taken: a file whose lines were all
+    // refused was not read.
+    const QString notice = DeliveryFileReadText(source, values.LinesTaken, values.RefusedLines);
+    if (values.LinesTaken == 0) {
+        app.ui.show(Message{notice, QStringLiteral("Achtung"), Icon::Warning});
+        return DeliveryFileOutcome::NotRead;
+    }
+    app.ui.show(Message{notice, {}, values.RefusedLines.isEmpty() ? Icon::None : Icon::Warning});
     return DeliveryFileOutcome::Read;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reading/LineReading.h"
+
 #include "transfer/reader/DepartmentDataReading.h"
 
 #include <QString>
@@ -65,5 +67,8 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
 // The texts of the dialog's label after OK.
 QString NoDeliveryFileChosenText();
 QString DeliveryFileNotReadText();
+// The closing notice of a reading of the file: whether it was read (lines
+// taken), the lines taken and every line refused.
+QString DeliveryFileReadText(const QString& file, int taken, const QList<core::reading::RefusedLine>& refused);
 
 }  // namespace transfer

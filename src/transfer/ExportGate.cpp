@@ -25,15 +25,47 @@ void warn(core::App& app, const QString& text, const QString& title)
 // examination (11) forms while it closes.
 QString hardErrorStatement(bool closing)
 {
+    // A finding is one line of the error list, however many catalogue rows
+    // or recorded copies stand behind it.
     QString sql = QStringLiteral(
-        "SELECT DISTINCT PlausiTabelle.*, Fehlertabelle_2014.MK, Fehlertabelle_2014.SF, Fehlertabelle_2014.FC "
+        "SELECT DISTINCT PlausiTabelle.Beleg, PlausiTabelle.Symbol, PlausiTabelle.Id, PlausiTabelle.Info "
         "FROM PlausiTabelle INNER JOIN (Satz01 INNER JOIN Fehlertabelle_2014 ON Satz01.B01SFKZ = "
         "Fehlertabelle_2014.SF) ON (PlausiTabelle.Symbol = Fehlertabelle_2014.FC AND PlausiTabelle.Beleg = "
         "Fehlertabelle_2014.BC AND PlausiTabelle.zSNR = ?) ");
     sql += closing ? QStringLiteral("WHERE ((Plausitabelle.Art ='1' And (Plausitabelle.Beleg = 12 or "
-                                    "Plausitabelle.Beleg = 11)));")
-                   : QStringLiteral("WHERE ((Plausitabelle.Art ='1'));");
+                                    "Plausitabelle.Beleg = 11)))")
+                   : QStringLiteral("WHERE ((Plausitabelle.Art ='1'))");
     return sql;
+}
+
+// The forms by their Beleg numbers, named as the Belege menu names them.
+QString formOfBeleg(int beleg)
+{
+    struct Row {
+        int beleg;
+        const char16_t* name;
+    };
+    static constexpr Row kForms[] = {
+        {6, u"LID123 - Lehrerdaten"},
+        {7, u"UVD223 - Unterrichtsverteilung"},
+        {8, u"KLD323 - Klassendaten"},
+        {9, u"SCD011"},
+        {11, u"SCD012 - Abgänge"},
+        {12, u"Abiturprüfungsergebnisse"},
+        {15, u"Ausbildungsorte"},
+        {16, u"Wohnorte"},
+        {17, u"Internatsplätze"},
+        {18, u"Sprachstandsfeststellung"},
+        {19, u"Zuwanderungsgeschichte"},
+        {20, u"Altersstruktur"},
+        {22, u"Adressen/Standorte"},
+        {24, u"Deutschfördergruppen"},
+        {25, u"Wahlpflichtunterricht"},
+    };
+    for (const Row& r : kForms)
+        if (r.beleg == beleg)
+            return QString::fromUtf16(r.name);
+    return u"Beleg " + QString::number(beleg);
 }
 
 // The emergency exit's access code, asked masked. Cancel or an empty entry
@@ -106,13 +138,16 @@ bool Gate(core::App& app, RecordFileMenus& menus, ExportGateWindows& windows, Re
     }
 
     // Hard errors.
-    if (!app.HardErrorGateBypass && HardErrorsRemain(app)) {
-        app.ui.beep();
-        windows.ShowHardErrors(app);
-        if (app.EmergencyExitArmed && !EmergencyCodeAccepted(app))
-            return false;
-        if (app.UserCancelled)
-            return false;
+    if (!app.HardErrorGateBypass) {
+        const auto held = HardErrorsByForm(app);
+        if (!held.ok() || !held.value().isEmpty()) {
+            app.ui.beep();
+            windows.ShowHardErrors(app, HardErrorCountText(held));
+            if (app.EmergencyExitArmed && !EmergencyCodeAccepted(app))
+                return false;
+            if (app.UserCancelled)
+                return false;
+        }
     }
 
     // Default data; the emergency exit passes them over.
@@ -148,15 +183,46 @@ QString EmptyFormsQuestion(const core::App& app)
            + u"Trotzdem bereitstellen?";
 }
 
-bool HardErrorsRemain(core::App& app)
+platform::Result<QList<HardErrorsOfForm>> HardErrorsByForm(core::App& app)
 {
     if (!app.db.AdminDb)
-        return true;
-    auto opened = app.db.AdminDb->openRecordset(hardErrorStatement(app.school.SchoolIsClosing),
-                                                {app.school.CurrentSchoolNumber});
+        return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
+    auto opened = app.db.AdminDb->openRecordset(
+        u"SELECT Beleg, Count(*) FROM (" + hardErrorStatement(app.school.SchoolIsClosing)
+            + u") GROUP BY Beleg ORDER BY Beleg",
+        {app.school.CurrentSchoolNumber});
     if (!opened.ok())
-        return true;
-    return !opened.value()->eof();
+        return opened.error();
+    QList<HardErrorsOfForm> forms;
+    for (platform::db::Recordset& rows = *opened.value(); !rows.eof();) {
+        const int beleg = rows.value(0).toInt();
+        forms.append({beleg, formOfBeleg(beleg), rows.value(1).toInt()});
+        if (platform::Status next = rows.moveNext(); !next.ok())
+            return next.error();
+    }
+    return forms;
+}
+
+QString HardErrorCountText(const platform::Result<QList<HardErrorsOfForm>>& forms)
+{
+    if (!forms.ok())
+        return u"Die harten Fehler konnten nicht gezählt werden: " + forms.error().description;
+    int total = 0;
+    QStringList lines;
+    for (const HardErrorsOfForm& f : forms.value()) {
+        total += f.count;
+        lines.append(f.form + u": " + QString::number(f.count));
+    }
+    lines.prepend(total == 1 ? QStringLiteral("Es ist noch 1 harter Fehler vorhanden:")
+                             : u"Es sind noch " + QString::number(total) + u" harte Fehler vorhanden:");
+    return lines.join(platform::text::CrLf);
+}
+
+bool HardErrorsRemain(core::App& app)
+{
+    // A count that cannot be read counts as hard errors.
+    const auto forms = HardErrorsByForm(app);
+    return !forms.ok() || !forms.value().isEmpty();
 }
 
 bool PrepareDelivery(core::App& app, RecordFileMenus& menus, ExportGateWindows& windows,

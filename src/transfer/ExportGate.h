@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "transfer/RecordWriter.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -23,7 +26,9 @@ public:
     // The hard-error list ("Daten bereitstellen"): it clears
     // app.EmergencyExitArmed and app.UserCancelled when it opens, and sets
     // UserCancelled when it is left without the emergency exit armed.
-    virtual void ShowHardErrors(core::App& app) = 0;
+    // `count` says how many hard errors hold the delivery, and in which
+    // forms (HardErrorCountText).
+    virtual void ShowHardErrors(core::App& app, const QString& count) = 0;
     // The forms not covered by the total check (app.delivery.UncheckedBelegeList).
     virtual void ShowUncheckedForms(core::App& app) = 0;
 };
@@ -36,6 +41,19 @@ QString EmptyFormsQuestion(const core::App& app);
 // delivery (for a closing school only those of the leavers and examination
 // forms). A query that cannot be read counts as hard errors.
 bool HardErrorsRemain(core::App& app);
+
+// The hard errors that hold the delivery, per form: its Beleg number, its
+// name as the Belege menu shows it, and how many; in the order of the
+// Beleg numbers, empty when none holds it.
+struct HardErrorsOfForm {
+    int beleg = 0;
+    QString form;
+    int count = 0;
+};
+platform::Result<QList<HardErrorsOfForm>> HardErrorsByForm(core::App& app);
+// "Es sind noch <n> harte Fehler vorhanden:" and a line per form
+// ("<form>: <n>"); a count that could not be read is said with its reason.
+QString HardErrorCountText(const platform::Result<QList<HardErrorsOfForm>>& forms);
 
 // The export gate of "Daten für Orvando": true when the delivery file was
 // written completely (WriteRecordFile in mode 0), false when the gate

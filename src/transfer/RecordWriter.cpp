@@ -1,7 +1,6 @@
 #include "transfer/RecordWriter.h"
 
 #include "core/App.h"
-#include "core/StatusLine.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -188,7 +187,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     const RecordLayout& layout = *writer.layout;
     const QString& school = app.school.CurrentSchoolNumber;
     if (!writer.statusOnlyWithRows)
-        core::SetStatusText(app.ui, QString::fromUtf16(writer.statusText), false);
+        app.ui.showProgress(QString::fromUtf16(writer.statusText));  // one of the file's steps: its progress
 
     std::optional<platform::Error> lastError;
     bool stopped = false;
@@ -238,7 +237,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     const bool offered = !*writer.offeredMenuItem || run.menus.IsFormOffered(QString::fromUtf16(writer.offeredMenuItem));
     if (!stopped && rows && offered && !rows->eof()) {
         if (writer.statusOnlyWithRows)
-            core::SetStatusText(app.ui, QString::fromUtf16(writer.statusText), false);
+            app.ui.showProgress(QString::fromUtf16(writer.statusText));  // one of the file's steps: its progress
         const bool listing = app.DepartmentMode && writer.listingHeader;
         if (listing) {
             const platform::Status listed = run.WriteListingLines(listingHeader(school, layout.recordType()));

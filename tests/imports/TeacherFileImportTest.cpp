@@ -75,8 +75,16 @@ protected:
 
     imports::TeacherImportResult import(const QByteArray& bytes)
     {
-        t.ui.queueFile(t.writeFile(QStringLiteral("export/lehrer.txt"), bytes));
+        file = t.writeFile(QStringLiteral("export/lehrer.txt"), bytes);
+        t.ui.queueFile(file);
         return imports::ImportTeacherFile(t.app, &windows, reading);
+    }
+
+    // The closing notice of a reading of the file without refused lines.
+    QString notice(int lines) const
+    {
+        return u"Aus der Datei '" + file + u"' wurden " + QString::number(lines) + u" Zeilen gelesen: "
+               + QString::number(lines) + u" übernommen, 0 abgelehnt.";
     }
 
     QStringList teachers()
@@ -86,6 +94,7 @@ protected:
     }
 
     InstalledSchool t;
+    QString file;
     FakeImportWindows windows;
     transfer::reader::ReadingServices reading;
 };
@@ -95,7 +104,10 @@ TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
     FakeWindow window(t.app.forms, QStringLiteral("frmLID123"));
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 4, 4, 'MUE')"), {kSchool});
     ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
-    EXPECT_TRUE(t.ui.messages.isEmpty());  // no question without teachers, no model switch
+    // No question without teachers, no model switch: the closing notice alone.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, notice(5));
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Lehrerdaten"));
     EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("Lehrerdaten auswählen"));
     const imports::ImportContext& context = imports::ImportContextOf(t.app);
     EXPECT_EQ(context.ImportTableKind, 2);
@@ -134,7 +146,8 @@ TEST_F(TeacherFileImportTest, ALogThatCannotBeEmptiedIsShownAndTheFileIsRead)
     ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
     testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
 
-    ASSERT_EQ(t.ui.messages.size(), 1);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages.last().text, notice(5));
     EXPECT_TRUE(t.ui.messages.first().text.startsWith(
         QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden")))
         << t.ui.messages.first().text.toStdString();
@@ -147,9 +160,10 @@ TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'MUE')"), {kSchool});
     const QByteArray minutes = SampleImportFile(QStringLiteral("lehrer.txt")).replace("6010000245", "6010000201");
     ASSERT_EQ(import(minutes), imports::TeacherImportResult::Imported);
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in UVD wurden in das Minutenmodell umgerechnet."));
-    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Hinweis"));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Die Zeitwerte in UVD wurden in das Minutenmodell umgerechnet."));
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(t.ui.messages[1].text, notice(5));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71WST FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 90);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
     EXPECT_TRUE(windows.tick);
@@ -200,13 +214,80 @@ TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)
         t.ui.messages.clear();
         t.ui.queueAnswer(c.answer);
         ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
-        ASSERT_EQ(t.ui.messages.size(), 1);
+        ASSERT_EQ(t.ui.messages.size(), 2);
+        EXPECT_EQ(t.ui.messages[1].text, notice(5));
         EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
         EXPECT_EQ(t.ui.messages[0].buttons, platform::ui::Buttons::YesNo);
         EXPECT_EQ(teachers(), c.teachers);
         EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), kSchool), c.logRows);
         // Record 68 is not read from a record file: the earlier row stays.
         EXPECT_EQ(t.surveyCount(QStringLiteral("Satz68"), kSchool), 1);
+    }
+}
+
+// Broken lines of a teacher file: each is refused before the file's
+// question and before anything is written, never stored, logged in
+// Protokoll and named in the closing notice; the good line is read.
+TEST_F(TeacherFileImportTest, BrokenLinesAreRefusedAndNamed)
+{
+    const auto teacher = [](std::initializer_list<std::pair<int, QString>> fields, int length = 104) {
+        QString line = QString(u"61" + kSchool).leftJustified(length, u' ');
+        for (const auto& [position, value] : fields)
+            line.replace(position - 1, value.size(), value);
+        return line;
+    };
+    const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
+    const QString good = teacher({{9, QStringLiteral("GUT")}, {13, QStringLiteral("Gut")}, {84, QStringLiteral("0025.00")}});
+    QString foreign = teacher({{9, QStringLiteral("FREM")}});
+    foreign.replace(2, 6, QStringLiteral("100003"));
+    const struct {
+        const char* name;
+        QString line;  // line 4 of the file
+        QString refusal;
+    } cases[] = {
+        {"too few characters", QStringLiteral("61100002KUR Kurz"),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist mit 16 Zeichen zu kurz, erwartet werden mindestens 104.")},
+        {"a letter in a number", teacher({{9, QStringLiteral("ZAHL")}, {84, QStringLiteral("00x0.00")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
+        {"the 31st of February", teacher({{9, QStringLiteral("TAG")}, {68, QStringLiteral("31021970")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld Geburtsdatum: „31.02.1970“ ist kein Tag.")},
+        {"an empty key", teacher({{13, QStringLiteral("Ohne Kürzel")}}), QStringLiteral("Zeile 4, Satzart 61, Feld L61LEHK: fehlt.")},
+        {"another school's number", foreign,
+         QStringLiteral("Zeile 4, Satzart 61, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002).")},
+        {"5,000 characters", teacher({{9, QStringLiteral("LANG")}}, 5000),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        t.ui.messages.clear();
+        ASSERT_EQ(import(platform::text::toCp1252(start + good + u"\r\n" + c.line + u"\r\n")),
+                  imports::TeacherImportResult::Imported);
+        EXPECT_EQ(teachers(), QStringList{QStringLiteral("GUT|Gut|25|0")});
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), QStringLiteral("100003")), 0);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, u"Aus der Datei '" + file + u"' wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."
+                                         u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + c.refusal);
+        EXPECT_EQ(RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund, satz FROM Protokoll"), {}),
+                  QStringList{c.refusal + u'|' + c.line});
+    }
+
+    // A UTF-8 file is read as UTF-8: the teacher's name as written.
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.ui.messages.clear();
+    ASSERT_EQ(import(QString(start + teacher({{9, QStringLiteral("MUE")}, {13, QStringLiteral("Müller")}, {84, QStringLiteral("0020.00")}})
+                             + u"\r\n")
+                         .toUtf8()),
+              imports::TeacherImportResult::Imported);
+    EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|20|0")});
+
+    // An empty file and a binary one fail the first line's test: the import
+    // ends without a word, as it does for any file that is no teacher file.
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10)}) {
+        t.ui.messages.clear();
+        EXPECT_EQ(import(bytes), imports::TeacherImportResult::EndedEarly);
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+        EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|20|0")});
     }
 }
 
@@ -217,7 +298,14 @@ TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
     // A line of another school is rejected.
     const QByteArray list = SampleImportFile(QStringLiteral("lehrer_liste.txt")) + "LS100003ZZZ 10.00\r\n";
     ASSERT_EQ(import(list), imports::TeacherImportResult::Imported);
-    EXPECT_TRUE(t.ui.messages.isEmpty());  // no question, no model switch
+    // No question, no model switch: the closing notice names the other
+    // school's line.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.endsWith(u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile "
+                                               + QString::number(SampleImportFile(QStringLiteral("lehrer_liste.txt")).count('\n') + 1)
+                                               + u", Satzart LS, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der "
+                                                 u"Schule (100002)."))
+        << t.ui.messages[0].text.toStdString();
     const imports::ImportContext& context = imports::ImportContextOf(t.app);
     EXPECT_TRUE(context.RecordFile.ReadingTeacherFile);
     EXPECT_EQ(context.RecordFile.FileHourFieldWidth, 5);

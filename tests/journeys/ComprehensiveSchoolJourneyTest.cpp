@@ -215,16 +215,8 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 5,
                      .findingsGrid = 0});
 
-    // Class 05A has no rows yet in the residence sheet, and in the age sheet
-    // only its foreign pupils: the person types in the others.
-    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
-                    .form = QStringLiteral("frmKLD323_Sond"),
-                    .grid = 1,
-                    .toolbar = QStringLiteral("roCoolbar2"),
-                    .cells = {{QStringLiteral("X94PLZ"), QStringLiteral("53111")},
-                              {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
-                              {QStringLiteral("X94S"), QStringLiteral("27")}},
-                    .table = QStringLiteral("Satz94")});
+    // The residence and age sheets of class 05A: its pupils' place of
+    // residence, and the birth year of its pupils, typed over and mended.
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
@@ -240,14 +232,6 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 9,
                      .findingsGrid = 0});
 
-    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
-                    .form = QStringLiteral("frmKLD323_Alter"),
-                    .grid = 1,
-                    .toolbar = QStringLiteral("roCoolbar2"),
-                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2012")},
-                              {QStringLiteral("X95S"), QStringLiteral("24")},
-                              {QStringLiteral("X95SW"), QStringLiteral("12")}},
-                    .table = QStringLiteral("Satz95")});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,

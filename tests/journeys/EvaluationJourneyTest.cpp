@@ -497,15 +497,18 @@ TEST(Journey, Evaluation)
     EXPECT_EQ(labelText(schoolData, QStringLiteral("reformText")), shownByMain);
     j.click(schoolData, QStringLiteral("OK"));
     // The grammar school's missing hours of reason 275 (an age limit the
-    // teacher checks know) are named by their reason's text.
+    // teacher checks know), Alt's, Jung's and Neumann's, are named by their
+    // reason's text.
     {
         DataGrid* missing = OpenReport(j, *frame,
                                        {path({"Auswertungen", "Lehrerdaten", "Minderleistung je Lehrer"}),
                                         QStringLiteral("frmLehrerZuwenig"), QStringLiteral("Minderleistung je Lehrer"),
-                                        1, 5});
+                                        3, 5});
         ASSERT_TRUE(missing);
-        EXPECT_EQ(missing->Text(1, 1), u"275");
-        EXPECT_FALSE(missing->Text(1, 2).trimmed().isEmpty()) << "reason 275 has no text";
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_EQ(missing->Text(row, 1), u"275");
+            EXPECT_FALSE(missing->Text(row, 2).trimmed().isEmpty()) << "reason 275 has no text";
+        }
         CloseReport(j, *frame);
     }
     BackToMainProgram(j, *frame);

@@ -69,7 +69,9 @@ void ClassWindow(Journey& j)
                      .tableId = QStringLiteral("K87Satz81ID"),
                      .checkedFlag = 3});
 
-    // The class grid last: a new grade moves the class away from the top.
+    // The class grid last: a new grade moves the class away from the top,
+    // and the refused grade is mended to the class's own, which its teaching
+    // lines name.
     WorkGridForm(j, {.menu = kClasses,
                      .form = QStringLiteral("frmKLD323"),
                      .grid = 0,
@@ -79,7 +81,7 @@ void ClassWindow(Journey& j)
                      .valid = QStringLiteral("06"),
                      .wrong = QStringLiteral("99"),
                      .message = QStringLiteral("Falscher Jahrgang."),
-                     .mended = QStringLiteral("07"),
+                     .mended = QStringLiteral("05"),
                      .table = QStringLiteral("Satz81"),
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
@@ -413,12 +415,17 @@ TEST(Journey, Gymnasium)
     PrintClasses(j);
     MendExaminationResults(j);
     ASSERT_FALSE(HasFatalFailure());
+    // At the next start the person answers in the school data window the
+    // bilingual teaching the school left unanswered (UKZ1).
+    StartAnsweringSchoolData(j, kSchool, {{QStringLiteral("Combo2"), QStringLiteral("nicht erteilt (Beispieldaten)")}});
+    ASSERT_FALSE(HasFatalFailure());
     // The total check once more, after the mends (with the comment, without
-    // its notice).
+    // its notice): no hard error is left.
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
 
-    const QStringList delivered = WriteDeliveryFile(j, kSchool);
+    // The delivery for the office, without the office's switch.
+    const QStringList delivered = WriteDeliveryFile(j, kSchool, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // The delivery carries what the journey worked on: the teachers, the
     // classes with their origins, the teaching lines, religion and the

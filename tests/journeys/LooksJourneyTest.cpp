@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <string_view>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -447,19 +446,11 @@ void WalkDialogs(const QString& school)
                                                         {"Stundensumme Fächer", "frmStundensummeFächer"},
                                                         {"Stundensumme Lehrer", "frmStundensummeLehrer"},
                                                         {"Stundensumme Klasssen", "frmStundensummeKlassen"}};
-    qsizetype notices = 0;
-    for (const auto& [item, form] : sums) {
-        // The vocational demo college has a teaching line of a class short
-        // name that no class bears.
-        if (school == u"100005" && form == std::string_view("frmKlassenSummen")) {
-            j.expectBox(QStringLiteral("OK"), QStringLiteral("keine Klassen."));
-            ++notices;
-        }
+    for (const auto& [item, form] : sums)
         lookAtDialog(j, QString::fromUtf8(form), QStringLiteral("Exit"),
                      {QStringLiteral("Summen"), QString::fromUtf8(item)});
-    }
     CloseSurveyWindow(j);
-    EXPECT_EQ(j.takeBoxes().size(), notices) << "a box nobody expected";
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "a box nobody expected";
     j.quit();
 }
 

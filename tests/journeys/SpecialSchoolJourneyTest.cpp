@@ -133,16 +133,8 @@ TEST(Journey, SpecialSchool)
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
 
-    // Class 03A has no rows yet in the residence sheet, and in the age
-    // sheet only its one foreign pupil: the person types in the others.
-    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
-                    .form = QStringLiteral("frmKLD323_Sond"),
-                    .grid = 1,
-                    .toolbar = QStringLiteral("roCoolbar2"),
-                    .cells = {{QStringLiteral("X94PLZ"), QStringLiteral("53111")},
-                              {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
-                              {QStringLiteral("X94S"), QStringLiteral("12")}},
-                    .table = QStringLiteral("Satz94")});
+    // The residence and age sheets of class 03A: the pupils of its place of
+    // residence, and the birth year of its pupils, typed over and mended.
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
@@ -158,14 +150,6 @@ TEST(Journey, SpecialSchool)
                      .checkedFlag = 9,
                      .findingsGrid = 0});
 
-    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
-                    .form = QStringLiteral("frmKLD323_Alter"),
-                    .grid = 1,
-                    .toolbar = QStringLiteral("roCoolbar2"),
-                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2014")},
-                              {QStringLiteral("X95S"), QStringLiteral("11")},
-                              {QStringLiteral("X95SW"), QStringLiteral("5")}},
-                    .table = QStringLiteral("Satz95")});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,

@@ -31,7 +31,8 @@ std::function<void(Journey&, QWidget*)> chooseClass(const QString& shortName)
 }
 
 // The teaching window's lists beside its lines: the classes a line teaches
-// with their pupil sums, and both reconciliations of classes and lines.
+// with their pupil sums, and both reconciliations of classes and lines,
+// which agree.
 void CheckTeachingSideLists(Journey& j)
 {
     SCOPED_TRACE("UVD223 side lists");
@@ -64,22 +65,16 @@ void CheckTeachingSideLists(Journey& j)
     j.menu({QStringLiteral("Summen"), QStringLiteral("Klassensummen")});
     EXPECT_TRUE(shown) << "Summen > Klassensummen showed nothing";
 
-    // Classes to lines: the classes without a line of their short name; the
-    // lines of BFA1 and BFB1 (without part-class mark) teach those classes.
+    // Classes to lines: every class has a line of its short name (the lines
+    // of FIS1 and AV1, without part-class mark, teach all their part
+    // classes).
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich KLD -> UVD")});
     QWidget* toLines = j.window(QStringLiteral("frmAbgleichKLDUVD"));
     ASSERT_TRUE(toLines) << "Abgleich KLD -> UVD is not shown";
     ExpectWindowFits(j, toLines);
-    const QList<DataGrid*> classGrids = j.grids(toLines);
-    ASSERT_EQ(classGrids.size(), 1);
-    DataGrid& classes = *classGrids.first();
-    EXPECT_EQ(ColumnTexts(classes, QStringLiteral("sp1")),
-              (QStringList{QStringLiteral("AV1A"), QStringLiteral("FIS1A"), QStringLiteral("FIS1B"),
-                           QStringLiteral("FIS1C")}));
-    // A column without caption shows none, not its key.
-    for (int c = 0; c < classes.model().columnCount(); ++c)
-        EXPECT_FALSE(classes.view()->model()->headerData(c, Qt::Horizontal).toString().startsWith(u"sp"))
-            << "column " << c << " is captioned with its key";
+    EXPECT_TRUE(j.grids(toLines).isEmpty()) << "classes without a line are listed";
+    auto* linesOk = toLines->findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_TRUE(linesOk && linesOk->isVisible() && linesOk->text() == u"Abgleich OK");
     j.click(toLines, QStringLiteral("Exit"));
 
     // Lines to classes: every line's class exists.
@@ -168,7 +163,7 @@ TEST(Journey, VocationalCollege)
                                     QStringLiteral("Adressen, Lehrer und Vorjahresschüler"));
     ASSERT_FALSE(HasFatalFailure());
     // The pupils of all six classes learn at address A.
-    TypeAddressPupils(j, QStringLiteral("A"), 114);
+    TypeAddressPupils(j, QStringLiteral("A"), 100);
     ASSERT_FALSE(HasFatalFailure());
     // The default data's track takes no change: "13" typed into it is
     // refused once, not once per key.
@@ -299,11 +294,17 @@ TEST(Journey, VocationalCollege)
                      .name = QStringLiteral("Anna Muster"),
                      .phone = QStringLiteral("0211 123456"),
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
+    // At the next start the person answers in the school data window the
+    // bilingual teaching the college left unanswered (BUH).
+    StartAnsweringSchoolData(j, kVocationalCollege,
+                             {{QStringLiteral("Combo2"), QStringLiteral("nicht erteilt (Beispieldaten)")}});
+    ASSERT_FALSE(HasFatalFailure());
+    // The total check once more, after the mends: no hard error is left.
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kVocationalCollege);
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kVocationalCollege, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, QStringLiteral("100005"));

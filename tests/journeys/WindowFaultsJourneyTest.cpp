@@ -14,6 +14,7 @@
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/TestData.h"
+#include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
 
@@ -28,14 +29,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace journeys {
 namespace window_faults {
@@ -54,6 +59,7 @@ TEST(Journey, FilterRows)
                              .column = QStringLiteral("U71LEHK"),
                              .typed = QStringLiteral("TEI"),
                              .expected = QStringLiteral("TEI"),
+                             .rows = 4,
                              .listColumn = QStringLiteral("U71JG")});
     FilterRowTakesTyping(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                              .form = QStringLiteral("frmKLD323"),
@@ -458,6 +464,86 @@ TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
     j.quit();
 }
 
+// Department data and a teacher file with one broken line each: the line is
+// refused before anything is written and the rest is read; the closing
+// notice names it by its line, record type, field and reason.
+TEST(Journey, BrokenRecordLines)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = j.path(QStringLiteral("abt.txt"));
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Klassenbezeichnungen der einzelnen Abteilungen"));
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurde erstellt im Pfad"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Abteilungsdaten")});
+    ASSERT_EQ(j.pendingExpectations(), 0);
+
+    // The first teacher's obligation gets a letter.
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = exported.readAll().split('\n');
+    exported.close();
+    int broken = 0;
+    QString code;
+    for (int i = 0; i < lines.size() && broken == 0; ++i) {
+        if (lines[i].startsWith("61")) {
+            lines[i].replace(83, 7, "00x0.00");
+            broken = i + 1;
+            code = QString::fromLatin1(lines[i].mid(8, 4)).trimmed();
+        }
+    }
+    ASSERT_GT(broken, 0) << "the export holds no teacher";
+    ASSERT_TRUE(platform::files::writeFileAtomic(file, lines.join('\n')).ok());
+    const auto obligation = [&] {
+        return j.app().db.SurveyDb->scalar(QStringLiteral("SELECT L61PS FROM Satz61 WHERE zSNR = '100002' AND L61LEHK = ?"), {code})
+            .value()
+            .toString();
+    };
+    const QString before = obligation();
+
+    j.takeBoxes();
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), u"Zeile " + QString::number(broken) + u", Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no notice named the broken line";
+    EXPECT_EQ(obligation(), before) << "the broken line was stored";
+
+    // A teacher file: a good teacher and one without a code.
+    const QString teachers = j.path(QStringLiteral("export/lehrer.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(teachers).path()));
+    const auto teacher = [](const QString& code, const QString& name) {
+        QString line = QStringLiteral("61100002").leftJustified(104, u' ');
+        line.replace(8, code.size(), code);
+        line.replace(12, name.size(), name);
+        line.replace(83, 7, QStringLiteral("0025.00"));
+        return line;
+    };
+    ASSERT_TRUE(platform::files::writeFileAtomic(teachers, platform::text::toCp1252(
+                                                               u"00100002160616V730\r\n6010000245\r\n" + teacher(QStringLiteral("NEU"), QStringLiteral("Neu"))
+                                                               + u"\r\n" + teacher(QString(), QStringLiteral("Ohne Kürzel")) + u"\r\n"))
+                    .ok());
+    j.takeBoxes();
+    j.expectFileDialog(teachers);
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"), QStringLiteral("lehrer.txt")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no notice closed the teacher file";
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Zeile 4, Satzart 61, Feld L61LEHK: fehlt.")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(j.app().db.SurveyDb->scalar(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE zSNR = '100002' AND L61LEHK = 'NEU'"))
+                  .value()
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Neu"));
+    j.quit();
+}
+
 // The school data window of the special-needs school: the red prompt
 // "Bitte wählen Sie hier aus!" stands beside a question only while it has
 // no answer; the main support focus chosen in the demo asks for nothing.
@@ -489,13 +575,13 @@ TEST(Journey, PromptsOnlyBesideOpenQuestions)
     j.quit();
 }
 
-// "Satz kopieren" of the teaching window after a header sort: the list comes
-// back in the window's own order with the copy in it, and no column keeps
-// the arrow of the sort it no longer shows.
+// "Satz kopieren" of the teaching window after a header sort: the list keeps
+// its sort and its arrow with the copy in it, and the cursor stays on the
+// line it was on, not on its row number, which names another line now.
 TEST(Journey, CopyRowSortArrows)
 {
     Journey j;
-    StartSurveyYear(j, QStringLiteral("100002"));
+    StartSurveyYear(j, QStringLiteral("100001"));
     ASSERT_FALSE(HasFatalFailure());
     j.takeBoxes();
     j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
@@ -504,32 +590,41 @@ TEST(Journey, CopyRowSortArrows)
     ASSERT_FALSE(j.grids(window).isEmpty());
     platform::grid::qt::DataGrid& grid = *j.grids(window).at(0);
     const QStringList opening = ColumnTexts(grid, QStringLiteral("U71SatzID"));
-    ASSERT_GE(opening.size(), 2);
+    ASSERT_GE(opening.size(), 4);
 
-    // A click on the header of the teachers' column sorts by it, descending
-    // on the second click, so that the order differs from the opening one.
+    // A click on the header of the subjects' column sorts by it, so that
+    // the order differs from the opening one.
     auto* header = grid.header();
-    const int column = grid.model().columnIndex(QStringLiteral("U71LEHK"));
+    const int column = grid.model().columnIndex(QStringLiteral("U71FACH"));
     ASSERT_GE(column, 0);
-    const auto clickHeader = [&] {
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                        header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    };
-    clickHeader();
-    clickHeader();
-    ASSERT_EQ(header->sortMark(column), 2);
-    ASSERT_NE(ColumnTexts(grid, QStringLiteral("U71SatzID")), opening) << "the sort changed nothing";
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(header->sortMark(column), 1);
+    const QStringList sorted = ColumnTexts(grid, QStringLiteral("U71SatzID"));
+    ASSERT_NE(sorted, opening) << "the sort changed nothing";
 
-    j.clickCell(grid, 1, QStringLiteral("U71LEHK"));
+    j.clickCell(grid, 3, QStringLiteral("U71FACH"));
+    const QString line = grid.cellText(3, QStringLiteral("U71SatzID"));
     auto* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
     ASSERT_TRUE(toolbar);
     PressToolbarKey(toolbar, QStringLiteral("Kopieren"));
     const QStringList after = ColumnTexts(grid, QStringLiteral("U71SatzID"));
-    ASSERT_EQ(after.size(), opening.size() + 1) << "no row was copied";
-    EXPECT_EQ(after.mid(0, opening.size()), opening) << "the list is not in the window's own order";
-    for (int c = 0; c < grid.model().columnCount(); ++c)
-        EXPECT_EQ(header->sortMark(c), 0) << "an arrow stays on column " << c;
+    ASSERT_EQ(after.size(), sorted.size() + 1) << "no row was copied";
+    EXPECT_EQ(header->sortMark(column), 1) << "the subjects' column lost its arrow";
+    QStringList subjects = ColumnTexts(grid, QStringLiteral("U71FACH"));
+    QStringList ordered = subjects;
+    std::sort(ordered.begin(), ordered.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(subjects, ordered) << "the list is no longer sorted by subject";
+    for (const QString& id : sorted)
+        EXPECT_TRUE(after.contains(id)) << "line " << id.toStdString() << " went";
+    ASSERT_GE(grid.currentRow(), 1);
+    EXPECT_EQ(grid.cellText(grid.currentRow(), QStringLiteral("U71SatzID")), line)
+        << "the cursor left the line it was on";
+    auto* status = window->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), QStringLiteral("Satz %1 von %2").arg(grid.currentRow()).arg(after.size()));
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
     j.quit();
@@ -934,6 +1029,12 @@ TEST(Journey, SumsAfterTakeOver)
     j.clickCell(*staged, boy, QStringLiteral("Geschlecht"));
     j.type(QStringLiteral("4"));
     j.key(Qt::Key_Return);
+    const auto classCount = [&j] {
+        return j.app().db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz81 WHERE zSNR = '100002'")).value();
+    };
+    const qint64 classesBefore = classCount();
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Übernahme hat die Daten der Schule ersetzt"));
     j.click(table, QStringLiteral("Übernehmen"));
     ASSERT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmImportTabelle")) == nullptr; }));
     const auto stagedSex =
@@ -946,7 +1047,11 @@ TEST(Journey, SumsAfterTakeOver)
         SCOPED_TRACE(field);
         EXPECT_EQ(shownSum(field), QString::number(storedSum(field)));
     }
-    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    // The take-over says what it replaced.
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"Die Übernahme hat die Daten der Schule ersetzt:\r\nKlassen: " + QString::number(classesBefore)
+                                 + u" bisherige durch " + QString::number(classCount()) + u" übernommene");
     j.quit();
 }
 
@@ -1003,12 +1108,14 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
                     .ok());
 
     j.takeBoxes();
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
-    // The file's teacher takes the place of the school's demo teachers.
+    // The questions come once the file is checked, before anything is
+    // written. The file's teacher takes the place of the school's demo
+    // teachers.
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     // The file holds no teaching lines: the school's stay.
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
     j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
     QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
     ASSERT_TRUE(dialog) << "the delivery file dialog did not open";
@@ -1019,9 +1126,9 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
     ASSERT_EQ(boxes.size(), 4);
     // Each form is named by its own name; the caption names the new one.
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
-        << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
+        << boxes[2].text.toStdString();
+    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[2].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
     EXPECT_TRUE(j.mainWindow().windowTitle().contains(u"Schule " + school + u" - Grundschule"))
         << j.mainWindow().windowTitle().toStdString();
@@ -1039,13 +1146,13 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     ASSERT_TRUE(j.menuOffers(BelegePath({"SCD012 - Abgänge"})));
     j.takeBoxes();
     j.expectFileDialog(yearFolder + fileName);
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
     const QList<testing_support::SeenBox> again = j.takeBoxes();
-    ASSERT_FALSE(again.isEmpty());
-    EXPECT_TRUE(again[0].text.contains(QStringLiteral("bisher \"S\""))) << again[0].text.toStdString();
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_TRUE(again[2].text.contains(QStringLiteral("bisher \"S\""))) << again[2].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
     EXPECT_FALSE(j.menuOffers(BelegePath({"SCD012 - Abgänge"}))) << "a primary school's menus offer leavers";
 

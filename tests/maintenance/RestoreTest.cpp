@@ -240,7 +240,7 @@ TEST_F(RestoreTest, IdsTakenByAnotherSchoolBecomeTheLargestPlusOneAndChildrenFol
     EXPECT_EQ(newId, largest + 1);
     // The other teachers kept their ids; the detail rows of the renumbered
     // teacher point at its new id.
-    EXPECT_EQ(s.surveyCount(u"Satz61"_s, u"100005"_s), 2);
+    EXPECT_EQ(s.surveyCount(u"Satz61"_s, u"100005"_s), 3);
     const auto children = s.surveyValue(
         u"SELECT COUNT(*) FROM Satz62 WHERE zSNR = '100005' AND L62LEHK = ? AND L62Satz61ID <> ?"_s, {code, newId});
     EXPECT_EQ(children.toInt(), 0);

@@ -14,9 +14,8 @@
 #include "support/InstalledSchool.h"
 #include "support/QueryPlan.h"
 
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QMap>
-#include <QThread>
 
 #include <stdexcept>
 
@@ -556,6 +555,10 @@ TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
     EXPECT_FALSE(stored.contains(QStringLiteral("05b")) && stored[QStringLiteral("05b")].must == 0);
 }
 
+// The milliseconds of the run's clock in the tests that set it: a check
+// "takes" time by advancing them.
+qint64 runClock = 0;
+
 // The abort window's click arrives while the run lets window events run,
 // which it does once a record's checks have taken a while, whatever their
 // number: the run ends before the next record, keeps the findings and
@@ -570,10 +573,13 @@ TEST_F(CheckRunTest, AnAbortClickArrivingAfterASlowRecordEndsTheRunBeforeTheNext
     records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 1}, {QStringLiteral("05c"), 1}};
     def.checkedFlag = 3;
     // The first record's last check takes a while, as one that asks the
-    // database can.
+    // database can: 80 ms on the run's clock.
+    runClock = 0;
+    plausi::setEventClock([] { return runClock; });
+    const auto monotonicAgain = qScopeGuard([] { plausi::setEventClock({}); });
     def.recordChecks.append({"AB8", [](CheckRun<Row>&, const Row& r) {
                                  if (r.key == u"05a")
-                                     QThread::msleep(80);
+                                     runClock += 80;
                                  return true;
                              }});
     QStringList begun;
@@ -598,20 +604,32 @@ TEST_F(CheckRunTest, AnAbortClickArrivingAfterASlowRecordEndsTheRunBeforeTheNext
 }
 
 // A run of many quick records lets window events run now and then, not
-// after every record or check: no more often than every 50 ms, and once
-// before it begins.
+// after every record or check: once 50 ms have passed since they last ran,
+// and once before it begins.
 TEST_F(CheckRunTest, AQuickRunLetsWindowEventsRunOnlyNowAndThen)
 {
     for (int i = 0; i < 3000; ++i)
         records.append({QString::number(i), 1});
-    const int before = t.ui.eventPumps;
-    QElapsedTimer clock;
-    clock.start();
+    // Each record takes 1 ms on the run's clock; the 49th, 99th, ...
+    // millisecond since the pumps is not yet time for them, the 50th is.
+    runClock = 0;
+    plausi::setEventClock([] { return runClock; });
+    const auto monotonicAgain = qScopeGuard([] { plausi::setEventClock({}); });
+    def.recordChecks.append({"AB8", [](CheckRun<Row>&, const Row&) {
+                                 ++runClock;
+                                 return true;
+                             }});
+    int before = t.ui.eventPumps;
     RunChecks(t.app, def, CheckRunMode::AllRecords);
-    const qint64 took = clock.elapsed();
     EXPECT_EQ(stored.size(), 3000);
-    EXPECT_GE(t.ui.eventPumps - before, 1);
-    EXPECT_LE(t.ui.eventPumps - before, 1 + took / 50) << took << " ms";
+    EXPECT_EQ(t.ui.eventPumps - before, 1 + 3000 / 50);
+
+    // A run whose clock does not move lets them run only before it begins.
+    def.recordChecks.removeLast();
+    before = t.ui.eventPumps;
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(stored.size(), 3000);
+    EXPECT_EQ(t.ui.eventPumps - before, 1);
 }
 
 TEST_F(CheckRunTest, AFailedGateSkipsTheRecordsFurtherChecksButItsCountersAreWritten)

@@ -10,6 +10,9 @@
 //   kvq_crash_child delete <folder>      the deletion of all of the school's data
 //   kvq_crash_child build <folder>       "Bilden der Klassen" from the imported pupils (SIM)
 //   kvq_crash_child takeover <folder>    "Übernehmen" of the import table opened from the class window
+//   kvq_crash_child reading <folder>     Datei > Import > "Abteilungsdaten" of the file prepare wrote, the
+//                                         question answered No (the file's teachers merged into the school's)
+//   kvq_crash_child cleanup <folder>     the clean-up of orphaned rows a reading runs after its unit
 //   kvq_crash_child check <folder>       the class check run over all classes
 //   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
 //                                         adminrest=<digest of KVQVW.MDB without SIM> sim=<digest>
@@ -20,6 +23,7 @@
 // truncation, sync or deletion of a file in the folder; KVQ_COUNT=1 prints
 // the number of those operations of a run that was not killed.
 #include "core/App.h"
+#include "core/housekeeping/OrphanCleanup.h"
 #include "core/EvaluationProgram.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
@@ -38,7 +42,10 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/lid/MinuteModel.h"
 #include "support/FakeShellWindows.h"
+#include "platform/base/Text.h"
+#include "platform/files/Files.h"
 #include "transfer/DeleteSchoolData.h"
+#include "transfer/reader/DepartmentDataReading.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -79,6 +86,31 @@ bool run(platform::db::Database& db, const QString& statement, const QVariantLis
     if (!done.ok())
         std::fprintf(stderr, "%s: %s\n", qPrintable(statement), qPrintable(done.error().description));
     return done.ok();
+}
+
+// The department file the reading reads: the school's record, a contact
+// person, and teachers merged into the school's (a second reading of the
+// same file changes nothing more).
+bool writeDepartmentFile(const QString& base)
+{
+    const auto line = [](const QString& type, int length, std::initializer_list<std::pair<int, QString>> fields) {
+        QString text = QString(type + kSchool).leftJustified(length, u' ');
+        for (const auto& [position, value] : fields)
+            text.replace(position - 1, value.size(), value);
+        return text;
+    };
+    QStringList lines{u"00" + kSchool + u"160616V730V101212261557G          KVQPC V8.21.1",
+                      line(QStringLiteral("01"), 511,
+                           {{9, QStringLiteral("02")}, {11, QStringLiteral("G ")}, {23, QStringLiteral("Grundschule")},
+                            {228, QStringLiteral("Düsseldorf")}, {487, QStringLiteral("45")}}),
+                      line(QStringLiteral("05"), 168, {{9, QStringLiteral("Frau Neu")}})};
+    for (int i = 0; i < 60; ++i)
+        lines.append(line(QStringLiteral("61"), 104,
+                          {{9, QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'))}, {13, QStringLiteral("Neu %1").arg(i)},
+                           {84, QStringLiteral("0025.00")}}));
+    return platform::files::writeFileAtomic(QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")),
+                                            platform::text::toCp1252(lines.join(QStringLiteral("\r\n")) + u"\r\n"))
+        .ok();
 }
 
 // The school's data in both files: teachers with their time values and
@@ -157,7 +189,7 @@ int prepare(const QString& base)
     // The record of a rise of the school years, which the building empties.
     ok = ok && run(admin, QStringLiteral("INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)")) && simTx.commit().ok();
     core::CloseDatabases(app);
-    return ok ? 0 : 1;
+    return ok && writeDepartmentFile(base) ? 0 : 1;
 }
 
 // The column "erstellt" holds the moment a row was made, which the engine
@@ -359,12 +391,18 @@ int work(const QString& command, const QString& base)
     shell::ShellContext ctx{app, menu, windows, evaluation, {}};
 
     for (int i = 0; i < 4; ++i)
-        ui.queueAnswer(platform::ui::Answer::Yes);
+        ui.queueAnswer(command == u"reading" ? platform::ui::Answer::No : platform::ui::Answer::Yes);
     if (command == u"switch") {
         // The tick shows the hour model, whatever a run before left: a switch
         // towards minutes on data in minutes must convert nothing.
         menu.SetChecked(QStringLiteral("mnuOptUnterrichtInMin"), false);
         shell::SwitchMinuteModel(ctx);
+    } else if (command == u"reading") {
+        transfer::reader::RecordFileValues values;
+        values.ImportSource = 0;
+        (void)transfer::reader::ReadDepartmentData(app, values, QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")));
+    } else if (command == u"cleanup") {
+        core::ReorganiseData(app, 0);
     } else if (command == u"build") {
         (void)imports::BuildClassesFromPupils(app);
     } else if (command == u"check") {
@@ -398,7 +436,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|check|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|cleanup|check|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -407,7 +445,7 @@ int main(int argc, char* argv[])
     if (command == u"state")
         return state(args.at(2));
     if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover"
-        || command == u"check")
+        || command == u"reading" || command == u"cleanup" || command == u"check")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;

@@ -23,7 +23,7 @@ using testing_support::InstalledSchool;
 class FakeGate : public transfer::ExportGateWindows {
 public:
     QStringList shown;
-    void ShowHardErrors(core::App&) override { shown.append(QStringLiteral("hard errors")); }
+    void ShowHardErrors(core::App&, const QString&) override { shown.append(QStringLiteral("hard errors")); }
     void ShowUncheckedForms(core::App&) override { shown.append(QStringLiteral("unchecked forms")); }
 };
 

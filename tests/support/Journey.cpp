@@ -445,6 +445,16 @@ void Journey::expectBoxEnter(const QString& textPart)
     m_expectations.append({true, {}, textPart, {}, {}});
 }
 
+void Journey::expectBoxEscape(const QString& textPart)
+{
+    m_expectations.append({true, {}, textPart, {}, {}, Qt::Key_Escape});
+}
+
+void Journey::expectBoxClosed(const QString& textPart)
+{
+    m_expectations.append({true, {}, textPart, {}, {}, 0});
+}
+
 void Journey::expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act)
 {
     m_expectations.append({false, {}, {}, titleOrName, std::move(act)});
@@ -536,7 +546,8 @@ void Journey::onBoxShown(QWidget* widget)
     if (box->parentWidget())
         seen.owner = box->parentWidget()->window()->objectName();
     for (QAbstractButton* b : box->buttons())
-        seen.buttons.append(withoutMnemonic(b->text()));
+        if (!b->isHidden())
+            seen.buttons.append(withoutMnemonic(b->text()));
     QAbstractButton* press = nullptr;
     if (!m_expectations.isEmpty() && m_expectations.first().isBox) {
         const Expectation e = m_expectations.takeFirst();
@@ -544,16 +555,21 @@ void Journey::onBoxShown(QWidget* widget)
             ADD_FAILURE() << "box " << describe(seen).toStdString() << " does not say \"" << e.textPart.toStdString()
                           << '"';
         if (e.button.isEmpty()) {
-            // Enter goes to the box as a key: the button it presses is the
-            // box's own choice.
+            // The key goes to the box as a key, and the close button closes
+            // it as the window manager does: the button that answers is
+            // the box's own choice.
             closeModal(box, [&] {
                 QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-                QTest::keyClick(target, Qt::Key_Return);
-                if (QAbstractButton* pressed = box->clickedButton())
+                if (e.key == 0)
+                    box->close();
+                else
+                    QTest::keyClick(target, static_cast<Qt::Key>(e.key));
+                if (QAbstractButton* pressed = box->clickedButton(); pressed && !pressed->isHidden())
                     seen.pressed = withoutMnemonic(pressed->text());
                 boxes.append(seen);
                 if (box->isVisible()) {
-                    ADD_FAILURE() << "Enter does not answer the box " << describe(seen).toStdString();
+                    ADD_FAILURE() << (e.key == Qt::Key_Return ? "Enter" : e.key ? "Escape" : "The close button")
+                                  << " does not answer the box " << describe(seen).toStdString();
                     box->done(0);
                 }
             });

@@ -114,6 +114,11 @@ public:
     // The next message box is answered with Enter, as a person does who
     // takes what the box offers; `pressed` records the button Enter chose.
     void expectBoxEnter(const QString& textPart = {});
+    // The next message box is left by Escape, or by its title bar's close
+    // button, as a person does who wants to go back; `pressed` records
+    // the button that answered, empty when none of the shown ones did.
+    void expectBoxEscape(const QString& textPart = {});
+    void expectBoxClosed(const QString& textPart = {});
     // The next dialog (not a message box) whose title or object name is
     // titleOrName: `act` runs in its event loop once it shows.
     void expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
@@ -149,10 +154,11 @@ protected:
 private:
     struct Expectation {
         bool isBox = false;
-        QString button;  // empty for a box: Enter answers it
+        QString button;  // empty for a box: `key` answers it
         QString textPart;
         QString dialog;
         std::function<void(QWidget*)> act;
+        int key = Qt::Key_Return;  // or Qt::Key_Escape; 0: the title bar's close button
     };
     void onBoxShown(QWidget* box);
     void onDialogShown(QWidget* dialog);

@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
-#include "platform/base/Heap.h"
 #include "platform/db/Database.h"
 #include "support/RowFiller.h"
 
@@ -455,9 +454,6 @@ bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QStrin
 
 LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeSchoolKind kind, int scale)
 {
-    // The heap as the programs set it at their start: what the benchmarks
-    // measure is the program's run.
-    platform::KeepFreedHeapForTheNextRun();
     if (!core::CreateInstallation(app, dir.path() + u"/prog").ok() || !core::OpenDatabases(app).ok())
         return;
     // Lesson hours of 45 minutes, as the school's master record gives them.

@@ -164,7 +164,8 @@ TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
     EXPECT_EQ(ReadChosenDeliveryFile(t.app, entries.first()), DeliveryFileOutcome::Read);
 
     EXPECT_EQ(addresses(), written);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!")});
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei der Schule wurde eingelesen.\r\nAus der Datei '"
+                                        + entries.first().trimmed() + u"' wurden 9 Zeilen gelesen: 9 übernommen, 0 abgelehnt."});
     EXPECT_EQ(readBytes(DeliveryInboxPath(t.app)), readBytes(deliveryFile()));
     EXPECT_EQ(testing_support::OwnerGroupOtherRights(DeliveryInboxPath(t.app)), testing_support::kOwnerAlone);
     EXPECT_FALSE(t.ui.busyCursor);
@@ -189,6 +190,48 @@ TEST_F(DeliveryFileReadingTest, NoChoiceReadsNothingAndAFailureIsNeverReportedAs
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Die Lieferdatei " + archive() + u"/weg/V4100002.230"));
     EXPECT_FALSE(t.ui.busyCursor);
+}
+
+// A file of the school whose school record and contact person carry another
+// school's number: the lines are refused before the school's rows are
+// replaced, nothing of the school is lost, and the reading is not called
+// read.
+TEST_F(DeliveryFileReadingTest, LinesOfAnotherSchoolCostTheSchoolNothing)
+{
+    addSchoolRows(kSchool);
+    t.survey(QStringLiteral("DELETE FROM Satz05 WHERE zSNR = ?"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME) VALUES (?, 'Frau Alt')"), {kSchool});
+    const auto row = [&](const QString& statement) {
+        return platform::db::toText(t.app.db.SurveyDb->scalar(statement, {kSchool}).value());
+    };
+    const QString masterBefore = row(QStringLiteral("SELECT B01TKUR & '|' & B01MODEL FROM Satz01 WHERE zSNR = ?"));
+    ASSERT_FALSE(masterBefore.isEmpty());
+    const QString other = QStringLiteral("100004");
+    QString master = QString(u"01" + other).leftJustified(511, u' ');
+    master.replace(486, 2, QStringLiteral("45"));
+    QString contact = QString(u"05" + other).leftJustified(168, u' ');
+    contact.replace(8, 8, QStringLiteral("Herr Neu"));
+    const QString header = u"00" + kSchool + u"160616V730V101212261557GY         KVQPC V8.21.1";
+    WriteFile(archive() + u"/V4100002.230", QString(header + u"\r\n" + master + u"\r\n" + contact + u"\r\n").toLatin1());
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    t.ui.messages.clear();
+
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + archive() + u"/V4100002.230"), DeliveryFileOutcome::NotRead);
+    EXPECT_EQ(row(QStringLiteral("SELECT B01TKUR & '|' & B01MODEL FROM Satz01 WHERE zSNR = ?")), masterBefore);
+    EXPECT_EQ(row(QStringLiteral("SELECT N05ANAME FROM Satz05 WHERE zSNR = ?")), QStringLiteral("Frau Alt"));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), other), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz05"), other), 0);
+    const QString foreign = QStringLiteral(", Feld Schulnummer: die Schulnummer „100004“ ist nicht die der Schule (100002).");
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei wurde nicht eingelesen.\r\nAus der Datei '" + archive()
+                                        + u"/V4100002.230' wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt.\r\n\r\n"
+                                          u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Satzart 01"
+                                        + foreign + u"\r\nZeile 3, Satzart 05" + foreign});
+    const auto logged = t.app.db.AdminDb->firstColumn(QStringLiteral("SELECT Grund & ' | ' & Left(satz, 8) FROM Protokoll"));
+    ASSERT_TRUE(logged.ok());
+    QStringList reasons;
+    for (const QVariant& v : logged.value())
+        reasons.append(v.toString());
+    EXPECT_EQ(reasons, (QStringList{u"Zeile 2, Satzart 01" + foreign + u" | 01100004", u"Zeile 3, Satzart 05" + foreign + u" | 05100004"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteWatch.h"
+#include "platform/files/Files.h"
 #include "school/SchoolMasterData.h"
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace transfer::reader;
@@ -58,7 +60,7 @@ QString TeacherWithObligation(const QString& obligation)
 
 QString Teaching()
 {
-    return RecordLine(QStringLiteral("71"), kSchool, 60);
+    return RecordLine(QStringLiteral("71"), kSchool, 60, {{39, QStringLiteral("D ")}});
 }
 
 class ReadingTest : public ReaderTest {
@@ -369,7 +371,8 @@ TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
 
 // A vocational college's reading makes the working copy and a second one:
 // copies an earlier reading left are replaced, and both go after the
-// reading; after a failed step they stay, with the file's bytes and rights.
+// reading, after a failed step too; while they exist they have the rights
+// of the school's data.
 TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
 {
     testing_support::ScopedUmask mask(022);
@@ -399,16 +402,26 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     EXPECT_FALSE(QFile::exists(second));
 
     // A folder where the second copy goes: the reading goes on, and its
-    // copies stay for a look at what went wrong.
+    // working copy still goes at the end.
     ASSERT_TRUE(QDir().mkpath(second + u"/inhalt"));
     leave(first);
-    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
-    QFile kept(first);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), bytes);
-    // The copy holds the school's data: its user's alone, whatever the
-    // file's own rights (readable by all here).
-    EXPECT_EQ(testing_support::OwnerGroupOtherRights(first), testing_support::kOwnerAlone);
+    // While the reading runs the copy holds the school's data: its user's
+    // alone, whatever the file's own rights (readable by all here).
+    std::optional<QFileDevice::Permissions> rightsSeen;
+    QByteArray bytesSeen;
+    ReadingServices services;
+    services.LoadSchoolMasterData = [&](core::App&) {
+        rightsSeen = testing_support::OwnerGroupOtherRights(first);
+        QFile copy(first);
+        if (copy.open(QIODevice::ReadOnly))
+            bytesSeen = copy.readAll();
+        return true;
+    };
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path, services), ReadingResult::Read)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(rightsSeen, testing_support::kOwnerAlone);
+    EXPECT_EQ(bytesSeen, bytes);
+    EXPECT_FALSE(QFile::exists(first));
     EXPECT_TRUE(QFileInfo(second).isDir());
 }
 
@@ -547,6 +560,128 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
     EXPECT_EQ(loads, 2);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+}
+
+// The working copy goes however the reading ends: refused as another
+// school's file, and, for a reading killed midway, at the next reading's
+// start, whatever file that one reads.
+TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
+{
+    EXPECT_EQ(read({HeaderLine(QStringLiteral("100003"), QStringLiteral("V730")), Record01V730(QStringLiteral("45"))},
+                   QStringLiteral("fremd.txt")),
+              ReadingResult::EndedEarly);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!")});
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("fremd.AB$"))));
+
+    // What a reading leaves while it runs, kept as a kill would leave it.
+    t.app.DepartmentMode = true;
+    const QString note = platform::files::joinPath(t.app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
+    const QString copy = t.path(QStringLiteral("unterbrochen.AB$"));
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray notedWhileRunning, copyWhileRunning;
+    ReadingServices services;
+    services.LoadSchoolMasterData = [&](core::App&) {
+        notedWhileRunning = bytesOf(note);
+        copyWhileRunning = bytesOf(copy);
+        return true;
+    };
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    ASSERT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("unterbrochen.txt"), lines), services),
+              ReadingResult::Read);
+    ASSERT_FALSE(notedWhileRunning.isEmpty());
+    ASSERT_FALSE(copyWhileRunning.isEmpty());
+    EXPECT_FALSE(QFile::exists(note));
+    EXPECT_FALSE(QFile::exists(copy));
+    t.writeFile(QStringLiteral("unterbrochen.AB$"), copyWhileRunning);
+    ASSERT_TRUE(platform::files::writeFileAtomic(note, notedWhileRunning).ok());
+
+    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("weiter.txt"), lines)), ReadingResult::Read);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("weiter.AB$"))));
+    EXPECT_FALSE(QFile::exists(note));
+    EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("unterbrochen.txt"))));
+}
+
+// Broken lines of a department file: each is refused before anything is
+// written, never stored, logged in Protokoll and named in the one closing
+// notice; the file's good lines are read. A file as a whole (empty, UTF-8,
+// binary) is refused or read as what it is.
+TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
+{
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    const QString good = RecordLine(QStringLiteral("61"), kSchool, 104,
+                                    {{9, QStringLiteral("GUT")}, {13, QStringLiteral("Gut")}, {84, QStringLiteral("0025.00")}});
+    const auto teacher = [](std::initializer_list<std::pair<int, QString>> fields, int length = 104) {
+        return RecordLine(QStringLiteral("61"), kSchool, length, fields);
+    };
+    QString foreign = teacher({{9, QStringLiteral("FREM")}});
+    foreign.replace(2, 6, QStringLiteral("100003"));
+    struct Case {
+        const char* name;
+        QString line;      // the broken line, line 4 of the file
+        QString refusal;   // its refusal in the notice
+    };
+    const Case cases[] = {
+        {"too few characters", QStringLiteral("61100002KUR Kurz"),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist mit 16 Zeichen zu kurz, erwartet werden mindestens 104.")},
+        {"a letter in a number", teacher({{9, QStringLiteral("ZAHL")}, {84, QStringLiteral("00x0.00")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
+        {"the 31st of February", teacher({{9, QStringLiteral("TAG")}, {68, QStringLiteral("31021970")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld Geburtsdatum: „31.02.1970“ ist kein Tag.")},
+        {"an empty key", teacher({{13, QStringLiteral("Ohne Kürzel")}}),
+         QStringLiteral("Zeile 4, Satzart 61, Feld L61LEHK: fehlt.")},
+        {"another school's number", foreign,
+         QStringLiteral("Zeile 4, Satzart 61, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002).")},
+        {"5,000 characters", teacher({{9, QStringLiteral("LANG")}}, 5000),
+         QStringLiteral("Zeile 4, Satzart 61: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.")},
+    };
+    const QString teachers = QStringLiteral("SELECT L61LEHK, L61LNAM, L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        t.ui.messages.clear();
+        const QString path = writeRecordFile(QStringLiteral("kaputt.txt"), {header, Record01V730(QStringLiteral("45")), good, c.line});
+        EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read);
+        // The good line's 25 hours in the school's minutes.
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("GUT|Gut|1125")});
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), QStringLiteral("100003")), 0);
+        EXPECT_EQ(shownTexts(), QStringList{u"Aus der Datei '" + path + u"' wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt."
+                                            u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + c.refusal});
+        EXPECT_EQ(protokoll(), QStringList{c.refusal + u" | " + c.line});
+    }
+
+    // A UTF-8 file is read as UTF-8: the teacher's name as written.
+    t.survey(QStringLiteral("DELETE FROM Satz61"));
+    t.ui.messages.clear();
+    const QString utf8 = t.writeFile(QStringLiteral("utf8.txt"),
+                                     QString(header + u"\r\n" + Record01V730(QStringLiteral("45")) + u"\r\n"
+                                             + teacher({{9, QStringLiteral("MUE")}, {13, QStringLiteral("Müller")}}) + u"\r\n")
+                                         .toUtf8());
+    EXPECT_EQ(ReadDepartmentData(t.app, values, utf8), ReadingResult::Read);
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("MUE|Müller|0")});
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << shownTexts().join(u'\n').toStdString();
+
+    // An empty and a binary file change nothing and say why.
+    const QStringList before = testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3);
+    const QString empty = t.writeFile(QStringLiteral("leer.txt"), QByteArray());
+    const QString binary = t.writeFile(QStringLiteral("binaer.txt"), QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10));
+    const struct {
+        QString path;
+        QString message;
+    } files[] = {
+        {empty, u"Die Datei '" + empty + u"' ist leer. Es wurde nichts eingelesen."},
+        {binary, QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,\r\nder Einlesevorgang wird abgebrochen.")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        t.ui.messages.clear();
+        EXPECT_EQ(ReadDepartmentData(t.app, values, f.path), ReadingResult::EndedEarly);
+        EXPECT_EQ(shownTexts(), QStringList{f.message});
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), before);
+    }
 }
 
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
@@ -760,7 +895,9 @@ TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)
     const QStringList rows = protokoll();
     ASSERT_EQ(rows.size(), 1) << rows.join(u'\n').toStdString();
     EXPECT_TRUE(rows[0].endsWith(other));
-    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002")));
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Zeile 3, Satzart 01, Feld Schulnummer: die Schulnummer „100003“ ist "
+                                                  "nicht die der Schule (100002). | ")))
+        << rows[0].toStdString();
     EXPECT_EQ(stored(QStringLiteral("B01TKUR"), QStringLiteral("100003")), QStringLiteral("Andere Schule"));
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Gymnasium Süd"));
 

@@ -1,10 +1,12 @@
 #include "RecordFileFixture.h"
 
 #include "core/App.h"
+#include "core/BuildKind.h"
 #include "platform/base/Text.h"
 #include "transfer/ExportGate.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/RecordFile.h"
+#include "transfer/defaults/DefaultDataLayout.h"
 #include "support/DatabaseFaults.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <tuple>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
@@ -25,11 +28,13 @@ class ScriptedGateWindows : public transfer::ExportGateWindows {
 public:
     bool armExit = false;
     int hardErrorLists = 0;
+    QString hardErrorCount;
     QStringList uncheckedShown;
 
-    void ShowHardErrors(core::App& app) override
+    void ShowHardErrors(core::App& app, const QString& count) override
     {
         ++hardErrorLists;
+        hardErrorCount = count;
         app.EmergencyExitArmed = false;
         app.UserCancelled = false;
         if (armExit)
@@ -74,6 +79,21 @@ public:
         t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART) "
                 u"VALUES ('100002', ?, 'K1', 'ZZ99', '02.05.2023', '1')"_s,
                 {beleg});
+    }
+
+    // The school has read the office's default data of the kinds named, of
+    // the survey's year, under the marker of this build.
+    void defaultDataRead(bool tracks, bool addresses)
+    {
+        const QString year = QString::number(transfer::defaults::DefaultDataYear(t.app.SchoolYearText));
+        const QString marker = transfer::DefaultDataMarker(t.app, core::TestBuild);
+        t.admin(u"DELETE * FROM Vorgabe WHERE zSNR = '100002'"_s);
+        t.admin(u"INSERT INTO Vorgabe (zSNR, SCDDatei, AdressenDatei, Schuljahr) VALUES ('100002', ?, ?, '')"_s,
+                {tracks ? marker : QString(), addresses ? marker : QString()});
+        if (tracks)
+            t.survey(u"UPDATE Satz51 SET V51JAHR = ?, V51VORGABE = True WHERE zSNR = '100002'"_s, {year});
+        if (addresses)
+            t.survey(u"UPDATE Satz02 SET B02VORDAT = ? WHERE zSNR = '100002'"_s, {year});
     }
 
     bool prepare() { return transfer::PrepareDelivery(t.app, menus, windows); }
@@ -157,6 +177,32 @@ TEST_F(ExportGateTest, GateStatesDecideWhetherTheDeliveryIsWritten)
          [](ExportGateTest& f) { f.hardError(11); f.t.app.school.SchoolIsClosing = true; }, false, {}, 1, {}},
         {"address default data expected", [](ExportGateTest& f) { f.t.app.school.PresetDataExpected = true; }, false,
          {u"Achtung: "_s + ad}, 0, {}},
+        {"address default data expected and read",
+         [](ExportGateTest& f) {
+             f.t.app.school.PresetDataExpected = true;
+             f.defaultDataRead(false, true);
+         },
+         true, {}, 0, {}},
+        {"leaver track default data required and read, address default data expected but not read",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.t.app.school.PresetDataExpected = true;
+             f.defaultDataRead(true, false);
+         },
+         false, {u"Achtung: "_s + ad}, 0, {}},
+        {"both kinds of default data required and read",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.t.app.school.PresetDataExpected = true;
+             f.defaultDataRead(true, true);
+         },
+         true, {}, 0, {}},
+        {"address default data read, leaver track default data required but not read",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.defaultDataRead(false, true);
+         },
+         false, {u"Achtung: "_s + sd}, 0, {}},
         {"address default data are not asked of a closing school",
          [](ExportGateTest& f) {
              f.t.app.school.PresetDataExpected = true;
@@ -394,6 +440,47 @@ TEST_F(ExportGateTest, AHardFindingOfEveryFormHoldsTheDelivery)
                 {beleg, QString::fromUtf16(symbol)});
         EXPECT_TRUE(transfer::HardErrorsRemain(t.app));
     }
+}
+
+// The refusal says how many hard errors hold the delivery and in which
+// forms, in the order of their Beleg numbers; a finding that is no hard
+// error, or of a form the school's catalogue has no row for, is not
+// counted; a count that cannot be read holds the delivery and says why.
+TEST_F(ExportGateTest, TheRefusalCountsTheHardErrorsOfEachForm)
+{
+    readyGymnasium();
+    t.admin(u"DELETE FROM PlausiTabelle"_s);
+    const std::tuple<int, const char16_t*, const char16_t*, const char16_t*> findings[] = {
+        {8, u"K1", u"BA410   ", u"1"}, {8, u"K2", u"BA410   ", u"1"}, {20, u"K1", u"EB870", u"1"},
+        {8, u"K3", u"BA410   ", u"2"},  // a must error: not counted
+    };
+    for (const auto& [beleg, id, symbol, art] : findings)
+        t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART) "
+                u"VALUES ('100002', ?, ?, ?, '02.05.2023', ?)"_s,
+                {beleg, QString::fromUtf16(id), QString::fromUtf16(symbol), QString::fromUtf16(art)});
+    const auto forms = transfer::HardErrorsByForm(t.app);
+    ASSERT_TRUE(forms.ok()) << forms.error().description.toStdString();
+    ASSERT_EQ(forms.value().size(), 2);
+    EXPECT_EQ(forms.value().at(0).beleg, 8);
+    EXPECT_EQ(forms.value().at(0).count, 2);
+    EXPECT_EQ(forms.value().at(1).beleg, 20);
+    EXPECT_EQ(forms.value().at(1).count, 1);
+    const QString text = u"Es sind noch 3 harte Fehler vorhanden:\r\nKLD323 - Klassendaten: 2\r\nAltersstruktur: 1"_s;
+    EXPECT_EQ(transfer::HardErrorCountText(forms), text);
+
+    EXPECT_FALSE(prepare());
+    EXPECT_EQ(windows.hardErrorLists, 1);
+    EXPECT_EQ(windows.hardErrorCount, text);
+
+    t.admin(u"DELETE FROM PlausiTabelle WHERE Beleg = 8"_s);
+    EXPECT_EQ(transfer::HardErrorCountText(transfer::HardErrorsByForm(t.app)),
+              u"Es ist noch 1 harter Fehler vorhanden:\r\nAltersstruktur: 1"_s);
+
+    testing_support::FailReadsOf(t.app.paths.AdminDbPath, u"PlausiTabelle"_s);
+    const auto unread = transfer::HardErrorsByForm(t.app);
+    EXPECT_FALSE(unread.ok());
+    EXPECT_TRUE(transfer::HardErrorsRemain(t.app));
+    EXPECT_TRUE(transfer::HardErrorCountText(unread).startsWith(u"Die harten Fehler konnten nicht gezählt werden: "_s));
 }
 
 }  // namespace

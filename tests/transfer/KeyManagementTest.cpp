@@ -308,16 +308,28 @@ TEST_F(KeyManagementTest, TheDeliveryFileIsEncryptedForTheOffice)
 
 TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
 {
-    run(u"entschlüsseln"_s);
-    EXPECT_EQ(texts(), QStringList{u"Entschlüsseln: Schlüssel für die Schulnummer 100001 ist nicht vorhanden! Bitte "
-                                   u"einen neuen Schlüssel erstellen, oder ein gesichertes Schlüsselpaar einlesen."_s});
-
-    s.storeKeys(FixedSchoolKeyPair());
     testing_support::NoFormWindows windows;
     transfer::defaults::DefaultDataCommand reading{s.app, windows, nullptr, {true, true, true}, false};
     const QString target = s.app.paths.DefaultDataDir + u"LV100001.230"_s;
     const QString question = u"Hinweis: Entschlüsselte Vorgabedaten '"_s + target
                              + u"' gefunden. Möchten Sie diese Datei einlesen?"_s;
+
+    // Without a key pair an encrypted file is refused for the missing key
+    // alone, and nothing is written; a plain file is read as it is.
+    s.ui.queueFile(officeFile(u"LV100001_20090210_103045.23X"_s, kDefaultData));
+    run(u"entschlüsseln"_s, &reading);
+    EXPECT_EQ(texts(), QStringList{u"Entschlüsseln: Schlüssel für die Schulnummer 100001 ist nicht vorhanden! Bitte "
+                                   u"einen neuen Schlüssel erstellen, oder ein gesichertes Schlüsselpaar einlesen."_s});
+    EXPECT_FALSE(QFileInfo::exists(target));
+    s.ui.messages.clear();
+    s.ui.queueFile(s.writeFile(u"prog/KVQPC32/EINGANG/LV100001.230"_s, kDefaultData));
+    s.ui.queueAnswer(platform::ui::Answer::No);
+    run(u"entschlüsseln"_s, &reading);
+    EXPECT_EQ(texts(), QStringList{question});
+    EXPECT_EQ(CryptoSchool::bytesOf(target), kDefaultData);
+    QFile::remove(target);
+
+    s.storeKeys(FixedSchoolKeyPair());
 
     // Decrypted now: the success, then the reading's question (No).
     s.ui.messages.clear();

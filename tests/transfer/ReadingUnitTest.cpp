@@ -47,7 +47,7 @@ QString TeacherLine(const QString& code)
 
 QString TeachingLine()
 {
-    return RecordLine(QStringLiteral("71"), kSchool, 60);
+    return RecordLine(QStringLiteral("71"), kSchool, 60, {{39, QStringLiteral("D ")}});
 }
 
 // Whether another connection to the file may write now: no write
@@ -131,10 +131,12 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         bool teachingRows;  // the teaching question asks first
         int lostLines;      // the lines after the header the lost unit had stored
     };
+    // The questions come before the reading writes anything: its one commit
+    // loses every line it stored, whatever was asked.
     const Case cases[] = {
-        {"the last commit", false, false, 4},
-        {"the commit before the teacher question", true, false, 1},
-        {"the commit before the teaching question", false, true, 3},
+        {"no question", false, false, 4},
+        {"after the teacher question", true, false, 4},
+        {"after the teaching question", false, true, 4},
     };
     // Connections opened from now on go through the fault layer.
     platform::db::faults::setHook([](platform::db::faults::Operation, const QString&) { return SQLITE_OK; });
@@ -176,9 +178,18 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         EXPECT_EQ(shown.icon, platform::ui::Icon::Critical);
         const QString description = shown.text.mid(kLost.size());
         EXPECT_FALSE(description.isEmpty());
-        // No question is asked once the reading's writes are lost.
+        // Each question was asked before the loss, and only when the school
+        // had rows of its table.
+        QStringList asked;
         for (const auto& m : t.ui.messages)
-            EXPECT_TRUE(m.text != kLidQuestion && m.text != kUvdQuestion) << m.text.toStdString();
+            if (m.text == kLidQuestion || m.text == kUvdQuestion)
+                asked.append(m.text);
+        QStringList expectedQuestions;
+        if (c.teacherRows)
+            expectedQuestions.append(kLidQuestion);
+        if (c.teachingRows)
+            expectedQuestions.append(kUvdQuestion);
+        EXPECT_EQ(asked, expectedQuestions);
         // The lines the lost unit had stored are logged with the failure;
         // those the reading did not reach are not logged at all.
         const QStringList logged = protokoll();
@@ -189,8 +200,8 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
                 EXPECT_FALSE(logged.join(u'\n').contains(lines[i])) << i;
             }
         }
-        EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
-        QFile::remove(t.path(QStringLiteral("einheit.AB$")));
+        // The working copy goes when the reading ends, failed too.
+        EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
 
         // The connection is sound: the same reading now goes through.
         t.ui.messages.clear();
@@ -239,9 +250,14 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     ASSERT_TRUE(core::OpenDatabases(app).ok());
     QStringList asked;
     QList<bool> othersMayWrite;
+    // At each question the school is wholly as before the reading: a
+    // reading killed while one waits leaves nothing half read.
+    QStringList rowsBefore;
+    QList<bool> asBefore;
     ui.probe = [&](const platform::ui::Message& m) {
         asked.append(m.text);
         othersMayWrite.append(OthersMayWrite(app.paths.SurveyDbPath));
+        asBefore.append(schoolRows() == rowsBefore);
     };
     // The probe tells an open write transaction when there is one.
     ASSERT_TRUE(app.db.SurveyDb->beginTransaction().ok());
@@ -255,10 +271,13 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     ui.queueAnswer(Answer::Yes);  // the teachers are replaced
     ui.queueAnswer(Answer::No);   // the teaching rows are added to
     RecordFileValues file;
+    rowsBefore = schoolRows();
+    asBefore.clear();
     EXPECT_EQ(ReadDepartmentData(app, file, path), ReadingResult::Read);
     EXPECT_EQ(asked, (QStringList{kLidQuestion, kUvdQuestion}));
     EXPECT_EQ(othersMayWrite, (QList<bool>{true, true}));
-    // The answers took effect, and what was read before the questions stayed.
+    EXPECT_EQ(asBefore, (QList<bool>{true, true}));
+    // The answers took effect.
     EXPECT_EQ(storedAddress(), QStringLiteral("Neu@schule.example"));
     EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
                                         QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {kSchool}, 1),
@@ -273,10 +292,10 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     RecordFileValues defaults;
     defaults.ReadingDefaultData = true;
     const QStringList oldAddresses{HeaderLine(kSchool, QStringLiteral("V730")), SchoolLine(QStringLiteral("Neu")),
-                                   RecordLine(QStringLiteral("02"), kSchool, 100, {{97, QStringLiteral("2019")}})};
+                                   RecordLine(QStringLiteral("02"), kSchool, 130, {{9, QStringLiteral("A")}, {127, QStringLiteral("2019")}})};
     EXPECT_EQ(ReadDepartmentData(app, defaults, writeRecordFile(QStringLiteral("vorgabe.txt"), oldAddresses)), ReadingResult::Read);
-    // The teacher and teaching questions follow, the rows being there.
-    EXPECT_EQ(asked.value(0), QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"));
+    // The teacher and teaching questions first, the rows being there.
+    EXPECT_EQ(asked, (QStringList{kLidQuestion, kUvdQuestion, QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen")}));
     EXPECT_EQ(othersMayWrite, QList<bool>(asked.size(), true));
     core::CloseDatabases(app);
 }
@@ -355,7 +374,7 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
                             [&](const QString& line) {
                                 return insertTeacher(CutText(line, 9, 4)).ok() ? LineOutcome{} : LineOutcome{false, {}};
                             }),
-              2);
+              1);  // the school's lines; the other school's is refused
     EXPECT_TRUE(unit.isOpen());
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 1);
     EXPECT_EQ(CountSeenByAnotherConnection(t.app.paths.SurveyDbPath, teachers), 0);
@@ -367,7 +386,7 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
                                 return platform::Status(platform::Error{3022, QStringLiteral("abgelehnt")});
                             },
                             [](const QString&) { return LineOutcome{}; }),
-              2);
+              1);
     EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 1), QStringList{QStringLiteral("ABCD")});
     EXPECT_TRUE(logged.isEmpty());
     // Inside a reader's own savepoint the unit cannot end.
@@ -381,8 +400,9 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
     EXPECT_EQ(t.app.db.SurveyDb->transactionDepth(), 0);
     EXPECT_EQ(CountSeenByAnotherConnection(t.app.paths.SurveyDbPath, teachers), 1);
     const QString foreign = QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen.");
-    EXPECT_EQ(logged, (QStringList{foreign + u" | " + otherSchool.left(12), u"abgelehnt | " + TeacherLine(QStringLiteral("ABCD")).left(12),
-                                   u"abgelehnt | " + otherSchool.left(12)}));
+    // The other school's line is refused by each call before its work.
+    EXPECT_EQ(logged, (QStringList{foreign + u" | " + otherSchool.left(12), foreign + u" | " + otherSchool.left(12),
+                                   u"abgelehnt | " + TeacherLine(QStringLiteral("ABCD")).left(12)}));
 
     // A step that ended the unit's transaction itself: the unit counts as
     // ended, and the next one begins anew.

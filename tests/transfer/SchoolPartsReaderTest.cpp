@@ -96,6 +96,66 @@ TEST_F(SchoolPartsTest, FurtherSchoolSectionsByTrackSchoolAndVersion)
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
+// A section of another school's number is refused, not added for that
+// school; a section stored without a track or focus (Null, as the directory
+// or a reading under another school form left it) is the same section as a
+// line's blank one, never added a second time.
+TEST_F(SchoolPartsTest, SectionsOfAnotherSchoolAndBlankPartsAreNotAdded)
+{
+    struct Case {
+        const char* name;
+        QString form;
+        QString stored;  // INSERT of the stored row's SGL and FSP
+        QString school;
+        QString fields;  // positions 9-13
+        QStringList expected;
+        bool refused;
+    };
+    const QString other = QStringLiteral("100004");
+    const Case cases[] = {
+        {"another school's focus", QStringLiteral("BK"), QString(), other, QStringLiteral("   LE"), {}, true},
+        {"another school's track", QStringLiteral("GE"), QString(), other, QStringLiteral("A    "), {}, true},
+        {"stored without track, read as a track school", QStringLiteral("GE"), QStringLiteral("Null, 'LE'"), kSchool,
+         QStringLiteral("   LE"), {QStringLiteral("|LE")}, false},
+        {"stored without focus, read as a track school", QStringLiteral("GE"), QStringLiteral("'A', Null"), kSchool,
+         QStringLiteral("A    "), {QStringLiteral("A|")}, false},
+        {"stored without focus, read as another school", QStringLiteral("BK"), QStringLiteral("'A', Null"), kSchool,
+         QStringLiteral("A    "), {QStringLiteral("A|")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rejected.clear();
+        t.directory(QStringLiteral("DELETE FROM WeitereSF"));
+        if (!c.stored.isEmpty())
+            t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('" + kSchool + u"', " + c.stored + u')');
+        t.app.school.SchoolForm = c.form;
+        ReaderCall call = callFor(QStringLiteral("V730"), {RecordLine(QStringLiteral("04"), c.school, 13, {{9, c.fields}})});
+        ReadSatz04(call);
+        EXPECT_EQ(rows(*t.app.db.SchoolDirectoryDb,
+                       QStringLiteral("SELECT IIf(IsNull(SGL), '', SGL), IIf(IsNull(FSP), '', FSP) FROM WeitereSF WHERE SNR = ?"), 2),
+                  c.expected);
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SchoolDirectoryDb, QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ?"),
+                                            {other}, 1),
+                  QStringList());
+        EXPECT_EQ(rejected, c.refused ? QStringList{QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen.")}
+                                      : QStringList());
+    }
+}
+
+// A replacing reader whose lines all carry another school's number refuses
+// them before it deletes: the school keeps its contact person.
+TEST_F(SchoolPartsTest, AContactPersonOfAnotherSchoolReplacesNothing)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME) VALUES (?, 'Alt')"), {kSchool});
+    ReaderCall call = callFor(QStringLiteral("V730"),
+                              {RecordLine(QStringLiteral("05"), QStringLiteral("100004"), 168, {{9, QStringLiteral("Neu")}})});
+    ReadSatz05(call);
+    EXPECT_EQ(rows(*t.app.db.SurveyDb, QStringLiteral("SELECT N05ANAME FROM Satz05 WHERE zSNR = ?"), 1),
+              QStringList{QStringLiteral("Alt")});
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz05"), QStringLiteral("100004")), 0);
+    EXPECT_EQ(rejected, QStringList{QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen.")});
+}
+
 TEST_F(SchoolPartsTest, ContactPersonOnlyReplacedByALine)
 {
     t.survey(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME) VALUES (?, 'Alt')"), {kSchool});

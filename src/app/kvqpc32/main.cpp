@@ -1,6 +1,5 @@
 // KVQPC32: the main program.
 #include "app/kvqpc32/MainProgram.h"
-#include "platform/base/Heap.h"
 
 #include <QApplication>
 
@@ -8,7 +7,6 @@
 
 int main(int argc, char* argv[])
 {
-    platform::KeepFreedHeapForTheNextRun();
     QApplication application(argc, argv);
     // The command line as one text, and the program's folder.
     app::MainProgram program(QCoreApplication::applicationDirPath() + u'/',

@@ -1,7 +1,6 @@
 // Telvan32: the evaluation program, started by the main program with the
 // school number at the end of its command line.
 #include "app/telvan32/EvaluationProgram.h"
-#include "platform/base/Heap.h"
 
 #include "core/App.h"
 
@@ -11,7 +10,6 @@
 
 int main(int argc, char* argv[])
 {
-    platform::KeepFreedHeapForTheNextRun();
     QApplication application(argc, argv);
     // The command line as one text, as the main program passes it, and the
     // program's folder.

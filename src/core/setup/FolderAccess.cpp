@@ -37,12 +37,25 @@ bool isStickyFolder(const QString& folder)
     return (st.st_mode & S_ISVTX) != 0;
 }
 
+std::function<bool(const QString&)>& FolderRefusalHook()
+{
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void setFolderRefusalHook(std::function<bool(const QString& path)> hook)
+{
+    FolderRefusalHook() = std::move(hook);
+}
 
 bool CanOpenFolder(const QString& path)
 {
     const QString found = platform::files::findCaseInsensitive(native(path));
     if (found.isEmpty())
+        return false;
+    if (const auto& refused = FolderRefusalHook(); refused && refused(found))
         return false;
     const QFileInfo info(found);
     return info.isDir() && info.isReadable() && info.isExecutable();

@@ -5,6 +5,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 // Folders and copies of the school's data. School data are personal data:
 // whatever the process's file-creation mask, a folder the program makes is
 // its user's alone (0700) and so is a file it copies or creates (0600);
@@ -16,6 +18,12 @@ namespace core {
 // Whether the folder exists (whatever the case of its name) and the program
 // may list and enter it.
 bool CanOpenFolder(const QString& path);
+
+// A hook through which a test makes a folder one the program may not open,
+// also when the test runs as the administrator, whom the system lets open
+// every folder: CanOpenFolder() is false for a folder the hook answers true
+// for. An empty hook asks the system alone again; the program never sets one.
+void setFolderRefusalHook(std::function<bool(const QString& path)> hook);
 
 // Makes the folder (and missing folders above it) when it is missing: 0700,
 // or 0770 in a group share; true when it exists afterwards.

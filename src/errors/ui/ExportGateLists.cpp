@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace errors::ui {
 
@@ -39,20 +40,19 @@ constexpr int kLabelHeightTwips = 240;
 
 }  // namespace
 
-frmHarteFehler::frmHarteFehler(core::App& app, QWidget* parent) : QDialog(parent), m_app(app)
+frmHarteFehler::frmHarteFehler(core::App& app, const QString& count, QWidget* parent) : QDialog(parent), m_app(app)
 {
     // A fixed dialog border without a close box: OK is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Daten bereitstellen"));
     core::ui::MarkAsForm(this, QStringLiteral("frmHarteFehler"));
-    setFixedSize(twipsRect(this, 0, 0, 4305, 4080).size());
 
     m_achtung = new QLabel(QStringLiteral("A C H T U N G  !!!"), this);
     m_achtung->setObjectName(QStringLiteral("Achtung"));
     m_achtung->setFont(fontOf("MS Sans Serif", 9.75));
     m_achtung->setAlignment(Qt::AlignCenter);
     colourText(m_achtung, Qt::red);
-    m_achtung->setGeometry(twipsRect(this, 240, 120, 3660, 360));
+    m_achtung->setFixedWidth(twipsRect(this, 0, 0, 3660, 360).width());
     m_achtung->installEventFilter(this);
 
     const QString crlf = platform::text::CrLf;
@@ -68,13 +68,33 @@ frmHarteFehler::frmHarteFehler(core::App& app, QWidget* parent) : QDialog(parent
     m_hinweis->setWordWrap(true);
     m_hinweis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     colourText(m_hinweis, Qt::blue);
-    m_hinweis->setGeometry(twipsRect(this, 240, 600, 3660, 2625));
+    m_hinweis->setFixedWidth(m_achtung->width());
+
+    // How many hard errors hold the delivery and in which forms, so that
+    // the user knows where to look.
+    m_count = new QLabel(count, this);
+    m_count->setObjectName(QStringLiteral("HardErrorCount"));
+    m_count->setFont(m_hinweis->font());
+    m_count->setWordWrap(true);
+    m_count->setFixedWidth(m_achtung->width());
+    m_count->setVisible(!count.isEmpty());
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_ok->setFont(fontOf("Verdana", 7.5));
-    m_ok->setGeometry(twipsRect(this, 1440, 3360, 1335, 375));
+    m_ok->setMinimumSize(twipsRect(this, 0, 0, 1335, 375).size());
     m_ok->setDefault(true);
+
+    // The texts above the button as long as they are, the window as wide
+    // as its design; the list of forms makes it taller, never cut.
+    auto* layout = new QVBoxLayout(this);
+    const int margin = twipsRect(this, 0, 0, 240, 120).width();
+    layout->setContentsMargins(margin, twipsRect(this, 0, 0, 120, 120).height(), margin, margin / 2);
+    layout->addWidget(m_achtung, 0, Qt::AlignHCenter);
+    layout->addWidget(m_hinweis, 0, Qt::AlignHCenter);
+    layout->addWidget(m_count, 0, Qt::AlignHCenter);
+    layout->addWidget(m_ok, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_app.UserCancelled = !m_app.EmergencyExitArmed;
         m_leaving = true;
@@ -178,9 +198,9 @@ void frmUBelege::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void ExportGateDialogs::ShowHardErrors(core::App& app)
+void ExportGateDialogs::ShowHardErrors(core::App& app, const QString& count)
 {
-    frmHarteFehler window(app, QApplication::activeWindow());
+    frmHarteFehler window(app, count, QApplication::activeWindow());
     window.exec();
 }
 

@@ -16,15 +16,17 @@ class App;
 namespace errors::ui {
 
 // "Daten bereitstellen": the delivery cannot be prepared while hard errors
-// remain. A double-click on the warning arms the emergency exit without a
-// visible sign; OK is the only way out.
+// remain, with how many and in which forms (`count`). A double-click on the
+// warning arms the emergency exit without a visible sign; OK is the only
+// way out.
 class frmHarteFehler : public QDialog {
     Q_OBJECT
 public:
-    explicit frmHarteFehler(core::App& app, QWidget* parent = nullptr);
+    frmHarteFehler(core::App& app, const QString& count, QWidget* parent = nullptr);
 
     QLabel* Achtung() const { return m_achtung; }
     QLabel* Hinweis() const { return m_hinweis; }
+    QLabel* HardErrorCount() const { return m_count; }
     QPushButton* Command1() const { return m_ok; }
 
     // Escape does not leave the list either.
@@ -38,6 +40,7 @@ private:
     core::App& m_app;
     QLabel* m_achtung = nullptr;
     QLabel* m_hinweis = nullptr;
+    QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
     bool m_leaving = false;
 };
@@ -67,7 +70,7 @@ private:
 // the active window.
 class ExportGateDialogs : public transfer::ExportGateWindows {
 public:
-    void ShowHardErrors(core::App& app) override;
+    void ShowHardErrors(core::App& app, const QString& count) override;
     void ShowUncheckedForms(core::App& app) override;
 };
 

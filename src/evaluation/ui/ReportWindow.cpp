@@ -167,6 +167,10 @@ void ReportWindow::showResult()
     m_grid->resize(px(m_result.GridWidth()), m_grid->height());
     for (const QString& row : m_result.rows)
         m_grid->addTextRow(row);
+    // A name longer than the designed column is shown whole, not wrapped
+    // under the row's height.
+    for (int i = 0; i < m_result.columns.size(); ++i)
+        m_grid->widenColumnToTexts(u"sp" + QString::number(i + 1));
     if (!m_result.footers.isEmpty()) {
         m_grid->setFooterVisible(true);
         for (const ReportFooter& f : m_result.footers)

@@ -1049,13 +1049,15 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
     // type's range, a date in the stored form): they stay bound.
     thread_local QVariant stored;
     for (const Translation::WrittenValue& w : tr.writtenValues) {
-        const QVariant& given = w.parameter < params.size() ? params.at(w.parameter)
-                                                            : tr.literals.at(w.parameter - params.size());
-        if (isNull(given))
+        const QVariant& asWritten = w.parameter < params.size() ? params.at(w.parameter)
+                                                                : tr.literals.at(w.parameter - params.size());
+        if (isNull(asWritten))
             continue;
+        QVariant negated;
+        const QVariant& given = w.negated ? (negated = negatedValue(asWritten)) : asWritten;
         if (Status fits = putStoredValue(w.field, given, stored); !fits.ok())
             return fits.error();
-        if (BindsAs(given, stored))
+        if (!w.negated && BindsAs(given, stored))
             continue;
         if (Status s = bindValue(stmt.value().get(), w.parameter + 1, stored); !s.ok())
             return s.error();

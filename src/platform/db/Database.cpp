@@ -348,7 +348,7 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
         if (w.parameter < parameters) {
             writtenAt[static_cast<std::size_t>(w.parameter)] = static_cast<int>(k);
         } else if (QVariant& literal = literals[w.parameter - parameters]; !isNull(literal)) {
-            auto stored = storedValue(w.field, literal);
+            auto stored = storedValue(w.field, w.negated ? negatedValue(literal) : literal);
             if (!stored.ok())
                 return stored.error();
             literal = std::move(stored).value();
@@ -365,7 +365,9 @@ Result<int> Database::executeMany(const QString& statement, qsizetype count,
             const int k = writtenAt[static_cast<std::size_t>(p)];
             if (k < 0 || isNull(values.at(p)))
                 continue;
-            if (Status s = putStoredValue(written.at(k).field, values.at(p), converted[static_cast<std::size_t>(k)]);
+            const Translation::WrittenValue& w = written.at(k);
+            if (Status s = putStoredValue(w.field, w.negated ? negatedValue(values.at(p)) : values.at(p),
+                                          converted[static_cast<std::size_t>(k)]);
                 !s.ok())
                 return s;
         }

@@ -751,7 +751,7 @@ private:
             do {
                 Ex e = expression(0);
                 if (i < columns.size())
-                    noteWritten(columns[i], e);
+                    e = noteWritten(columns[i], e);
                 if (i < columns.size() && columns[i] && columns[i]->type == FieldType::Date)
                     e.sql = dateValue(e);
                 values.append(i < columns.size() ? fitted(columns[i], e.sql) : e.sql);
@@ -781,23 +781,32 @@ private:
         return sql;
     }
 
-    // A "?" or a literal written as it is to a number or date field: its
-    // place noted, so that the value is converted before it is bound. The
-    // value's SQL is then its parameter alone, in brackets or not.
-    void noteWritten(const std::optional<SchemaLookup::Column>& c, const Ex& e)
+    // A "?" or a literal written as it is to a number, date or Yes/No field:
+    // its place noted, so that the value is converted before it is bound.
+    // The value's SQL is then its parameter alone, in brackets or not, or
+    // with a minus before it ("-5"): that value is written as "?n" and
+    // bound negated, so that "-1" into a Byte field is refused as -1 is.
+    Ex noteWritten(const std::optional<SchemaLookup::Column>& c, const Ex& e)
     {
         if (!c || !convertedOnWrite(c->type))
-            return;
+            return e;
         QStringView sql(e.sql);
         while (sql.size() > 2 && sql.front() == u'(' && sql.back() == u')')
             sql = sql.sliced(1, sql.size() - 2);
+        const bool negated = sql.size() > 2 && sql.front() == u'-' && sql.at(1) == u'?' && c->type != FieldType::Date;
+        if (negated)
+            sql = sql.sliced(1);
         if (sql.size() < 2 || sql.front() != u'?')
-            return;
+            return e;
         bool ok = false;
         const int parameter = sql.sliced(1).toInt(&ok);
         if (!ok || parameter < 1)
-            return;
-        writtenValues.append({parameter - 1, FieldFormat{c->name, c->type, true, c->size}});
+            return e;
+        writtenValues.append({parameter - 1, FieldFormat{c->name, c->type, true, c->size}, negated});
+        Ex written = e;
+        if (negated)
+            written.sql = sql.toString();
+        return written;
     }
 
     static bool needsFit(const std::optional<SchemaLookup::Column>& c)
@@ -889,10 +898,10 @@ private:
         QStringList sets;
         for (const Assignment& a : assignments) {
             std::optional<SchemaLookup::Column> c = tt.table ? schema.column(*tt.table, a.column) : std::nullopt;
-            noteWritten(c, a.value);
-            QString value = a.value.sql;
+            const Ex written = noteWritten(c, a.value);
+            QString value = written.sql;
             if (c && c->type == FieldType::Date)
-                value = dateValue(a.value);
+                value = dateValue(written);
             sets.append(quoteIdent(c ? c->name : a.column) + u" = " + fitted(c, value));
         }
         scopes.pop_back();

@@ -63,14 +63,16 @@ struct Translation {
     // translation serves another statement only when these are equal.
     QList<int> inlinedLiterals;
     // The values an INSERT or UPDATE puts as they are given, a "?" or a
-    // literal, into a number or date field (convertedOnWrite): the
-    // parameter's place (0-based, the caller's values first, then the
-    // literals) and the field. They are converted as a recordset's field
-    // converts them before they are bound; a value the engine computes is
-    // stored as the engine gives it.
+    // literal, with a minus before it or not, into a number, date or Yes/No
+    // field (convertedOnWrite): the parameter's place (0-based, the
+    // caller's values first, then the literals) and the field. They are
+    // converted as a recordset's field converts them before they are bound
+    // (writtenValue()); a value the engine computes is stored as the engine
+    // gives it.
     struct WrittenValue {
         int parameter = 0;
         FieldFormat field;
+        bool negated = false;  // the statement wrote "-?n": its value negated is written
     };
     QList<WrittenValue> writtenValues;
 

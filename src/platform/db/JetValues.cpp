@@ -1,6 +1,7 @@
 #include "platform/db/JetValues.h"
 
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::db {
@@ -50,6 +51,9 @@ std::optional<QDateTime> toDateTime(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::Double: {
         const double serial = value.toDouble();
+        // Far past the last day a date holds (31.12.9999), or no number.
+        if (!std::isfinite(serial) || std::fabs(serial) > 1e8)
+            return std::nullopt;
         const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
         const qint64 days = static_cast<qint64>(std::floor(serial));
         const qint64 ms = std::llround((serial - static_cast<double>(days)) * 86400000.0);
@@ -158,6 +162,9 @@ std::optional<double> toNumber(const QVariant& value)
     const double d = text.toDouble(&ok);
     if (!ok)
         return std::nullopt;
+    // "nan" and "inf" read as numbers by toDouble() are words, not numbers.
+    if (!std::isfinite(d) && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
     return d;
 }
 
@@ -188,6 +195,20 @@ qint64 toLong(const QVariant& value)
     if (!n || !std::isfinite(*n))
         return 0;
     return std::llround(*n);
+}
+
+std::optional<bool> truthWord(QStringView text)
+{
+    static const char* const yes[] = {"ja", "wahr", "true", "yes"};
+    static const char* const no[] = {"nein", "falsch", "false", "no"};
+    const QStringView t = text.trimmed();
+    for (const char* w : yes)
+        if (t.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char* w : no)
+        if (t.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0)
+            return false;
+    return std::nullopt;
 }
 
 bool toBool(const QVariant& value)

@@ -45,7 +45,8 @@ QString isoText(const QDateTime& dt);
 QString germanText(const QDateTime& dt);
 
 // A number from a value: numbers, and texts that hold one ("12", " 2.5",
-// "2,5"); no value for anything else.
+// "2,5"); no value for anything else ("NaN" and "inf" are no numbers; a
+// text of digits too large for a double gives an infinite one).
 std::optional<double> toNumber(const QVariant& value);
 
 // A number as text without a needless fraction ("5", "2.5").
@@ -59,5 +60,11 @@ qint64 toLong(const QVariant& value);
 
 // Yes/No from a value: Null and 0 are No.
 bool toBool(const QVariant& value);
+
+// The truth words of the program's own texts (a grid shows a Yes/No as
+// "ja"/"nein"): "ja", "wahr", "true", "yes" are Yes, "nein", "falsch",
+// "false", "no" are No, in any case and with blanks around; no value for
+// any other text.
+std::optional<bool> truthWord(QStringView text);
 
 }  // namespace platform::db

@@ -134,13 +134,14 @@ Status RowsInserter::setText(int field, const QString& text)
 
 Status RowsInserter::setStored(int field, const QVariant& value)
 {
-    // A number or a date field stores the value as a recordset's field
-    // does, and refuses what it refuses.
+    // A number, a date or a Yes/No field stores the value as a recordset's
+    // field does, and refuses what it refuses.
     auto stored = storedValue(d->target.formats.at(field), value);
     if (!stored.ok())
         return stored.error();
     const QVariant& v = stored.value();
     switch (v.typeId()) {
+    case QMetaType::Int:
     case QMetaType::LongLong: return setNumberAsIs(field, v.toLongLong());
     case QMetaType::Double: {
         Impl::Slot& slot = d->slotOf(field);

@@ -48,6 +48,44 @@ void PutPlain(QVariant& into, T value)
     }
 }
 
+// The largest number a Single field holds, either way.
+constexpr double kSingleLimit = 3.402823466e38;
+// Currency: a whole number of ten-thousandths in 64 bits.
+constexpr double kCurrencyLow = -922337203685477.5808;
+constexpr double kCurrencyHigh = 922337203685477.5807;
+// The days of the first and the last date a Date field holds (1.1.100 and
+// 31.12.9999), counted from 30.12.1899.
+constexpr double kFirstDay = -657434.0;
+constexpr double kAfterLastDay = 2958466.0;
+
+Error Refused(int number, const FieldFormat& f)
+{
+    return errors::make(number, u"(" + f.name + u")");
+}
+
+// A fraction as a field of the type stores it: 3349 past the type's range
+// or infinite, 3421 for NaN.
+Result<double> FittedFraction(const FieldFormat& f, double n)
+{
+    if (std::isnan(n))
+        return Refused(errors::ConversionError, f);
+    if (std::isinf(n))
+        return Refused(errors::NumericOverflow, f);
+    switch (f.typeValue) {
+    case FieldType::Single:
+        if (std::fabs(n) > kSingleLimit)
+            return Refused(errors::NumericOverflow, f);
+        return n;
+    case FieldType::Currency: {
+        if (n < kCurrencyLow || n > kCurrencyHigh)
+            return Refused(errors::NumericOverflow, f);
+        const double places = std::nearbyint(n * 10000.0) / 10000.0;
+        return places == 0.0 ? 0.0 : places;  // no "-0"
+    }
+    default: return n;
+    }
+}
+
 bool IsWhole(FieldType type)
 {
     return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
@@ -107,9 +145,11 @@ Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& int
             PutPlain<int>(into, *static_cast<const bool*>(value.constData()) ? -1 : 0);
             return {};
         }
-        if (given == QMetaType::Double
-            && (f.typeValue == FieldType::Double || f.typeValue == FieldType::Single || f.typeValue == FieldType::Currency)) {
-            PutPlain<double>(into, *static_cast<const double*>(value.constData()));
+        if (given == QMetaType::Double && f.typeValue == FieldType::Double) {
+            const double n = *static_cast<const double*>(value.constData());
+            if (!std::isfinite(n))
+                return Refused(std::isnan(n) ? errors::ConversionError : errors::NumericOverflow, f);
+            PutPlain<double>(into, n);
             return {};
         }
         if (given == QMetaType::Int && IsWhole(f.typeValue)) {
@@ -168,8 +208,18 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
             return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
         return QVariant(t);
     }
-    case FieldType::Boolean:
-        return QVariant(toBool(value) ? -1 : 0);
+    case FieldType::Boolean: {
+        if (given == QMetaType::Bool)
+            return QVariant(value.toBool() ? -1 : 0);
+        if (given == QMetaType::QString || given == QMetaType::QByteArray) {
+            if (const auto word = truthWord(value.toString()))
+                return QVariant(*word ? -1 : 0);
+        }
+        const auto n = toNumber(value);
+        if (!n || std::isnan(*n))
+            return Refused(errors::ConversionError, f);
+        return QVariant(*n != 0.0 ? -1 : 0);
+    }
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
@@ -188,28 +238,42 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
             }
         }
         const auto n = toNumber(value);
-        if (!n)
-            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        if (!n || std::isnan(*n))
+            return Refused(errors::ConversionError, f);
         const double r = std::nearbyint(*n);
-        if (r < static_cast<double>(lo) || r > static_cast<double>(hi))
+        if (!(r >= static_cast<double>(lo) && r <= static_cast<double>(hi)))
             return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
         return QVariant(static_cast<qlonglong>(r));
     }
     case FieldType::Single:
     case FieldType::Double:
     case FieldType::Currency: {
-        if (given == QMetaType::QString)
+        if (given == QMetaType::QString && f.typeValue != FieldType::Currency)
             if (const auto n = PlainWholeNumber(*static_cast<const QString*>(value.constData())))
                 return QVariant(static_cast<double>(*n));
         const auto n = toNumber(value);
         if (!n)
-            return errors::make(errors::ConversionError, u"(" + f.name + u")");
-        return QVariant(*n);
+            return Refused(errors::ConversionError, f);
+        auto fitted = FittedFraction(f, *n);
+        if (!fitted.ok())
+            return fitted.error();
+        return QVariant(fitted.value());
     }
     case FieldType::Date: {
+        // A day number: NaN is none, a day past the dates a field holds
+        // (or infinite) overflows.
+        if (given == QMetaType::Double || given == QMetaType::Int || given == QMetaType::LongLong) {
+            const double day = value.toDouble();
+            if (std::isnan(day))
+                return Refused(errors::ConversionError, f);
+            if (!(day >= kFirstDay && day < kAfterLastDay))
+                return Refused(errors::NumericOverflow, f);
+        }
         const auto dt = toDateTime(value);
         if (!dt)
-            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+            return Refused(errors::ConversionError, f);
+        if (dt->date().year() < 100 || dt->date().year() > 9999)
+            return Refused(errors::NumericOverflow, f);
         // A run stores the same date row after row (the mark of rows not
         // yet checked): its text is made once.
         thread_local QDate lastDate;
@@ -225,6 +289,22 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     case FieldType::Binary:
         return value;
     }
+    return value;
+}
+
+QVariant negatedValue(const QVariant& value)
+{
+    if (isNull(value))
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::Int: return QVariant(-static_cast<qlonglong>(value.toInt()));
+    case QMetaType::LongLong: return QVariant(-value.toLongLong());
+    case QMetaType::Double: return QVariant(-value.toDouble());
+    case QMetaType::Bool: return QVariant(value.toBool() ? 1 : 0);  // True is -1
+    default: break;
+    }
+    if (const auto n = toNumber(value))
+        return QVariant(-*n);
     return value;
 }
 

@@ -23,24 +23,43 @@ struct FieldFormat {
     int size = 0;
 };
 
-// A value as the field stores it: texts as texts no longer than the field,
-// Yes/No as -1/0, whole numbers rounded and in the type's range, dates as
-// ISO text; Null stays Null. 3163, 3421 or 3349 (with the field's name)
-// when the value does not fit.
+// A value as the field stores it, the one conversion of every write path
+// (a recordset, a row writer, a statement's "?" and literals, many rows of
+// one statement, the row updater and the row inserter), with one set of
+// refusals, each naming the field:
+// - Text: kept as text; longer than the field: 3163. Memo: any length.
+// - Byte 0..255, Integer -32768..32767, Long -2147483648..2147483647: a
+//   number or a text of one ("12", " 2,5"), rounded half to even; outside
+//   the range or infinite 3349; no number (also "NaN", "") 3421.
+// - Single (up to 3.402823466e38 either way), Double, Currency
+//   (-922337203685477.5808..922337203685477.5807, kept to four decimal
+//   places): outside the range or infinite 3349; no number 3421.
+// - Date: a date, a date text ("2.5.2023", "2023-05-02", "5/2/2023") or a
+//   day number, stored as ISO text; a date before 1.1.100 or after
+//   31.12.9999 3349; anything else ("kein Datum", "", NaN) 3421.
+// - Yes/No: stored as -1 or 0: a truth value, a number (0 is No, any other
+//   number Yes), a text of one, or a truth word of the program's own texts
+//   ("ja", "wahr", "true", "yes" / "nein", "falsch", "false", "no", in any
+//   case); any other text ("J", "", "2x") and NaN 3421.
+// Null stays Null.
 Result<QVariant> storedValue(const FieldFormat& field, const QVariant& value);
 // The same, put straight into the value a writer keeps for the field; into
 // is left as it was when the value does not fit.
 Status putStoredValue(const FieldFormat& field, const QVariant& value, QVariant& into);
 
-// Whether a value given to a field of this type is converted before it is
-// stored, and refused (3421, 3349) when it cannot be: numbers and dates. A
-// recordset, a row writer, a statement's "?" and literals, the row updater
-// and the row inserter convert such values alike, so that no write path
-// stores "abc" in a number or a date field. Texts are measured (3163) on
-// every path already; a Yes/No field keeps what it is given.
+// A value with a minus before it, as a statement writes "-5" or "-?": a
+// number negated, a text of one as its number negated; any other value as
+// it is (which the conversion then refuses).
+QVariant negatedValue(const QVariant& value);
+
+// Whether a value given to a field of this type goes through storedValue()
+// before it is stored: numbers, dates and Yes/No. Every path converts such
+// values alike (a statement converts the values given as a "?" or a
+// literal; a value the engine computes is stored as the engine gives it).
+// Texts are measured (3163) on every path without a conversion.
 inline bool convertedOnWrite(FieldType type)
 {
-    return isNumberType(type) || type == FieldType::Date;
+    return isNumberType(type) || type == FieldType::Date || type == FieldType::Boolean;
 }
 
 // A stored value as a recordset shows it: dates as dates, whole numbers as

@@ -436,7 +436,7 @@ void GridModel::setPendingDisplayValue(int column, const QVariant& value)
 
 Status GridModel::commitPendingRow()
 {
-    if (m_state == EditState::None)
+    if (m_state == EditState::None || m_discarding)
         return {};
     const bool adding = m_state == EditState::Adding;
     const int row = m_pendingRow;
@@ -496,11 +496,16 @@ void GridModel::cancelPendingRow()
         return;
     const int row = m_pendingRow;
     if (m_state == EditState::Adding) {
+        // Taking the row away moves a view's current cell off it, and a
+        // view stores the pending row when its cell leaves it: the row the
+        // user cancelled must not be stored on its way out.
+        m_discarding = true;
         beginRemoveRows({}, row, row);
         m_buffer.clear();
         m_state = EditState::None;
         m_pendingRow = -1;
         endRemoveRows();
+        m_discarding = false;
         emit editStateChanged(m_state);
         return;
     }

@@ -220,6 +220,7 @@ private:
 
     EditState m_state = EditState::None;
     int m_pendingRow = -1;
+    bool m_discarding = false;  // a new row is being cancelled: nothing is stored meanwhile
     QHash<int, QVariant> m_buffer;  // column -> value of the pending row
 };
 

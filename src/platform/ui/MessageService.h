@@ -23,6 +23,10 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     int defaultButton = 0;     // index into the buttons, 0 = first
     QStringList customCaptions;  // optional captions of the buttons, in order
+    // A question whose every button goes on to change data (No to a backup
+    // before an import imports all the same): Escape and the title bar's
+    // close button answer Cancel, never a button the user did not press.
+    bool escapeCancels = false;
 };
 
 enum class FileDialogMode { Open, Save };
@@ -76,9 +80,9 @@ public:
     virtual ~MessageService() = default;
 
     // Shows a box and waits for the answer. A box closed by its window's
-    // close button answers Cancel when it has that button, else its only
-    // or last button (OK, No, ...), as message boxes do. A relabelled button
-    // still gives its standard answer.
+    // close button answers Cancel when it has that button or escapeCancels
+    // is set, else its only or last button (OK, No, ...), as message boxes
+    // do. A relabelled button still gives its standard answer.
     Answer show(const Message& message);
 
     // The next box shown takes the captions of its title (captionRelabels).
@@ -102,8 +106,16 @@ public:
     // Asks for a line of text; no value when the user cancelled.
     virtual std::optional<QString> askText(const TextQuestion& question) = 0;
 
-    // The text of the main window's status line, shown and repainted at once.
+    // The text of the main window's status line, shown at once (painted when
+    // the window's events next run).
     virtual void setStatusLine(const QString& text) = 0;
+
+    // A run's progress in the status line ("..., bitte warten..."): a window
+    // shows it at a rate a person reads (ProgressPace), never once per
+    // record, and the latest text once its time comes; a text given with
+    // setStatusLine replaces one not shown yet. Without a window of its own,
+    // a service shows each as a status line.
+    virtual void showProgress(const QString& text) { setStatusLine(text); }
 
     // Lets pending window events run (so that windows shown just before
     // paint and an abort button can react).

@@ -7,24 +7,6 @@
 
 namespace plausi::data {
 
-namespace {
-
-std::optional<bool> truthWord(const QString& text)
-{
-    static const char* const trueWords[] = {"ja", "wahr", "true", "yes"};
-    static const char* const falseWords[] = {"nein", "falsch", "false", "no"};
-    const QString t = text.trimmed();
-    for (const char* w : trueWords)
-        if (t.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0)
-            return true;
-    for (const char* w : falseWords)
-        if (t.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0)
-            return false;
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<int> RoundedWholeNumber(double value)
 {
     if (!std::isfinite(value))
@@ -50,14 +32,14 @@ std::optional<int> WholeNumberOfText(const QString& text)
 
 std::optional<int> WholeNumberOrTruthOfText(const QString& text)
 {
-    if (const auto b = truthWord(text))
+    if (const auto b = platform::db::truthWord(text))
         return *b ? -1 : 0;
     return WholeNumberOfText(text);
 }
 
 int TruthOfText(const QString& text)
 {
-    if (const auto b = truthWord(text))
+    if (const auto b = platform::db::truthWord(text))
         return *b ? -1 : 0;
     if (const auto n = platform::db::toNumber(QVariant(text)))
         return *n == 0.0 ? 0 : -1;

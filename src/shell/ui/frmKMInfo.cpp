@@ -92,9 +92,10 @@ frmKMInfo::frmKMInfo(core::App& app, std::function<void()> showReport, QWidget* 
 
 void frmKMInfo::keyPressEvent(QKeyEvent* event)
 {
-    // Escape would close it past its two buttons.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+    // Escape is the keyboard's "OK": the notice has nothing to cancel, and
+    // a window that only a mouse can close is a dead end for the keyboard.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_ok->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -16,8 +16,8 @@ namespace shell::ui {
 // The notice after a total check that found errors and sees no comment row
 // ("Information"): the three classes of findings in their colours, what to
 // do about them, and two buttons, "Zum Prüfbericht" (the check report of
-// every error list) and "OK". Without a close box: it closes only through
-// its buttons.
+// every error list) and "OK". Without a close box: it closes through its
+// buttons, and Escape presses "OK".
 class frmKMInfo : public QDialog {
     Q_OBJECT
 public:

@@ -157,7 +157,26 @@ Status DeriveClassCategory(core::App& app)
     return tx.commit();
 }
 
-Status UpdateSchoolPlaceName(core::App& app)
+QStringList PlaceTableKeysOf(const QString& directoryKey)
+{
+    const QString key = directoryKey.trimmed();
+    if (key.isEmpty())
+        return {};
+    QStringList keys{key.size() == 8 ? key : QString(u"05" + key)};
+    // The state's digits with the leading part of the municipality's, which
+    // the place table completes with zeros.
+    if (key.startsWith(u"05") && key.size() < 8)
+        keys.append(key.leftJustified(8, u'0'));
+    return keys;
+}
+
+QString SchoolPlaceNotFoundText(const QString& directoryKey)
+{
+    return u"Der Ort der Schule wurde nicht geändert: Zum Regionalschlüssel \"" + directoryKey.trimmed()
+           + u"\" der Schule im Schulverzeichnis steht kein Ort in der Ortstabelle.";
+}
+
+Status UpdateSchoolPlaceName(core::App& app, QString* note)
 {
     if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb || !app.db.KeyTablesDb)
         return support::databaseNotOpen();
@@ -168,9 +187,19 @@ Status UpdateSchoolPlaceName(core::App& app)
     if (opened.value()->eof())
         return {};
     const QString key = toText(opened.value()->value(QStringLiteral("RegSchl")));
-    const QString place = toText(core::housekeeping::lookup(app, *app.db.KeyTablesDb, QStringLiteral("Ort"),
-                                                            QStringLiteral("zlt_plz_ort"),
-                                                            QStringLiteral("Regschl = ?"), {QString(u"05" + key)}));
+    QString place;
+    for (const QString& placeKey : PlaceTableKeysOf(key)) {
+        place = toText(core::housekeeping::lookup(app, *app.db.KeyTablesDb, QStringLiteral("Ort"),
+                                                  QStringLiteral("zlt_plz_ort"), QStringLiteral("Regschl = ?"), {placeKey}));
+        if (!place.isEmpty())
+            break;
+    }
+    // A key the place table does not know leaves the place as it was.
+    if (place.isEmpty()) {
+        if (note)
+            *note = SchoolPlaceNotFoundText(key);
+        return {};
+    }
     const auto done = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01Ort = ? WHERE zSNR = ?;"),
                                                {place, school});
     return done.ok() ? Status() : Status(done.error());
@@ -183,7 +212,8 @@ Status UpdateResidencePlaces(core::App& app)
     Transaction tx(*app.db.SurveyDb);
     if (!tx.started().ok())
         return tx.started();
-    if (Status s = UpdateSchoolPlaceName(app); !s.ok())
+    QString placeNote;
+    if (Status s = UpdateSchoolPlaceName(app, &placeNote); !s.ok())
         return s;
     if (Status s = placesOf(app, QStringLiteral("Satz94"), QStringLiteral("X94GMKZ"), QStringLiteral("X94WO"),
                             QStringLiteral("X94PLZ"));
@@ -193,7 +223,12 @@ Status UpdateResidencePlaces(core::App& app)
         if (Status s = placesOf(app, QStringLiteral("Satz96"), QStringLiteral("X96GMKZ"), QStringLiteral("X96AO"), {});
             !s.ok())
             return s;
-    return tx.commit();
+    if (Status s = tx.commit(); !s.ok())
+        return s;
+    // Said once the places are stored: no box waits on an open transaction.
+    if (!placeNote.isEmpty())
+        app.ui.show(platform::ui::Message{placeNote, QStringLiteral("Hinweis"), platform::ui::Icon::Information});
+    return {};
 }
 
 Status ResetOriginDurations(core::App& app)

@@ -26,14 +26,25 @@ platform::Status DeriveClassCategory(core::App& app);
 // ("SG"), a Waldorf school nor an adult-education college.
 bool ClassesHaveNoCategory(const core::SchoolContext& school);
 
+// The keys of the place table (zlt_plz_ort) a directory's municipality key
+// may stand for, in the order they are tried: the state's "05" and the six
+// digits of the key; for a key that already begins with the state's digits,
+// that key completed with zeros to the table's eight.
+QStringList PlaceTableKeysOf(const QString& directoryKey);
+
+// Why the school's place stayed as it was.
+QString SchoolPlaceNotFoundText(const QString& directoryKey);
+
 // The school's place name (Satz01.B01Ort) from its municipality key in the
-// school directory, when the directory has the school.
-platform::Status UpdateSchoolPlaceName(core::App& app);
+// school directory, when the directory has the school. A key the place table
+// does not know leaves the place as it was, and note (when given) says why.
+platform::Status UpdateSchoolPlaceName(core::App& app, QString* note = nullptr);
 
 // The school's place name, then the place names of the residences (Satz94:
 // X94WO; a key outside the state also gives the postcode X94PLZ) and, at
 // vocational colleges, of the training places (Satz96: X96AO), from their
-// municipality keys. A key found nowhere leaves the row as it was. One
+// municipality keys. A key found nowhere leaves the row as it was; for the
+// school's place a notice says so, once the places are stored. One
 // transaction; a failure is returned.
 platform::Status UpdateResidencePlaces(core::App& app);
 

@@ -42,7 +42,8 @@ QString fileNameOf(const QString& path)
 
 }  // namespace
 
-int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& targetPath)
+int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& targetPath,
+                      const std::function<bool()>& keyReady)
 {
     using platform::text::CrLf;
     app.keys.CryptoDialogInitDir = app.paths.InboxDir;
@@ -74,6 +75,8 @@ int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& ta
         return copyMarker;
     }
 
+    if (keyReady && !keyReady())
+        return 0;
     const QString name = fileNameOf(sourcePath);
     const QString upperName = name.toUpper();
     const bool nameFits = name.size() == 28

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace core {
 class App;
 }
@@ -24,7 +26,10 @@ namespace transfer {
 // 0 (the file stays). A refused file leaves its reason in
 // app.keys.DecryptionRefusal (the cryptography's: damaged or cut, made for
 // another key; or that the default data are another school's).
-int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& targetPath);
+// keyReady, when given, is asked once the chosen file proves to be
+// encrypted, before the key is read: false ends with 0 (it has said why).
+int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& targetPath,
+                      const std::function<bool()>& keyReady = {});
 
 // Whether the file's first line exists, its first 8 characters are digits
 // and characters 3 to 8 are the school number.

@@ -141,17 +141,25 @@ void showNotDecrypted(core::App& app)
 void decryptDefaultData(core::App& app, defaults::DefaultDataCommand* reading)
 {
     const QString snr = app.school.CurrentSchoolNumber;
-    if (!keyExists(app, QStringLiteral("schule_sec"))) {
+    // Only an encrypted file needs the school's key: a file that is plain
+    // already (the demo inbox's) is read as it is, key pair or not.
+    bool keyMissing = false;
+    const auto keyReady = [&] {
+        if (keyExists(app, QStringLiteral("schule_sec")))
+            return true;
+        keyMissing = true;
         app.ui.inform(u"Schlüssel für die Schulnummer " + snr
                           + u" ist nicht vorhanden! Bitte einen neuen Schlüssel erstellen, oder ein gesichertes "
                             u"Schlüsselpaar einlesen.",
                       kDecrypt);
-        return;
-    }
+        return false;
+    };
     QString source;
     QString target = platform::files::joinPath(app.paths.DefaultDataDir,
                                                defaults::DefaultDataFileName(snr, app.startup.PresetFileSetting));
-    const int result = DecryptOfficeFile(app, 1, source, target);
+    const int result = DecryptOfficeFile(app, 1, source, target, keyReady);
+    if (keyMissing)
+        return;
     if (result <= 0 || !isFile(target)) {
         showNotDecrypted(app);
         return;

@@ -4,10 +4,12 @@
 #include "core/FailureMessage.h"
 #include "core/BuildKind.h"
 #include "core/StatusLine.h"
+#include "core/reading/LineReading.h"
 #include "core/forms/FormWindows.h"
 #include "core/setup/IniSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataLayout.h"
@@ -15,6 +17,7 @@
 #include "transfer/defaults/TeacherDefaults.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,6 +108,16 @@ void FindAndReadDefaultData(DefaultDataCommand& command)
         command.result = ReadDefaultData(command, base, yearPart);
 }
 
+QString DamagedDefaultDataText(const QString& path, const QList<core::reading::RefusedLine>& refused)
+{
+    return u"Die Vorgabedaten in der Datei '" + path
+           + u"' wurden nicht eingelesen: " + QString::number(core::reading::RefusedLineCount(refused))
+           + (core::reading::RefusedLineCount(refused) == 1 ? u" Zeile ist" : u" Zeilen sind")
+           + u" fehlerhaft. Die Datei bleibt erhalten; bitte wenden Sie sich an das Orvando.\r\n\r\n"
+             u"Abgelehnte Zeilen (nicht übernommen):\r\n"
+           + core::reading::RefusedLinesText(refused);
+}
+
 int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart)
 {
     core::App& app = command.app;
@@ -118,9 +131,25 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     }
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return 0;
-    auto text = reader::RecordFileText::load(path);
-    if (!text.ok())
+    const auto bytes = reader::RecordFileText::readBytes(path);
+    if (!bytes.ok())
         return 0;
+    // An empty file is refused as such; a UTF-8 file is read as UTF-8,
+    // never as code page 1252. The file stays.
+    const auto asText = reader::AsRecordFileBytes(bytes.value(), path);
+    if (!asText.ok()) {
+        app.ui.show(Message{asText.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
+        return 0;
+    }
+    // The readers read the plain file itself: a UTF-8 one is written back
+    // in the code page they read (the decryption's file, the program's own).
+    if (asText.value() != bytes.value()) {
+        if (const platform::Status rewritten = platform::files::writeFileAtomic(path, asText.value()); !rewritten.ok()) {
+            core::ShowFailureOf(app, QStringLiteral("Die Vorgabedaten konnten nicht eingelesen werden."), rewritten);
+            return 0;
+        }
+    }
+    const platform::Result<reader::RecordFileText> text = reader::RecordFileText::decode(asText.value());
     const QString school = app.school.CurrentSchoolNumber;
     const bool primary = app.school.SchoolForm.trimmed() == u"G";
 
@@ -139,6 +168,19 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
             QFile::remove(path);
             return 0;
         }
+    }
+    // Every line of the kinds against its layout before anything is read:
+    // the office's file is applied whole or not at all. A damaged file is
+    // kept to be read again once replaced, its lines logged and named.
+    const QList<core::reading::RefusedLine> refused = reader::CheckRecordLines(
+        text.value(), school, reader::LayoutCheck::Current,
+        {QStringLiteral("02"), QStringLiteral("51"), QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"),
+         QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67")});
+    if (!refused.isEmpty()) {
+        core::ShowFailureOf(app, QStringLiteral("Die fehlerhaften Zeilen der Vorgabedaten konnten nicht protokolliert werden."),
+                            core::reading::LogRefusedLines(*app.db.AdminDb, refused, true));
+        app.ui.show(Message{DamagedDefaultDataText(path, refused), QStringLiteral("Vorgabedaten"), Icon::Warning});
+        return 0;
     }
     if (kinds.addresses && kinds.teachers && kinds.leavers && !leaversFound && !teachersFound && !addressesFound) {
         app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",

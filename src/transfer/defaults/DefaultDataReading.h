@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reading/LineReading.h"
+
 #include <QString>
 
 namespace core {
@@ -44,8 +46,13 @@ struct DefaultDataCommand {
 // year) is kept in App::startup.PresetFileSetting.
 void FindAndReadDefaultData(DefaultDataCommand& command);
 
+// The notice of a default-data file with lines that break their layout:
+// nothing is read, the file stays, and every refused line is named.
+QString DamagedDefaultDataText(const QString& path, const QList<core::reading::RefusedLine>& refused);
+
 // ReadDefaultData: the file checked line by line (a foreign school number
-// refuses it and deletes it), each chosen kind read in its order and under
+// refuses it and deletes it; a line that breaks its layout refuses it, keeps
+// it and is logged in Protokoll), each chosen kind read in its order and under
 // its conditions, the bookkeeping of each kind that was read, and the file
 // deleted at the end. 1 when the kinds were read, 0 when the run ended early.
 int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart);

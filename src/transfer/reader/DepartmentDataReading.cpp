@@ -19,6 +19,7 @@
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/RecordReaders.h"
 #include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
@@ -192,20 +193,14 @@ void FillOriginSchool(SequenceRun& r)
                      {school, school}));
 }
 
-void AskTeacherReplace(SequenceRun& r)
+// The teachers are replaced or merged as the reading's question before its
+// first write was answered; the log rows of replaced teachers go with them.
+void TeacherReplace(SequenceRun& r)
 {
-    const QString school = r.app.school.CurrentSchoolNumber;
-    r.teacherDeleteFirst = true;
-    if (r.count(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), {school}) < 1)
-        return;
-    // No write transaction waits for the answer.
-    if (!r.unit.commit())
-        return;
-    const Answer answer = r.app.ui.show(Message{QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"),
-                                                QString(), Icon::Question, Buttons::YesNo});
-    r.teacherDeleteFirst = answer == Answer::Yes;
-    if (r.teacherDeleteFirst && r.unit.enter().ok())
-        r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school}));
+    r.teacherDeleteFirst = r.values.TeacherDeleteAnswer.value_or(true);
+    if (r.values.TeacherDeleteAnswer.value_or(false))
+        r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
+                         {r.app.school.CurrentSchoolNumber}));
 }
 
 void TeacherWeeklyHours(SequenceRun& r)
@@ -287,7 +282,7 @@ const std::vector<GroupRow>& Groups()
          },
          5},
         {"15.10",
-         {S(AskTeacherReplace, false, ServiceDecides), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
+         {S(TeacherReplace), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
           R(u"63", TeacherAnswer, true), R(u"64", TeacherAnswer, true), R(u"65", TeacherAnswer, true),
           R(u"66", TeacherAnswer, true), R(u"67", TeacherAnswer, true), R(u"68", TeacherAnswer, true),
           S(ImportLog<kLid>), S(TeacherWeeklyHours)},
@@ -319,6 +314,30 @@ const std::vector<GroupRow>& Groups()
          24},
     };
     return rows;
+}
+
+// The questions "… zuvor gelöscht werden?" of the teachers and the teaching
+// lines, asked once the file is checked and before the reading writes
+// anything, so that at each of them the school is wholly as before the
+// reading: a reading killed while one waits leaves it so. Each is asked when
+// its group will be read and the school has rows of its table.
+void AskQuestionsFirst(core::App& app, RecordFileValues& values)
+{
+    values.TeacherDeleteAnswer.reset();
+    values.TeachingDeleteAnswer.reset();
+    const int source = values.ImportSource;
+    const QString school = app.school.CurrentSchoolNumber;
+    const auto has = [&](const QString& table) {
+        const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?", {school});
+        return n.ok() && n.value() > 0;
+    };
+    const auto ask = [&](const QString& text) {
+        return app.ui.show(Message{text, QString(), Icon::Question, Buttons::YesNo}) == Answer::Yes;
+    };
+    if ((source == 0 || source == 1) && has(QStringLiteral("Satz61")))
+        values.TeacherDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+    if ((source == 0 || source == 3) && has(QStringLiteral("Satz71")))
+        values.TeachingDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
 }
 
 // A group runs only when one of its readers is built: the services of a
@@ -405,6 +424,45 @@ bool CopyReplacing(const QString& from, const QString& to)
     if (source.error() != QFileDevice::NoError)
         return false;
     return WriteScratchCopy(bytes, to);
+}
+
+// The copies a reading makes are noted in the work folder before they are
+// made: a reading killed midway leaves them beside the chosen file, where
+// nothing else would find them, and the next reading removes them first.
+QString CopiesNotePath(const core::App& app)
+{
+    return app.paths.WorkDir.isEmpty() ? QString()
+                                       : platform::files::joinPath(app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
+}
+
+bool IsWorkingCopyName(const QString& path)
+{
+    return path.endsWith(u".AB$", Qt::CaseInsensitive) || path.endsWith(u".AB1", Qt::CaseInsensitive)
+           || path.endsWith(u".$$$");
+}
+
+void NoteCopies(const core::App& app, const QStringList& copies)
+{
+    const QString note = CopiesNotePath(app);
+    if (note.isEmpty())
+        return;
+    // Without the note the copies still go at the reading's end; only a
+    // killed reading's would stay.
+    if (const platform::Status noted = platform::files::writeFileAtomic(note, copies.join(u'\n').toUtf8()); !noted.ok())
+        qWarning("The working copies could not be noted: %s", qPrintable(noted.error().description));
+}
+
+void RemoveNotedCopies(const core::App& app)
+{
+    const QString note = CopiesNotePath(app);
+    if (note.isEmpty() || !QFileInfo::exists(note))
+        return;
+    const auto noted = platform::files::readFile(note);
+    if (noted.ok())
+        for (const QString& copy : QString::fromUtf8(noted.value()).split(u'\n', Qt::SkipEmptyParts))
+            if (IsWorkingCopyName(copy))
+                QFile::remove(copy);
+    QFile::remove(note);
 }
 
 }  // namespace
@@ -597,8 +655,14 @@ struct DepartmentReading {
     bool copyOfContent = false;
     QString workingCopy;
     QString secondCopy;
+    bool copiesNoted = false;
     bool ownStepFailed = false;
     RejectedLineSink callersSink;
+    // The lines refused, by the check of the file's lines before anything
+    // is written or by a reader's failed write; the file's lines by their
+    // text, to name a line a reader refused by its number.
+    QList<core::reading::RefusedLine> refusedLines;
+    QHash<QString, int> lineNumbers;
     // Made before the records are read; the unit hands its rejected lines to the log, so it
     // goes first.
     std::optional<ProtokollLog> log;
@@ -617,15 +681,29 @@ struct DepartmentReading {
 
     ReadingResult end(ReadingResult result)
     {
+        if (unit)
+            values.LinesTaken = unit->taken();
+        values.RefusedLines = refusedLines;
+        values.TeacherDeleteAnswer.reset();
+        values.TeachingDeleteAnswer.reset();
         values.unit = nullptr;
         values.Protokoll = callersSink;
-        // The copies go unless a step of the reading itself failed; the
-        // chosen file is never one of them.
-        if (!ownStepFailed) {
-            if (!workingCopy.isEmpty() && !IsTheChosenFile(workingCopy, source))
-                QFile::remove(workingCopy);
-            if (!secondCopy.isEmpty() && !IsTheChosenFile(secondCopy, source))
-                QFile::remove(secondCopy);
+        // The copies go however the reading ended, refused or failed too;
+        // the chosen file is never one of them.
+        if (!workingCopy.isEmpty() && !IsTheChosenFile(workingCopy, source))
+            QFile::remove(workingCopy);
+        if (!secondCopy.isEmpty() && !IsTheChosenFile(secondCopy, source))
+            QFile::remove(secondCopy);
+        if (copiesNoted)
+            QFile::remove(CopiesNotePath(app));
+        // A reading that refused lines names them; a clean one ends without
+        // a word, unless its caller closes it with a notice of its own.
+        // A reading whose writes were lost has said so.
+        if (!refusedLines.isEmpty() && !values.CallerShowsNotice && !(unit && unit->failure())) {
+            core::EndBusy(app.ui);
+            app.ui.show(Message{core::reading::ClosingNotice(source, values.LinesTaken + core::reading::RefusedLineCount(refusedLines),
+                                                             QString(), refusedLines),
+                                QStringLiteral("Abteilungsdaten"), Icon::Warning});
         }
         return finish(result);
     }
@@ -666,19 +744,37 @@ struct DepartmentReading {
         importSource = values.ImportSource;
         withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
         content = RecordFileText::readBytes(source);
-        if (content.ok())
+        // An empty file is refused as such; a UTF-8 file is read as UTF-8,
+        // never as code page 1252. (Characters of code 0 a record file may
+        // carry: a file of such bytes is refused by its header and its lines.)
+        if (content.ok()) {
+            auto asText = AsRecordFileBytes(content.value(), source);
+            if (!asText.ok()) {
+                core::EndBusy(app.ui);
+                app.ui.show(Message{asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
+                return finish(ReadingResult::EndedEarly);
+            }
+            content = std::move(asText);
             contentLines = platform::text::lineViews(content.value());
+        }
         if (!TimeModelAndHeaderPass(app, values, source, content, contentLines, withTeachingData))
             return finish(ReadingResult::EndedEarly);
 
         // The working copy, converted from the DOS code page where needed.
+        QStringList copies;
+        for (const QString& copy : {WorkingCopyPath(app, source, QStringLiteral(".AB$")),
+                                    WorkingCopyPath(app, source, QStringLiteral(".AB1")), core::AnsiCopyPath(app, source)})
+            if (!IsTheChosenFile(copy, source))
+                copies.append(QFileInfo(copy).absoluteFilePath());
+        NoteCopies(app, copies);
+        copiesNoted = true;
         workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
         if (workingCopy.isEmpty()) {
             core::EndBusy(app.ui);
             app.ui.show(Message{QStringLiteral("Fehler beim Erstellen der Datei ")
                                     + WorkingCopyPath(app, source, QStringLiteral(".AB$")),
                                 QStringLiteral("Fehler"), Icon::Critical});
-            return finish(ReadingResult::EndedEarly);
+            return end(ReadingResult::EndedEarly);
         }
 
         // The file is the logged-in school's.
@@ -686,7 +782,7 @@ struct DepartmentReading {
             core::EndBusy(app.ui);
             app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
                                 QStringLiteral("Achtung"), Icon::Critical});
-            return finish(ReadingResult::EndedEarly);
+            return end(ReadingResult::EndedEarly);
         }
         return std::nullopt;
     }
@@ -708,6 +804,7 @@ struct DepartmentReading {
             log->add(line, reason);
             if (sink)
                 sink(line, reason);
+            refusedLines.append({lineNumbers.value(line), line.left(2), QString(), reason, line});
         });
         values.Protokoll = [this](const QString& line, const QString& reason) { unit->reject(line, reason); };
         values.ImportTableKind = 9;
@@ -796,13 +893,29 @@ struct DepartmentReading {
         const auto decoded = decode();
         if (!decoded.ok())
             return end(ReadingResult::EndedEarly);
-        const RecordFileText& text = decoded.value();
-        ReaderCall call{app, text, values};
-        ReadHeaderRecord(call);
+        const RecordFileText& file = decoded.value();
+        ReaderCall header{app, file, values};
+        ReadHeaderRecord(header);
 
         // The version gate.
         if (!VersionGatePasses(app, values))
             return end(ReadingResult::EndedEarly);
+
+        // Every line against its layout before anything is written: a
+        // refused line never reaches a reader, and is logged and named.
+        for (int i = file.lines().size() - 1; i >= 0; --i)
+            lineNumbers.insert(file.lines().at(i), i + 1);
+        const QList<core::reading::RefusedLine> checked = CheckRecordLines(
+            file, app.school.CurrentSchoolNumber, values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older);
+        for (const core::reading::RefusedLine& r : checked) {
+            log->add(r.text, core::reading::RefusedLineText(r));
+            if (callersSink)
+                callersSink(r.text, core::reading::RefusedLineText(r));
+        }
+        refusedLines = checked;
+        const RecordFileText text = WithoutRefusedLines(file, checked);
+        ReaderCall call{app, text, values};
+        AskQuestionsFirst(app, values);
 
         if (const auto ended = readSchoolRecord(call))
             return *ended;
@@ -825,9 +938,12 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     values.ReadingRefused = false;
     values.FileHourFieldWidth = 7;
     values.ReadingTeacherFile = false;
+    values.LinesTaken = 0;
+    values.RefusedLines.clear();
     const QString source = path.trimmed();
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;
+    RemoveNotedCopies(app);
 
     // The clean-up of orphaned child rows takes note of the file before anything of the
     // school is written.

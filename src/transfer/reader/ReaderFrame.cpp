@@ -708,6 +708,12 @@ void TableStore::forgetLastAdded()
 
 // ---------------------------------------------------------------------------
 
+QString ForeignSchoolLineReason(const QString& school)
+{
+    return QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
+           + QStringLiteral(" und wird nicht eingelesen.");
+}
+
 QString ReadingStatusText(const QString& recordType)
 {
     return QStringLiteral("Lese Satzart ") + recordType;
@@ -739,6 +745,24 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
     }
     if (!survey)
         return 0;
+    // Lines of another school are refused before anything is written: a
+    // run whose lines all belong to another school deletes nothing of this
+    // school's rows (a replace mode's DELETE runs before the lines) and
+    // writes nothing.
+    const QString school = app.school.CurrentSchoolNumber;
+    QList<std::pair<QString, QString>> foreign;
+    selected.removeIf([&](int i) {
+        const QString& line = call.file.lines()[i];
+        if (CutView(line, 3, 6) == school)
+            return false;
+        foreign.append({line, ForeignSchoolLineReason(school)});
+        return true;
+    });
+    if (selected.isEmpty() && !foreign.isEmpty()) {
+        for (const auto& [line, reason] : std::as_const(foreign))
+            call.values.reject(line, reason);
+        return 0;
+    }
     // A run without lines and without work before them has nothing to do:
     // no transaction, no status text.
     if (selected.isEmpty() && !beforeLines)
@@ -748,7 +772,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
     // Inside a reading's unit they go to the unit, which logs them when it
     // commits, together with the lines it loses should its commit fail.
     ReadingUnit* unit = call.values.unit;
-    QList<std::pair<QString, QString>> rejected;
+    QList<std::pair<QString, QString>> rejected = foreign;
     QStringList storedLines;
     bool statusShown = false;
     auto rejectAll = [&](const QString& reason) {
@@ -796,18 +820,12 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
         if (prepared && !selected.isEmpty()) {
             core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
             statusShown = true;
-            const QString school = app.school.CurrentSchoolNumber;
             if (unit)
                 storedLines.reserve(selected.size());  // nearly every line is stored
             for (int n = 0; n < selected.size(); ++n) {
                 const QString& line = call.file.lines()[selected[n]];
                 if ((n & 255) == 0)
                     app.ui.processEvents();
-                if (CutView(line, 3, 6) != school) {
-                    rejected.append({line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
-                                               + QStringLiteral(" und wird nicht eingelesen.")});
-                    continue;
-                }
                 const bool ownUnit = !options.oneWritePerLine;
                 if (ownUnit) {
                     if (Status s = survey->beginTransaction(); !s.ok()) {
@@ -829,7 +847,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                         (void)survey->rollback();
                     } else if (db::WriteHistory::ownChanges(*survey) != changesBefore) {
                         qWarning("A record line wrote and failed in a run of lines that write once; the reader keeps nothing.");
-                        rejected.clear();
+                        rejected = foreign;
                         rejectAll(QStringLiteral("Die Zeile konnte nicht gespeichert werden."));
                         prepared = false;  // the transaction rolls back
                         break;
@@ -845,7 +863,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
         }
         if (prepared) {
             if (Status s = transaction.commit(); !s.ok()) {
-                rejected.clear();
+                rejected = foreign;
                 rejectAll(s.error().description);
             }
         }

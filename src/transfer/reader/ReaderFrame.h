@@ -309,8 +309,10 @@ LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const Pl
 // also when the file holds none (a replace mode's DELETE belongs there); when
 // it fails, nothing of the reader is kept. Without lines and beforeLines the
 // call does nothing. Inside a reading's unit (values.unit) the transaction
-// is a savepoint of the unit, and the rejected lines go to the unit. The
-// number of lines of the run.
+// is a savepoint of the unit, and the rejected lines go to the unit. Lines
+// of another school are refused before beforeLines runs; when every line of
+// the run is another school's, nothing runs. The number of the school's
+// lines of the run.
 int ReadRecordRun(ReaderCall& call, const QString& recordType,
                   const std::function<platform::Status()>& beforeLines,
                   const std::function<LineOutcome(const QString& line)>& storeLine);
@@ -346,6 +348,9 @@ inline RunOptions OneWritePerLine()
 int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions& options,
                   const std::function<platform::Status()>& beforeLines,
                   const std::function<LineOutcome(const QString& line)>& storeLine);
+
+// Why a line of another school's number is refused.
+QString ForeignSchoolLineReason(const QString& school);
 
 // The status text while a reader runs: "Lese Satzart " and the type.
 QString ReadingStatusText(const QString& recordType);

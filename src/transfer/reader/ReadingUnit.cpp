@@ -86,6 +86,9 @@ void ReadingUnit::flush(const std::optional<platform::Error>& lost)
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    for (const Entry& e : entries)
+        if (e.reason.isEmpty() && !lost)
+            ++m_taken;
     if (!m_log)
         return;
     for (const Entry& e : entries) {

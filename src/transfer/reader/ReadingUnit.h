@@ -57,6 +57,9 @@ public:
     // A line whose rows the open unit holds.
     void stored(const QString& line);
 
+    // The lines the reading took, so far: stored, and their unit committed.
+    int taken() const { return m_taken; }
+
 private:
     struct Entry {
         QString line;
@@ -73,6 +76,7 @@ private:
     int m_depth = 0;  // the connection's transaction depth while the unit is open
     std::optional<platform::Error> m_failure;
     std::vector<Entry> m_entries;
+    int m_taken = 0;
 };
 
 // Commits the reading's unit, when the values belong to a reading that has

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/reading/LineReading.h"
+
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 // What a reading of a record file keeps of the file it reads: its version,
 // its lesson-unit model, whether the reading was refused, and where rejected
@@ -51,6 +55,18 @@ struct RecordFileValues {
     // Added to the class numbers of a renumbered record file; kept between
     // renumberings.
     int ClassNumberOffset = 0;
+    // What the last department reading took, in lines, and the lines it
+    // refused (by the check of its lines, or a failed write).
+    int LinesTaken = 0;
+    QList<core::reading::RefusedLine> RefusedLines;
+    // The caller closes the reading with its own notice; else the reading
+    // names its refused lines itself.
+    bool CallerShowsNotice = false;
+    // The answers to "… zuvor gelöscht werden?" of the teachers and the
+    // teaching lines, when a reading asked them before it wrote anything;
+    // without one the reader asks when it comes to its lines.
+    std::optional<bool> TeacherDeleteAnswer;
+    std::optional<bool> TeachingDeleteAnswer;
     // The unit of work of a department reading while it runs (its readers
     // write in it, a question commits it first); null outside one.
     ReadingUnit* unit = nullptr;

@@ -82,18 +82,30 @@ void ReadSatz04(ReaderCall& call, bool)
     const FieldDef& focusField = layouts::Record04().at(12);
     core::SetStatusText(app.ui, ReadingStatusText(QStringLiteral("04")), true);
     QList<std::pair<QString, QString>> rejected;
+    const QString& own = app.school.CurrentSchoolNumber;
     for (int i = 0; i < run.count; ++i) {
         const QString& line = call.file.lines()[run.first + i];
         const QString school = CutText(line, 3, 6);
+        // Another school's section is not this school's to add.
+        if (school != own) {
+            rejected.append({line, ForeignSchoolLineReason(own)});
+            continue;
+        }
         const QString track = withTrack ? CutField(line, trackField).toUpper().trimmed() : QString();
         const QString focus = CutField(line, focusField).toUpper().trimmed();
         if (focus.isEmpty() && !(withTrack && !primary))
             continue;
+        // A section without a track or focus may stand with an empty text
+        // or with none at all (rows made while the school had another
+        // form): both are the same section, never a second one.
         const auto found = withTrack
-                               ? directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND SGL = ? AND FSP = ?"),
-                                                      {school, track, focus})
-                               : directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND FSP = ?"),
-                                                      {school, focus});
+                               ? directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND "
+                                                                     "(SGL = ? OR (IsNull(SGL) AND ? = '')) AND "
+                                                                     "(FSP = ? OR (IsNull(FSP) AND ? = ''))"),
+                                                      {school, track, track, focus, focus})
+                               : directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND "
+                                                                     "(FSP = ? OR (IsNull(FSP) AND ? = ''))"),
+                                                      {school, focus, focus});
         if (!found.ok()) {
             rejected.append({line, found.error().description});
             continue;

@@ -261,7 +261,9 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
             // school's own file carries the software name instead.
             if (NewLayout(context) && !readsSoftware)
                 values.add(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
-            if (readsSoftware) {
+            // The sending software is named by the file's line that carries
+            // it, not by whichever line came last.
+            if (readsSoftware && software.trimmed().isEmpty() && !field(kSoftware).trimmed().isEmpty()) {
                 software = field(kSoftware).toString();
                 softwareVersion = field(kSoftwareVersion).toString();
             }
@@ -309,7 +311,7 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
                     row.set(QStringLiteral("L61SERN"), marker.toUpper());
             }
             const bool withSoftware = deleteFirst || (line.size() != 17 && line.size() != 22);
-            if (readsSoftware && withSoftware) {
+            if (readsSoftware && withSoftware && software.trimmed().isEmpty() && !CutView(line, 23, 20).trimmed().isEmpty()) {
                 software = CutText(line, 23, 20);
                 softwareVersion = CutText(line, 43, 20);
             }

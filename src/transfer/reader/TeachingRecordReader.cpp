@@ -94,7 +94,8 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
         return;
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
-    const std::optional<bool> replace = AskDeleteFirst(app, survey, file, school, deleteFirst);
+    const std::optional<bool> replace =
+        file.TeachingDeleteAnswer ? file.TeachingDeleteAnswer : AskDeleteFirst(app, survey, file, school, deleteFirst);
     if (!replace)
         return;
     deleteFirst = *replace;

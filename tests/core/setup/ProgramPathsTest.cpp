@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -587,12 +588,15 @@ TEST_F(TerminalServerTest, TheHelpFileComesFreshIntoAFolderOfTheUsersOwnNeverFro
 
 TEST_F(TerminalServerTest, AFolderTheProgramMayNotOpenIsAnInvalidPathNotAnEmptySchool)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the administrator may open every folder";
     share.addSchool(QStringLiteral("100001"), QStringLiteral("\\other"));
     const QString other = share.file(QStringLiteral("other"));
     QDir().mkpath(other);
     ASSERT_TRUE(QFile::setPermissions(other, QFileDevice::Permissions()));
+    // The administrator, as whom CI runs, may open every folder whatever
+    // its rights: the system refuses this one through the hook then.
+    if (::geteuid() == 0)
+        core::setFolderRefusalHook([other](const QString& path) { return QDir(path) == QDir(other); });
+    const auto noHook = qScopeGuard([] { core::setFolderRefusalHook({}); });
     share.startProgram();
     EXPECT_FALSE(LocateProgramPaths(t.app));
     (void)QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -31,7 +31,7 @@ TEST(frmHarteFehlerTest, OkWithoutTheHiddenDoubleClickCancelsTheDelivery)
     testing_support::TestApp t;
     t.app.UserCancelled = true;
     t.app.EmergencyExitArmed = true;
-    frmHarteFehler w(t.app);
+    frmHarteFehler w(t.app, u"Es sind noch 3 harte Fehler vorhanden:\r\nKLD323 - Klassendaten: 2\r\nLID123 - Lehrerdaten: 1"_s);
     // Opening disarms and forgets an earlier cancel.
     EXPECT_FALSE(t.app.UserCancelled);
     EXPECT_FALSE(t.app.EmergencyExitArmed);
@@ -52,7 +52,7 @@ TEST(frmHarteFehlerTest, OkWithoutTheHiddenDoubleClickCancelsTheDelivery)
 TEST(frmHarteFehlerTest, TheDoubleClickArmsTheExitAndOnlyOkLeaves)
 {
     testing_support::TestApp t;
-    frmHarteFehler w(t.app);
+    frmHarteFehler w(t.app, u"Es sind noch 3 harte Fehler vorhanden:\r\nKLD323 - Klassendaten: 2\r\nLID123 - Lehrerdaten: 1"_s);
     w.show();
     const QString before = w.Achtung()->text();
     doubleClick(w.Achtung());
@@ -122,7 +122,7 @@ TEST(frmHarteFehlerTest, PictureForTheDocumentation)
     if (folder.isEmpty())
         GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
     testing_support::TestApp t;
-    frmHarteFehler w(t.app);
+    frmHarteFehler w(t.app, u"Es sind noch 3 harte Fehler vorhanden:\r\nKLD323 - Klassendaten: 2\r\nLID123 - Lehrerdaten: 1"_s);
     w.show();
     QApplication::processEvents();
     ASSERT_TRUE(w.grab().save(folder + u"/frmHarteFehler.png"_s));

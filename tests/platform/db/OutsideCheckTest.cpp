@@ -33,7 +33,16 @@ TEST(OutsideCheckTest, TheScriptFindsAnIndexOfMixedTextsWholeAndACutFileDamaged)
                                QStringLiteral("Straße"), QStringLiteral("strasse"), QStringLiteral("Øre"),
                                QStringLiteral("ore"), QStringLiteral("Ünter"), QStringLiteral("unter"),
                                QStringLiteral("a"), QStringLiteral("A "), QStringLiteral("Ärger"),
-                               QStringLiteral("Ürzig"), QStringLiteral("Ölbach"), QStringLiteral("oel")};
+                               QStringLiteral("Ürzig"), QStringLiteral("Ölbach"), QStringLiteral("oel"),
+                               // the letters the map of the code names one by one
+                               QStringLiteral("Æbel"), QStringLiteral("æbel"), QStringLiteral("abel"),
+                               QStringLiteral("aebel"), QStringLiteral("Ðorf"), QStringLiteral("ðorf"),
+                               QStringLiteral("dorf"), QStringLiteral("Þing"), QStringLiteral("þing"),
+                               QStringLiteral("thing"), QStringLiteral("ting"), QStringLiteral("øre"),
+                               QStringLiteral("Öre"), QStringLiteral("Strase"), QStringLiteral("STRAẞE"),
+                               QStringLiteral("straße"), QStringLiteral("Ÿsel"), QStringLiteral("ÿsel"),
+                               QStringLiteral("ysel"), QStringLiteral("İnsel"), QStringLiteral("insel"),
+                               QString::fromUtf16(u"\U00010400berg"), QString::fromUtf16(u"\uFFFDberg")};
     ASSERT_TRUE(f.db->createIndex(QStringLiteral("Orte"), {QStringLiteral("ByName"), {QStringLiteral("Name")}}).ok());
     for (int round = 0; round < 20; ++round)
         for (const QString& n : names)

@@ -169,6 +169,47 @@ TEST(TranslatorTest, TextKeysAreEqualExactlyWhereTheTextsCompareEqual)
     EXPECT_NE(platform::db::jetTextKey(u"köln"), platform::db::jetTextKey(u"koln"));
 }
 
+// The letters without an accent of their own that the map of the code
+// names one by one: each compares as written there, the capital as its
+// small letter, first by its base letter, then after that base letter
+// itself. A client written from that paragraph orders as the program does.
+TEST(TranslatorTest, TheCollationComparesTheLettersTheMapNamesAsItSays)
+{
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        int order;  // of a against b
+    } cases[] = {
+        // ß: one s, after s itself; not "ss"
+        {u"ß", u"s", 1},        {u"ß", u"t", -1},       {u"ß", u"ss", -1},
+        {u"Straße", u"Strasse", -1}, {u"Straße", u"STRASE", 1}, {u"straße", u"STRASSE", -1},
+        // ẞ, the capital ß, is no Latin-1 letter: it compares as ß's own
+        // character, after every ASCII letter
+        {u"\u1E9E", u"ß", 1},   {u"\u1E9E", u"z", 1},
+        // æ Æ: a, after a; not "ae"
+        {u"æ", u"a", 1},        {u"æ", u"b", -1},       {u"Æ", u"æ", 0},   {u"æ", u"ae", -1},
+        {u"Æbel", u"abel", 1},  {u"Æbel", u"Abfall", -1},
+        // ø Ø: o, after o and ö
+        {u"Ø", u"ø", 0},        {u"ø", u"o", 1},        {u"ø", u"ö", 1},   {u"ø", u"p", -1},
+        {u"Øre", u"ore", 1},    {u"Øre", u"Ort", -1},
+        // ð Ð: d, after d
+        {u"Ð", u"ð", 0},        {u"ð", u"d", 1},        {u"ð", u"e", -1},
+        // þ Þ: t, after t; not "th"
+        {u"Þ", u"þ", 0},        {u"þ", u"t", 1},        {u"þ", u"u", -1},  {u"þ", u"th", -1},
+        // ÿ: y; Ÿ, outside Latin-1, as ÿ's own character
+        {u"ÿ", u"y", 1},        {u"\u0178", u"ÿ", 1},   {u"\u0178", u"z", 1},
+        // İ, whose lower case is two letters, stays itself
+        {u"\u0130", u"i", 1},   {u"\u0130", u"z", 1},
+        // case alone, trailing blanks
+        {u"ÆSIR  ", u"æsir", 0},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        EXPECT_EQ(platform::db::compareJetText(a, b), c.order) << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(platform::db::compareJetText(b, a), -c.order) << b.toStdString() << " / " << a.toStdString();
+    }
+}
+
 TEST(TranslatorTest, VbaFunctions)
 {
     DbFixture f;

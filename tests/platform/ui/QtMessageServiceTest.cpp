@@ -7,8 +7,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <functional>
@@ -97,6 +101,46 @@ TEST(QtMessageServiceTest, ClosingTheBoxAnswersLikeItsEscapeButton)
     EXPECT_EQ(ui.show({QStringLiteral("Löschen?"), {}, Icon::Question, Buttons::YesNo, 0, {}}), Answer::No);
 }
 
+// A question whose both answers change data: Escape and the close button
+// answer neither Yes nor No, and the box shows only its two buttons.
+TEST(QtMessageServiceTest, AQuestionBeforeAChangeIsCancelledByEscapeAndClose)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    const Message question{.text = QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
+                           .title = QStringLiteral("Datenimport"),
+                           .icon = Icon::Question,
+                           .buttons = Buttons::YesNo,
+                           .escapeCancels = true};
+    struct Case {
+        const char* how;
+        std::function<void(QMessageBox*)> act;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {"Escape",
+         [](QMessageBox* box) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(box, &escape);
+         },
+         Answer::Cancel},
+        {"close button", [](QMessageBox* box) { box->close(); }, Answer::Cancel},
+        {"Nein", [](QMessageBox* box) { buttonWithText(box, QStringLiteral("&Nein"))->click(); }, Answer::No},
+        {"Ja", [](QMessageBox* box) { buttonWithText(box, QStringLiteral("&Ja"))->click(); }, Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QStringList shown;
+        whenBoxShows([&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->isVisible())
+                    shown << b->text();
+            c.act(box);
+        });
+        EXPECT_EQ(ui.show(question), c.expected);
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+    }
+}
+
 TEST(QtMessageServiceTest, TextQuestionsGiveTheTypedTextOrNothingWhenCancelled)
 {
     QtMessageService ui(QStringLiteral("KVQPC32"));
@@ -171,6 +215,96 @@ TEST(QtMessageServiceTest, BusyCursorHasNoNesting)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     ui.setBusyCursor(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A status bar of a shown window, whose paints are counted.
+class CountedStatusBar : public QObject {
+public:
+    CountedStatusBar()
+    {
+        window.setStatusBar(bar);
+        window.resize(400, 200);
+        window.show();
+        bar->installEventFilter(this);
+        waitUntil([this] { return window.isVisible(); });
+        QCoreApplication::processEvents();
+        paints = 0;
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    static void waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (!done() && limit.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QMainWindow window;
+    QStatusBar* bar = new QStatusBar;
+    int paints = 0;
+};
+
+// A run's progress shows at the pace of its clock: the first text at once,
+// those within the interval not, the latest of them once the interval has
+// passed and the window's events run; a paint only then, never while the
+// run gives the texts.
+TEST(QtMessageServiceTest, ProgressShowsAtTheClocksPaceAndItsLatestText)
+{
+    CountedStatusBar shown;
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    ui.setStatusBar(shown.bar);
+    ProgressPace::TimePoint now{};
+    ui.setProgressClock([&now] { return now; });
+
+    ui.showProgress(QStringLiteral("Satz 1, bitte warten..."));
+    EXPECT_EQ(shown.bar->currentMessage(), u"Satz 1, bitte warten...");
+    for (int n = 2; n <= 500; ++n) {
+        now += std::chrono::microseconds(100);  // 50 ms for the 500 records
+        ui.showProgress(u"Satz " + QString::number(n) + u", bitte warten...");
+    }
+    EXPECT_EQ(shown.bar->currentMessage(), u"Satz 1, bitte warten...");
+    EXPECT_EQ(shown.paints, 0) << "painted inside the run";
+
+    // 75 ms after the first text the latest one is due.
+    now += std::chrono::milliseconds(30);
+    CountedStatusBar::waitUntil([&] { return shown.bar->currentMessage() == u"Satz 500, bitte warten..."; });
+    EXPECT_EQ(shown.bar->currentMessage(), u"Satz 500, bitte warten...");
+    CountedStatusBar::waitUntil([&] { return shown.paints > 0; });
+    EXPECT_GE(shown.paints, 1);
+
+    // Once due, the next text shows at once again.
+    now += ProgressPace::kInterval;
+    ui.showProgress(QStringLiteral("Satz 501, bitte warten..."));
+    EXPECT_EQ(shown.bar->currentMessage(), u"Satz 501, bitte warten...");
+}
+
+// "Bereit" and a run's outcome show at once, without a forced paint, and a
+// pending progress text never shows after them.
+TEST(QtMessageServiceTest, AStatusLineShowsAtOnceAndReplacesPendingProgress)
+{
+    CountedStatusBar shown;
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    ui.setStatusBar(shown.bar);
+    ProgressPace::TimePoint now{};
+    ui.setProgressClock([&now] { return now; });
+
+    ui.showProgress(QStringLiteral("Klasse 01, bitte warten..."));
+    ui.showProgress(QStringLiteral("Klasse 02, bitte warten..."));
+    ui.setStatusLine(QStringLiteral("Bereit"));
+    EXPECT_EQ(shown.bar->currentMessage(), u"Bereit");
+    EXPECT_EQ(shown.paints, 0);
+
+    now += std::chrono::seconds(1);
+    QTimer settled;
+    settled.setSingleShot(true);
+    settled.start(2 * ProgressPace::kInterval);
+    CountedStatusBar::waitUntil([&] { return !settled.isActive(); });
+    EXPECT_EQ(shown.bar->currentMessage(), u"Bereit");
+    EXPECT_GE(shown.paints, 1);
 }
 
 // The buttons of every kind of box speak German also where Qt's own

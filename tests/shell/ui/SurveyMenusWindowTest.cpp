@@ -330,7 +330,9 @@ TEST_F(SurveyMenusWindowTest, TheImportTableTakesThePupilsOverIntoTheOpenClassWi
     QApplication::processEvents();
 
     EXPECT_EQ(core::ui::FindForm(u"frmImportTabelle"_s), nullptr);
-    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    // The one word after it: what the take-over replaced.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, u"Die Übernahme hat die Daten der Schule ersetzt:\r\nKlassen: 4 bisherige durch 2 übernommene"_s);
     DataGrid* g1 = classes->grid(u"Grid1"_s);
     ASSERT_EQ(g1->rowCount(), 2);
     EXPECT_EQ(g1->cellValue(1, u"K81KLAK"_s).toString(), u"03A");

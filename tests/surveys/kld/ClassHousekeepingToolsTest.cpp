@@ -177,6 +177,54 @@ TEST_F(ClassHousekeepingToolsTest, PlacesComeFromTheStatesPlacesOrFromTheOtherSt
     EXPECT_EQ(dump({QStringLiteral("Satz01"), QStringLiteral("Satz94"), QStringLiteral("Satz96")}), before);
 }
 
+// The school's place is looked up by the key the place table uses: the
+// directory's six digits behind the state's "05", or a key that already
+// begins with them completed with zeros; a key the table does not know
+// leaves the place as it was and says why, once the places are stored.
+TEST_F(ClassHousekeepingToolsTest, TheSchoolsPlaceByThePlaceTablesKeyOrLeftAsItWas)
+{
+    EXPECT_EQ(PlaceTableKeysOf(QStringLiteral("111000")), QStringList{QStringLiteral("05111000")});
+    EXPECT_EQ(PlaceTableKeysOf(QStringLiteral("051110")),
+              (QStringList{QStringLiteral("05051110"), QStringLiteral("05111000")}));
+    EXPECT_EQ(PlaceTableKeysOf(QStringLiteral("05111000")), QStringList{QStringLiteral("05111000")});
+    EXPECT_EQ(PlaceTableKeysOf(QStringLiteral("  ")), QStringList());
+
+    platform::db::Database& directory = *t.app.db.SchoolDirectoryDb;
+    login(QStringLiteral("100001"), QStringLiteral("G "));
+    exec(keyTables(), QStringLiteral("DELETE * FROM zlt_plz_ort WHERE Regschl IN ('05111000', '05051110')"));
+    insert(keyTables(), QStringLiteral("zlt_plz_ort"), {QStringLiteral("Regschl"), QStringLiteral("Ort"), QStringLiteral("PLZ")},
+           {QStringLiteral("05111000"), QStringLiteral("Rheinstadt"), QStringLiteral("40210")});
+    struct Case {
+        const char* name;
+        QString directoryKey;
+        QString place;
+        QString notice;  // "" none
+    };
+    const Case cases[] = {
+        {"six digits behind the state's", QStringLiteral("111000"), QStringLiteral("Rheinstadt"), {}},
+        {"the state's digits and the leading part", QStringLiteral("051110"), QStringLiteral("Rheinstadt"), {}},
+        {"a key the table does not know", QStringLiteral("999999"), QStringLiteral("alt"),
+         QStringLiteral("Der Ort der Schule wurde nicht geändert: Zum Regionalschlüssel \"999999\" der Schule im "
+                        "Schulverzeichnis steht kein Ort in der Ortstabelle.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        exec(directory, u"UPDATE DBS SET Regschl = '" + c.directoryKey + u"' WHERE Schulnr = '100001'");
+        exec(QStringLiteral("DELETE * FROM Satz01"));
+        insert(QStringLiteral("Satz01"), {QStringLiteral("zSNR"), QStringLiteral("B01Ort")},
+               {QStringLiteral("100001"), QStringLiteral("alt")});
+        ASSERT_TRUE(UpdateResidencePlaces(t.app).ok());
+        EXPECT_EQ(rows(QStringLiteral("SELECT B01Ort FROM Satz01 WHERE zSNR = '100001'")), c.place);
+        if (c.notice.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.messages[0].text, c.notice);
+        }
+    }
+}
+
 TEST_F(ClassHousekeepingToolsTest, OriginDurationsOfA06AndB03GoBackTo0AtVocationalColleges)
 {
     for (const QString& school : {QStringLiteral("100001"), kOtherSchool})

@@ -373,7 +373,7 @@ TEST(ResidenceSampleData, TheDemoSchoolsHaveResidenceRowsSomeFailing)
                                             {QStringLiteral("Satz81"), QStringLiteral("Satz94")});
     RunResidenceChecks(college.t.app, CheckRunMode::AllRecords);
     EXPECT_EQ(college.codes(QStringLiteral("BFA1")), QStringList());
-    EXPECT_EQ(college.codes(QStringLiteral("BFB1")), QStringList{QStringLiteral("WC")});
+    EXPECT_EQ(college.codes(QStringLiteral("BFB1")), QStringList());
 }
 
 TEST(ResidenceRegistration, TheTotalCheckAndTheCommandsFindTheRun)

@@ -50,7 +50,7 @@ TEST_F(TeachingListsTest, CellListsByVariantKindAndGrid)
         {"100001", "G ", TeachingVariant::General, "U71ZM", "H", true, false, "F,H,T"},
         {"100001", "G ", TeachingVariant::General, "U71ZM", "H", true, true, "H"},
         // Grades of flag 1 for a main line, flag 2 for a pupil line, none for a team line.
-        {"100002", "GY", TeachingVariant::General, "U71JG", "H", true, false, "05"},
+        {"100002", "GY", TeachingVariant::General, "U71JG", "H", true, false, "05,EF,Q2"},
         {"100002", "GY", TeachingVariant::General, "U71JG", "F", true, false, "EF"},
         {"100002", "GY", TeachingVariant::General, "U71JG", "T", true, false, "-"},
         {"190860", "G ", TeachingVariant::General, "U71JG", "H", true, false, "05"},
@@ -67,7 +67,7 @@ TEST_F(TeachingListsTest, CellListsByVariantKindAndGrid)
         {"100001", "G ", TeachingVariant::General, "U71LEHK", "T", true, true, "BER,KLE,SON"},
         {"100001", "G ", TeachingVariant::General, "U71LEHK", "", false, true, "KLE"},
         {"100001", "G ", TeachingVariant::General, "U71LEHK", "F", true, false, "-"},
-        {"100002", "GY", TeachingVariant::General, "U71BU", "H", true, false, "E,F"},
+        {"100002", "GY", TeachingVariant::General, "U71BU", "H", true, false, ",E,F"},
         {"100002", "GY", TeachingVariant::General, "U71BU", "F", true, false, "-"},
         // A school without classes gets no class codes.
         {"100005", "BK", TeachingVariant::Vocational, "U71XYKL", "H", true, false, "-"},
@@ -134,7 +134,7 @@ TEST_F(TeachingListsTest, FilterListsAndTheVocationalClassUnion)
         {TeachingVariant::General, "100001", "G ", "Fehler", false, "Ohne Fehler,Fehler"},
         {TeachingVariant::Waldorf, "100007", "FW", "Fehler", false, "Ohne Fehler,Fehler"},
         {TeachingVariant::General, "100001", "G ", "U71ZM", true, "H"},
-        {TeachingVariant::General, "100002", "GY", "U71JG", false, "05,EF"},
+        {TeachingVariant::General, "100002", "GY", "U71JG", false, "05,EF,Q2"},
         {TeachingVariant::General, "100001", "G ", "U71AG", false, "KL"},
         {TeachingVariant::Vocational, "100005", "BK", "U71AG", false, "KL"},
         {TeachingVariant::Vocational, "100005", "BK", "U71FACH", false, "D,WI"},

@@ -128,6 +128,62 @@ TEST_F(DefaultDataReadingTest, AForeignSchoolNumberRefusesTheFile)
     EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 0);
 }
 
+// A default-data file with a broken line is applied not at all: nothing is
+// read, the file stays to be read once replaced, the line is logged in
+// Protokoll and named. A UTF-8 file is read as such; an empty one is
+// refused with a message.
+TEST_F(DefaultDataReadingTest, ABrokenLineKeepsTheWholeFileOut)
+{
+    const auto teacherWith = [](std::initializer_list<std::pair<int, QString>> fields, int length = 115) {
+        return RecordLine(u"61"_s, kSchool, length, fields);
+    };
+    const struct {
+        const char* name;
+        QString line;  // line 4 of the file
+        QString refusal;
+    } cases[] = {
+        {"too few characters", u"61100002KUR Kurz"_s,
+         u"Zeile 4, Satzart 61: die Zeile ist mit 16 Zeichen zu kurz, erwartet werden mindestens 104."_s},
+        {"a letter in a number", teacherWith({{9, u"ZAHL"_s}, {84, u"00x0.00"_s}}),
+         u"Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl."_s},
+        {"the 31st of February", teacherWith({{9, u"TAG"_s}, {68, u"31021970"_s}}),
+         u"Zeile 4, Satzart 61, Feld Geburtsdatum: „31.02.1970“ ist kein Tag."_s},
+        {"an empty key", teacherWith({{13, u"Ohne Kürzel"_s}}), u"Zeile 4, Satzart 61, Feld L61LEHK: fehlt."_s},
+        {"5,000 characters", teacherWith({{9, u"LANG"_s}}, 5000),
+         u"Zeile 4, Satzart 61: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = file({address(), track(), teacher(), c.line});
+        EXPECT_EQ(read({true, true, true}), 0);
+        EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Die Vorgabedaten in der Datei '"_s + path
+                                       + u"' wurden nicht eingelesen: 1 Zeile ist fehlerhaft. Die Datei bleibt erhalten; "
+                                         u"bitte wenden Sie sich an das Orvando.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"_s
+                                       + c.refusal});
+        EXPECT_TRUE(QFile::exists(path));
+        for (const char* table : {"Satz02", "Satz51", "Satz61"})
+            EXPECT_EQ(t.surveyCount(QString::fromLatin1(table), kSchool), 0) << table;
+        EXPECT_TRUE(bookkeeping().isEmpty());
+        EXPECT_EQ(RowTexts(*t.app.db.AdminDb, u"SELECT Grund, satz FROM Protokoll"_s, {}, 2),
+                  QStringList{c.refusal + u'|' + c.line.left(255)});
+    }
+
+    // A UTF-8 file: the teacher's name as written.
+    t.ui.messages.clear();
+    t.writeFile(u"LV100002.230"_s, QString(teacherWith({{9, u"MUE"_s}, {13, u"Müller"_s}, {84, u"0020.00"_s}}) + u"\r\n").toUtf8());
+    EXPECT_EQ(read({false, true, false}), 1);
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61LNAM FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
+              QStringList{u"MUE|Müller"_s});
+
+    // An empty file: refused, and kept.
+    t.ui.messages.clear();
+    const QString empty = t.writeFile(u"LV100002.230"_s, QByteArray());
+    EXPECT_EQ(read({true, true, true}), 0);
+    EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Die Datei '"_s + empty + u"' ist leer. Es wurde nichts eingelesen."_s});
+    EXPECT_TRUE(QFile::exists(empty));
+}
+
 TEST_F(DefaultDataReadingTest, OnlyAddressesChosenInAFileWithoutThem)
 {
     t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, 'Z')"_s, {kSchool});

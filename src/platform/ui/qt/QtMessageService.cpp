@@ -63,7 +63,11 @@ QString boxText(const QString& text)
     return out;
 }
 
-QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::move(defaultTitle)) {}
+QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::move(defaultTitle))
+{
+    m_progressDue.setSingleShot(true);
+    m_progressDue.callOnTimeout([this] { showPendingProgress(); });
+}
 
 void QtMessageService::setStatusBar(QStatusBar* bar)
 {
@@ -97,8 +101,15 @@ Answer QtMessageService::showBox(const Message& message)
     const int def = (message.defaultButton >= 0 && message.defaultButton < buttons.size())
                         ? message.defaultButton : 0;
     box.setDefaultButton(static_cast<QPushButton*>(buttons.at(def)));
-    // The close button answers Cancel, else No, else the only button.
-    if (answers.contains(Answer::Cancel))
+    // The close button answers Cancel, else No, else the only button. A
+    // question that must not be answered for the user gets a Cancel of its
+    // own that only Escape and the close button reach.
+    QAbstractButton* escapeOnly = nullptr;
+    if (message.escapeCancels && !answers.contains(Answer::Cancel)) {
+        escapeOnly = box.addButton(QMessageBox::Cancel);
+        escapeOnly->hide();
+        box.setEscapeButton(escapeOnly);
+    } else if (answers.contains(Answer::Cancel))
         box.setEscapeButton(buttons.at(answers.indexOf(Answer::Cancel)));
     else if (answers.contains(Answer::No))
         box.setEscapeButton(buttons.at(answers.indexOf(Answer::No)));
@@ -113,10 +124,12 @@ Answer QtMessageService::showBox(const Message& message)
         QGuiApplication::restoreOverrideCursor();
 
     QAbstractButton* clicked = box.clickedButton();
+    if (escapeOnly && clicked == escapeOnly)
+        return Answer::Cancel;
     const int index = buttons.indexOf(clicked);
     if (index >= 0)
         return answers.at(index);
-    return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
+    return answers.contains(Answer::Cancel) || escapeOnly ? Answer::Cancel : answers.last();
 }
 
 QStringList QtMessageService::qtFilters(const QString& filter)
@@ -190,10 +203,42 @@ std::optional<QString> QtMessageService::askText(const TextQuestion& question)
 
 void QtMessageService::setStatusLine(const QString& text)
 {
-    if (m_statusBar) {
-        m_statusBar->showMessage(text);
-        m_statusBar->repaint();
+    m_progressDue.stop();
+    m_pendingProgress.clear();
+    showOnStatusBar(text);
+}
+
+void QtMessageService::showProgress(const QString& text)
+{
+    m_pendingProgress = text;
+    if (m_pace.due()) {
+        m_progressDue.stop();
+        showOnStatusBar(text);
+    } else if (!m_progressDue.isActive()) {
+        m_progressDue.start(m_pace.untilDue());
     }
+}
+
+void QtMessageService::setProgressClock(ProgressPace::Clock clock)
+{
+    m_pace = ProgressPace(std::move(clock));
+}
+
+void QtMessageService::showPendingProgress()
+{
+    if (!m_pace.due()) {
+        m_progressDue.start(m_pace.untilDue());
+        return;
+    }
+    showOnStatusBar(m_pendingProgress);
+}
+
+// The text is painted with the window's next events: a paint forced here
+// ran once per record of a check and cost most of its time.
+void QtMessageService::showOnStatusBar(const QString& text)
+{
+    if (m_statusBar && m_statusBar->currentMessage() != text)
+        m_statusBar->showMessage(text);
 }
 
 void QtMessageService::processEvents()

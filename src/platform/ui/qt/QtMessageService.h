@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ui/MessageService.h"
+#include "platform/ui/ProgressPace.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class QStatusBar;
 class QWidget;
@@ -27,6 +29,10 @@ public:
     std::optional<QString> chooseFolder(const QString& title, const QString& startFolder = {}) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
+    void showProgress(const QString& text) override;
+    // The clock the pace of progress reads; tests give one of their own, so
+    // that what a run shows does not hang on how fast the machine is.
+    void setProgressClock(ProgressPace::Clock clock);
     void processEvents() override;
     void setBusyCursor(bool busy) override;
     void beep() override;
@@ -42,6 +48,14 @@ private:
     QString m_defaultTitle;
     QPointer<QStatusBar> m_statusBar;
     QPointer<QWidget> m_parent;
+    ProgressPace m_pace;
+    QString m_pendingProgress;
+    // Shows the latest progress once its time has come, when the events of
+    // the window next run.
+    QTimer m_progressDue;
+
+    void showPendingProgress();
+    void showOnStatusBar(const QString& text);
 };
 
 }  // namespace platform::ui

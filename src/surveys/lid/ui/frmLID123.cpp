@@ -551,7 +551,12 @@ void frmLID123::wireTeacherStoring()
 void frmLID123::wireTeacherClicksAndTips()
 {
     DataGrid* g = grid(kGrid1);
-    connect(g, &DataGrid::currentRowChanged, this, &frmLID123::onTeacherRowChanged);
+    // The row a change names can be stale by the time it arrives: leaving an
+    // edited row stores it, and the store finds the row again by its id and
+    // moves the cursor back onto it while the first change is still being
+    // told. The sums, the hours due and the label follow the row the cursor
+    // is on, never one it only passed.
+    connect(g, &DataGrid::currentRowChanged, this, [this](int) { onTeacherRowChanged(grid(kGrid1)->currentRow()); });
     connect(g, &DataGrid::cellClicked, this, &frmLID123::onTeacherCellClicked);
     connect(g, &DataGrid::cellDoubleClicked, this, [this](int row, int column) {
         DataGrid* g1 = grid(kGrid1);

@@ -573,11 +573,12 @@ bool SheetWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
         // The class list takes the focus, unless a cell of the sheet's rows is
-        // being edited: the window comes back to the front when the message
-        // about a refused entry closes, and the typing goes on in that cell.
+        // being edited or a row of them is pending: the window comes back to
+        // the front when the message about a refused entry closes, and the
+        // typing goes on in that cell, or Esc there takes the row back.
         DataGrid* editing = nullptr;
         for (DataGrid* g : findChildren<DataGrid*>())
-            if (g != grid(kGrid1) && g->isEditorOpen())
+            if (g != grid(kGrid1) && (g->isEditorOpen() || g->editState() != GridModel::EditState::None))
                 editing = g;
         (editing ? editing : grid(kGrid1))->setFocus();
         highlightCurrentClass();

@@ -615,8 +615,17 @@ void frmUVD223::copyCurrentLine()
         return;
     }
     MarkTeachingEdited(a);
-    core::ShowReadFailureOf(app(), reopenMainList());
-    g->setCurrentRow(std::min(row, g->rowCount()));
+    // The lines are read again as they are shown, a header sort included,
+    // and the cursor stays on the line it was on: in a sorted list its old
+    // row number names another line once the copy is among them.
+    core::ShowReadFailureOf(app(), g->refresh());
+    int at = 0;
+    for (int r = 1; r <= g->rowCount() && at == 0; ++r)
+        if (g->cellValue(r, QStringLiteral("U71SatzID")).toLongLong() == id)
+            at = r;
+    g->setCurrentRow(at > 0 ? at : std::min(row, g->rowCount()));
+    if (g->rowCount() > 0 && g->currentRow() >= 1)
+        applyKindLocks(rowKind(g->currentRow()));
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
     ShowTeacherHoursSum();
     updateRecordStatus();

@@ -771,6 +771,21 @@ TEST_F(DataGridTest, EscWithNothingPendingIsTheWindows)
     grid.setParent(nullptr);
 }
 
+// Esc on a new row with the cursor in it takes the row back: the cursor
+// leaving the row that goes does not store it on its way out.
+TEST_F(DataGridTest, EscOnANewRowStoresNothing)
+{
+    const QString before = stored("SELECT Count(*) FROM Klassen");
+    const int shown = grid.rowCount();
+    ASSERT_TRUE(grid.beginNewRow().ok());
+    ASSERT_EQ(grid.currentRow(), shown + 1) << "the cursor is not in the new row";
+    grid.view()->setFocus();
+    sendKey(grid.view(), Qt::Key_Escape);
+    EXPECT_EQ(grid.model().editState(), GridModel::EditState::None) << "Esc left the new row";
+    EXPECT_EQ(grid.rowCount(), shown);
+    EXPECT_EQ(stored("SELECT Count(*) FROM Klassen"), before) << "the row taken back was stored";
+}
+
 // A window hands the rules' list to the grid whole: every field and the
 // database it reads; a column the rules give no list keeps what it had.
 TEST(DropDownListTest, TakesTheRulesListWholeAndLeavesItAloneWhenEmpty)

@@ -411,8 +411,9 @@ protected:
 // BER teaches there and its care rows add up to its pupils. 2EA has its
 // teaching lines and care rows too, but its class teacher SCH is not among
 // the school's teachers. At the grammar school every class reaches it: the
-// class teachers of 05A, 05B and EF are not among its sample teachers, and
-// grade Q2 has no teaching lines. At the adult-education college the class
+// class teachers of 05A, 05B and EF are not among its sample teachers;
+// Q2 passes, with its class teacher ALT among them and teaching lines of its
+// grade. At the adult-education college the class
 // 03AG has no teaching lines. Every other demo class lacks a mandatory entry
 // and is checked no further.
 TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
@@ -421,7 +422,7 @@ TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
     t.survey(u"UPDATE Satz81 SET K81KART = Null WHERE zSNR = '100001' AND K81JG In ('03', '04')"_s);
     const QStringList primary = {u"2EA|KLD|"_s};
     const QList<std::tuple<QString, QString, QStringList>> schools = {
-        {u"100001"_s, u"G "_s, primary},   {u"100002"_s, u"GY"_s, {u"05A|KLD|"_s, u"05B|KLD|"_s, u"EF|KLD|"_s, u"Q2|KLDB|"_s}}, {u"100003"_s, u"GE"_s, {}},
+        {u"100001"_s, u"G "_s, primary},   {u"100002"_s, u"GY"_s, {u"05A|KLD|"_s, u"05B|KLD|"_s, u"EF|KLD|"_s}}, {u"100003"_s, u"GE"_s, {}},
         {u"100004"_s, u"S "_s, {}},        {u"100006"_s, u"WB"_s, {u"03AG|KLDA|"_s}},
         {u"100007"_s, u"FW"_s, {}}};
     QSet<QString> beforeGate;

@@ -180,7 +180,7 @@ TEST_F(frmKLD323_SUTest, AnEditedAddressCountIsStampedAndALetterIsRefused)
     DataGrid* g = w->addressGrid();
     ASSERT_EQ(g->rowCount(), 1);
     // The college's classes at address A: none of structure Z01.
-    EXPECT_EQ(g->cellText(1, u"SchülerKLD"_s), u"114"_s);
+    EXPECT_EQ(g->cellText(1, u"SchülerKLD"_s), u"100"_s);
     // A count that is no whole number is refused, without a message.
     ASSERT_TRUE(g->validateCell);
     for (const char* refused : {"zwölf", "", "1,5"}) {

@@ -164,13 +164,13 @@ TEST_F(frmLID123Test, TheWholeFormButtonShowsOnlyWithWholeFormFindings)
 
 TEST_F(frmLID123Test, OpeningDerivesTheHoursAndRenumbersIdsOfZero)
 {
-    AddTeacher(t, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L61PS"), 20.0}});
-    AddChild(t, 66, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L66VSTD"), 2.0}});
+    AddTeacher(t, kSchool, 0, QStringLiteral("NOV"), {{QStringLiteral("L61PS"), 20.0}});
+    AddChild(t, 66, kSchool, 0, QStringLiteral("NOV"), {{QStringLiteral("L66VSTD"), 2.0}});
     auto w = open(kSchool, QStringLiteral("G "));
-    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
+    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NOV'")).toLongLong();
     EXPECT_GT(id, 7);
-    EXPECT_EQ(value(QStringLiteral("SELECT L66Satz61ID FROM Satz66 WHERE L66LEHK = 'NEU'")).toLongLong(), id);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'NEU'")).toDouble(), 22.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT L66Satz61ID FROM Satz66 WHERE L66LEHK = 'NOV'")).toLongLong(), id);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'NOV'")).toDouble(), 22.0);
     // BER: 28 less 3 hours of school management.
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'BER'")).toDouble(), 25.0);
 }
@@ -248,7 +248,7 @@ TEST_F(frmLID123Test, TheCopyAsksUntilTheCodeIsUsable)
         {"abcde", u"Bitte Lehrerkurznamen nur max. 4-stellig eingeben"},
         {"1ab", u"Lehrerkürzel falsch"},
         {"kle", u"Lehrerkurzname KLE schon vorhanden\r\nBitte neu eingeben oder die Taste 'Abbrechen' drücken."},
-        {"neu", nullptr},
+        {"nov", nullptr},
     };
     for (const Answer& a : answers)
         t.ui.queueText(QString::fromLatin1(a.typed));
@@ -258,11 +258,11 @@ TEST_F(frmLID123Test, TheCopyAsksUntilTheCodeIsUsable)
     ASSERT_EQ(t.ui.messages.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(t.ui.messages.at(i).text, QString::fromUtf16(answers[i].message));
-    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
+    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NOV'")).toLongLong();
     EXPECT_EQ(id, newId);
     const auto ofCopy = [&](const QString& statement) { return value(statement.arg(newId)); };
     EXPECT_EQ(ofCopy(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE L61SatzID = %1")).toString(), u"Berg (Beispieldaten)");
-    EXPECT_EQ(ofCopy(QStringLiteral("SELECT Count(*) FROM Satz63 WHERE L63Satz61ID = %1 AND L63LEHK = 'NEU'")).toInt(), 2);
+    EXPECT_EQ(ofCopy(QStringLiteral("SELECT Count(*) FROM Satz63 WHERE L63Satz61ID = %1 AND L63LEHK = 'NOV'")).toInt(), 2);
     EXPECT_EQ(ofCopy(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65Satz61ID = %1")).toInt(), 1);
     EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 4);
 
@@ -340,11 +340,11 @@ TEST_F(frmLID123Test, ADetailRowOfANewTeacherStoresTheTeacherFirstAndKeepsTheDue
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
     w->pressKey(QStringLiteral("Einfügen"));
     GridModel& m = g1->model();
-    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("NEU")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("NOV")));
     ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61PS")), 25.0));
     // "Einfügen" over the extra hours stores the teacher row first.
     w->childToolbar(66)->press(QStringLiteral("Einfügen"));
-    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
+    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NOV'")).toLongLong();
     ASSERT_GT(id, 0);
     DataGrid* g6 = w->grid(QStringLiteral("Grid6"));
     ASSERT_EQ(g6->editState(), GridModel::EditState::Adding);
@@ -356,7 +356,7 @@ TEST_F(frmLID123Test, ADetailRowOfANewTeacherStoresTheTeacherFirstAndKeepsTheDue
     ASSERT_TRUE(m6.setCellValue(m6.pendingRow(), m6.columnIndex(QStringLiteral("L66VG")), QStringLiteral("170")));
     ASSERT_TRUE(g6->commitPendingRow().ok());
     EXPECT_TRUE(w->childToolbar(65)->isKeyEnabled(QStringLiteral("Einfügen")));
-    EXPECT_EQ(value(QStringLiteral("SELECT L66LEHK FROM Satz66 WHERE L66Satz61ID = ?"), {id}).toString(), u"NEU");
+    EXPECT_EQ(value(QStringLiteral("SELECT L66LEHK FROM Satz66 WHERE L66Satz61ID = ?"), {id}).toString(), u"NOV");
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61SatzID = ?"), {id}).toDouble(), 27.0);
 
     ASSERT_EQ(g6->rowCount(), 1);

@@ -1,9 +1,9 @@
 // A full run of the checks that hold the lines against the class data, the
 // teachers, the master record and the upper school over the demo schools'
-// sample lines and classes: the grammar school's girls below the upper
-// school, the Waldorf school's area "K" without its classes (the Waldorf
-// area checks left out where UKA failed), the adult-education college's
-// course without its class.
+// sample lines and classes: the grammar school's answer on bilingual
+// teaching left open, the Waldorf school's area "K" without its classes
+// (the Waldorf area checks left out where UKA failed), the adult-education
+// college's course without its class.
 #include "TeachingCheckHarness.h"
 
 #include "surveys/uvd/checks/TeachingCheckGroups.h"
@@ -32,31 +32,25 @@ TeachingCheckFunctions ClassDataFunctions()
     return f;
 }
 
-QStringList ClassSampleRunFindings(const QString& form, const QString& school)
+QStringList ClassSampleRunFindings(const QString& form, const QString& school,
+                                   const QStringList& tables = {QStringLiteral("Satz71"), QStringLiteral("Satz81")})
 {
     TeachingRunFixture f;
     f.asSchool(form, school);
-    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71"), QStringLiteral("Satz81")});
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, tables);
     f.run(CheckRunMode::AllRecords, ClassDataFunctions());
     return f.findings();
 }
 
 TEST(ClassChecksSampleRun, GrammarSchool)
 {
-    // Girls below the upper school, German taught bilingually, no teacher
-    // (none is loaded, nor their subject entries: religion without its
-    // entry), class lessons of grade 05 without the nine-year course of
-    // their classes, no answer on bilingual teaching, and the "EF" and "Q2"
-    // classes' pupils without German or mathematics lessons.
-    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002")),
-              (QStringList{QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
-                           QStringLiteral("00017|UJ004|2"), QStringLiteral("00026408|UJ001|1"),
-                           QStringLiteral("00026408|ULA|1"), QStringLiteral("00026408|ULD|1"),
-                           QStringLiteral("00026408|USF1|1"), QStringLiteral("00036409|UJ001|1"),
-                           QStringLiteral("00036409|ULA|1"), QStringLiteral("00036409|USF1|1"),
-                           QStringLiteral("UVD-Gesamtfehler|UKVD1|1"), QStringLiteral("UVD-Gesamtfehler|UKVD3|1"),
-                           QStringLiteral("UVD-Gesamtfehler|UKVM1|1"), QStringLiteral("UVD-Gesamtfehler|UKVM3|1"),
-                           QStringLiteral("UVD-Gesamtfehler|UKZ1|1")}));
+    // With its teachers and their subject entries, the grammar school's
+    // class lessons and courses agree with its classes, its teachers and its
+    // upper school; only the answer on bilingual teaching is missing.
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002"),
+                                     {QStringLiteral("Satz71"), QStringLiteral("Satz81"), QStringLiteral("Satz61"),
+                                      QStringLiteral("Satz64")}),
+              QStringList{QStringLiteral("UVD-Gesamtfehler|UKZ1|1")});
 }
 
 TEST(ClassChecksSampleRun, WaldorfSchool)

@@ -6,7 +6,6 @@
 
 #include "plausi/PlausiState.h"
 #include "plausi/RuleTables.h"
-#include "support/SampleSurveyRows.h"
 
 #include <vector>
 
@@ -191,15 +190,19 @@ TEST(MainLineChecksTest, OtherMainLineChecksBySchoolKind)
 
 namespace {
 
-// The demo grammar school's sample unit: a class lesson that gives pupils,
-// a group kind and no teacher, with a pupil line of its own subject.
-TEST(MainLineChecksTest, TheDemoGrammarSchoolsSampleLines)
+// A grammar school's unit of a class lesson that gives pupils, a group kind
+// and no teacher, with a pupil line of its own subject.
+TEST(MainLineChecksTest, AClassLessonWithPupilsAndAPupilLineOfItsSubject)
 {
     TeachingRunFixture f;
     f.asSchool(QStringLiteral("GY"), QStringLiteral("100002"));
-    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71")});
-    // The unit's two lines besides the school's other units.
-    ASSERT_EQ(f.t.surveyCount(QStringLiteral("Satz71"), f.school()), 4);
+    const QString insert = QStringLiteral(
+        "INSERT INTO Satz71 (U71SatzID, zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71AG, U71WST, U71FACH, U71S, "
+        "U71SW, U71BU, U71FREMD, U71ZSTD, aktiv) VALUES (?, ?, '0001', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 4, -1)");
+    f.t.survey(insert, {6, f.school(), 1, QStringLiteral("H"), QStringLiteral("05"), QStringLiteral("A"),
+                        QStringLiteral("GK"), 4, QStringLiteral("D"), 28, 14, QStringLiteral("E"), 0});
+    f.t.survey(insert, {7, f.school(), 3, QStringLiteral("F"), QStringLiteral("EF"), QString(), QStringLiteral("LK"),
+                        QVariant(), QStringLiteral("BI"), 5, 3, QString(), -1});
     f.run(CheckRunMode::AllRecords, TeachingChecks());
     QStringList lineFindings;
     for (const QString& finding : f.findings())

@@ -51,13 +51,11 @@ TEST(TeachingSampleRun, AdultEducationCollege)
 
 TEST(TeachingSampleRun, GrammarSchool)
 {
-    // Religion in grade 05 taught with the other denomination's entry (ULD,
-    // ULE); the class lessons of grade 05 without course of education
-    // (UA0122), of no course structure where their classes have the
-    // nine-year course (USF1), and with girls below the upper school (UJ001);
-    // the upper school's "EF" and "Q2" classes without German or mathematics
-    // lessons.
-    EXPECT_EQ(SampleRunFindings(u"100002"_s), (QStringList{u"00016|TA001|1"_s, u"00016|TA003|1"_s, u"00016|UA0122|1"_s, u"00016|UA03|1"_s, u"00016|UJ001|1"_s, u"00016|UKZ4|1"_s, u"00016|ULA|1"_s, u"00017|TI001|1"_s, u"00017|UC022|1"_s, u"00017|UJ004|2"_s, u"00026408|TA001|1"_s, u"00026408|UA0122|1"_s, u"00026408|UA07|1"_s, u"00026408|UJ001|1"_s, u"00026408|ULD|1"_s, u"00026408|ULE|2"_s, u"00026408|USF1|1"_s, u"00036409|TA001|1"_s, u"00036409|UA0122|1"_s, u"00036409|UA07|1"_s, u"00036409|UJ001|1"_s, u"00036409|USF1|1"_s, u"UVD-Gesamtfehler|UKD3|1"_s, u"UVD-Gesamtfehler|UKF2|3"_s, u"UVD-Gesamtfehler|UKVD1|1"_s, u"UVD-Gesamtfehler|UKVD3|1"_s, u"UVD-Gesamtfehler|UKVM1|1"_s, u"UVD-Gesamtfehler|UKVM3|1"_s, u"UVD-Gesamtfehler|UKZ1|1"_s}));
+    // Class lessons of grade 05 and courses of EF and Q2 in the nine-year
+    // course, each taught by a teacher with its subject entry, pass every
+    // teaching check; the school's answer on bilingual teaching, one of its
+    // deliberate errors, is missing.
+    EXPECT_EQ(SampleRunFindings(u"100002"_s), QStringList{u"UVD-Gesamtfehler|UKZ1|1"_s});
 }
 
 }  // namespace

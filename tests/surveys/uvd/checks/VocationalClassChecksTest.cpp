@@ -165,7 +165,8 @@ TEST(VocationalClassChecksTest, SubjectAndStructureRules)
         {"a class before the fitting one fails", {Class{"K1", "", "X01"}, Class{"K1", "", "D01"}},
          {With(kVocationalAlone, [](VocationalLine& l) { l.ag = "71"; })}, 0, "KC", true},
         {"a subject of the structure", {k1}, {With(kVocationalAlone, [](VocationalLine& l) { l.fach = "PO"; })}, 0, "KD", false},
-        {"a subject out of the structure", {k1}, {kVocationalAlone}, 0, "KD", true},
+        {"a subject out of the structure", {k1}, {With(kVocationalAlone, [](VocationalLine& l) { l.fach = "E"; })}, 0, "KD",
+         true},
         {"a structure without rule", {Class{"K1", "", "B01"}}, {kVocationalAlone}, 0, "KD", false},
     });
 }
@@ -198,19 +199,11 @@ TEST(VocationalClassChecksTest, TheDemoCollegesSampleLines)
     testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz61"), QStringLiteral("Satz71"),
                                                                    QStringLiteral("Satz81")});
     f.run(CheckRunMode::AllRecords, TeachingChecks());
-    // 0001: a part class is missing although the unit has a team line;
-    // 0002: pupils without a part class; 0003: a course kind and subject
-    // that neither the form nor the class's structure allow; 0004: a
-    // teacher code in lower case (no teacher of the school either), a
-    // bilingual subject the college's form does not list and "MB" at a
-    // public college; the school has not answered on bilingual teaching;
-    // and the classes FIS1 and AV1 have no teaching line yet.
-    EXPECT_EQ(f.findings(),
-              (QStringList{QStringLiteral("00019|GA2|1"), QStringLiteral("000211|GA1|1"), QStringLiteral("000316|HA3|1"),
-                           QStringLiteral("000316|KB|1"), QStringLiteral("000316|KC|1"), QStringLiteral("000316|KD|1"),
-                           QStringLiteral("000417|HA6|1"), QStringLiteral("000417|HA8|1"), QStringLiteral("000417|KE|1"),
-                           QStringLiteral("000417|ULA|1"), QStringLiteral("UVD-Gesamtfehler|BUH|1"),
-                           QStringLiteral("UVD-Gesamtfehler|KA2|1")}));
+    // Every class has lessons of its short name, each a lesson of the whole
+    // class with hours, a subject its structure allows and a teacher of the
+    // college, without pupils; only the answer on bilingual teaching, one of
+    // the college's deliberate errors, is missing.
+    EXPECT_EQ(f.findings(), QStringList{QStringLiteral("UVD-Gesamtfehler|BUH|1")});
 }
 
 }  // namespace

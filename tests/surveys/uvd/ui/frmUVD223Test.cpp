@@ -388,7 +388,7 @@ TEST_F(frmUVD223Test, HeaderSortsReadTheLinesAgainAndRefuseTheKindAndErrorColumn
     ASSERT_TRUE(g->sortByColumn(col(g, "U71UENR"), false).ok());
     EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71UEFZ] ASC")))
         << g->model().statement().toStdString();
-    EXPECT_EQ(g->rowCount(), 5);  // the demo college's sample lines
+    EXPECT_EQ(g->rowCount(), 9);  // the demo college's sample lines
     // Ctrl adds a column; both show their marks, and the unit alone no longer
     // brings its line codes.
     ASSERT_TRUE(g->sortByColumn(col(g, "U71LEHK"), true).ok());

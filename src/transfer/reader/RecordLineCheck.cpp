@@ -1,0 +1,218 @@
+#include "transfer/reader/RecordLineCheck.h"
+
+#include "core/reading/ImportFileText.h"
+#include "transfer/layouts/RecordLayouts.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace transfer::reader {
+
+using core::reading::FieldKind;
+using core::reading::LineLayout;
+using core::reading::RefusedLine;
+
+namespace {
+
+// No record line of any version is this long; a longer one is named by its
+// line, whatever its fields.
+constexpr int kLongestRecordLine = 1000;
+
+// A number as the writer writes one: digits with at most one decimal point
+// (or comma), a sign in front.
+std::optional<QString> NumberFault(const QString& value)
+{
+    QStringView digits(value);
+    if (digits.startsWith(u'-') || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    int seen = 0;
+    int points = 0;
+    for (const QChar c : digits) {
+        if (c.isDigit() && c.unicode() < 128)
+            ++seen;
+        else if (c == u'.' || c == u',')
+            ++points;
+        else
+            return core::reading::NotANumberReason(value);
+    }
+    if (seen == 0 || points > 1)
+        return core::reading::NotANumberReason(value);
+    return std::nullopt;
+}
+
+// A teacher's day of birth, day, month and year one after the other. A part
+// left blank or zero is not known, and the day is then not tested; a month
+// beyond December is never one.
+std::optional<QString> BirthDayFault(const QString& value)
+{
+    const auto part = [&value](int from, int width) {
+        bool ok = false;
+        const int n = value.mid(from, width).trimmed().toInt(&ok);
+        return ok ? n : 0;  // blank or not a number (the number rules name that)
+    };
+    const int day = part(0, 2);
+    const int month = part(2, 2);
+    const int year = part(4, 4);
+    const bool fault = month > 12 || (day > 0 && month > 0 && year > 0 && !QDate(year, month, day).isValid());
+    if (!fault)
+        return std::nullopt;
+    return u"„" + value.left(2) + u'.' + value.mid(2, 2) + u'.' + value.mid(4) + u"“ ist kein Tag";
+}
+
+// The fields the writer fills as numbers: its number rules, and computed
+// fields whose empty value is a number.
+bool IsNumberField(const FieldDef& field)
+{
+    switch (field.rule) {
+    case transfer::FieldRule::WholeNumber:
+    case transfer::FieldRule::Hours:
+    case transfer::FieldRule::YesNo:
+        return true;
+    case transfer::FieldRule::Computed: {
+        const QStringView reset(field.reset);
+        return !reset.isEmpty() && !NumberFault(reset.toString());
+    }
+    default:
+        return false;
+    }
+}
+
+// The fields that name a line's row: a teacher's code and a class's key at
+// the start of the line (where they stood in every version), an address's
+// key letter, a teaching line's subject.
+bool IsKeyField(const RecordLayout& layout, const FieldDef& field, LayoutCheck check)
+{
+    const QStringView column(field.source);
+    if (field.position == 9
+        && (column.endsWith(u"LEHK") || column.endsWith(u"KLAK") || column.endsWith(u"KLAKX") || column == u"B02MERKMAL"))
+        return true;
+    return check == LayoutCheck::Current && layout.recordType() == u"71" && column == u"U71FACH";
+}
+
+// The teacher list's lines: code, obligation, marker, software.
+LineLayout TeacherListLayout()
+{
+    LineLayout layout;
+    layout.shape = LineLayout::Shape::Fixed;
+    layout.recordType = QStringLiteral("LS");
+    layout.maxLength = kLongestRecordLine;
+    layout.fields = {
+        {QStringLiteral("Schulnummer"), FieldKind::SchoolNumber, true, 3, 6, {}, {}},
+        {QStringLiteral("L61LEHK"), FieldKind::Text, true, 9, 4, {}, {}},
+        {QStringLiteral("L61PS"), FieldKind::Text, false, 13, 5, {}, NumberFault},
+    };
+    return layout;
+}
+
+const LineLayout& CachedLayout(const QString& type, LayoutCheck check)
+{
+    thread_local QHash<QString, LineLayout> cache[2];
+    QHash<QString, LineLayout>& layouts = cache[check == LayoutCheck::Current ? 0 : 1];
+    auto found = layouts.find(type);
+    if (found == layouts.end()) {
+        LineLayout layout;
+        if (type == u"LS")
+            layout = TeacherListLayout();
+        else if (const RecordLayout* record = layouts::Find(type))
+            layout = RecordLineLayout(*record, check);
+        found = layouts.insert(type, layout);
+    }
+    return *found;
+}
+
+bool Checked(const QString& type, const QStringList& types)
+{
+    if (!types.isEmpty())
+        return types.contains(type);
+    return type == u"LS" || (type != u"00" && layouts::Find(type));
+}
+
+}  // namespace
+
+LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
+{
+    LineLayout layout;
+    layout.shape = LineLayout::Shape::Fixed;
+    layout.recordType = record.recordType();
+    layout.maxLength = kLongestRecordLine;
+    if (check == LayoutCheck::Current)
+        layout.minLength = record.lineLength();
+    layout.fields.append({QStringLiteral("Schulnummer"), FieldKind::SchoolNumber, true, 3, 6, {}, {}});
+    for (const FieldDef& field : record.fields()) {
+        const QString column = QString::fromUtf16(field.source);
+        if (field.position < 9 || column.isEmpty())
+            continue;
+        const bool key = IsKeyField(record, field, check);
+        const bool number = check == LayoutCheck::Current && IsNumberField(field);
+        if (!key && !number)
+            continue;
+        core::reading::FieldRule rule{column, FieldKind::Text, key, field.position, field.width, {}, {}};
+        if (number)
+            rule.test = NumberFault;
+        layout.fields.append(rule);
+    }
+    return layout;
+}
+
+QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
+                                    const QStringList& types)
+{
+    QList<RefusedLine> refused;
+    const QStringList& lines = text.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const QString type = line.left(2);
+        if (!Checked(type, types))
+            continue;
+        core::reading::CheckedLine checked = core::reading::CheckLine(CachedLayout(type, check), i + 1, line, schoolNumber);
+        if (checked.refused) {
+            refused.append(*checked.refused);
+            continue;
+        }
+        // A teacher's day of birth stands in three fields, each a number;
+        // together they must make a day. Cut as it stands: a blank part is
+        // one not known.
+        if (check == LayoutCheck::Current && type == u"61")
+            if (const auto fault = BirthDayFault(CutText(line, 68, 8)))
+                refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
+    }
+    return refused;
+}
+
+platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
+{
+    if (core::reading::KindOfFileText(bytes) == core::reading::FileTextKind::Binary)
+        return bytes;
+    return core::reading::AsCp1252Bytes(bytes, shownFile);
+}
+
+RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<RefusedLine>& refused)
+{
+    if (refused.isEmpty())
+        return text;
+    QSet<int> gone;
+    for (const RefusedLine& r : refused)
+        gone.insert(r.line);
+    QStringList kept;
+    kept.reserve(text.lines().size());
+    for (int i = 0; i < text.lines().size(); ++i)
+        if (!gone.contains(i + 1))
+            kept.append(text.lines().at(i));
+    return RecordFileText(std::move(kept));
+}
+
+int RecordLinesOf(const RecordFileText& text, const QStringList& types)
+{
+    int n = 0;
+    for (const QString& line : text.lines()) {
+        const QString type = line.left(2);
+        if (types.isEmpty() ? (type.size() == 2 && type != u"00") : types.contains(type))
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace transfer::reader

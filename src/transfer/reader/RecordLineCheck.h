@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/reading/LineReading.h"
+#include "transfer/RecordLayout.h"
+#include "transfer/reader/RecordFileText.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The check of a record file's lines before a reading writes anything: each
+// line against its record type's layout, through the one way of reading
+// lines (core/reading). A refused line is named by its line, record type,
+// field and reason and never reaches a reader.
+namespace transfer::reader {
+
+// How strictly a line is held to the current layout.
+enum class LayoutCheck {
+    // A file of the version the program writes (and the office's default
+    // data): every line as long as the current layout, its number fields
+    // numbers, its keys not empty, a teacher's day of birth a real day.
+    Current,
+    // A file of an older version, whose fields stood elsewhere: the school
+    // number, the line's length at most, and the keys that never moved.
+    Older,
+};
+
+// The layout a record type's line is checked against, from the record
+// type's one description: the school number (characters 3-8), the fields
+// the writer fills as numbers and the key fields. (A teacher's day of birth,
+// three fields, CheckRecordLines tests beside it.)
+core::reading::LineLayout RecordLineLayout(const RecordLayout& layout, LayoutCheck check);
+
+// The lines of the record types (all types with a layout, and the teacher
+// list's "LS" lines, when types is empty) checked against their layouts; the
+// refused ones in file order (line numbers from 1). Lines of other types
+// (the header, types no reader takes) are not checked.
+QList<core::reading::RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber,
+                                                   LayoutCheck check, const QStringList& types = {});
+
+// A record file's bytes as code page 1252: an empty file refused, a UTF-8
+// one re-encoded or refused (core::reading::AsCp1252Bytes). A file with
+// characters of code 0 is taken as it is: record files of older versions
+// carry them, and a file of such bytes fails its header and line checks.
+platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile);
+
+// The text without the refused lines: what the readers read.
+RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<core::reading::RefusedLine>& refused);
+
+// The lines of the types counted (all lines with a record type of two
+// characters but the header when types is empty).
+int RecordLinesOf(const RecordFileText& text, const QStringList& types = {});
+
+}  // namespace transfer::reader
