@@ -1,6 +1,7 @@
 #include "errors/PrintPreview.h"
 
 #include "core/App.h"
+#include "core/InstallationFiles.h"
 #include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
 #include "errors/PrintEnvironment.h"
@@ -382,6 +383,10 @@ SavedPdf SaveDocumentAsPdf(core::App& app, const platform::report::Document& doc
     QString path = *chosen;
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf";  // the dialog's default extension
+    if (!core::RefuseInstallationFileAsTarget(app, path).ok()) {
+        core::SetStatusText(ui, QString());
+        return SavedPdf::Cancelled;
+    }
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     const QString fileName = file.fileName();

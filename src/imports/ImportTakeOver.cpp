@@ -8,6 +8,7 @@
 #include "core/SpecialSchools.h"
 #include "core/housekeeping/DataRepairs.h"
 #include "imports/AbiturImport.h"
+#include "imports/PupilImportMark.h"
 #include "imports/ClassBuilder.h"
 #include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
@@ -251,6 +252,13 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
 
 namespace {
 
+// The take-over ended, whichever way: its mark goes; one that cannot go is
+// shown, and the next start asks about a take-over that did end.
+void endTakeOver(core::App& app)
+{
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Abschluss der Übernahme"), MarkPupilImportEnded(app));
+}
+
 // The records a builder replaces: the school's rows of its table.
 struct ReplacedRecords {
     TakeOverStep step;
@@ -289,6 +297,13 @@ QString ReplacedRecordsText(const QList<std::tuple<QString, qint64, qint64>>& re
 platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows,
                                       const ImportTakeOverServices& services)
 {
+    // Marked before its first change, so that a take-over cut off is told
+    // at the next start (PupilImportMark.h); a mark that cannot be set
+    // changes nothing.
+    if (platform::Status marked = MarkPupilImportBegun(app, PupilImportKind::TakeOver); !marked.ok()) {
+        core::ShowFailure(app, QStringLiteral("Fehler beim Beginn der Übernahme"), marked.error());
+        return marked;
+    }
     core::BeginBusy(app.ui);
     windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     app.ui.processEvents();
@@ -348,6 +363,7 @@ platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows
 
     // A take-over that stopped changes nothing more.
     if (chain.stopped()) {
+        endTakeOver(app);
         chain.showStopped(app);
         app.ui.processEvents();
         return chain.failure();
@@ -357,6 +373,7 @@ platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows
         app.ui.show({u"Der Staatsangehörigkeitsschlüssel 133 konnte nicht auf 170 umgestellt werden.\r\n"
                          + QString::number(recoded.error().number) + u" - " + recoded.error().description,
                      QStringLiteral("Fehler"), Icon::Critical});
+    endTakeOver(app);
     // The school's records the take-over replaced are not replaced unseen.
     QList<std::tuple<QString, qint64, qint64>> replaced;
     for (const auto& [records, before] : std::as_const(replacing))

@@ -127,7 +127,10 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes();
 // dispatch, the open windows brought up to date (a window that cannot be is
 // named once, the others still are), then the nationality code 133 recoded
 // to 170 in five record types while the code table holds 170. A step that
-// stopped the take-over is its result, told to the user once.
+// stopped the take-over is its result, told to the user once. It is marked
+// begun before its first change and ended after its last
+// (PupilImportMark.h); a mark that cannot be set is shown and returned, and
+// nothing changes.
 // The notice of what a take-over replaced: per kind of records (label) the
 // school's rows before and after.
 QString ReplacedRecordsText(const QList<std::tuple<QString, qint64, qint64>>& replaced);

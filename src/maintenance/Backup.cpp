@@ -9,10 +9,12 @@
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 
+#include "core/setup/DatabaseLocks.h"
 #include "core/setup/FileDialogKinds.h"
 #include "core/setup/SetupState.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -187,10 +189,26 @@ std::optional<QString> chooseManualTarget(core::App& app, const QString& folder,
 
 // The file a backup is written to before it is whole: beside its final
 // name, under a name no backup has.
+constexpr char kPartSuffix[] = ".teil";
+
 QString partFileOf(const QString& path)
 {
     const QFileInfo info(path);
-    return platform::files::joinPath(info.absolutePath(), u'.' + info.fileName() + u".teil");
+    return platform::files::joinPath(info.absolutePath(), u'.' + info.fileName() + QLatin1String(kPartSuffix));
+}
+
+// The files of backups killed while they were written in a folder: hidden
+// ".<name>.teil" with their journals. A backup that ends, well or not, takes
+// its own away; one killed midway leaves them for the next backup in the
+// folder or the next start.
+void removePartFilesIn(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() > 1 + int(sizeof kPartSuffix) && name.startsWith(u'.')
+            && name.endsWith(QLatin1String(kPartSuffix)))
+            removeBackupFile(dir.filePath(name));
+    }
 }
 
 }  // namespace
@@ -326,7 +344,7 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
     // database it copies. It is written beside its name and takes that name
     // only when whole, so that an existing backup stays until then.
     const QString part = partFileOf(path);
-    removeBackupFile(part);
+    removePartFilesIn(dir);
     platform::db::OpenOptions options = core::DatabaseOptions(app);
     options.newFileRights =
         platform::files::copyPermissions(QFile::permissions(platform::files::resolve(app.paths.SurveyDbPath)));
@@ -383,6 +401,14 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
                          platform::ui::Buttons::Ok, 0, {}});
     }
     return path;
+}
+
+void RemoveLeftBackupParts(core::App& app)
+{
+    const QString survey = app.paths.SurveyDbPath;
+    if (survey.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
+        return;
+    removePartFilesIn(platform::files::resolve(BackupFolder(app)));
 }
 
 }  // namespace maintenance

@@ -82,6 +82,13 @@ QString ImportWithoutBackupText(const QString& reason);
 // shown with the system's reason and returned.
 platform::Status EnsureBackupFolder(core::App& app);
 
+// Removes what backups killed midway left in the backup folder: the hidden
+// ".<name>.teil" files they were written to, with their -wal, -shm and
+// -journal. Only while this program holds the survey database's lock: no
+// other program then makes a backup, so no such file is a running backup's.
+// The backup itself clears them in the folder it writes to before it starts.
+void RemoveLeftBackupParts(core::App& app);
+
 // The tables of the survey database a backup holds: those whose names begin
 // with "Satz", in the order the database lists them.
 QStringList BackupTableNames(platform::db::Database& source);

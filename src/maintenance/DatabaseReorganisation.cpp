@@ -1,6 +1,7 @@
 #include "maintenance/DatabaseReorganisation.h"
 
 #include "core/App.h"
+#include "core/InstallationFiles.h"
 #include "core/StatusLine.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/Links.h"
@@ -119,15 +120,10 @@ void ReorganiseDatabases(core::App& app, core::FormWindows& windows)
     }
 
     // A database of the program is compacted only onto itself: another
-    // file never takes its place.
-    if (!sameFile(source, *target)) {
-        for (const QString& own : {app.paths.SurveyDbPath, app.paths.AdminDbPath, app.paths.KeyTablesDbPath,
-                                   app.paths.SchoolDirectoryDbPath}) {
-            if (sameFile(*target, own)) {
-                finish();
-                return;
-            }
-        }
+    // file never takes the place of a file of the installation.
+    if (!sameFile(source, *target) && !core::RefuseInstallationFileAsTarget(app, *target).ok()) {
+        finish();
+        return;
     }
 
     // Whatever holds the chosen file lets go of it: the program's

@@ -9,6 +9,7 @@
 #include "platform/db/StatementRow.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/BelegCheckedFlag.h"
+#include "plausi/RunStamps.h"
 #include "plausi/PlausiState.h"
 
 #include <QByteArray>
@@ -229,8 +230,26 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     if (!unchanged)
         if (platform::Status written = writeFindings(*admin); !written.ok())
             return written;
+    // The findings commit with the run's number, which its counters took
+    // into KVQPC.MDB.
+    if (m_runStamp > 0)
+        if (platform::Status stamped = StoreRunStamp(*admin, school, {beleg, m_stampFlag, m_runStamp}); !stamped.ok())
+            return stamped;
+    // The form's checked flag with them, so that no kill parts the flag
+    // from the findings it stands for; a flag that cannot be set leaves
+    // the findings to be stored and is told after.
+    m_flagSet = {};
+    if (m_flagToSet > 0) {
+        platform::db::Transaction flagTx(*admin);
+        m_flagSet = flagTx.started();
+        if (m_flagSet.ok())
+            m_flagSet = SetBelegCheckedFlag(app, 1, m_flagToSet);
+        if (m_flagSet.ok())
+            m_flagSet = flagTx.commit();
+    }
     const platform::Status committed = tx.commit();
     if (committed.ok()) {
+        m_runStamp = 0;
         m_findings.clear();
         if (replacedForm)
             State(app).rebuiltBelege.insert(beleg);
@@ -519,12 +538,9 @@ void finishRun(core::App& app)
     core::EndBusy(app.ui);
 }
 
-bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+bool markChecked(core::App& app, const platform::Status& flagSet)
 {
-    if (mode != CheckRunMode::AllRecords || !completed || checkedFlag <= 0)
-        return true;
-    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
-                               plausi::SetBelegCheckedFlag(app, 1, checkedFlag));
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"), flagSet);
 }
 
 bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
@@ -592,6 +608,30 @@ platform::Status inSurveyTransaction(core::App& app, const std::function<platfor
     if (platform::Status s = writes(); !s.ok())
         return s;
     return tx.commit();
+}
+
+platform::Result<qint64> nextRunStamp(core::App& app, int beleg)
+{
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    qint64 last = 0;
+    for (platform::db::Database* db : {app.db.SurveyDb.get(), app.db.AdminDb.get()}) {
+        const auto stamps = StoredRunStamps(*db, app.school.CurrentSchoolNumber);
+        if (!stamps.ok())
+            return stamps.error();
+        for (const RunStamp& s : stamps.value())
+            if (s.beleg == beleg)
+                last = std::max(last, s.number);
+    }
+    return last + 1;
+}
+
+platform::Status stampSurvey(core::App& app, int beleg, int checkedFlag, qint64 number)
+{
+    platform::db::Database* survey = app.db.SurveyDb.get();
+    if (!survey)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    return StoreRunStamp(*survey, app.school.CurrentSchoolNumber, {beleg, checkedFlag, number});
 }
 
 }  // namespace detail

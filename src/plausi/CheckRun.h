@@ -201,6 +201,16 @@ protected:
     bool m_diagnosticTrap = false;
     bool m_silentFailures = false;
     bool m_found = false;
+    // The run's number (RunStamps.h), stored with its counters in KVQPC.MDB
+    // and by the flush with its findings in KVQVW.MDB; 0 for a run that
+    // writes no counters there, or whose counters were not stored.
+    qint64 m_runStamp = 0;
+    int m_stampFlag = 0;
+    // The form's checked flag that the flush sets with the findings (0:
+    // none), and how setting it went: a flag that cannot be set leaves the
+    // findings stored.
+    int m_flagToSet = 0;
+    platform::Status m_flagSet;
     qint64 m_eventsRanAt = 0;  // eventClock() when window events last ran
     bool m_checkThrew = false;
     const QHash<QString, QString>* m_failureNames = nullptr;
@@ -404,9 +414,10 @@ private:
 platform::Status prepareRun(core::App& app, int beleg, const QString& loadingStatus);
 // The status line and the pointer back to their rest.
 void finishRun(core::App& app);
-// After the run's outcome was stored: a completed run in mode 1 marks its
-// form as checked. False when that write failed (the user was told).
-bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
+// After the run's outcome was stored: a completed run in mode 1 has marked
+// its form as checked with its findings. False when that write failed (the
+// user is told).
+bool markChecked(core::App& app, const platform::Status& flagSet);
 // A load of the run's data that failed, and a write of its outcome that
 // failed: the user is told; the run changed nothing, or left the form
 // unchecked.
@@ -423,6 +434,12 @@ void showProgress(core::App& app, const QString& text);
 // Runs the writes in one transaction of KVQPC.MDB, committed when they
 // succeeded and rolled back when one failed; the first failure is returned.
 platform::Status inSurveyTransaction(core::App& app, const std::function<platform::Status()>& writes);
+// The number of the form's next run (RunStamps.h): one more than either
+// file holds.
+platform::Result<qint64> nextRunStamp(core::App& app, int beleg);
+// The run's number stored in KVQPC.MDB, in the open transaction of its
+// counters or on its own before its first counters.
+platform::Status stampSurvey(core::App& app, int beleg, int checkedFlag, qint64 number);
 }  // namespace detail
 
 template <typename Fn>
@@ -480,6 +497,20 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
             loaded = extra.error();
     }
 
+    // A run that writes its counters into KVQPC.MDB numbers itself; the
+    // number goes with its counters and with its findings, so that a run
+    // cut off between the two files is known (RunStamps.h).
+    m_runStamp = 0;
+    bool surveyStamped = false;
+    if (loaded.ok() && m_def.storeCounters && (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0)) {
+        if (auto next = detail::nextRunStamp(app, beleg); next.ok()) {
+            m_runStamp = next.value();
+            m_stampFlag = m_def.checkedFlag;
+        } else {
+            loaded = next.error();
+        }
+    }
+
     bool interrupted = false;
     // The first counters that could not be written; the counters of later
     // records are not tried.
@@ -531,8 +562,16 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
             if (m_def.storeCountersTogether)
                 pendingCounters.append({m_currentIndex, m_counters});
-            else if (m_def.storeCounters && countersStored.ok())
-                countersStored = m_def.storeCounters(app, record, m_counters);
+            else if (m_def.storeCounters && countersStored.ok()) {
+                // Numbered before the first counters: from then on the
+                // files disagree until the findings are stored.
+                if (!surveyStamped) {
+                    countersStored = detail::stampSurvey(app, beleg, m_stampFlag, m_runStamp);
+                    surveyStamped = true;
+                }
+                if (countersStored.ok())
+                    countersStored = m_def.storeCounters(app, record, m_counters);
+            }
         } else if (view) {
             view->storeCounters(m_counters);
         }
@@ -554,6 +593,9 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
         return abandon();
     if (m_def.storeCounters && !pendingCounters.isEmpty()) {
         countersStored = detail::inSurveyTransaction(app, [&]() -> platform::Status {
+            // The run's number commits with its counters.
+            if (platform::Status s = detail::stampSurvey(app, beleg, m_stampFlag, m_runStamp); !s.ok())
+                return s;
             if (m_def.storeCountersBatch)
                 return m_def.storeCountersBatch(*this, pendingCounters);
             for (const auto& [index, counters] : std::as_const(pendingCounters))
@@ -561,6 +603,12 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
                     return s;
             return {};
         });
+        // Counters rolled back leave KVQPC.MDB's number as it was: the
+        // findings do not take the new one.
+        if (!countersStored.ok())
+            m_runStamp = 0;
+    } else if (!surveyStamped) {
+        m_runStamp = 0;
     }
     const bool completed = !interrupted && (!m_def.testsCancel || !cancelled());
     if (mode == CheckRunMode::AllRecords && completed) {
@@ -594,6 +642,9 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     // The form counts as checked only once its findings and counters are
     // stored: a flush that fails keeps the old findings, and the form keeps
     // its mark as it was.
+    // A completed run in mode 1 whose counters are stored marks its form
+    // checked in the commit of its findings.
+    m_flagToSet = mode == CheckRunMode::AllRecords && completed && countersStored.ok() ? m_def.checkedFlag : 0;
     const platform::Status flushed = flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
     const platform::Status stored = !flushed.ok() ? flushed : countersStored;
     bool succeeded = stored.ok();
@@ -602,7 +653,7 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     else if (m_checkThrew)
         succeeded = detail::leaveUnchecked(app, m_def.checkedFlag, completed, mode);
     else
-        succeeded = detail::markChecked(app, m_def.checkedFlag, completed, mode);
+        succeeded = detail::markChecked(app, m_flagSet);
 
     if (view && ((mode == CheckRunMode::AllRecords && completed)
                  || (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)))

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageService.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
+#include "plausi/RunStamps.h"
 
 namespace plausi {
 
@@ -302,6 +303,42 @@ bool MarkFormEdited(core::App& app, int flagCode)
     InvalidateTotalCheck(app);
     return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
                                SetBelegCheckedFlag(app, 0, flagCode));
+}
+
+platform::Status RepairCutOffCheckRuns(core::App& app)
+{
+    platform::db::Database* survey = app.db.SurveyDb.get();
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (!survey || !admin)
+        return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    const QString school = app.school.CurrentSchoolNumber;
+    const auto cutOff = CutOffRunStamps(*survey, *admin, school);
+    if (!cutOff.ok())
+        return cutOff.error();
+    if (cutOff.value().isEmpty())
+        return {};
+    QStringList forms;
+    for (const RunStamp& s : cutOff.value()) {
+        if (platform::Status unchecked = SetBelegCheckedFlag(app, 0, s.checkedFlag); !unchecked.ok())
+            return unchecked;
+        const std::optional<QString> column = BelegFlagColumn(s.checkedFlag);
+        forms.append(column ? *column : u"Beleg " + QString::number(s.beleg));
+    }
+    if (platform::Status outdated = WriteTotalCheckDate(app, QString::fromLatin1(kTotalCheckOutdated)); !outdated.ok())
+        return outdated;
+    // Said before the numbers agree again: a kill in between tells it once
+    // more, never not at all.
+    app.ui.show({u"Die Prüfung von " + forms.join(QStringLiteral(", "))
+                     + u" wurde beim letzten Mal nicht beendet. Die Prüfergebnisse sind unvollständig; bitte prüfen "
+                       u"Sie diese Daten erneut.",
+                 QStringLiteral("Datenprüfung"), platform::ui::Icon::Warning, platform::ui::Buttons::Ok, 0, {}});
+    platform::db::Transaction tx(*admin);
+    if (!tx.started().ok())
+        return tx.started();
+    for (const RunStamp& s : cutOff.value())
+        if (platform::Status agreed = StoreRunStamp(*admin, school, s); !agreed.ok())
+            return agreed;
+    return tx.commit();
 }
 
 platform::Status EnsureAddressTotalRows(core::App& app)

@@ -87,6 +87,15 @@ bool MarkFormEdited(core::App& app, int flagCode);
 void RunTotalCheck(core::App& app, core::FormWindows& windows,
                    const SurveyCheckRuns& runs = RegisteredSurveyCheckRuns());
 
+// Repairs what check runs of the logged-in school that were cut off between
+// their counters in KVQPC.MDB and their findings in KVQVW.MDB left (their
+// numbers differ, RunStamps.h): each such form counts as not checked, the
+// total check as to be repeated, and the user is told which forms to check
+// again ("Die Prüfung von ... wurde beim letzten Mal nicht beendet. ...");
+// then KVQVW.MDB takes KVQPC.MDB's numbers. Run again after a failure or a
+// kill, it ends the same. A write that fails is returned.
+platform::Status RepairCutOffCheckRuns(core::App& app);
+
 // Gives every address of the school its row of pupil totals in Satz88. An
 // address row that cannot be read, or a totals row that cannot be written,
 // ends it with its error; the rows made before it stay (each is whole).

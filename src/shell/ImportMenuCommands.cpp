@@ -1,6 +1,7 @@
 #include "shell/ImportMenuCommands.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "core/database/DomainFunctions.h"
 #include "core/housekeeping/ClassKeys.h"
@@ -14,6 +15,7 @@
 #include "imports/ImportWindows.h"
 #include "imports/LeaverBuilders.h"
 #include "imports/PupilClassCompletion.h"
+#include "imports/PupilImportMark.h"
 #include "imports/ReligionImport.h"
 #include "imports/TeacherFileImport.h"
 #include "imports/TeachingLineImports.h"
@@ -181,6 +183,23 @@ bool BackupBeforeImport(ShellContext& ctx, const ImportServices& services)
     else
         backup = [] { return Done(); };
     return maintenance::BackupBeforeImport(ctx.app, backup).ok();
+}
+
+// The mark of a pupil import under way (imports/PupilImportMark.h), set
+// before its first change: false when it could not be set, and the import
+// must not begin (the user was told).
+bool BeginPupilImport(ShellContext& ctx, imports::PupilImportKind kind, const QString& form = {})
+{
+    return core::ShowFailureOf(ctx.app, QStringLiteral("Fehler beim Beginn des Imports"),
+                               imports::MarkPupilImportBegun(ctx.app, kind, form));
+}
+
+// The import ended, whichever way: its mark goes. One that cannot go is
+// shown; the next start then asks about an import that did end.
+void EndPupilImport(ShellContext& ctx)
+{
+    core::ShowFailureOf(ctx.app, QStringLiteral("Fehler beim Abschluss des Imports"),
+                        imports::MarkPupilImportEnded(ctx.app));
 }
 
 // The record-count overview is unloaded before a survey-level import and
@@ -425,6 +444,8 @@ void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& 
     app.DepartmentDataMode = false;
     if (!BackupBeforeImport(ctx, services))
         return;
+    if (!BeginPupilImport(ctx, imports::PupilImportKind::SurveyLevel))
+        return;
     state.CombinedPupilImport = true;
     OverviewAround overview(ctx);
 
@@ -434,6 +455,7 @@ void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& 
     // A cancel, a failed load or a file that was not a pupil file: nothing
     // is built on rows of an earlier import.
     if (loaded != LoadOutcome::Loaded) {
+        EndPupilImport(ctx);
         overview.showAgain();
         state.CombinedPupilImport = false;
         return;
@@ -473,6 +495,7 @@ void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& 
     Run(chain, services.setLeaverSortKeys, ctx);
     Run(chain, services.rekeyOldNationalityCode, ctx);
     Run(chain, services.logPupilImport, ctx);
+    EndPupilImport(ctx);
     state.CombinedPupilImport = false;
     overview.showAgain();
     chain.showStopped(app);
@@ -488,6 +511,8 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
         return;
 
     const QString form = ctx.windows.ActiveSurveyFormName();
+    if (!BeginPupilImport(ctx, imports::PupilImportKind::SurveyWindow, form))
+        return;
     ImportChain chain;
     // No value: the active window takes nothing from the pupil file.
     std::optional<LoadOutcome> loaded;
@@ -550,6 +575,7 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
     // here: the passes of the open windows would change rows of a school
     // whose import did not happen.
     if ((loaded && *loaded != LoadOutcome::Loaded) || chain.stopped()) {
+        EndPupilImport(ctx);
         core::EndBusy(app.ui);
         chain.showStopped(app);
         return;
@@ -559,6 +585,7 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
     Run(chain, services.rekeyOldNationalityCode, ctx);
     core::EndBusy(app.ui);
     RefreshTouchedWindows(ctx, services, chain);
+    EndPupilImport(ctx);
     app.ui.processEvents();
     chain.showStopped(app);
 }

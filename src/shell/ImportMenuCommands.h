@@ -103,7 +103,10 @@ ImportTableChoice ImportTableOfForm(const QString& activeForm);
 // fails ends the item before it changes anything), and runs its
 // steps until one is cancelled or fails. The pupil items then end with
 // one notice of what stopped them and what was left; a cancelled or failed
-// load of the pupil file ends them before any step.
+// load of the pupil file ends them before any step. The pupil items are
+// marked begun after the backup and ended however they end
+// (imports/PupilImportMark.h); a mark that cannot be set ends the item
+// before it changes anything.
 void TeacherFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services = {});
 void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& services = {});
 void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices& services = {});

@@ -11,6 +11,7 @@
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/IniSettings.h"
 #include "core/setup/ProgramPaths.h"
+#include "imports/PupilImportMark.h"
 #include "imports/StagingLoaders.h"
 #include "maintenance/Backup.h"
 #include "maintenance/CodeRemapping.h"
@@ -20,6 +21,7 @@
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "plausi/TotalCheck.h"
 #include "plausi/rules/ClassRuleTables.h"
 #include "school/SchoolMasterData.h"
 #include "startup/NeighbourServices.h"
@@ -147,6 +149,30 @@ void Startup::chooseHelpFile()
     m_app.startup.HelpFilePath = core::DefaultHelpFile(m_app);
 }
 
+bool Startup::offerCutOffPupilImport()
+{
+    core::App& app = m_app;
+    const auto cutOff = imports::CutOffPupilImport(app);
+    if (!cutOff.ok()) {
+        core::ShowFailure(app, QStringLiteral("Fehler beim Lesen der Markierung eines Schülerdatenimports"),
+                          cutOff.error());
+        return false;
+    }
+    if (!cutOff.value())
+        return false;
+    const imports::PupilImportMark& mark = *cutOff.value();
+    const QString text = imports::CutOffPupilImportText(mark);
+    bool repeat = false;
+    if (mark.kind == imports::PupilImportKind::SurveyLevel)
+        repeat = app.ui.askYesNo(text, QStringLiteral("Datenimport"), Icon::Warning);
+    else
+        app.ui.inform(text, QStringLiteral("Datenimport"), Icon::Warning);
+    // Told once: the repeated import sets its own mark. A mark that cannot
+    // go is told again at the next start.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Abschluss des Imports"), imports::MarkPupilImportEnded(app));
+    return repeat;
+}
+
 void Startup::departmentNotice()
 {
     if (!m_app.startup.ShowDiagnosticErrors)
@@ -206,10 +232,12 @@ StartupResult Startup::Main()
     if (!findDatabases())
         return end();
     // What a run of this program killed midway left of its own: a restore's
-    // copies beside the survey database (only while this program holds its
+    // copies beside the survey database and a backup's unfinished file in the
+    // backup folder (only while this program holds the survey database's
     // lock), an import's or a support package's work folder (only of
     // processes that no longer run).
     maintenance::RemoveLeftRestoreCopies(app);
+    maintenance::RemoveLeftBackupParts(app);
     imports::RemoveLeftImportFolders();
     maintenance::RemoveLeftSupportPackageFolders();
 
@@ -272,6 +300,12 @@ StartupResult Startup::Main()
 
     core::EndBusy(app.ui);
     core::SetStatusText(app.ui, QString());
+    // A check run cut off between its two files: its form is to be checked
+    // again, and the user is told. A mark that cannot be cleared stays for
+    // the next start.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Zurücksetzen einer abgebrochenen Prüfung"),
+                        plausi::RepairCutOffCheckRuns(app));
+    const bool repeatPupilImport = offerCutOffPupilImport();
     if (IsPresetSwitch(app.setup.CommandLine))
         app.school.PresetDataExpected = false;
     departmentNotice();
@@ -281,6 +315,8 @@ StartupResult Startup::Main()
     core::ReorganiseData(app, 0);
 
     m_windows.ShowStartPage();
+    if (repeatPupilImport)
+        m_windows.RepeatSurveyLevelPupilImport();
     return StartupResult::Ready;
 }
 

@@ -36,6 +36,9 @@ public:
     virtual std::unique_ptr<UpgradeNotice> ShowUpgradeNotice() = 0;
     // The start page, not modally; the start-up does not wait for it.
     virtual void ShowStartPage() = 0;
+    // The survey level's import of the pupil file, run again after the
+    // start page when the user asked to repeat an import that was cut off.
+    virtual void RepeatSurveyLevelPupilImport() = 0;
 };
 
 enum class StartupResult {
@@ -69,6 +72,9 @@ private:
     bool findDatabases();
     void chooseHelpFile();
     void departmentNotice();
+    // A pupil import cut off in an earlier run is told; true when the user
+    // asked to run it again.
+    bool offerCutOffPupilImport();
     void keyPair();
 
     core::App& m_app;

@@ -370,6 +370,21 @@ TEST(Journey, AnotherSchoolsKeysAndBackup)
     ASSERT_EQ(asked.size(), 1) << "the cancel said something";
     EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Schlüsselpaar als Sicherung")));
 
+    // The survey database itself chosen as the backup's file: refused by
+    // its name before the question whether to overwrite it, and the
+    // program goes on working on it.
+    const QString survey = j.app().paths.SurveyDbPath;
+    j.expectFileDialog(survey);
+    j.expectBox(QStringLiteral("OK"), u"Die Datei " + survey + u" gehört zur Installation des Programms");
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Sicherung"), QStringLiteral("Datenbank sichern")});
+    ASSERT_EQ(j.pendingExpectations(), 0);
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        EXPECT_FALSE(box.text.contains(QStringLiteral("überschrieben werden?"))) << box.text.toStdString();
+    const auto schoolRows = j.app().db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"),
+                                                           {j.app().school.CurrentSchoolNumber});
+    ASSERT_TRUE(schoolRows.ok()) << schoolRows.error().description.toStdString();
+    EXPECT_EQ(schoolRows.value(), 1) << "the survey database lost its school";
+
     // The school's backup, made another school's.
     const QString backup = j.path(QStringLiteral("fremde_sicherung.mdb"));
     j.expectFileDialog(backup);

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,97 @@ TEST_F(ManualBackupTest, ASchoolWithoutItsMainRecordGetsTheDefectMessage)
                                        u"Daten. Bitte starten Sie die Sicherung erneut."_s);
     EXPECT_EQ(s.ui.lastMessage().title, u"Datensicherung einlesen"_s);
     EXPECT_EQ(s.ui.lastMessage().icon, platform::ui::Icon::Critical);
+}
+
+// No file of the installation is ever a backup's target, however it is
+// named: by its own path, in another case, through a link to it or to its
+// folder, as a hard link, or as a journal of a database not yet there. The
+// refusal names the file and comes before the question whether it is to be
+// overwritten; the file keeps every byte.
+TEST_F(ManualBackupTest, NoFileOfTheInstallationIsABackupsTarget)
+{
+    const QString work = s.app.paths.WorkDir;
+    const QString prqpl = s.app.paths.ProgramDir + u"PRQPL32.INI"_s;
+    if (!QFileInfo::exists(prqpl))
+        s.writeFile(u"PRQPL32.INI"_s, "[Erhebung]\r\n");
+    if (!QFileInfo::exists(s.app.paths.MainIniPath))
+        s.writeFile(u"KVQPC32/KVQ/KVQPC32.INI"_s, "[KVQPC]\r\n");
+    QDir().mkpath(s.path(u"Ablage"_s));
+    ASSERT_TRUE(QFile::link(s.app.paths.SurveyDbPath, s.path(u"Ablage/verweis.mdb"_s)));
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(work), s.path(u"Ablage/daten"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(s.app.paths.AdminDbPath).constData(),
+                     QFile::encodeName(s.path(u"Ablage/zweiter_name.mdb"_s)).constData()),
+              0);
+    struct Case {
+        QString chosen;
+        QString named;  // the installation file the refusal names
+        bool journal;   // changes with every read: not compared by its bytes
+    };
+    const QList<Case> cases{
+        {s.app.paths.SurveyDbPath, s.app.paths.SurveyDbPath, false},
+        {s.app.paths.AdminDbPath, s.app.paths.AdminDbPath, false},
+        {s.app.paths.KeyTablesDbPath, s.app.paths.KeyTablesDbPath, false},
+        {s.app.paths.SchoolDirectoryDbPath, s.app.paths.SchoolDirectoryDbPath, false},
+        {s.app.paths.MainIniPath, s.app.paths.MainIniPath, false},
+        {prqpl, prqpl, false},
+        {work + u"kvqpc.mdb"_s, s.app.paths.SurveyDbPath, false},
+        {work + u"KVQPC.MDB-wal"_s, s.app.paths.SurveyDbPath + u"-wal"_s, true},
+        {work + u"kvqvw.mdb-SHM"_s, s.app.paths.AdminDbPath + u"-shm"_s, true},
+        {s.app.paths.KeyTablesDbPath + u"-journal"_s, s.app.paths.KeyTablesDbPath + u"-journal"_s, true},
+        {s.path(u"Ablage/verweis.mdb"_s), s.app.paths.SurveyDbPath, false},
+        {s.path(u"Ablage/daten/../daten/KvqPc.Mdb"_s), s.app.paths.SurveyDbPath, false},
+        {s.path(u"Ablage/zweiter_name.mdb"_s), s.app.paths.AdminDbPath, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        s.ui.messages.clear();
+        QByteArray before;
+        if (!c.journal && QFileInfo::exists(c.named)) {
+            QFile f(c.named);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+        }
+        s.ui.queueFile(c.chosen);
+        const auto result = maintenance::BackupDatabase(s.app, QString());
+        EXPECT_FALSE(result.ok());
+        ASSERT_EQ(s.ui.messages.size(), 1) << "asked whether to overwrite it, or said nothing";
+        EXPECT_EQ(s.ui.lastMessage().text,
+                  u"Die Datei "_s + c.named
+                      + u" gehört zur Installation des Programms und kann nicht überschrieben werden. Bitte wählen Sie "
+                        u"einen anderen Namen oder ein anderes Verzeichnis."_s);
+        EXPECT_EQ(s.ui.lastMessage().buttons, platform::ui::Buttons::Ok);
+        if (!before.isEmpty()) {
+            QFile f(c.named);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+    }
+    // The survey database is the school's still, and a file beside the
+    // installation's, named like a backup, is written.
+    EXPECT_EQ(s.surveyCount(u"Satz01"_s, u"100001"_s), 1);
+    s.ui.messages.clear();
+    s.ui.queueFile(work + u"KVQPC_Kopie.MDB"_s);
+    EXPECT_TRUE(maintenance::BackupDatabase(s.app, QString()).ok());
+    EXPECT_EQ(s.ui.lastMessage().text, u"Daten nach "_s + work + u"KVQPC_Kopie.MDB gesichert."_s);
+}
+
+// A backup killed midway leaves its unfinished file with its journals; the
+// next backup in that folder takes them away, and only them.
+TEST_F(BackupTest, ABackupClearsWhatAKilledBackupLeftInItsFolder)
+{
+    const QString folder = maintenance::BackupFolder(s.app);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : {u".20230501_1_AUTOSICHERUNG.MDB.teil"_s, u".20230501_1_AUTOSICHERUNG.MDB.teil-wal"_s,
+                                u".20230501_1_AUTOSICHERUNG.MDB.teil-shm"_s, u"notiz.teil"_s})
+    {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left");
+    }
+    const auto made = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(made.ok()) << made.error().description.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"20230502_1_AUTOSICHERUNG.MDB"_s, u"notiz.teil"_s}));
 }
 
 TEST_F(BackupTest, OnlyABackupOfTheSchoolIsRecognised)

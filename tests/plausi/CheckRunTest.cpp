@@ -7,6 +7,8 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/ErrorCatalogue.h"
 #include "plausi/PlausiState.h"
+#include "plausi/RunStamps.h"
+#include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
@@ -830,6 +832,116 @@ TEST_F(CheckRunTest, ARunThatCannotStoreItsOutcomeDoesNotMarkItsFormChecked)
         EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Critical);
         EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
         EXPECT_FALSE(t.ui.busyCursor);
+    }
+}
+
+// A run writes its counters into KVQPC.MDB and its findings into KVQVW.MDB.
+// When the findings cannot follow the counters (a failed commit here, a
+// killed process in the crash test), the counters of the new run stand
+// beside the old findings and the old checked mark. The run's number, which
+// went into KVQPC.MDB with its counters and not into KVQVW.MDB, tells the
+// next start, which takes the form's checked mark and the total check's date
+// back and says which form to check again; a completed run leaves the
+// numbers equal.
+TEST_F(CheckRunTest, ARunCutOffBetweenItsCountersAndItsFindingsIsRepairedAtTheNextStart)
+{
+    for (const char* key : {"05a", "05b"})
+        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, HFehler) VALUES ('100001', ?, 0)"),
+                 {QString::fromLatin1(key)});
+    const auto countsInSurvey = [&] {
+        QStringList out;
+        auto rs = t.app.db.SurveyDb->openRecordset(
+            QStringLiteral("SELECT K81KLAK & '=' & HFehler FROM Satz81 WHERE zSNR = '100001' ORDER BY K81KLAK"));
+        EXPECT_TRUE(rs.ok());
+        while (rs.ok() && !rs.value()->eof()) {
+            out.append(rs.value()->value(0).toString());
+            EXPECT_TRUE(rs.value()->moveNext().ok());
+        }
+        return out;
+    };
+    const auto cutOff = [&] {
+        auto found = CutOffRunStamps(*t.app.db.SurveyDb, *t.app.db.AdminDb, QStringLiteral("100001"));
+        EXPECT_TRUE(found.ok());
+        return found.ok() ? found.value() : QList<RunStamp>{};
+    };
+    def.checkedFlag = 3;
+    def.storeCountersTogether = true;
+    def.storeCounters = [](core::App& app, const Row& r, const RecordCounters& c) -> platform::Status {
+        auto done = app.db.SurveyDb->execute(
+            QStringLiteral("UPDATE Satz81 SET HFehler = ? WHERE zSNR = '100001' AND K81KLAK = ?"), {c.hard, r.key});
+        return done.ok() ? platform::Status() : platform::Status(done.error());
+    };
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 1}};
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    ASSERT_EQ(countsInSurvey(), (QStringList{QStringLiteral("05a=1"), QStringLiteral("05b=0")}));
+    const QStringList findings = storedFindings();
+    ASSERT_EQ(findings, (QStringList{QStringLiteral("05a|AB1     |1|negativ|02.05.2023")}));
+    ASSERT_TRUE(classFormChecked());
+    EXPECT_TRUE(cutOff().isEmpty()) << "a completed run left the files apart";
+    const auto first = StoredRunStamps(*t.app.db.SurveyDb, QStringLiteral("100001"));
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first.value(), (QList<RunStamp>{{8, 3, 1}}));
+
+    // The second run's counters are committed, its findings are not.
+    records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), -1}};
+    t.ui.messages.clear();
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), QStringLiteral("INSERT"));
+    EXPECT_FALSE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    EXPECT_EQ(countsInSurvey(), (QStringList{QStringLiteral("05a=0"), QStringLiteral("05b=1")}));
+    EXPECT_EQ(storedFindings(), findings);
+    EXPECT_EQ(cutOff(), (QList<RunStamp>{{8, 3, 2}}));
+    // Another school's cut-off run waits for that school's login.
+    ASSERT_TRUE(StoreRunStamp(*t.app.db.SurveyDb, QStringLiteral("100002"), {6, 1, 4}).ok());
+
+    // The next start.
+    t.admin(QStringLiteral("DELETE FROM GesamtPrüfung WHERE zSNR = '100001'"));
+    t.admin(QStringLiteral("INSERT INTO GesamtPrüfung (zSNR, PlDatum) VALUES ('100001', '01.05.2023')"));
+    t.ui.messages.clear();
+    ASSERT_TRUE(RepairCutOffCheckRuns(t.app).ok());
+    EXPECT_FALSE(classFormChecked());
+    auto date = t.app.db.AdminDb->scalar(QStringLiteral("SELECT PlDatum FROM GesamtPrüfung WHERE zSNR = '100001'"));
+    ASSERT_TRUE(date.ok());
+    EXPECT_EQ(date.value().toString(), QStringLiteral("01.01.1950"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              QStringLiteral("Die Prüfung von KLD323 wurde beim letzten Mal nicht beendet. Die Prüfergebnisse sind "
+                             "unvollständig; bitte prüfen Sie diese Daten erneut."));
+    EXPECT_TRUE(cutOff().isEmpty());
+    auto other = CutOffRunStamps(*t.app.db.SurveyDb, *t.app.db.AdminDb, QStringLiteral("100002"));
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other.value(), (QList<RunStamp>{{6, 1, 4}}));
+    // Repaired once: the start after it says nothing.
+    ASSERT_TRUE(RepairCutOffCheckRuns(t.app).ok());
+    EXPECT_EQ(t.ui.messages.size(), 1);
+
+    // The form checked again: counters and findings agree, and it is marked.
+    ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05b|AB1     |1|negativ|02.05.2023")}));
+    EXPECT_TRUE(classFormChecked());
+    EXPECT_TRUE(cutOff().isEmpty());
+}
+
+// Counters written record by record: a run that stops after some of them
+// leaves the files apart; one that stops before the first leaves them as
+// they were.
+TEST_F(CheckRunTest, ARunStoppingAmongItsRecordsCountersIsToldOnlyWhenItWroteSome)
+{
+    def.checkedFlag = 3;
+    for (const int failingRecord : {0, 1}) {
+        SCOPED_TRACE(failingRecord);
+        def.prepareRecord = [failingRecord](CheckRun<Row>& run, Row&) {
+            return run.currentIndex() == failingRecord
+                       ? platform::Status(platform::Error{3021, QStringLiteral("Kein aktueller Datensatz.")})
+                       : platform::Status();
+        };
+        records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 1}};
+        EXPECT_FALSE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        auto found = CutOffRunStamps(*t.app.db.SurveyDb, *t.app.db.AdminDb, QStringLiteral("100001"));
+        ASSERT_TRUE(found.ok());
+        EXPECT_EQ(found.value().size(), failingRecord == 0 ? 0 : 1);
+        t.ui.messages.clear();
+        ASSERT_TRUE(RepairCutOffCheckRuns(t.app).ok());
     }
 }
 

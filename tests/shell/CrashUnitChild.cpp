@@ -13,9 +13,11 @@
 //   kvq_crash_child reading <folder>     Datei > Import > "Abteilungsdaten" of the file prepare wrote, the
 //                                         question answered No (the file's teachers merged into the school's)
 //   kvq_crash_child cleanup <folder>     the clean-up of orphaned rows a reading runs after its unit
+//   kvq_crash_child check <folder>       the class check run over all classes
 //   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
 //                                         adminrest=<digest of KVQVW.MDB without SIM> sim=<digest>
-//                                         classes=<digest of the school's Satz81>"
+//                                         classes=<digest of the school's Satz81>
+//                                         marks=<a pupil import under way, check-run numbers that differ, or ->"
 //
 // KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
 // truncation, sync or deletion of a file in the folder; KVQ_COUNT=1 prints
@@ -37,6 +39,7 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 #include "shell/ExtrasOptions.h"
+#include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/lid/MinuteModel.h"
 #include "support/FakeShellWindows.h"
 #include "platform/base/Text.h"
@@ -293,6 +296,34 @@ QString rowsDigest(const QString& path, const char* sql)
     return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
+// What the next start finds of an operation cut off: the mark of a pupil
+// import under way, and the forms whose check-run numbers differ between
+// the two files (the program's own properties), joined; "-" for none.
+QString marksOf(const QString& surveyPath, const QString& adminPath)
+{
+    const auto property = [](const QString& path, const char* key) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        QString value;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(db, "SELECT Value FROM _kvq_meta WHERE Key = ?", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return value;
+    };
+    QStringList marks;
+    const QString import = property(adminPath, "prop:SCHUELERIMPORTBEGONNEN");
+    if (!import.isEmpty())
+        marks.append(u"import," + import.section(u'\t', 1, 1));
+    const QString surveyStamps = property(surveyPath, "prop:PRUEFSTAENDE_100001");
+    const QString adminStamps = property(adminPath, "prop:PRUEFSTAENDE_100001");
+    if (surveyStamps != adminStamps)
+        marks.append(u"check," + surveyStamps + u',' + adminStamps);
+    return marks.isEmpty() ? QStringLiteral("-") : marks.join(u'/').replace(u' ', u'_');
+}
+
 int state(const QString& base)
 {
     platform::ui::ScriptedMessageService ui;
@@ -308,9 +339,10 @@ int state(const QString& base)
     const QString sim = rowsDigest(app.paths.AdminDbPath, "SELECT * FROM SIM ORDER BY rowid");
     const QString classes = rowsDigest(app.paths.SurveyDbPath,
                                        "SELECT * FROM Satz81 WHERE zSNR = '100001' ORDER BY K81KLAK, K81TK");
-    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s\n", qPrintable(integrity),
-                qPrintable(survey), qPrintable(admin), qPrintable(modelOf(app.paths.SurveyDbPath)),
-                qPrintable(adminRest), qPrintable(sim), qPrintable(classes));
+    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s marks=%s\n",
+                qPrintable(integrity), qPrintable(survey), qPrintable(admin),
+                qPrintable(modelOf(app.paths.SurveyDbPath)), qPrintable(adminRest), qPrintable(sim),
+                qPrintable(classes), qPrintable(marksOf(app.paths.SurveyDbPath, app.paths.AdminDbPath)));
     return 0;
 }
 
@@ -338,6 +370,10 @@ int work(const QString& command, const QString& base)
     app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     // The copied installation's links still name the files it was copied from.
     core::RelinkTables(app);
+    // The hook reaches the connections opened after it: the program's own,
+    // on which a check run writes, too.
+    g_killAt = qEnvironmentVariableIntValue("KVQ_KILL_AT");
+    countAndMaybeDie(QDir(base).absolutePath() + u'/');
     if (const platform::Status s = core::OpenDatabases(app); !s.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(s.error().description));
         return 1;
@@ -354,8 +390,6 @@ int work(const QString& command, const QString& base)
     NoEvaluationProgram evaluation;
     shell::ShellContext ctx{app, menu, windows, evaluation, {}};
 
-    g_killAt = qEnvironmentVariableIntValue("KVQ_KILL_AT");
-    countAndMaybeDie(QDir(base).absolutePath() + u'/');
     for (int i = 0; i < 4; ++i)
         ui.queueAnswer(command == u"reading" ? platform::ui::Answer::No : platform::ui::Answer::Yes);
     if (command == u"switch") {
@@ -371,6 +405,9 @@ int work(const QString& command, const QString& base)
         core::ReorganiseData(app, 0);
     } else if (command == u"build") {
         (void)imports::BuildClassesFromPupils(app);
+    } else if (command == u"check") {
+        // What the run told is printed below.
+        (void)surveys::kld::checks::RunClassChecks(app, plausi::CheckRunMode::AllRecords);
     } else if (command == u"takeover") {
         // The import table of the pupils, opened from the class window.
         imports::ImportContext& import = imports::ImportContextOf(app);
@@ -399,7 +436,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|cleanup|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|cleanup|check|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -408,7 +445,7 @@ int main(int argc, char* argv[])
     if (command == u"state")
         return state(args.at(2));
     if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover"
-        || command == u"reading" || command == u"cleanup")
+        || command == u"reading" || command == u"cleanup" || command == u"check")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;

@@ -246,11 +246,14 @@ TEST_F(ReorganiseDatabasesTest, OtherFilesLeaveTheProgramsDatabasesOpen)
     EXPECT_EQ(t.app.db.AdminDb.get(), admin);
     EXPECT_TRUE(survey->isOpen() && admin->isOpen());
 
-    // Another file never takes the place of one of the program's.
+    // Another file never takes the place of one of the program's: it is
+    // refused by its name.
     t.ui.queueFile(other);
     t.ui.queueFile(t.app.paths.AdminDbPath);
     maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
-    EXPECT_EQ(t.ui.messages.size(), 1);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Datei " + t.app.paths.AdminDbPath + u" gehört zur Installation"))
+        << t.ui.lastMessage().text.toStdString();
     EXPECT_EQ(t.app.db.AdminDb.get(), admin);
     EXPECT_TRUE(admin->tableNames().isEmpty());
     EXPECT_EQ(rowCount(t.app.paths.AdminDbPath), -1);  // no table Zahlen there
@@ -259,7 +262,7 @@ TEST_F(ReorganiseDatabasesTest, OtherFilesLeaveTheProgramsDatabasesOpen)
     t.ui.queueFile(t.app.paths.KeyTablesDbPath);
     t.ui.queueFile(t.app.paths.KeyTablesDbPath);
     maintenance::ReorganiseDatabases(ctx.app, ctx.windows);
-    EXPECT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.size(), 2);
     EXPECT_TRUE(t.app.db.KeyTablesDb->isOpen());
 }
 

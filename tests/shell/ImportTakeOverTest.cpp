@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
+#include "imports/PupilImportMark.h"
 #include "platform/db/Database.h"
 #include "shell/DataImportMenus.h"
 #include "shell/MainMenuTree.h"
@@ -144,6 +145,52 @@ TEST_F(ImportTakeOverTest, TheDispatchRunsTheStepsOfTheTableInOrder)
         EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
         EXPECT_FALSE(t.ui.busyCursor);
     }
+}
+
+// A take-over is marked begun before its first change and ended after its
+// last, whether it stopped or not: a kill between leaves the mark, which the
+// next start tells. A mark that cannot be set lets nothing begin.
+TEST_F(ImportTakeOverTest, ATakeOverIsMarkedWhileItRunsAndOnlyThen)
+{
+    SetSchoolForm(t.app.school, u"PS"_s);
+    ImportTakeOverServices services = recording();
+    QStringList markedDuring;
+    const auto notingTheMark = [&](ImportTakeOverServices::Step& step) {
+        step = [&, inner = step](core::App& app) {
+            const auto mark = imports::CutOffPupilImport(app);
+            EXPECT_TRUE(mark.ok());
+            if (mark.ok() && mark.value() && mark.value()->kind == imports::PupilImportKind::TakeOver)
+                markedDuring.append(mark.value()->school + u' ' + mark.value()->begun);
+            return inner(app);
+        };
+    };
+    notingTheMark(services.BuildClassesFromPupils);
+    notingTheMark(services.NormaliseClassCodes);
+    for (const QString& fails : {QString(), u"NormaliseClassCodes"_s}) {
+        SCOPED_TRACE(fails.toStdString());
+        failing = fails;
+        markedDuring.clear();
+        windows.loaded.append(u"frmImportTabelle"_s);
+        table(0, 2);
+        EXPECT_EQ(imports::TakeOverImportedRows(t.app, windows, services).ok(), fails.isEmpty());
+        EXPECT_EQ(markedDuring, QStringList(2, u"100003 02.05.2023 10:30"_s));
+        const auto after = imports::CutOffPupilImport(t.app);
+        ASSERT_TRUE(after.ok());
+        EXPECT_FALSE(after.value().has_value()) << "the ended take-over left its mark";
+    }
+
+    failing.clear();
+    calls.clear();
+    t.ui.messages.clear();
+    windows.loaded.append(u"frmImportTabelle"_s);
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"_kvq_meta"_s, u"INSERT"_s);
+    const platform::Status refused = imports::TakeOverImportedRows(t.app, windows, services);
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u' ').toStdString();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Beginn der Übernahme"_s))
+        << t.ui.lastMessage().text.toStdString();
 }
 
 // The first step that fails or is cancelled stops the take-over: no later

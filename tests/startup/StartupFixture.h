@@ -36,6 +36,7 @@ public:
     void UnloadMainWindow() override { ++mainWindowUnloaded; }
     std::unique_ptr<startup::UpgradeNotice> ShowUpgradeNotice() override;
     void ShowStartPage() override;
+    void RepeatSurveyLevelPupilImport() override { ++pupilImportsRepeated; }
 
     QStringList messageTexts() const;
     QStringList messageTitles() const;
@@ -56,6 +57,7 @@ public:
     std::function<void(core::App&)> whileNoticeShown;
 
     int exits = 0;
+    int pupilImportsRepeated = 0;
     int loginShown = 0;
     int foldersDialogShown = 0;
     int mainWindowShown = 0;

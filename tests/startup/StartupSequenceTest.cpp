@@ -3,10 +3,13 @@
 
 #include "core/CompanionPrograms.h"
 #include "core/setup/DatabaseLocks.h"
+#include "imports/PupilImportMark.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/RunStamps.h"
 #include "startup/SingleInstance.h"
 
 #include <QDir>
@@ -215,7 +218,8 @@ TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTo
 }
 
 // A run killed midway leaves what it worked on: a restore its two hidden
-// copies beside the survey database, a pupil import or a support package its
+// copies beside the survey database, a backup its unfinished file with its
+// journals in the backup folder, a pupil import or a support package its
 // work folder. The next start clears them, and only them: not while another
 // program holds the survey database (its restore may be running), and never
 // the work folder of a process that still runs.
@@ -254,8 +258,20 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
     for (const QString& copy : {maintenance::RestoreWorkingCopyPath(t.app.paths.SurveyDbPath),
                                 maintenance::RestoreBackupCopyPath(t.app.paths.SurveyDbPath)})
         copies << copy << copy + u"-journal";
+    // A backup killed while it was written: its hidden file in the backup
+    // folder with the journals of its write-ahead log. A finished backup and
+    // a file of the user's beside them stay.
+    const QString backups = maintenance::BackupFolder(t.app);
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString part = backups + u"/.20231005_1_AUTOSICHERUNG.MDB.teil";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        copies << part + QLatin1String(suffix);
+    const QString finished = backups + u"/20231004_1_AUTOSICHERUNG.MDB";
+    const QString usersFile = backups + u"/notizen.teil";
     for (const QString& copy : copies)
         place(copy, QByteArray(4096, 'x'));
+    place(finished, QByteArray(4096, 'y'));
+    place(usersFile, "Notiz");
 
     {
         // Another program holds the survey database: its copies may be a
@@ -273,11 +289,64 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
     ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
     for (const QString& copy : copies)
         EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(finished)) << "a finished backup went";
+    EXPECT_TRUE(QFileInfo::exists(usersFile)) << "a file that is no backup's went";
     EXPECT_FALSE(QFileInfo::exists(killedImport));
     EXPECT_FALSE(QFileInfo::exists(killedPackage));
     EXPECT_TRUE(QFileInfo::exists(runningImport + u"/xyz.txt")) << "a running import's folder went";
     EXPECT_TRUE(QFileInfo::exists(othersFolder)) << "a folder of another program went";
     EXPECT_TRUE(QFileInfo::exists(t.app.paths.SurveyDbPath));
+}
+
+// What a run killed midway in a pupil import or in a check run left marked
+// is told by the next start, once: the pupil import is offered to be run
+// again (from a survey window, where to run it again is said), the form of
+// the check run is no longer checked.
+TEST_F(StartupSequenceTest, ACutOffPupilImportOrCheckRunIsToldByTheNextStart)
+{
+    const QString importText =
+        QStringLiteral("Der Import der Schülerdaten (SIM.TXT über die Belegübersicht), begonnen am 02.05.2023 10:30, "
+                       "wurde nicht beendet. Die Daten der Schule sind möglicherweise nur zum Teil übernommen.\r\n\r\n"
+                       "Soll der Import jetzt wiederholt werden?");
+    const QString checkText = QStringLiteral(
+        "Die Prüfung von KLD323 wurde beim letzten Mal nicht beendet. Die Prüfergebnisse sind unvollständig; bitte "
+        "prüfen Sie diese Daten erneut.");
+    {
+        ProgramRun cutOff(t);
+        cutOff.afterLogin = [](core::App& app) {
+            ASSERT_TRUE(imports::MarkPupilImportBegun(app, imports::PupilImportKind::SurveyLevel).ok());
+            // Counters of a run stored, its findings not.
+            ASSERT_TRUE(plausi::StoreRunStamp(*app.db.SurveyDb, QStringLiteral("100001"), {8, 3, 5}).ok());
+            ASSERT_TRUE(plausi::SetBelegCheckedFlag(app, 1, 3).ok());
+        };
+        ASSERT_EQ(cutOff.start(), StartupResult::Ready) << cutOff.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(cutOff.messageTexts().contains(importText)) << cutOff.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(cutOff.messageTexts().contains(checkText)) << cutOff.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(cutOff.pupilImportsRepeated, 1);
+        const auto flag = cutOff.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle"));
+        ASSERT_TRUE(flag.ok());
+        EXPECT_FALSE(flag.value().toBool()) << "the form of the cut-off run is still checked";
+    }
+    {
+        // Told once.
+        ProgramRun again(t);
+        ASSERT_EQ(again.start(), StartupResult::Ready);
+        EXPECT_FALSE(again.messageTexts().contains(importText));
+        EXPECT_FALSE(again.messageTexts().contains(checkText));
+        EXPECT_EQ(again.pupilImportsRepeated, 0);
+    }
+    ProgramRun window(t);
+    window.afterLogin = [](core::App& app) {
+        ASSERT_TRUE(imports::MarkPupilImportBegun(app, imports::PupilImportKind::SurveyWindow,
+                                                  QStringLiteral("frmSCD012")).ok());
+    };
+    ASSERT_EQ(window.start(), StartupResult::Ready);
+    EXPECT_TRUE(window.messageTexts().contains(
+        QStringLiteral("Der Import der Schülerdaten (SIM.TXT im Fenster frmSCD012), begonnen am 02.05.2023 10:30, "
+                       "wurde nicht beendet. Die Daten der Schule sind möglicherweise nur zum Teil übernommen.\r\n\r\n"
+                       "Bitte wiederholen Sie den Import dort.")))
+        << window.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(window.pupilImportsRepeated, 0);
 }
 
 TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEndsTheProgram)

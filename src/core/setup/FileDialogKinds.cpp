@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/InstallationFiles.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
@@ -68,6 +69,12 @@ platform::Result<QString> showDialog(App& app, platform::ui::FileDialogMode mode
     // A name typed without an extension gets the dialog's default one.
     if (!dialog.DefaultExt.isEmpty() && !FileNameOfPath(path).contains(u'.'))
         path += u'.' + dialog.DefaultExt;
+    // A file to be written is never one of the installation's: refused
+    // (and said) before any question about overwriting it.
+    if (mode == platform::ui::FileDialogMode::Save) {
+        if (platform::Status refused = RefuseInstallationFileAsTarget(app, path); !refused.ok())
+            return platform::Error{kFileDialogCancelled, refused.error().description};
+    }
     dialog.FileName = path;
     return path;
 }

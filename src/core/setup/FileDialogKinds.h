@@ -25,7 +25,10 @@ void PrepareFileDialog(App& app);
 
 // Shows the dialog to choose a file to read (ShowOpen) or to write
 // (ShowSave). The chosen file, which becomes the dialog's FileName; a cancel
-// gives error 32755 (or "" when the dialog does not report cancels).
+// gives error 32755 (or "" when the dialog does not report cancels). A file
+// of the installation chosen to be saved is refused with its message
+// (RefuseInstallationFileAsTarget) and ends as a cancel does: error 32755,
+// whatever CancelError says, with the refusal's text.
 platform::Result<QString> ShowOpen(App& app);
 platform::Result<QString> ShowSave(App& app);
 

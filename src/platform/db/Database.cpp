@@ -17,9 +17,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::db {
 
@@ -660,6 +665,28 @@ Status Transaction::commit()
         return m_started;
     m_done = true;
     return m_db.commit();
+}
+
+Status Transaction::commitToDisk()
+{
+    if (!m_started.ok())
+        return m_started;
+    const bool outermost = m_db.m_connection->transactionDepth() == 1;
+    if (Status committed = commit(); !committed.ok() || !outermost)
+        return committed;
+    // The commit stands in the write-ahead log, written but not yet synced;
+    // syncing the log's file is what a commit with full syncs does. Without
+    // a log (a rollback journal) the commit synced as its setting says.
+    const QByteArray log = QFile::encodeName(m_db.path() + u"-wal");
+    const int fd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Status() : Status(Error{3026, QString::fromLocal8Bit(std::strerror(errno))});
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0)
+        return Error{3026, QString::fromLocal8Bit(std::strerror(error))};
+    return {};
 }
 
 // --- table definitions ---------------------------------------------------------------

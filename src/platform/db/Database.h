@@ -188,6 +188,7 @@ public:
 
 private:
     friend class WriteHistory;
+    friend class Transaction;
     friend Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
                                const std::function<Status()>& work);
     explicit Database(std::shared_ptr<Connection> connection);
@@ -216,6 +217,12 @@ public:
 
     const Status& started() const { return m_started; }
     Status commit();
+    // Commits and forces the commit to the disk before it returns, which a
+    // commit does not otherwise (its write-ahead log is synced at the next
+    // checkpoint): for a commit that writes to another file will rely on
+    // after a power loss. One sync of the log more; the connection then
+    // commits as before. Inside another transaction it is a plain commit.
+    Status commitToDisk();
 
 private:
     Database& m_db;

@@ -1,6 +1,7 @@
 #include "plausi/report/ErrorOverview.h"
 
 #include "core/App.h"
+#include "core/InstallationFiles.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -141,6 +142,8 @@ bool SaveErrorOverview(core::App& app, platform::db::Database& db, const Overvie
     QString path = *chosen;
     if (QFileInfo(path).suffix().isEmpty())
         path += u".TXT";  // the dialog's default extension
+    if (!core::RefuseInstallationFileAsTarget(app, path).ok())
+        return false;
 
     ui.setBusyCursor(true);
     platform::Status written;

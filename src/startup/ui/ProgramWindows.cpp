@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/ui/frmAnmeldung.h"
 #include "platform/ui/qt/QtMessageService.h"
+#include "shell/ImportMenuCommands.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
 #include "startup/ui/frmMeld.h"
@@ -45,6 +46,11 @@ std::unique_ptr<UpgradeNotice> ProgramWindows::ShowUpgradeNotice()
 void ProgramWindows::ShowStartPage()
 {
     m_main.forms().ShowForm(QStringLiteral("frmHinweise"));
+}
+
+void ProgramWindows::RepeatSurveyLevelPupilImport()
+{
+    shell::SurveyLevelPupilFileImportCommand(m_main.context());
 }
 
 }  // namespace startup::ui

@@ -25,6 +25,7 @@ public:
     void UnloadMainWindow() override;
     std::unique_ptr<UpgradeNotice> ShowUpgradeNotice() override;
     void ShowStartPage() override;
+    void RepeatSurveyLevelPupilImport() override;
 
 private:
     core::App& m_app;

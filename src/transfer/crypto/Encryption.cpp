@@ -1,6 +1,7 @@
 #include "transfer/crypto/Encryption.h"
 
 #include "core/App.h"
+#include "core/InstallationFiles.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -142,6 +143,8 @@ QString ChooseCryptoFile(core::App& app, int kind, const QString& defaultName)
     QString path = *chosen;
     if (!app.keys.CryptoDialogDefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += u'.' + app.keys.CryptoDialogDefaultExt;
+    if (request.mode == FileDialogMode::Save && !core::RefuseInstallationFileAsTarget(app, path).ok())
+        return {};
     app.keys.ChosenCryptoFile = path;
     app.keys.CryptoDialogInitDir.clear();
     app.keys.CryptoDialogDefaultExt.clear();

@@ -1,0 +1,104 @@
+#include "core/InstallationFiles.h"
+
+#include "core/App.h"
+#include "core/setup/UserSettings.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace core {
+
+namespace {
+
+constexpr int kPathAccessError = 75;
+
+// The path as the disk has it: an existing file (whatever the case of its
+// name) by its canonical path, links followed; a file not there by the
+// canonical path of its folder and its name as given.
+QString realPath(const QString& path)
+{
+    const QString existing = platform::files::findCaseInsensitive(path);
+    if (!existing.isEmpty()) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QString folder = platform::files::resolve(file.absolutePath());
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return platform::files::joinPath(canonicalFolder.isEmpty() ? folder : canonicalFolder, file.fileName());
+}
+
+// One file on disk under two names (a hard link).
+bool sameInode(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Two real paths of one file: the same folder and the same name in any
+// case, as the program finds its files whatever their case.
+bool samePlace(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    return fa.absolutePath() == fb.absolutePath() && fa.fileName().compare(fb.fileName(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QStringList InstallationFiles(const App& app)
+{
+    const Paths& p = app.paths;
+    QStringList files;
+    for (const QString& db : {p.SurveyDbPath, p.AdminDbPath, p.KeyTablesDbPath, p.SchoolDirectoryDbPath}) {
+        if (db.isEmpty())
+            continue;
+        const QString onDisk = platform::files::resolve(db);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            files.append(onDisk + QLatin1String(suffix));
+    }
+    const QString checkSettingsFolder = app.TerminalServerMode ? p.WorkDir : p.ProgramDir;
+    if (!checkSettingsFolder.isEmpty())
+        files.append(platform::files::resolve(
+            platform::files::joinPath(checkSettingsFolder, QStringLiteral("PRQPL32.INI"))));
+    const QString userSettings = p.WindowsDir.isEmpty() ? QString() : UserSettingsPath(app);
+    for (const QString& settings : {p.MainIniPath, p.SchemaIniPath, userSettings}) {
+        if (!settings.isEmpty())
+            files.append(platform::files::resolve(settings));
+    }
+    return files;
+}
+
+QString InstallationFileAt(const App& app, const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return {};
+    const QString target = realPath(path);
+    for (const QString& file : InstallationFiles(app)) {
+        if (samePlace(target, realPath(file)) || sameInode(target, file))
+            return file;
+    }
+    return {};
+}
+
+platform::Status RefuseInstallationFileAsTarget(App& app, const QString& path)
+{
+    const QString file = InstallationFileAt(app, path);
+    if (file.isEmpty())
+        return {};
+    const QString text = u"Die Datei " + file
+                         + u" gehört zur Installation des Programms und kann nicht überschrieben werden. "
+                           u"Bitte wählen Sie einen anderen Namen oder ein anderes Verzeichnis.";
+    app.ui.show({text, QStringLiteral("Achtung"), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
+    return platform::Error{kPathAccessError, text};
+}
+
+}  // namespace core
