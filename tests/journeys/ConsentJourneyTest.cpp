@@ -25,18 +25,6 @@ namespace consent {
 
 using platform::grid::qt::DataGrid;
 
-namespace {
-
-int rowWith(DataGrid& grid, const QString& column, const QString& text)
-{
-    for (int r = 1; r <= grid.rowCount(); ++r)
-        if (grid.cellText(r, column).trimmed() == text)
-            return r;
-    return 0;
-}
-
-}  // namespace
-
 // A teacher's day of birth typed and the row left by Down or by a click on
 // another teacher: the hours due stored with the row are that teacher's own,
 // and the label above the detail grids names the teacher the cursor is on.
@@ -62,7 +50,7 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
             .value()
             .toDouble();
     };
-    const int son = rowWith(teachers, QStringLiteral("L61LEHK"), QStringLiteral("SON"));
+    const int son = RowWithText(teachers, QStringLiteral("L61LEHK"), QStringLiteral("SON"));
     ASSERT_GT(son, 0);
     ASSERT_EQ(son, teachers.rowCount()) << "SON is no longer the last teacher, where Down first steps back";
     // SON's hours due as stored before the edit (26 in the demo year).
@@ -75,12 +63,12 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
     const QList<Leave> leaves{
         {"Down in the month's editor", QStringLiteral("14"), [&j] { j.key(Qt::Key_Down); }},
         {"a click on BER", QStringLiteral("15"),
-         [&] { j.clickCell(teachers, rowWith(teachers, QStringLiteral("L61LEHK"), QStringLiteral("BER")),
+         [&] { j.clickCell(teachers, RowWithText(teachers, QStringLiteral("L61LEHK"), QStringLiteral("BER")),
                            QStringLiteral("L61LNAM")); }},
     };
     for (const Leave& leave : leaves) {
         SCOPED_TRACE(leave.how);
-        j.clickCell(teachers, rowWith(teachers, QStringLiteral("L61LEHK"), QStringLiteral("SON")),
+        j.clickCell(teachers, RowWithText(teachers, QStringLiteral("L61LEHK"), QStringLiteral("SON")),
                     QStringLiteral("L61TT"));
         j.type(leave.day);
         j.key(Qt::Key_Return);

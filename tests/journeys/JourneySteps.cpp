@@ -98,8 +98,18 @@ int rowOf(DataGrid& grid, const QString& idColumn, const QVariant& id)
     return 0;
 }
 
-// Whether the row's error cell shows the picture of findings (its colour
-// goes with it).
+}  // namespace
+
+int RowWithText(DataGrid& grid, const QString& column, const QString& text)
+{
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        if (grid.cellText(r, column).trimmed() == text)
+            return r;
+    return 0;
+}
+
+namespace {
+
 // The boxes seen, for a failure's message.
 std::string describe(const QList<testing_support::SeenBox>& boxes)
 {
@@ -109,6 +119,8 @@ std::string describe(const QList<testing_support::SeenBox>& boxes)
     return out.join(QStringLiteral(" | ")).toStdString();
 }
 
+// Whether the row's error cell shows the picture of findings (its colour
+// goes with it).
 bool showsFindings(DataGrid& grid, int row)
 {
     const int column = grid.model().columnIndex(QString::fromUtf16(surveys::common::kErrorColumn));

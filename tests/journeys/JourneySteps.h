@@ -88,6 +88,10 @@ QVariant StoredValue(Journey& j, const QString& table, const QString& field, con
 // every record since its last change).
 bool FormChecked(Journey& j, int checkedFlag);
 
+// The row of the grid whose cell of the column reads `text` (trimmed); 0
+// when there is none.
+int RowWithText(platform::grid::qt::DataGrid& grid, const QString& column, const QString& text);
+
 // Every row of the grid: coloured by findings exactly when the error window
 // lists findings for it. The error window opens from Prüfen > "Fehler des
 // aktuellen Satzes", or, in windows whose menu does not offer it, from a

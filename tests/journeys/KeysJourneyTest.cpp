@@ -19,20 +19,6 @@ namespace keys {
 
 using platform::grid::qt::DataGrid;
 
-namespace {
-
-// The row of the grid whose cell of the column reads `text` (trimmed); 0
-// when there is none.
-int rowWith(DataGrid& grid, const QString& column, const QString& text)
-{
-    for (int r = 1; r <= grid.rowCount(); ++r)
-        if (grid.cellText(r, column).trimmed() == text)
-            return r;
-    return 0;
-}
-
-}  // namespace
-
 // Enter in a cell of the teaching window moves on into the next cell, whose
 // editor opens by itself with its list of teachers. Down there moves to the
 // next line as it does in every cell: the teacher of the line stays.
@@ -50,7 +36,7 @@ TEST(Journey, DownAfterEnterKeepsTheTeacher)
     const QList<DataGrid*> grids = j.grids(window);
     ASSERT_FALSE(grids.isEmpty());
     DataGrid& lines = *grids.first();
-    const int row = rowWith(lines, QStringLiteral("U71UENR"), QStringLiteral("0001"));
+    const int row = RowWithText(lines, QStringLiteral("U71UENR"), QStringLiteral("0001"));
     ASSERT_GT(row, 0) << "no line 0001";
     ASSERT_LT(row, lines.rowCount()) << "line 0001 is the last";
     const QVariant id = lines.cellValue(row, QStringLiteral("U71SatzID"));
