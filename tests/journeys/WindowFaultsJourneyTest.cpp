@@ -429,6 +429,18 @@ TEST(Journey, AnotherSchoolsKeysAndBackup)
     j.quit();
 }
 
+// The school's department data written by Datei > Export > Abteilungsdaten
+// into `file`, the notices of the export answered.
+void ExportDepartmentData(Journey& j, const QString& file)
+{
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Klassenbezeichnungen der einzelnen Abteilungen"));
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurde erstellt im Pfad"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Abteilungsdaten")});
+    ASSERT_EQ(j.pendingExpectations(), 0);
+}
+
 // Department data saved under the name the reading gives its working copy
 // ("abt.AB$") and read back from it: the reading works on the file itself,
 // and the file is still there, as it was, afterwards.
@@ -438,12 +450,8 @@ TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
     StartSurveyYear(j, QStringLiteral("100002"));
     ASSERT_FALSE(HasFatalFailure());
     const QString file = j.path(QStringLiteral("abt.AB$"));
-    j.takeBoxes();
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Klassenbezeichnungen der einzelnen Abteilungen"));
-    j.expectFileDialog(file);
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurde erstellt im Pfad"));
-    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Abteilungsdaten")});
-    ASSERT_EQ(j.pendingExpectations(), 0);
+    ExportDepartmentData(j, file);
+    ASSERT_FALSE(HasFatalFailure());
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "no file " << file.toStdString();
     const QByteArray bytes = written.readAll();
@@ -473,12 +481,8 @@ TEST(Journey, BrokenRecordLines)
     StartSurveyYear(j, QStringLiteral("100002"));
     ASSERT_FALSE(HasFatalFailure());
     const QString file = j.path(QStringLiteral("abt.txt"));
-    j.takeBoxes();
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Klassenbezeichnungen der einzelnen Abteilungen"));
-    j.expectFileDialog(file);
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurde erstellt im Pfad"));
-    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Abteilungsdaten")});
-    ASSERT_EQ(j.pendingExpectations(), 0);
+    ExportDepartmentData(j, file);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The first teacher's obligation gets a letter.
     QFile exported(file);
