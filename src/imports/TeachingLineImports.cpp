@@ -11,6 +11,7 @@
 #include "imports/ImportWindows.h"
 #include "imports/TeachingUnitBuilder.h"
 #include "imports/TimeModelSwitch.h"
+#include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -376,7 +377,7 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
+bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -390,6 +391,23 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     values.FileHourFieldWidth = 7;
     const auto text = transfer::reader::RecordFileText::load(path);
     if (text.ok()) {
+        // Either answer changes the school's lines (and the model switch
+        // below the teacher data): the question comes before anything is
+        // touched, and Escape ends the import there.
+        app.UserCancelled = false;
+        values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
+        if (!values.TeachingDeleteAnswer) {
+            app.UserCancelled = false;
+            if (context.StoredTimeModel != 0) {
+                app.school.MinutesPerUnit = context.StoredTimeModel;
+                app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
+            }
+            if (windows)
+                windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+            core::EndBusy(app.ui);
+            app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+            return false;
+        }
         // The teacher data follow the teaching lines' model before the lines
         // come in; when they cannot, the lines are read into the school's.
         TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
@@ -399,6 +417,7 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         transfer::reader::ReaderCall call{app, text.value(), values, &services.reading};
         transfer::reader::ReadSatz71(call, true);
         values.Protokoll = sink;
+        values.TeachingDeleteAnswer.reset();
     } else {
         app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
         // Nothing was read: the school keeps its model.
@@ -436,6 +455,7 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         windows->SetDeleteButtonVisible(form, rows.ok() && rows.value() > 0);
     }
     app.ui.processEvents();
+    return true;
 }
 
 QString TeachingLinesReadNotice(const QString& path, qint64 lines)
@@ -566,7 +586,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
-            ImportUVDRecordFile(app, path, services);
+            if (!ImportUVDRecordFile(app, path, services)) {
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
             result = TeachingImportResult::Imported;
             tellLinesRead = true;
             Ready(app);

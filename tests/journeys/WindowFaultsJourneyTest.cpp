@@ -472,6 +472,71 @@ TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
     j.quit();
 }
 
+// Escape, or the title bar's close, at either question of the department
+// reading before a delete: the reading ends there, says that nothing
+// changed, and the school is as it was: its teachers, teaching lines and
+// record 01, and the log of the reading before.
+TEST(Journey, EscapeAtTheDepartmentReadingsQuestionChangesNothing)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = j.path(QStringLiteral("abt.txt"));
+    ExportDepartmentData(j, file);
+    ASSERT_FALSE(HasFatalFailure());
+    // The file differs from the school: a reading that went on would change it.
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = exported.readAll().split('\n');
+    exported.close();
+    for (QByteArray& line : lines)
+        if (line.startsWith("61"))
+            line.replace(12, 5, "Anders");
+    ASSERT_TRUE(platform::files::writeFileAtomic(file, lines.join('\n')).ok());
+    platform::db::Database& survey = *j.app().db.SurveyDb;
+    const auto rows = [&] {
+        QStringList all;
+        for (const char* statement : {"SELECT L61LEHK & '|' & L61LNAM & '|' & L61PS FROM Satz61 WHERE zSNR = '100002' ORDER BY L61LEHK",
+                                      "SELECT U71UENR & '|' & U71ZM & '|' & U71FACH & '|' & U71WST FROM Satz71 WHERE zSNR = '100002' "
+                                      "ORDER BY U71UENR, U71ZM, U71FACH",
+                                      "SELECT B01TKUR & '|' & B01MODEL FROM Satz01 WHERE zSNR = '100002'"}) {
+            const auto column = survey.firstColumn(QString::fromLatin1(statement));
+            EXPECT_TRUE(column.ok()) << statement;
+            if (column.ok())
+                for (const QVariant& v : column.value())
+                    all.append(v.toString());
+        }
+        return all;
+    };
+    const QStringList before = rows();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(j.app().db.AdminDb->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('61 alt', 'vorher')")).ok());
+    const auto log = [&] { return j.app().db.AdminDb->firstColumn(QStringLiteral("SELECT Grund & '|' & satz FROM Protokoll")).value(); };
+    const QVariantList logBefore = log();
+
+    struct Case {
+        const char* name;
+        bool escapeAtTheFirst;  // else Nein to the teachers and the title bar's close at the teaching lines
+    };
+    for (const Case c : {Case{"Escape at the teachers", true}, Case{"close at the teaching lines", false}}) {
+        SCOPED_TRACE(c.name);
+        j.takeBoxes();
+        j.expectFileDialog(file);
+        if (c.escapeAtTheFirst) {
+            j.expectBoxEscape(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+        } else {
+            j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+            j.expectBoxClosed(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+        }
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert."));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the reading did not end at the question and say so";
+        EXPECT_EQ(rows(), before) << "the cancelled reading changed the school";
+        EXPECT_EQ(log(), logBefore) << "the cancelled reading emptied the log";
+    }
+    j.quit();
+}
+
 // Department data and a teacher file with one broken line each: the line is
 // refused before anything is written and the rest is read; the closing
 // notice names it by its line, record type, field and reason.

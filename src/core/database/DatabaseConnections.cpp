@@ -203,6 +203,14 @@ void CloseDatabases(App& app)
         h->reset();
 }
 
+platform::db::Database* SchoolSectionsDb(App& app)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (admin && admin->isOpen() && admin->transactionDepth() > 0 && admin->tableExists(QStringLiteral("WeitereSF")))
+        return admin;
+    return app.db.SchoolDirectoryDb.get();
+}
+
 platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work)
 {
     if (!app.db.SurveyDb || !app.db.AdminDb)

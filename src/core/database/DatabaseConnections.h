@@ -50,4 +50,11 @@ QString ConnectionText(const App& app, const QString& folder, const QString& fil
 // files or another program holds it open.
 platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work);
 
+// The database through which the school directory's sections (WeitereSF)
+// are read and written: inside a unit of both files the administration
+// file's link to them, since the unit's transaction holds the directory's
+// write lock and its rows are seen there before they are committed;
+// otherwise the directory's own connection.
+platform::db::Database* SchoolSectionsDb(App& app);
+
 }  // namespace core
