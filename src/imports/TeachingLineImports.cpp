@@ -531,7 +531,7 @@ void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& 
                                   : QStringLiteral("%1 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule "
                                                    "eingelesen.")
                                         .arg(count),
-                       notTaken)
+                       notTaken, textFile->logFailure)
                  : TeachingLinesReadNotice(path, count);
     app.ui.inform(text, QStringLiteral("Datenimport"), notTaken.isEmpty() ? Icon::Information : Icon::Warning);
 }
@@ -675,7 +675,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
     if (tellLinesRead)
         ShowTeachingLinesRead(app, path, highestBefore, textFile, notTaken);
     else if (!notTaken.isEmpty())
-        app.ui.inform(core::reading::ClosingNotice(path, textFile ? textFile->linesRead : 0, {}, notTaken),
+        app.ui.inform(core::reading::ClosingNotice(path, textFile ? textFile->linesRead : 0, {}, notTaken,
+                                                   textFile ? textFile->logFailure : QString()),
                       QStringLiteral("Datenimport"), Icon::Warning);
     return result;
 }
@@ -737,7 +738,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         Ready(app);
         return TeachingImportResult::EndedEarly;
     }
-    const ExternDatFile file = ParseExternDat(platform::text::fromCp1252(text.value()), app.school.IsVocationalCollege);
+    ExternDatFile file = ParseExternDat(platform::text::fromCp1252(text.value()), app.school.IsVocationalCollege);
 
     platform::db::Database* db = app.db.AdminDb.get();
     if (!db)
@@ -777,10 +778,11 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         s = transaction.commit();
     if (!s.ok())
         return fail(s.error());
-    // The refused lines of this reading replace those of the last one; a log
-    // that cannot be written loses no data, and the notice names every line.
-    if (!file.report.refused.isEmpty())
-        (void)core::reading::LogRefusedLines(*db, file.report.refused, true);
+    // The refused lines of this reading join the log: the last record-file
+    // reading's lines stay there. A log that cannot be written is told in
+    // the notice, which names every line.
+    if (const Status logged = core::reading::LogRefusedLines(*db, file.report.refused, false); !logged.ok())
+        file.report.logFailure = logged.error().description;
     const int taken = static_cast<int>(file.rows.size());
     app.ui.show({core::reading::ClosingNotice(path, file.report.linesRead,
                                               taken == 1 ? QStringLiteral("1 Zeile steht zur Übernahme in die "
@@ -788,7 +790,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
                                                          : QStringLiteral("%1 Zeilen stehen zur Übernahme in die "
                                                                           "Unterrichtsverteilung bereit.")
                                                                .arg(taken),
-                                              file.report.refused),
+                                              file.report.refused, file.report.logFailure),
                  QStringLiteral("EXTERN.DAT einlesen"),
                  file.report.refused.isEmpty() ? Icon::Information : Icon::Warning});
     Ready(app);
