@@ -1090,9 +1090,9 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
     WorkGridForm(j, addresses);
 }
 
-void TypeAddressPupils(Journey& j, const QString& mark, int pupils)
+void TypeAddressPupils(Journey& j, const QString& mark, int pupils, const QStringList& menu)
 {
-    j.menu(BelegePath({"Adressen/Standorte"}));
+    j.menu(menu);
     QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
     ASSERT_TRUE(addresses);
     // An adult-education college counts students, in a sheet of its own.

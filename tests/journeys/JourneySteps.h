@@ -311,8 +311,10 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
 // The default data leave the pupils of each address to the school: the
 // pupils of the address of that mark typed in the pupil totals opened by
 // "Schülersummen" ("Studier.-Summen" at an adult-education college) of the
-// addresses window, and stored.
-void TypeAddressPupils(Journey& j, const QString& mark, int pupils);
+// addresses window, and stored; `menu` is the addresses form's menu path
+// where the school's menu names it otherwise.
+void TypeAddressPupils(Journey& j, const QString& mark, int pupils,
+                       const QStringList& menu = BelegePath({"Adressen/Standorte"}));
 
 // The delivery written and read back (WriteDeliveryFile), and the teachers
 // printed to PDF after the choice of their order (PrintToPdf).

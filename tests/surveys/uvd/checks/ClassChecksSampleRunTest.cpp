@@ -1,9 +1,9 @@
 // A full run of the checks that hold the lines against the class data, the
 // teachers, the master record and the upper school over the demo schools'
 // sample lines and classes: the grammar school's answer on bilingual
-// teaching left open, the Waldorf school's area "K" without its classes
-// (the Waldorf area checks left out where UKA failed), the adult-education
-// college's course without its class.
+// teaching left open, the Waldorf school's lessons agreeing with its
+// classes (and two lessons of area "K" beside them without their classes),
+// the adult-education college's course without its class.
 #include "TeachingCheckHarness.h"
 
 #include "surveys/uvd/checks/TeachingCheckGroups.h"
@@ -55,7 +55,27 @@ TEST(ClassChecksSampleRun, GrammarSchool)
 
 TEST(ClassChecksSampleRun, WaldorfSchool)
 {
-    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")),
+    // The lessons of grades 01 and 05 of area A, whole classes of the two
+    // classes of those grades.
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")), QStringList{});
+}
+
+TEST(ClassChecksSampleRun, WaldorfLessonsOfAnAreaWithoutItsClasses)
+{
+    // Beside the school's lines two lessons of area "K" (Kolleg), which none
+    // of its classes is: 6 pupils, 3 of them girls, of grade 05, which has
+    // classes of area A only, and of grade 03, which has no class at all
+    // (the Waldorf area checks left out where UKA failed).
+    TeachingRunFixture f;
+    f.asSchool(QStringLiteral("FW"), QStringLiteral("100007"));
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71"), QStringLiteral("Satz81")});
+    const QString insert = QStringLiteral(
+        "INSERT INTO Satz71 (U71SatzID, zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71TK, U71AG, U71WST, U71FACH, U71S, "
+        "U71SW, U71FREMD, U71ZSTD, aktiv) VALUES (?, ?, ?, 1, 'H', ?, 'K', 'KL', 2, ?, 6, 3, 0, 2, -1)");
+    f.t.survey(insert, {6401, f.school(), QStringLiteral("0003"), QStringLiteral("05"), QStringLiteral("G")});
+    f.t.survey(insert, {6402, f.school(), QStringLiteral("0004"), QStringLiteral("03"), QStringLiteral("E")});
+    f.run(CheckRunMode::AllRecords, ClassDataFunctions());
+    EXPECT_EQ(f.findings(),
               (QStringList{QStringLiteral("00036401|UKC|1"), QStringLiteral("00036401|UKR4|1"),
                            QStringLiteral("00036401|UKT7|1"), QStringLiteral("00036401|UKT8|1"),
                            QStringLiteral("00046402|UKA|1"), QStringLiteral("00046402|UKC|1")}));

@@ -129,7 +129,7 @@ TEST(MainLineChecksTest, Ta001ByCaseAndGradeList)
          {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "A"; })}, "TA001", false},
         {"a Waldorf lesson of an area not loaded", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "B"; })},
          "TA001", true},
-        {"a Waldorf lesson of a grade not allowed", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "05"; l.tk = "A"; })},
+        {"a Waldorf lesson of a grade not allowed", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "03"; l.tk = "A"; })},
          "TA001", true},
         {"a Waldorf lesson without group kind", "FW",
          {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "A"; l.ag = ""; })}, "TA001", true},
