@@ -87,24 +87,13 @@ namespace {
 
 TEST(ClassChecksSampleRun, AdultEducationCollege)
 {
-    // No teachers (none is loaded); a pupil line of course "KL" and semester
-    // "02" without its class; the course "R" of semester "02" without its
-    // class, group kind 71 without a class of course "G" or "K", the subject
-    // "GO", 7 units of 45 minutes and 3 participants; in semester 03 group
-    // kind 72 and a one-letter subject of kind 71 above 270 minutes, "TC"
-    // without a class of course "R" or "G" and with 3 participants, and
-    // evangelical religion without the entry.
-    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006")),
-              (QStringList{QStringLiteral("000112|ULA|1"), QStringLiteral("000113|UKB|1"),
-                           QStringLiteral("00026403|UKB|1"), QStringLiteral("00026403|UKN1|1"),
-                           QStringLiteral("00026403|UKO2|1"), QStringLiteral("00026403|UKR|1"),
-                           QStringLiteral("00026403|ULA|1"), QStringLiteral("00026403|UM|1"),
-                           QStringLiteral("00026403|UP|2"), QStringLiteral("00036404|ULA|1"),
-                           QStringLiteral("00036404|UO|1"), QStringLiteral("00046405|ULA|1"),
-                           QStringLiteral("00046405|UN|1"), QStringLiteral("00056406|UKB|1"),
-                           QStringLiteral("00056406|UKN2|1"), QStringLiteral("00056406|UKQ|1"),
-                           QStringLiteral("00056406|ULA|1"), QStringLiteral("00056406|UP|2"),
-                           QStringLiteral("00066407|ULA|1"), QStringLiteral("00066407|ULD|1")}));
+    // With its teachers and their subject entries, the college's lessons
+    // agree with its classes of the semester and course of education, with
+    // its teachers and with the limits of its courses.
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006"),
+                                     {QStringLiteral("Satz71"), QStringLiteral("Satz81"), QStringLiteral("Satz61"),
+                                      QStringLiteral("Satz64")}),
+              QStringList());
 }
 
 }  // namespace
