@@ -26,12 +26,14 @@ void report(App& app, const char* name, const QString& text)
                  platform::ui::Buttons::Ok, 0, {}});
 }
 
-// The program's own connection to the file, while it holds a transaction
-// there: a read connection sees committed rows only, and would miss what the
-// running unit of work has written.
+// The program's own connection to the file while work of both files runs
+// as one unit (InSurveyAndAdminTransactions): a read connection sees
+// committed rows only, and would miss what the unit has written, which is
+// all of a reading's work until its one commit. Outside such a unit every
+// call sees committed rows only, as a domain function of its own session.
 platform::db::Database* writerInTransaction(App& app, const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !app.db.InOneUnit)
         return nullptr;
     const QString wanted = QFileInfo(path).absoluteFilePath();
     const std::pair<platform::db::Database*, const QString*> files[] = {{app.db.SurveyDb.get(), &app.paths.SurveyDbPath},
