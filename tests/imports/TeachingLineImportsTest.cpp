@@ -233,6 +233,20 @@ protected:
         t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, ?)"), {t.app.school.CurrentSchoolNumber, model});
     }
 
+    // A school in the minute model with one teacher (1147.5 minutes to
+    // teach, id 901) and one teaching line.
+    void aMinuteSchoolWithATeacherAndALine()
+    {
+        storeModel(QStringLiteral("01"));
+        t.app.school.MinutesPerUnit = 1;
+        t.app.school.UnitsPerLessonHour = 45;
+        t.app.options.MinuteModel = true;
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 1147.5)"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST) VALUES (?, '0001', 'H', 'D', 90)"),
+                 {kSchool});
+    }
+
     QStringList lessons(const QString& school = kSchool)
     {
         return texts(*t.app.db.SurveyDb,
@@ -333,13 +347,7 @@ TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
 
 TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours)
 {
-    storeModel(QStringLiteral("01"));
-    t.app.school.MinutesPerUnit = 1;
-    t.app.school.UnitsPerLessonHour = 45;
-    t.app.options.MinuteModel = true;
-    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 1147.5)"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST) VALUES (?, '0001', 'H', 'D', 90)"), {kSchool});
+    aMinuteSchoolWithATeacherAndALine();
     FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
 
     t.ui.queueAnswer(Answer::Yes);  // the school's lines go first
@@ -377,13 +385,7 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
 // values nor the model are touched.
 TEST_F(TeachingLineImportTest, EscapeAtTheRecordFilesQuestionChangesNothing)
 {
-    storeModel(QStringLiteral("01"));
-    t.app.school.MinutesPerUnit = 1;
-    t.app.school.UnitsPerLessonHour = 45;
-    t.app.options.MinuteModel = true;
-    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 1147.5)"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST) VALUES (?, '0001', 'H', 'D', 90)"), {kSchool});
+    aMinuteSchoolWithATeacherAndALine();
     FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
     const QStringList linesBefore = lessons();
 

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace journeys {
 namespace window_faults {
@@ -441,6 +442,18 @@ void ExportDepartmentData(Journey& j, const QString& file)
     ASSERT_EQ(j.pendingExpectations(), 0);
 }
 
+// The lines of a file changed in place (split at LF, so that a line keeps
+// its CR): the step fails when the file cannot be read or written again.
+void ChangeLines(const QString& path, const std::function<void(QList<QByteArray>&)>& change)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no file " << path.toStdString();
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    change(lines);
+    ASSERT_TRUE(platform::files::writeFileAtomic(path, lines.join('\n')).ok());
+}
+
 // Department data saved under the name the reading gives its working copy
 // ("abt.AB$") and read back from it: the reading works on the file itself,
 // and the file is still there, as it was, afterwards.
@@ -485,14 +498,12 @@ TEST(Journey, EscapeAtTheDepartmentReadingsQuestionChangesNothing)
     ExportDepartmentData(j, file);
     ASSERT_FALSE(HasFatalFailure());
     // The file differs from the school: a reading that went on would change it.
-    QFile exported(file);
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = exported.readAll().split('\n');
-    exported.close();
-    for (QByteArray& line : lines)
-        if (line.startsWith("61"))
-            line.replace(12, 5, "Anders");
-    ASSERT_TRUE(platform::files::writeFileAtomic(file, lines.join('\n')).ok());
+    ChangeLines(file, [](QList<QByteArray>& lines) {
+        for (QByteArray& line : lines)
+            if (line.startsWith("61"))
+                line.replace(12, 5, "Anders");
+    });
+    ASSERT_FALSE(HasFatalFailure());
     platform::db::Database& survey = *j.app().db.SurveyDb;
     const auto rows = [&] {
         QStringList all;
@@ -550,21 +561,19 @@ TEST(Journey, BrokenRecordLines)
     ASSERT_FALSE(HasFatalFailure());
 
     // The first teacher's obligation gets a letter.
-    QFile exported(file);
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = exported.readAll().split('\n');
-    exported.close();
     int broken = 0;
     QString code;
-    for (int i = 0; i < lines.size() && broken == 0; ++i) {
-        if (lines[i].startsWith("61")) {
-            lines[i].replace(83, 7, "00x0.00");
-            broken = i + 1;
-            code = QString::fromLatin1(lines[i].mid(8, 4)).trimmed();
+    ChangeLines(file, [&](QList<QByteArray>& lines) {
+        for (int i = 0; i < lines.size() && broken == 0; ++i) {
+            if (lines[i].startsWith("61")) {
+                lines[i].replace(83, 7, "00x0.00");
+                broken = i + 1;
+                code = QString::fromLatin1(lines[i].mid(8, 4)).trimmed();
+            }
         }
-    }
+    });
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(broken, 0) << "the export holds no teacher";
-    ASSERT_TRUE(platform::files::writeFileAtomic(file, lines.join('\n')).ok());
     const auto obligation = [&] {
         return j.app().db.SurveyDb->scalar(QStringLiteral("SELECT L61PS FROM Satz61 WHERE zSNR = '100002' AND L61LEHK = ?"), {code})
             .value()
