@@ -575,12 +575,23 @@ Status RecodeCourseOfEducation(core::App& app, const QString& source)
         {"IL", "'IS', 'IR'"},
         {"MU", "'CO'"},
     };
+    // One pass asks whether any old code is left: in a school's normal
+    // state none is, and the five passes of the renames are spared.
+    QStringList everyOld;
     for (const auto& [code, old] : subjects)
-        if (Status st = run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code) + u"' WHERE Trim("
-                                + subject + u") IN (" + QLatin1String(old) + u')' + filter,
-                            school);
-            !st)
-            return st;
+        everyOld << QLatin1String(old);
+    const auto oldSubjects = run.count(u"SELECT Count(*) FROM " + t.table + u" WHERE Trim(" + subject + u") IN ("
+                                           + everyOld.join(u", ") + u')' + filter,
+                                       school);
+    if (!oldSubjects)
+        return oldSubjects.error();
+    if (oldSubjects.value() > 0)
+        for (const auto& [code, old] : subjects)
+            if (Status st = run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code)
+                                    + u"' WHERE Trim(" + subject + u") IN (" + QLatin1String(old) + u')' + filter,
+                                school);
+                !st)
+                return st;
     // The class prefix EP became JU, unless the source already has a JU class.
     if (app.school.IsVocationalCollege)
         return {};
@@ -590,6 +601,14 @@ Status RecodeCourseOfEducation(core::App& app, const QString& source)
     if (!ju)
         return ju.error();
     if (ju.value() > 0)
+        return {};
+    // The same for the prefix: one pass asks whether an EP class is left.
+    const QString epTest = u"SELECT Count(*) FROM " + t.table + u" WHERE (Left(" + classColumn + u", 2) = 'EP'"
+                           + (lines ? QStringLiteral(" OR U71JG = 'EP')") : QStringLiteral(")")) + filter;
+    const auto ep = run.count(epTest, school);
+    if (!ep)
+        return ep.error();
+    if (ep.value() == 0)
         return {};
     if (Status st = run(prefixStatement(t.table, classColumn, lines), school); !st)
         return st;
