@@ -199,8 +199,20 @@ void RepairAbiturSubjects(App& app)
 {
     if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
         return;
-    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ?"),
-                                                 {app.school.CurrentSchoolNumber});
+    platform::db::Database& survey = *app.db.SurveyDb;
+    static const char* const subjects[] = {"X93F1", "X93F2", "X93F3", "X93F4"};
+    // Only the fields the repair reads and writes, of those the file has: a
+    // candidate's row has many more.
+    QStringList columns;
+    for (const char* column : subjects)
+        for (const char* suffix : {"", "A", "T"})
+            columns << QLatin1String(column) + QLatin1String(suffix);
+    columns.prepend(QStringLiteral("X93SLN"));
+    columns.removeIf([&](const QString& column) { return !survey.fieldExists(QStringLiteral("Satz93"), column); });
+    if (columns.isEmpty())
+        return;
+    auto opened = survey.openRecordset(u"SELECT " + columns.join(u", ") + u" FROM Satz93 WHERE zSNR = ?",
+                                       {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return;
     platform::db::Recordset& rs = *opened.value();
@@ -212,18 +224,19 @@ void RepairAbiturSubjects(App& app)
     if (!table)
         return;
     BeginBusy(app.ui);
-    static const char* const subjects[] = {"X93F1", "X93F2", "X93F3", "X93F4"};
     // The values a row is to hold; a row that holds them already is not
     // written, so that a repeated repair writes nothing.
     QList<std::pair<QString, QString>> changes;
     const auto wanted = [&](const QString& field, const QString& value) {
+        if (!rs.hasField(field))
+            return;
         const QVariant stored = rs.value(field);
         if (platform::db::isNull(stored) || text(stored) != value)
             changes.append({field, value});
     };
     while (!rs.eof()) {
         changes.clear();
-        const QString candidate = text(rs.value(QStringLiteral("X93SLN")));
+        const QString candidate = rs.hasField(QStringLiteral("X93SLN")) ? text(rs.value(QStringLiteral("X93SLN"))) : QString();
         if (candidate.size() == 4)
             changes.append({QStringLiteral("X93SLN"), QString(u'0' + candidate)});
         for (const char* column : subjects) {
