@@ -9,11 +9,13 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 
 #include <QHash>
 #include <QSet>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -78,63 +80,61 @@ Status repairHours(App& app)
     // Weekly hours by lesson number, kept as the main line holds them, so that
     // a team-teaching line counts exactly the hours of its main line.
     QVector<double> hours(kHighestLessonNumber + 1, 0.0);
-    {
-        auto opened = db.openRecordset(
-            QStringLiteral("SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'H' AND zSNR = ?;"),
-            school);
-        if (!opened.ok())
-            return opened.error();
-        platform::db::Recordset& rs = *opened.value();
-        if (rs.eof())
-            return {};
-        while (!rs.eof()) {
-            const QVariant lesson = rs.value(QStringLiteral("U71UENR"));
-            const double weekly = number(rs.value(QStringLiteral("U71WST")));
-            if (!text(lesson).isEmpty()) {
-                auto index = lessonIndex(lesson);
-                if (!index.ok())
-                    return index.error();
-                hours[index.value()] = weekly;
-            }
-            if (!countsHours(rs.value(QStringLiteral("U71ZSTD")), weekly)) {
-                if (Status s = rs.edit(); !s.ok())
-                    return s;
-                if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), weekly); !s.ok())
-                    return s;
-                if (Status s = rs.update(); !s.ok())
-                    return s;
-            }
-            if (Status s = next(rs); !s.ok())
-                return s;
-        }
-    }
-    auto opened = db.openRecordset(
-        QStringLiteral("SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'T' AND zSNR = ?;"), school);
-    if (!opened.ok())
-        return opened.error();
-    platform::db::Recordset& rs = *opened.value();
-    while (!rs.eof()) {
-        const QVariant lesson = rs.value(QStringLiteral("U71UENR"));
-        if (!text(lesson).isEmpty()) {
-            auto index = lessonIndex(lesson);
-            if (!index.ok())
-                return index.error();
-            if (countsHours(rs.value(QStringLiteral("U71ZSTD")), hours.at(index.value()))) {
-                if (Status s = next(rs); !s.ok())
-                    return s;
-                continue;
-            }
-            if (Status s = rs.edit(); !s.ok())
-                return s;
-            if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), hours.at(index.value())); !s.ok())
-                return s;
-            if (Status s = rs.update(); !s.ok())
-                return s;
-        }
-        if (Status s = next(rs); !s.ok())
-            return s;
-    }
-    return {};
+    // The lines whose counted hours change, by their id: the lines are read
+    // once each, straight from the statement, and only the changed ones are
+    // written, through one prepared statement, after the reads.
+    QList<QVariantList> changes;
+    std::optional<Error> failure;
+    const auto walk = [&](const QString& statement, const std::function<void(const platform::db::StatementRow&)>& each) {
+        const Status read = db.forEachRow(statement, school, [&](const platform::db::StatementRow& row) {
+            each(row);
+            return !failure;
+        });
+        return failure ? Status(*failure) : read;
+    };
+    bool mainLines = false;
+    if (Status s = walk(QStringLiteral("SELECT U71UENR, U71WST, U71ZSTD, U71SatzID FROM Satz71 "
+                                       "WHERE U71ZM = 'H' AND zSNR = ?;"),
+                        [&](const platform::db::StatementRow& row) {
+                            mainLines = true;
+                            const QVariant lesson = row.value(0);
+                            const double weekly = number(row.value(1));
+                            if (!text(lesson).isEmpty()) {
+                                auto index = lessonIndex(lesson);
+                                if (!index.ok()) {
+                                    failure = index.error();
+                                    return;
+                                }
+                                hours[index.value()] = weekly;
+                            }
+                            if (!countsHours(row.value(2), weekly))
+                                changes.append({weekly, row.value(3)});
+                        });
+        !s.ok())
+        return s;
+    if (!mainLines)
+        return {};
+    if (Status s = walk(QStringLiteral("SELECT U71UENR, U71ZSTD, U71SatzID FROM Satz71 "
+                                       "WHERE U71ZM = 'T' AND zSNR = ?;"),
+                        [&](const platform::db::StatementRow& row) {
+                            const QVariant lesson = row.value(0);
+                            if (text(lesson).isEmpty())
+                                return;
+                            auto index = lessonIndex(lesson);
+                            if (!index.ok()) {
+                                failure = index.error();
+                                return;
+                            }
+                            if (!countsHours(row.value(1), hours.at(index.value())))
+                                changes.append({hours.at(index.value()), row.value(2)});
+                        });
+        !s.ok())
+        return s;
+    if (changes.isEmpty())
+        return {};
+    const auto written =
+        db.executeMany(QStringLiteral("UPDATE Satz71 SET U71ZSTD = ? WHERE U71SatzID = ?;"), changes);
+    return written.ok() ? Status() : Status(written.error());
 }
 
 }  // namespace
