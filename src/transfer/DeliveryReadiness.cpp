@@ -52,6 +52,15 @@ bool WithLeavers(const App& app)
     return app.school.SchoolForm.trimmed() != u"G";
 }
 
+// Only primary schools record deferred school entrants: elsewhere the menus
+// offer no deferral form, the total check does not check the row and the
+// delivery file leaves it out, so counts left in it (from an earlier school
+// form, a file read in) would hold the delivery with no way to mend them.
+bool WithDeferrals(const App& app)
+{
+    return app.school.SchoolForm.trimmed() == u"G";
+}
+
 bool WithRemainingPupils(const App& app)
 {
     return WithLeavers(app) && NotAtAdultEducationColleges(app);
@@ -82,7 +91,7 @@ const QList<FormRow>& MainSurveyForms()
     static const QList<FormRow> rows = {
         {u"Satz42", u"AND Trim(S42SL) <> ''", true, u"SCD011 - Religionszugehörigkeiten", nullptr, Always},
         {u"Satz43", u"AND (S4341 > 0 OR S4341W > 0 OR S4341A > 0 OR S4341AW > 0)", true,
-         u"SCD011 - Zurückstellungen", nullptr, Always},
+         u"SCD011 - Zurückstellungen", nullptr, WithDeferrals},
         {u"Satz02", u"", true, u"Adressen", nullptr, Always},
         {u"Satz51", u"", false, u"SCD012 - Abgängerdaten", &DeliveryReadiness::HasScd012Data, WithLeavers},
         {u"Satz51", u"", false, u"SCD012 - Verbleiberdaten", &DeliveryReadiness::HasScd012Data,

@@ -3,6 +3,7 @@
 #include "JourneySteps.h"
 
 #include "core/App.h"
+#include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "support/QtPrinters.h"
 
@@ -308,6 +309,15 @@ TEST(Journey, ComprehensiveSchool)
                            leaverRow("V5462W"), leaverRow("V54JG")}),
               QStringList({QStringLiteral("2"), QStringLiteral("2007"), QStringLiteral("000"), QStringLiteral("5"),
                            QStringLiteral("2"), QStringLiteral("10")}));
+    // Deferral counts left in the school's row, as a file of the school from
+    // its primary-school years brought them: no menu here offers that row
+    // and no check covers it, so they must not hold the delivery below.
+    ASSERT_TRUE(j.app().db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43 WHERE zSNR = ?"), {kSchool}).ok());
+    ASSERT_TRUE(j.app()
+                    .db.SurveyDb
+                    ->execute(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, aktiv) VALUES (?, 3, 1, True)"),
+                              {kSchool})
+                    .ok());
     // The total check once more, after the mends: no hard error is left.
     RunTotalCheck(j);
     RestartKeepsEverything(j, kSchool);

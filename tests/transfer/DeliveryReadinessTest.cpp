@@ -114,8 +114,7 @@ TEST_F(DeliveryReadinessTest, AfterAChangeEveryFormWithCheckDatesIsListed)
     setPlDatum(QStringLiteral("11.11.1981"));
     EXPECT_FALSE(transfer::IsTotalCheckCurrent(t.app));
     EXPECT_EQ(listed(), (QStringList{
-        QStringLiteral("SCD011 - Religionszugehörigkeiten"), QStringLiteral("SCD011 - Zurückstellungen"),
-        QStringLiteral("Adressen"), QStringLiteral("SCD012 - Abgängerdaten"), QStringLiteral("SCD012 - Verbleiberdaten"),
+        QStringLiteral("SCD011 - Religionszugehörigkeiten"), QStringLiteral("Adressen"), QStringLiteral("SCD012 - Abgängerdaten"), QStringLiteral("SCD012 - Verbleiberdaten"),
         QStringLiteral("LID123 - Lehrerdaten"), QStringLiteral("UVD223 - Unterrichtsdaten"),
         QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("Abiturfachkombinationen"),
         QStringLiteral("Zuwanderungsgeschichte"), QStringLiteral("Internat")}));
@@ -220,6 +219,27 @@ TEST_F(DeliveryReadinessTest, LeaverRowsCountOnlyWhereTheSchoolFormHasLeavers)
         EXPECT_EQ(list.contains(leavers), c.leaversListed);
         EXPECT_EQ(list.contains(remaining), c.remainingListed);
         EXPECT_TRUE(list.contains(QStringLiteral("KLD323 - Klassendaten")));
+    }
+}
+
+// The deferral row is asked for only at primary schools, the only ones whose
+// menus offer it and whose total check checks it: counts in the row of
+// another school form would hold its delivery for good.
+TEST_F(DeliveryReadinessTest, DeferralCountsCountOnlyAtPrimarySchools)
+{
+    fillEveryForm(QStringLiteral("5/2/2023"));
+    setPlDatum(QStringLiteral("02.05.2023"));
+    // Checked on another day: listed wherever the row is asked for.
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz43 SET geprüft = #5/1/2023#")).ok());
+    const struct {
+        const char* form;
+        bool listed;
+    } cases[] = {{"G ", true}, {"G", true}, {"GE", false}, {"BK", false}, {"V ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        t.app.school.SchoolForm = QString::fromLatin1(c.form);
+        EXPECT_EQ(transfer::IsTotalCheckCurrent(t.app), !c.listed);
+        EXPECT_EQ(listed(), c.listed ? QStringList{QStringLiteral("SCD011 - Zurückstellungen")} : QStringList{});
     }
 }
 

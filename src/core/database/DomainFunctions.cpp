@@ -85,18 +85,27 @@ bool argumentsGiven(App& app, const char* name, const QVariant& expression, cons
 // the text order of the engine.
 int compareValues(const QVariant& a, const QVariant& b)
 {
+    // Two dates first: no date reads as a number, and trying it costs a
+    // text of each date at every row of a date column's DMin or DMax.
+    const auto isDate = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+    };
+    if (isDate(a) && isDate(b)) {
+        if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
+            const QDate da = a.toDate();
+            const QDate db = b.toDate();
+            return da < db ? -1 : (da > db ? 1 : 0);
+        }
+        const QDateTime da = *platform::db::toDateTime(a);
+        const QDateTime db = *platform::db::toDateTime(b);
+        return da < db ? -1 : (da > db ? 1 : 0);
+    }
     const auto na = platform::db::toNumber(a);
     const auto nb = platform::db::toNumber(b);
     const bool textA = a.typeId() == QMetaType::QString;
     const bool textB = b.typeId() == QMetaType::QString;
     if (na && nb && !(textA && textB))
         return *na < *nb ? -1 : (*na > *nb ? 1 : 0);
-    if ((a.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime)
-        && (b.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDateTime)) {
-        const QDateTime da = *platform::db::toDateTime(a);
-        const QDateTime db = *platform::db::toDateTime(b);
-        return da < db ? -1 : (da > db ? 1 : 0);
-    }
     return platform::db::compareJetText(platform::db::toText(a), platform::db::toText(b));
 }
 

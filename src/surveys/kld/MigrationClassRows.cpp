@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/StatementRow.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -88,29 +90,52 @@ platform::Result<QVector<MigrationClass>> readClasses(Database& db, const QStrin
     return classes;
 }
 
+// The keys of the school's migration rows as "X98KLAKX = ?" matches them,
+// read once: one look-up per class would read the school's rows once for
+// every class.
+platform::Result<QSet<QString>> storedKeys(Database& db, const QString& school)
+{
+    QSet<QString> keys;
+    const Status read = db.forEachRow(QStringLiteral("SELECT X98KLAKX FROM Satz98 WHERE zSNR = ?"), {school},
+                                      [&keys](const platform::db::StatementRow& row) {
+                                          if (!row.isNull(0))
+                                              keys.insert(platform::db::jetTextKey(row.text(0)));
+                                          return true;
+                                      });
+    if (!read.ok())
+        return read.error();
+    return keys;
+}
+
 Status insertMissingRows(core::App& app, Database& db, const QVector<MigrationClass>& classes)
 {
     const QString& school = app.school.CurrentSchoolNumber;
     const QDate notYetChecked = core::housekeeping::notYetCheckedDate();
+    auto stored = storedKeys(db, school);
+    if (!stored.ok())
+        return stored.error();
+    QSet<QString>& present = stored.value();
+    QList<QVariantList> missing;
     for (const MigrationClass& c : classes) {
-        const auto present = db.countRows(QStringLiteral("SELECT X98KLAKX FROM Satz98 WHERE zSNR = ? AND X98KLAKX = ?"),
-                                          {school, c.key});
-        if (!present.ok())
-            return present.error();
-        if (present.value() > 0)
+        const QString key = platform::db::jetTextKey(c.key);
+        if (present.contains(key))
             continue;
-        const auto done =
-            app.school.IsVocationalCollege
-                ? db.execute(QStringLiteral("Insert Into Satz98 (X98Satz81ID, zSNR, X98KLAKX, X98XYKL, X98TK, geprüft) "
-                                            "Values (?, ?, ?, ?, ?, ?)"),
-                             {c.id, school, c.key, c.designation, c.letter, notYetChecked})
-                : db.execute(QStringLiteral("Insert Into Satz98 (X98Satz81ID, zSNR, X98KLAKX, X98SORT, geprüft) "
-                                            "Values (?, ?, ?, ?, ?)"),
-                             {c.id, school, c.key, c.sort, notYetChecked});
-        if (!done.ok())
-            return done.error();
+        // A row added here is there for the classes after it.
+        present.insert(key);
+        missing.append(app.school.IsVocationalCollege
+                           ? QVariantList{c.id, school, c.key, c.designation, c.letter, notYetChecked}
+                           : QVariantList{c.id, school, c.key, c.sort, notYetChecked});
     }
-    return {};
+    if (missing.isEmpty())
+        return {};
+    const auto done =
+        db.executeMany(app.school.IsVocationalCollege
+                           ? QStringLiteral("Insert Into Satz98 (X98Satz81ID, zSNR, X98KLAKX, X98XYKL, X98TK, geprüft) "
+                                            "Values (?, ?, ?, ?, ?, ?)")
+                           : QStringLiteral("Insert Into Satz98 (X98Satz81ID, zSNR, X98KLAKX, X98SORT, geprüft) "
+                                            "Values (?, ?, ?, ?, ?)"),
+                       missing);
+    return done.ok() ? Status() : Status(done.error());
 }
 
 // Deletes the rows whose key belongs to no class, each by itself: a vanished

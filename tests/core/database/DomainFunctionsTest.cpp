@@ -171,6 +171,45 @@ TEST_F(DomainFunctionsTest, SumMaxAndMinFollowTheirNullRules)
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler bei DSum: 1. Parameter"));
 }
 
+// A date column's values come back as dates, with or without a time of
+// day: DMax and DMin order them by date and time, a Null as for numbers.
+TEST_F(DomainFunctionsTest, MaxAndMinOfDatesFollowDateAndTime)
+{
+    Database& survey = *t.app.db.SurveyDb;
+    ASSERT_TRUE(survey.createTable(TableDef{QStringLiteral("Tage"),
+                                            {FieldDef{QStringLiteral("Nr"), FieldType::Long},
+                                             FieldDef{QStringLiteral("Tag"), FieldType::Date}},
+                                            {}}).ok());
+    struct Case {
+        const char* name;
+        QList<QVariant> days;
+        QVariant max, min;
+    };
+    const QDate may1(2023, 5, 1), may2(2023, 5, 2), dec31(2022, 12, 31);
+    const QDateTime may2Morning(may2, QTime(9, 30)), may1Evening(may1, QTime(18, 0));
+    const Case cases[] = {
+        {"days across a year", {may1, dec31, may2}, may2, dec31},
+        {"a time of day after the same day's midnight", {may2, may2Morning, may1}, may2Morning, may1},
+        {"an evening before the next day", {may1Evening, may2, may1}, may2, may1},
+        {"a Null after the first row", {may2, QVariant(), may1}, QVariant(), may1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(survey.execute(QStringLiteral("DELETE * FROM Tage")).ok());
+        int nr = 0;
+        for (const QVariant& day : c.days)
+            ASSERT_TRUE(survey.execute(QStringLiteral("INSERT INTO Tage (Nr, Tag) VALUES (?, ?)"), {++nr, day}).ok());
+        const QVariant max = DMax(t.app, QStringLiteral("Tag"), QStringLiteral("Tage"), QStringLiteral("Nr > 0"), QVariantList{});
+        const QVariant min = DMin(t.app, QStringLiteral("Tag"), QStringLiteral("Tage"), QStringLiteral("Nr > 0"), QVariantList{});
+        EXPECT_EQ(isNull(max), isNull(c.max));
+        if (!isNull(c.max)) {
+            EXPECT_EQ(toDateTime(max), toDateTime(c.max));
+        }
+        EXPECT_EQ(toDateTime(min), toDateTime(c.min));
+    }
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST_F(DomainFunctionsTest, TheCurrentSchoolIsBoundNotWrittenIntoTheCriteria)
 {
     t.app.school.CurrentSchoolNumber = QStringLiteral("1'3456");
