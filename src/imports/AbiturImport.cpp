@@ -339,7 +339,7 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
         const QString taken = built == 0   ? QStringLiteral("Es wurde kein Prüfungsergebnis eingelesen.")
                               : built == 1 ? QStringLiteral("Davon wurde 1 Prüfungsergebnis eingelesen.")
                                            : QStringLiteral("Davon wurden %1 Prüfungsergebnisse eingelesen.").arg(built);
-        app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, taken, report.refused),
+        app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, taken, report.refused, report.logFailure),
                       QStringLiteral("Datenimport"),
                       report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     }

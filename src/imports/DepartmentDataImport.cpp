@@ -112,7 +112,7 @@ ReadingServices ProgramReadingServices()
     ReadingServices services;
     services.LoadSchoolMasterData = school::LoadSchoolMasterData;
     services.LoadMinuteModel = school::LoadMinuteModel;
-    services.AbgleichSatz04WeitereSF = school::AbgleichSatz04WeitereSF;
+    services.AbgleichSatz04WeitereSF = school::CopyWeitereSFToSatz04;
     services.UpdateTeacherWeeklyHours = surveys::lid::RecomputeTeacherWeeklyHours;
     services.RenumberTeacherRows = surveys::lid::RenumberTeacherRows;
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
@@ -156,9 +156,10 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     // named once at the end.
     FollowUpFailures failures;
     if (!file.isEmpty() && services.read) {
-        // A reading that ended early has said why; the steps below still
-        // bring what is stored in line.
-        (void)services.read(app, values, file, services.reading);
+        // A reading that did not read stored nothing and has said why: there
+        // is nothing to bring in line.
+        if (services.read(app, values, file, services.reading) != transfer::reader::ReadingResult::Read)
+            return;
         failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
     }
     failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
@@ -315,8 +316,11 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     const auto chosen = core::ShowOpen(app);
     if (!chosen.ok())
         return false;
-    if (!chosen.value().isEmpty() && services.read)
-        (void)services.read(app, values, chosen.value(), services.reading);
+    // A reading that did not read stored nothing and has said why: the
+    // windows and what they show stay as they are.
+    if (!chosen.value().isEmpty() && services.read
+        && services.read(app, values, chosen.value(), services.reading) != transfer::reader::ReadingResult::Read)
+        return true;
 
     FollowUpFailures failures;
     failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));

@@ -38,14 +38,16 @@ int DepartmentImportSource(const QString& activeForm);
 // residence places, examination tracks, teacher, migration, class, course and
 // leaver codes, German support groups and the authority's short name, each
 // also when the one before failed; the passes that failed are named in one
-// warning at the end.
+// warning at the end. A reading that did not read stored nothing: nothing
+// after it runs.
 void ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
 
 // The reading of the survey-window item with activeForm the open survey
 // window: the file, the nationality code, and for each open survey window
 // its own re-derivations and the refresh of its rows
 // (DepartmentImportWindows). False when the file dialog was cancelled:
-// then nothing after it was done.
+// then nothing after it was done; nothing after it runs either when the
+// reading did not read (it stored nothing).
 bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeForm,
                                          const DepartmentImportServices& services);
 

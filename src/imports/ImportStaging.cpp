@@ -470,12 +470,13 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
         return fail(filled.error());
     }
 
+    // The refused lines of this load join the log: the last record-file
+    // reading's lines stay there. A log that cannot be written is told in
+    // the closing notice.
+    if (const platform::Status logged = core::reading::LogRefusedLines(*db, report.refused, false); !logged.ok())
+        report.logFailure = logged.error().description;
     if (load.report)
         *load.report = report;
-    // The refused lines of this load replace those of the last one; a log
-    // that cannot be written loses no data and is not worth a message.
-    if (!report.refused.isEmpty())
-        (void)core::reading::LogRefusedLines(*db, report.refused, true);
     if (listed.value().isEmpty())
         app.ui.inform(kNoRelevantData, QStringLiteral("Hinweis"), platform::ui::Icon::Warning);
     return {};

@@ -108,6 +108,9 @@ struct StagingLoadReport {
     int linesRead = 0;
     QList<int> rowLines;
     QList<core::reading::RefusedLine> refused;
+    // Why the refused lines could not be written to Protokoll; empty when
+    // they were (or there were none). The closing notice tells it.
+    QString logFailure;
 };
 
 // One load of a text file into a staging table.

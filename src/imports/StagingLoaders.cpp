@@ -249,7 +249,8 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
         return LoadOutcome::Failed;
     }
     (void)NumberStagingRows(app, QStringLiteral("SIM"));
-    app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, StagedPupilsAndClasses(*app.db.AdminDb), report.refused),
+    app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, StagedPupilsAndClasses(*app.db.AdminDb), report.refused,
+                                               report.logFailure),
                   QStringLiteral("Datenimport"),
                   report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     Ready(app);
@@ -382,7 +383,7 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
         app.ui.inform(core::reading::ClosingNotice(path, report.linesRead,
                                                    taken == 1 ? QStringLiteral("1 Adresse der Schule übernommen.")
                                                               : QStringLiteral("%1 Adressen der Schule übernommen.").arg(taken),
-                                                   report.refused),
+                                                   report.refused, report.logFailure),
                       QStringLiteral("Datenimport"),
                       report.refused.isEmpty() ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     }

@@ -272,8 +272,11 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     }
     values.unit = nullptr;
     values.Protokoll = callersSink;
-    // One notice closes the reading: the lines read, taken and refused.
+    // One notice closes the reading: the lines read, taken and refused;
+    // what a reader had to tell while the unit was open comes first.
     core::EndBusy(app.ui);
+    for (const platform::ui::Message& m : unit.takeHeld())
+        app.ui.show(m);
     if (logNotEmptied)
         core::ShowFailureOf(app, QStringLiteral("Die Einträge der Lehrerdaten im Importprotokoll (Satz20) konnten nicht "
                                                 "gelöscht werden."),

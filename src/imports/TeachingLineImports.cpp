@@ -11,6 +11,7 @@
 #include "imports/ImportWindows.h"
 #include "imports/TeachingUnitBuilder.h"
 #include "imports/TimeModelSwitch.h"
+#include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -376,7 +377,7 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
+bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -390,6 +391,23 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     values.FileHourFieldWidth = 7;
     const auto text = transfer::reader::RecordFileText::load(path);
     if (text.ok()) {
+        // Either answer changes the school's lines (and the model switch
+        // below the teacher data): the question comes before anything is
+        // touched, and Escape ends the import there.
+        app.UserCancelled = false;
+        values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
+        if (!values.TeachingDeleteAnswer) {
+            app.UserCancelled = false;
+            if (context.StoredTimeModel != 0) {
+                app.school.MinutesPerUnit = context.StoredTimeModel;
+                app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
+            }
+            if (windows)
+                windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+            core::EndBusy(app.ui);
+            app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+            return false;
+        }
         // The teacher data follow the teaching lines' model before the lines
         // come in; when they cannot, the lines are read into the school's.
         TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
@@ -399,6 +417,7 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         transfer::reader::ReaderCall call{app, text.value(), values, &services.reading};
         transfer::reader::ReadSatz71(call, true);
         values.Protokoll = sink;
+        values.TeachingDeleteAnswer.reset();
     } else {
         app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
         // Nothing was read: the school keeps its model.
@@ -436,6 +455,7 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         windows->SetDeleteButtonVisible(form, rows.ok() && rows.value() > 0);
     }
     app.ui.processEvents();
+    return true;
 }
 
 QString TeachingLinesReadNotice(const QString& path, qint64 lines)
@@ -511,7 +531,7 @@ void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& 
                                   : QStringLiteral("%1 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule "
                                                    "eingelesen.")
                                         .arg(count),
-                       notTaken)
+                       notTaken, textFile->logFailure)
                  : TeachingLinesReadNotice(path, count);
     app.ui.inform(text, QStringLiteral("Datenimport"), notTaken.isEmpty() ? Icon::Information : Icon::Warning);
 }
@@ -566,7 +586,10 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
-            ImportUVDRecordFile(app, path, services);
+            if (!ImportUVDRecordFile(app, path, services)) {
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
             result = TeachingImportResult::Imported;
             tellLinesRead = true;
             Ready(app);
@@ -652,7 +675,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
     if (tellLinesRead)
         ShowTeachingLinesRead(app, path, highestBefore, textFile, notTaken);
     else if (!notTaken.isEmpty())
-        app.ui.inform(core::reading::ClosingNotice(path, textFile ? textFile->linesRead : 0, {}, notTaken),
+        app.ui.inform(core::reading::ClosingNotice(path, textFile ? textFile->linesRead : 0, {}, notTaken,
+                                                   textFile ? textFile->logFailure : QString()),
                       QStringLiteral("Datenimport"), Icon::Warning);
     return result;
 }
@@ -714,7 +738,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         Ready(app);
         return TeachingImportResult::EndedEarly;
     }
-    const ExternDatFile file = ParseExternDat(platform::text::fromCp1252(text.value()), app.school.IsVocationalCollege);
+    ExternDatFile file = ParseExternDat(platform::text::fromCp1252(text.value()), app.school.IsVocationalCollege);
 
     platform::db::Database* db = app.db.AdminDb.get();
     if (!db)
@@ -754,10 +778,11 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         s = transaction.commit();
     if (!s.ok())
         return fail(s.error());
-    // The refused lines of this reading replace those of the last one; a log
-    // that cannot be written loses no data, and the notice names every line.
-    if (!file.report.refused.isEmpty())
-        (void)core::reading::LogRefusedLines(*db, file.report.refused, true);
+    // The refused lines of this reading join the log: the last record-file
+    // reading's lines stay there. A log that cannot be written is told in
+    // the notice, which names every line.
+    if (const Status logged = core::reading::LogRefusedLines(*db, file.report.refused, false); !logged.ok())
+        file.report.logFailure = logged.error().description;
     const int taken = static_cast<int>(file.rows.size());
     app.ui.show({core::reading::ClosingNotice(path, file.report.linesRead,
                                               taken == 1 ? QStringLiteral("1 Zeile steht zur Übernahme in die "
@@ -765,7 +790,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
                                                          : QStringLiteral("%1 Zeilen stehen zur Übernahme in die "
                                                                           "Unterrichtsverteilung bereit.")
                                                                .arg(taken),
-                                              file.report.refused),
+                                              file.report.refused, file.report.logFailure),
                  QStringLiteral("EXTERN.DAT einlesen"),
                  file.report.refused.isEmpty() ? Icon::Information : Icon::Warning});
     Ready(app);

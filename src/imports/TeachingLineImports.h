@@ -148,12 +148,15 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
 QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 
 // The record-file route of the UVD file at path: record 71 read into Satz71
-// (the reader asks whether the school's lines go first), the courses of
+// (asked first whether the school's lines go first), the courses of
 // education recoded, the teacher data and the school's model brought to the
 // file's model, U71ZSTD from U71WST, the teachers' hours recomputed, and the
 // open teaching window brought up to date. The file's version and model are
-// those ScanUvdFileRoute found, kept in the import state.
-void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services);
+// those ScanUvdFileRoute found, kept in the import state. The question
+// comes before anything is touched: Escape at it ends the import there
+// ("Der Import wurde abgebrochen. Es wurden keine Daten geändert.") and
+// False says so; nothing after it runs.
+bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services);
 
 // Removes the school's teaching units in the subject "XX" in one
 // transaction (the follow lines alone, a unit whose main line has it whole).

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
+#include "core/database/DatabaseConnections.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
@@ -331,14 +332,13 @@ void AfterAttachedFormsDeleted(App& app, int rowsLeft)
                                                  QStringLiteral("Schulnr = ?"), QVariantList{school.CurrentSchoolNumber}));
 }
 
-namespace {
-
-platform::Status copyAttachedForms(App& app)
+platform::Status CopyWeitereSFToSatz04(App& app)
 {
-    if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb)
+    platform::db::Database* sections = core::SchoolSectionsDb(app);
+    if (!app.db.SurveyDb || !sections)
         return platform::Error{91, QStringLiteral("Objektvariable nicht festgelegt")};
     const QString& number = app.school.CurrentSchoolNumber;
-    auto rows = app.db.SchoolDirectoryDb->openRecordset(
+    auto rows = sections->openRecordset(
         QStringLiteral("Select * From WeitereSF Where SNR = ? Order By SGL, FSP"), {number});
     if (!rows.ok())
         return rows.error();
@@ -360,11 +360,9 @@ platform::Status copyAttachedForms(App& app)
     return transaction.commit();
 }
 
-}  // namespace
-
 platform::Status AbgleichSatz04WeitereSF(App& app)
 {
-    const platform::Status s = copyAttachedForms(app);
+    const platform::Status s = CopyWeitereSFToSatz04(app);
     if (!s.ok())
         app.ui.show({u"Error " + QString::number(s.error().number) + app.LineBreak + s.error().description,
                      QStringLiteral("Error"), platform::ui::Icon::Critical});

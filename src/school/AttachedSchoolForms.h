@@ -111,5 +111,8 @@ void AfterAttachedFormsDeleted(core::App& app, int rowsLeft);
 // empty text), in one transaction: a failure is shown ("Error <number>")
 // and leaves Satz04 as it was.
 platform::Status AbgleichSatz04WeitereSF(core::App& app);
+// The same copy, its failure returned and not shown: for a caller that
+// tells it later (a reading tells it once its unit has ended).
+platform::Status CopyWeitereSFToSatz04(core::App& app);
 
 }  // namespace school

@@ -62,4 +62,57 @@ TEST(DepartmentFollowUpsTest, ARecodeThatCannotWriteIsNamedAmongTheFailedPasses)
     }
 }
 
+// A reading that stored nothing (cancelled at a question, refused, failed)
+// is followed by no re-derivation: the school's rows stay exactly as they
+// were. A reading that read is followed by them.
+TEST(DepartmentFollowUpsTest, NothingRunsAfterAReadingThatStoredNothing)
+{
+    InstalledSchool t;
+    t.logIn(kSchool);
+    t.app.school.SchoolForm = QStringLiteral("R ");
+    // A class key of the school-entry phase the class recode renames.
+    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX) VALUES (?, 'EPa')"), {kSchool});
+    const auto keys = [&] {
+        return t.surveyValue(QStringLiteral("SELECT X98KLAKX FROM Satz98 WHERE zSNR = ?"), {kSchool}).toString();
+    };
+    const QString file = t.writeFile(QStringLiteral("abt.txt"), "00");
+    struct Case {
+        const char* name;
+        transfer::reader::ReadingResult result;
+        bool surveyWindows;
+    };
+    const Case cases[] = {
+        {"survey level, ended early", transfer::reader::ReadingResult::EndedEarly, false},
+        {"survey level, refused", transfer::reader::ReadingResult::Refused, false},
+        {"survey window, ended early", transfer::reader::ReadingResult::EndedEarly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        imports::DepartmentImportServices services;
+        int reads = 0;
+        services.read = [&](core::App&, transfer::reader::RecordFileValues&, const QString&,
+                            const transfer::reader::ReadingServices&) {
+            ++reads;
+            return c.result;
+        };
+        t.ui.messages.clear();
+        t.ui.queueFile(file);
+        if (c.surveyWindows)
+            EXPECT_TRUE(imports::ImportDepartmentDataOfSurveyWindows(t.app, QStringLiteral("frmKLD323"), services));
+        else
+            imports::ImportDepartmentData(t.app, services);
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(keys(), QStringLiteral("EPa"));
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+    // After a reading that read, the recode runs.
+    imports::DepartmentImportServices services;
+    services.read = [](core::App&, transfer::reader::RecordFileValues&, const QString&, const transfer::reader::ReadingServices&) {
+        return transfer::reader::ReadingResult::Read;
+    };
+    t.ui.queueFile(file);
+    imports::ImportDepartmentData(t.app, services);
+    EXPECT_NE(keys(), QStringLiteral("EPa"));
+}
+
 }  // namespace

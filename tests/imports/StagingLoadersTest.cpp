@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/DatabaseFaults.h"
+
 #include <gtest/gtest.h>
 
 using testing_support::InstalledSchool;
@@ -225,6 +227,36 @@ TEST_F(PupilImportTest, LongLinesGoToTheProtocolAndANameFoundOnlyInsideAnotherFa
     t.ui.queueFile(t.writeFile(QStringLiteral("export/leer.txt"), "Sonstiges;STATUSX\r\n1;2\r\n"));
     // "Status" is found inside "STATUSX", so the column is listed and missing.
     EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Failed);
+}
+
+// The refused lines of a pupil file join the log: the lines the last
+// department reading refused stay there. A log that cannot be written
+// loses no pupil and is told once, at the end of the closing notice.
+TEST_F(PupilImportTest, RefusedLinesJoinTheLogAndALogThatCannotBeWrittenIsTold)
+{
+    t.admin(QStringLiteral("DELETE FROM Protokoll"));
+    t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('61100002ALT', 'Abteilungsdaten')"));
+    const QByteArray pupils = "Status;Klasse\r\n2;5a\r\n2;5b;zuviel\r\n";
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/lang.txt"), pupils));
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll ORDER BY satz")),
+              V({"2;5b;zuviel", "61100002ALT"}));
+    EXPECT_FALSE(t.ui.lastMessage().text.contains(QStringLiteral("Protokoll")));
+
+    t.admin(QStringLiteral("DELETE FROM Protokoll"));
+    t.ui.messages.clear();
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("Protokoll"), QStringLiteral("INSERT"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/lang2.txt"), pupils));
+    const imports::LoadOutcome outcome = imports::ImportPupilFile(t.app, false);
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    ASSERT_EQ(outcome, imports::LoadOutcome::Loaded);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 1);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 0);
+    const QString notice = t.ui.lastMessage().text;
+    const QString told = QStringLiteral("\r\n\r\nDie abgelehnten Zeilen konnten nicht ins Protokoll geschrieben werden: ");
+    ASSERT_TRUE(notice.contains(told)) << notice.toStdString();
+    EXPECT_GT(notice.size(), notice.indexOf(told) + told.size()) << "the reason is missing";
+    EXPECT_EQ(notice.count(QStringLiteral("Protokoll")), 1);
 }
 
 // A broken line of the pupil file is not stored at all, whatever part of

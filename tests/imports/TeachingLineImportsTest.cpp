@@ -233,6 +233,20 @@ protected:
         t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, ?)"), {t.app.school.CurrentSchoolNumber, model});
     }
 
+    // A school in the minute model with one teacher (1147.5 minutes to
+    // teach, id 901) and one teaching line.
+    void aMinuteSchoolWithATeacherAndALine()
+    {
+        storeModel(QStringLiteral("01"));
+        t.app.school.MinutesPerUnit = 1;
+        t.app.school.UnitsPerLessonHour = 45;
+        t.app.options.MinuteModel = true;
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 1147.5)"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST) VALUES (?, '0001', 'H', 'D', 90)"),
+                 {kSchool});
+    }
+
     QStringList lessons(const QString& school = kSchool)
     {
         return texts(*t.app.db.SurveyDb,
@@ -333,13 +347,7 @@ TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
 
 TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours)
 {
-    storeModel(QStringLiteral("01"));
-    t.app.school.MinutesPerUnit = 1;
-    t.app.school.UnitsPerLessonHour = 45;
-    t.app.options.MinuteModel = true;
-    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 1147.5)"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST) VALUES (?, '0001', 'H', 'D', 90)"), {kSchool});
+    aMinuteSchoolWithATeacherAndALine();
     FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
 
     t.ui.queueAnswer(Answer::Yes);  // the school's lines go first
@@ -350,9 +358,10 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
     QStringList shown;
     for (const auto& m : t.ui.messages)
         shown.append(m.title + u": " + m.text);
-    // The school takes the file's model before the lines come in.
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet."),
-                                  QStringLiteral(": Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+    // The question before anything is touched; then the school takes the
+    // file's model before the lines come in.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral(": Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+                                  QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet."),
                                   u"Datenimport: " + imports::TeachingLinesReadNotice(file, 2)}));
     EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
@@ -368,6 +377,34 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
                            QStringLiteral("frmUVD223.Grid1 caption UVD223 - Angaben in Unterrichtseinheiten zu 45 Minuten"),
                            QStringLiteral("frmUVD223.Grid1.U71WST caption Wo-|chen-|Std.|120"),
                            QStringLiteral("frmUVD223 Löschen shown")}));
+}
+
+// Escape (or the title bar's close) at the question whether the school's
+// lines go first: either answer would change them, so the import ends there,
+// says that nothing changed, and neither the lines nor the teachers' time
+// values nor the model are touched.
+TEST_F(TeachingLineImportTest, EscapeAtTheRecordFilesQuestionChangesNothing)
+{
+    aMinuteSchoolWithATeacherAndALine();
+    FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
+    const QStringList linesBefore = lessons();
+
+    t.ui.queueAnswer(Answer::Cancel);
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V710.txt"))));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
+
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    EXPECT_TRUE(t.ui.messages[0].escapeCancels);
+    EXPECT_EQ(t.ui.messages[1].text, QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert."));
+    EXPECT_EQ(lessons(), linesBefore);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
+    EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 1147.5);
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
+    // The error column hidden for the reading is shown again.
+    EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("frmUVD223.Grid1.FEHLER hidden"), QStringLiteral("frmUVD223.Grid1.FEHLER shown")}));
 }
 
 TEST_F(TeachingLineImportTest, RecordFileInMinutesTurnsAnHourSchoolToMinutes)

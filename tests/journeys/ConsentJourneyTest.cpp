@@ -5,11 +5,13 @@
 #include "core/App.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/files/Files.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -310,6 +312,59 @@ TEST(Journey, PlainDefaultDataWithoutAKeyPair)
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
     // Its notice comes only once the file is read: no key pair was asked for.
     EXPECT_EQ(j.pendingExpectations(), 0) << "the plain file was not read";
+    j.quit();
+}
+
+// The school's default data with one broken line: the whole file is kept
+// out, the notice names the line by its number, record type, field and
+// reason, and nothing of the file is stored: the school's teachers,
+// addresses and leavers are as before.
+TEST(Journey, DefaultDataWithABrokenLine)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    // Every copy of the demo inbox's file gets the same broken teacher.
+    int brokenLine = 0;
+    int copies = 0;
+    QDirIterator files(j.programDir(), {QStringLiteral("LV100002.230")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith("61")) {
+                lines[i].replace(83, 7, "00x0.00");
+                brokenLine = i + 1;
+                break;
+            }
+        ASSERT_TRUE(platform::files::writeFileAtomic(path, lines.join('\n')).ok());
+        ++copies;
+    }
+    ASSERT_GT(copies, 0) << "the demo inbox holds no default data of " << school.toStdString();
+    ASSERT_GT(brokenLine, 0) << "the default data hold no teacher";
+    platform::db::Database& survey = *j.app().db.SurveyDb;
+    const auto rows = [&] {
+        QStringList all;
+        for (const char* table : {"Satz61", "Satz02", "Satz51"}) {
+            const auto n = survey.countRows(u"SELECT zSNR FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
+            all.append(QLatin1String(table) + u": " + (n.ok() ? QString::number(n.value()) : QStringLiteral("?")));
+        }
+        const auto names = survey.firstColumn(QStringLiteral("SELECT L61LEHK & '|' & L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
+                                              {school});
+        for (const QVariant& v : names.value())
+            all.append(v.toString());
+        return all;
+    };
+    const QStringList before = rows();
+
+    ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
+                      {u"Zeile " + QString::number(brokenLine) + u", Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl."});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "no notice named the broken line";
+    EXPECT_EQ(rows(), before) << "the default data were stored in part";
     j.quit();
 }
 

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace journeys {
 namespace window_faults {
@@ -441,6 +442,18 @@ void ExportDepartmentData(Journey& j, const QString& file)
     ASSERT_EQ(j.pendingExpectations(), 0);
 }
 
+// The lines of a file changed in place (split at LF, so that a line keeps
+// its CR): the step fails when the file cannot be read or written again.
+void ChangeLines(const QString& path, const std::function<void(QList<QByteArray>&)>& change)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no file " << path.toStdString();
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    change(lines);
+    ASSERT_TRUE(platform::files::writeFileAtomic(path, lines.join('\n')).ok());
+}
+
 // Department data saved under the name the reading gives its working copy
 // ("abt.AB$") and read back from it: the reading works on the file itself,
 // and the file is still there, as it was, afterwards.
@@ -472,6 +485,69 @@ TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
     j.quit();
 }
 
+// Escape, or the title bar's close, at either question of the department
+// reading before a delete: the reading ends there, says that nothing
+// changed, and the school is as it was: its teachers, teaching lines and
+// record 01, and the log of the reading before.
+TEST(Journey, EscapeAtTheDepartmentReadingsQuestionChangesNothing)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString file = j.path(QStringLiteral("abt.txt"));
+    ExportDepartmentData(j, file);
+    ASSERT_FALSE(HasFatalFailure());
+    // The file differs from the school: a reading that went on would change it.
+    ChangeLines(file, [](QList<QByteArray>& lines) {
+        for (QByteArray& line : lines)
+            if (line.startsWith("61"))
+                line.replace(12, 5, "Anders");
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    platform::db::Database& survey = *j.app().db.SurveyDb;
+    const auto rows = [&] {
+        QStringList all;
+        for (const char* statement : {"SELECT L61LEHK & '|' & L61LNAM & '|' & L61PS FROM Satz61 WHERE zSNR = '100002' ORDER BY L61LEHK",
+                                      "SELECT U71UENR & '|' & U71ZM & '|' & U71FACH & '|' & U71WST FROM Satz71 WHERE zSNR = '100002' "
+                                      "ORDER BY U71UENR, U71ZM, U71FACH",
+                                      "SELECT B01TKUR & '|' & B01MODEL FROM Satz01 WHERE zSNR = '100002'"}) {
+            const auto column = survey.firstColumn(QString::fromLatin1(statement));
+            EXPECT_TRUE(column.ok()) << statement;
+            if (column.ok())
+                for (const QVariant& v : column.value())
+                    all.append(v.toString());
+        }
+        return all;
+    };
+    const QStringList before = rows();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(j.app().db.AdminDb->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('61 alt', 'vorher')")).ok());
+    const auto log = [&] { return j.app().db.AdminDb->firstColumn(QStringLiteral("SELECT Grund & '|' & satz FROM Protokoll")).value(); };
+    const QVariantList logBefore = log();
+
+    struct Case {
+        const char* name;
+        bool escapeAtTheFirst;  // else Nein to the teachers and the title bar's close at the teaching lines
+    };
+    for (const Case c : {Case{"Escape at the teachers", true}, Case{"close at the teaching lines", false}}) {
+        SCOPED_TRACE(c.name);
+        j.takeBoxes();
+        j.expectFileDialog(file);
+        if (c.escapeAtTheFirst) {
+            j.expectBoxEscape(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+        } else {
+            j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+            j.expectBoxClosed(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+        }
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert."));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the reading did not end at the question and say so";
+        EXPECT_EQ(rows(), before) << "the cancelled reading changed the school";
+        EXPECT_EQ(log(), logBefore) << "the cancelled reading emptied the log";
+    }
+    j.quit();
+}
+
 // Department data and a teacher file with one broken line each: the line is
 // refused before anything is written and the rest is read; the closing
 // notice names it by its line, record type, field and reason.
@@ -485,21 +561,19 @@ TEST(Journey, BrokenRecordLines)
     ASSERT_FALSE(HasFatalFailure());
 
     // The first teacher's obligation gets a letter.
-    QFile exported(file);
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = exported.readAll().split('\n');
-    exported.close();
     int broken = 0;
     QString code;
-    for (int i = 0; i < lines.size() && broken == 0; ++i) {
-        if (lines[i].startsWith("61")) {
-            lines[i].replace(83, 7, "00x0.00");
-            broken = i + 1;
-            code = QString::fromLatin1(lines[i].mid(8, 4)).trimmed();
+    ChangeLines(file, [&](QList<QByteArray>& lines) {
+        for (int i = 0; i < lines.size() && broken == 0; ++i) {
+            if (lines[i].startsWith("61")) {
+                lines[i].replace(83, 7, "00x0.00");
+                broken = i + 1;
+                code = QString::fromLatin1(lines[i].mid(8, 4)).trimmed();
+            }
         }
-    }
+    });
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(broken, 0) << "the export holds no teacher";
-    ASSERT_TRUE(platform::files::writeFileAtomic(file, lines.join('\n')).ok());
     const auto obligation = [&] {
         return j.app().db.SurveyDb->scalar(QStringLiteral("SELECT L61PS FROM Satz61 WHERE zSNR = '100002' AND L61LEHK = ?"), {code})
             .value()

@@ -12,6 +12,9 @@
 //   kvq_crash_child takeover <folder>    "Übernehmen" of the import table opened from the class window
 //   kvq_crash_child reading <folder>     Datei > Import > "Abteilungsdaten" of the file prepare wrote, the
 //                                         question answered No (the file's teachers merged into the school's)
+//   kvq_crash_child deptreading <folder> the same in the office's department mode with the program's services:
+//                                         record 01 replaced and the master data read again inside the unit,
+//                                         both questions answered Yes (teachers and teaching lines replaced)
 //   kvq_crash_child cleanup <folder>     the clean-up of orphaned rows a reading runs after its unit
 //   kvq_crash_child check <folder>       the class check run over all classes
 //   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
@@ -20,8 +23,10 @@
 //                                         marks=<a pupil import under way, check-run numbers that differ, or ->"
 //
 // KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
-// truncation, sync or deletion of a file in the folder; KVQ_COUNT=1 prints
-// the number of those operations of a run that was not killed.
+// truncation, sync or deletion of a file in the folder; KVQ_KILL_AT_QUESTION=n
+// kills it while the n-th question (a Yes/No box) waits for its answer;
+// KVQ_COUNT=1 prints the number of those operations of a run that was not
+// killed.
 #include "core/App.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "core/EvaluationProgram.h"
@@ -29,6 +34,7 @@
 #include "core/database/FreshInstallation.h"
 #include "core/database/Links.h"
 #include "imports/ClassBuilder.h"
+#include "imports/DepartmentDataImport.h"
 #include "imports/ImportContext.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
@@ -91,6 +97,11 @@ bool run(platform::db::Database& db, const QString& statement, const QVariantLis
 // The department file the reading reads: the school's record, a contact
 // person, and teachers merged into the school's (a second reading of the
 // same file changes nothing more).
+bool writeRecordFile(const QString& path, const QStringList& lines)
+{
+    return platform::files::writeFileAtomic(path, platform::text::toCp1252(lines.join(QStringLiteral("\r\n")) + u"\r\n")).ok();
+}
+
 bool writeDepartmentFile(const QString& base)
 {
     const auto line = [](const QString& type, int length, std::initializer_list<std::pair<int, QString>> fields) {
@@ -108,10 +119,31 @@ bool writeDepartmentFile(const QString& base)
         lines.append(line(QStringLiteral("61"), 104,
                           {{9, QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'))}, {13, QStringLiteral("Neu %1").arg(i)},
                            {84, QStringLiteral("0025.00")}}));
-    return platform::files::writeFileAtomic(QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")),
-                                            platform::text::toCp1252(lines.join(QStringLiteral("\r\n")) + u"\r\n"))
-        .ok();
+    if (!writeRecordFile(QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")), lines))
+        return false;
+    // The office's reading of the school's file: the same lines and the
+    // school's teaching lines, which replace the school's.
+    for (int i = 0; i < 40; ++i)
+        lines.append(line(QStringLiteral("71"), 60, {{39, i % 2 == 0 ? QStringLiteral("D ") : QStringLiteral("M ")}}));
+    return writeRecordFile(QDir(base).absoluteFilePath(QStringLiteral("abteilung-fach.txt")), lines);
 }
+
+// Message boxes that may die while a question waits for its answer.
+class DyingAtAQuestion : public platform::ui::ScriptedMessageService {
+public:
+    int killAtQuestion = 0;
+
+protected:
+    platform::ui::Answer showBox(const platform::ui::Message& message) override
+    {
+        if (message.buttons == platform::ui::Buttons::YesNo && ++m_questions == killAtQuestion)
+            ::kill(::getpid(), SIGKILL);
+        return ScriptedMessageService::showBox(message);
+    }
+
+private:
+    int m_questions = 0;
+};
 
 // The school's data in both files: teachers with their time values and
 // details, teaching lines, classes with details, findings, the total check,
@@ -362,7 +394,8 @@ void countAndMaybeDie(const QString& folder)
 
 int work(const QString& command, const QString& base)
 {
-    platform::ui::ScriptedMessageService ui;
+    DyingAtAQuestion ui;
+    ui.killAtQuestion = qEnvironmentVariableIntValue("KVQ_KILL_AT_QUESTION");
     core::App app(ui);
     setPaths(app, base);
     app.today = [] { return QDate(2023, 5, 2); };
@@ -401,6 +434,12 @@ int work(const QString& command, const QString& base)
         transfer::reader::RecordFileValues values;
         values.ImportSource = 0;
         (void)transfer::reader::ReadDepartmentData(app, values, QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")));
+    } else if (command == u"deptreading") {
+        app.DepartmentMode = true;
+        transfer::reader::RecordFileValues values;
+        values.ImportSource = 0;
+        (void)transfer::reader::ReadDepartmentData(app, values, QDir(base).absoluteFilePath(QStringLiteral("abteilung-fach.txt")),
+                                                   imports::ProgramReadingServices());
     } else if (command == u"cleanup") {
         core::ReorganiseData(app, 0);
     } else if (command == u"build") {
@@ -436,7 +475,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|cleanup|check|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|deptreading|cleanup|check|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -445,7 +484,7 @@ int main(int argc, char* argv[])
     if (command == u"state")
         return state(args.at(2));
     if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover"
-        || command == u"reading" || command == u"cleanup" || command == u"check")
+        || command == u"reading" || command == u"deptreading" || command == u"cleanup" || command == u"check")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;

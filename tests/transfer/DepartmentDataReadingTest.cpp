@@ -537,11 +537,16 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
 {
     const QStringList v720{HeaderLine(kSchool, QStringLiteral("V720")),
                            RecordLine(QStringLiteral("01"), kSchool, 500, {{330, QStringLiteral("v720@schule.example")}, {490, QStringLiteral("45")}})};
+    // A reading that ends at the question changes nothing, the log of the
+    // reading before included.
+    t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('61 alt', 'vorher')"));
+    const QStringList logBefore = protokoll();
+    ASSERT_TRUE(logBefore.contains(QStringLiteral("vorher | 61 alt")));
     t.ui.queueAnswer(Answer::No);
     EXPECT_EQ(read(v720), ReadingResult::EndedEarly);
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Abteilungsdaten einlesen"));
     EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QString());
-    EXPECT_TRUE(protokoll().isEmpty());  // emptied, as the reading had begun
+    EXPECT_EQ(protokoll(), logBefore);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("abteilung.AB$"))));
 
     t.ui.queueAnswer(Answer::Yes);
@@ -575,6 +580,9 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.ui.messages[0].text.startsWith(QStringLiteral("Das Stundenmodell der Schule konnte nicht gelesen werden.")))
         << t.ui.messages[0].text.toStdString();
+    // Record 01 of that file went with the rest: the row is the one before.
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz01 WHERE zSNR = ?"), {kSchool}).toLongLong(), 1);
 }
 
 // The working copy goes however the reading ends: refused as another

@@ -1,7 +1,7 @@
-// The department reading's unit of work: the reader calls as savepoints of
-// one transaction, committed before the program waits for the user or reads
-// through another connection, and a failed commit that loses the unit's
-// writes said so and logged truthfully.
+// The department reading's unit of work: the whole reading one transaction of
+// both database files after its questions, the reader calls savepoints of
+// it, the services inside it seeing its rows, and a failed commit that
+// leaves everything as before said so.
 #include "ReaderTestSupport.h"
 
 #include "core/database/DatabaseConnections.h"
@@ -13,6 +13,7 @@
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/ReadingUnit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -93,11 +94,12 @@ public:
     }
 
     // Every row of the school in the tables such a reading writes, as text.
-    QStringList schoolRows()
+    QStringList schoolRows() { return schoolRows(t.app); }
+    QStringList schoolRows(core::App& app)
     {
         QStringList rows;
         for (const char* table : {"Satz01", "Satz20", "Satz61", "Satz71"}) {
-            auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT * FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+            auto rs = app.db.SurveyDb->openRecordset(u"SELECT * FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
             EXPECT_TRUE(rs.ok()) << table;
             if (!rs.ok())
                 continue;
@@ -119,24 +121,24 @@ public:
     }
 };
 
-// A full disk at the moment a unit commits: the unit's writes are lost, the
-// reading says so and ends, the school's rows are as before, the rejected
-// lines tell which lines were lost, and the working copy is kept. The next
-// reading goes through.
+// A full disk at the moment the reading commits: nothing of it stays, the
+// school's rows and the log of the reading before are as they were, the
+// reading says so and ends, and its working copy goes. The next reading goes
+// through.
 TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
 {
     struct Case {
         const char* name;
         bool teacherRows;   // the teacher question asks first
         bool teachingRows;  // the teaching question asks first
-        int lostLines;      // the lines after the header the lost unit had stored
+        const char* where;  // the file that cannot take the committed pages, or the super-journal that cannot go
     };
     // The questions come before the reading writes anything: its one commit
     // loses every line it stored, whatever was asked.
     const Case cases[] = {
-        {"no question", false, false, 4},
-        {"after the teacher question", true, false, 4},
-        {"after the teaching question", false, true, 4},
+        {"no question, the survey file", false, false, "/KVQPC.MDB"},
+        {"after the teacher question, the administration file", true, false, "/KVQVW.MDB"},
+        {"after the teaching question, the super-journal", false, true, "-mj"},
     };
     // Connections opened from now on go through the fault layer.
     platform::db::faults::setHook([](platform::db::faults::Operation, const QString&) { return SQLITE_OK; });
@@ -147,6 +149,7 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         t.survey(QStringLiteral("DELETE FROM Satz61"));
         t.survey(QStringLiteral("DELETE FROM Satz71"));
         t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('61 vorher', 'frühere Einlesung')"));
         if (c.teacherRows)
             addTeacherRow();
         if (c.teachingRows)
@@ -155,12 +158,20 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         const QStringList lines = fileLines();
         const QString path = writeRecordFile(QStringLiteral("einheit.txt"), lines);
         const QStringList before = schoolRows();
+        const QStringList logBefore = protokoll();
+        ASSERT_TRUE(logBefore.contains(QStringLiteral("frühere Einlesung | 61 vorher")));
 
-        // The survey file's log takes no further pages, once.
+        // Once, as a disk full for a moment while the commit of both files
+        // is under way (its super-journal exists).
+        using platform::db::faults::Operation;
+        const QString part = QString::fromUtf8(c.where);
         bool failed = false;
-        platform::db::faults::setHook([&](platform::db::faults::Operation operation, const QString& file) {
-            const bool surveyLog = QFileInfo(file).fileName().compare(u"KVQPC.MDB-wal", Qt::CaseInsensitive) == 0;
-            if (failed || operation != platform::db::faults::Operation::Write || !surveyLog)
+        platform::db::faults::setHook([&](Operation operation, const QString& file) {
+            const bool here = part.startsWith(u'-') ? file.contains(part) : file.endsWith(part);
+            const Operation failing = part.startsWith(u'-') ? Operation::Delete : Operation::Write;
+            const bool committing =
+                !QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("*-mj*")}).isEmpty();
+            if (failed || operation != failing || !here || !committing)
                 return SQLITE_OK;
             failed = true;
             return SQLITE_FULL;
@@ -174,10 +185,10 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         ASSERT_FALSE(t.ui.messages.isEmpty());
         const platform::ui::Message shown = t.ui.lastMessage();
         ASSERT_TRUE(shown.text.startsWith(kLost)) << shown.text.toStdString();
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral("\r\nEs wurden keine Daten geändert."))) << shown.text.toStdString();
         EXPECT_EQ(shown.title, QStringLiteral("Fehler"));
         EXPECT_EQ(shown.icon, platform::ui::Icon::Critical);
-        const QString description = shown.text.mid(kLost.size());
-        EXPECT_FALSE(description.isEmpty());
+        EXPECT_GT(shown.text.size(), kLost.size() + 32);  // the failure's description between
         // Each question was asked before the loss, and only when the school
         // had rows of its table.
         QStringList asked;
@@ -190,16 +201,8 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         if (c.teachingRows)
             expectedQuestions.append(kUvdQuestion);
         EXPECT_EQ(asked, expectedQuestions);
-        // The lines the lost unit had stored are logged with the failure;
-        // those the reading did not reach are not logged at all.
-        const QStringList logged = protokoll();
-        for (int i = 1; i < lines.size(); ++i) {
-            const bool lost = i <= c.lostLines;
-            EXPECT_EQ(logged.contains(description + u" | " + lines[i]), lost) << i << logged.join(u'\n').toStdString();
-            if (!lost && i < 4) {
-                EXPECT_FALSE(logged.join(u'\n').contains(lines[i])) << i;
-            }
-        }
+        // The log went with the unit: it holds the reading before's lines.
+        EXPECT_EQ(protokoll(), logBefore);
         // The working copy goes when the reading ends, failed too.
         EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
 
@@ -236,7 +239,10 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     addTeachingRow();
     const QString path = writeRecordFile(QStringLiteral("fragen.txt"), fileLines());
 
-    // A second program context on the installation, whose boxes probe.
+    // A second program context on the installation, whose boxes probe. The
+    // reading's unit needs the files alone: the test's own connections let
+    // go of them meanwhile.
+    core::CloseDatabases(t.app);
     ProbingMessages ui;
     core::App app{ui};
     app.paths = t.app.paths;
@@ -257,7 +263,7 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     ui.probe = [&](const platform::ui::Message& m) {
         asked.append(m.text);
         othersMayWrite.append(OthersMayWrite(app.paths.SurveyDbPath));
-        asBefore.append(schoolRows() == rowsBefore);
+        asBefore.append(schoolRows(app) == rowsBefore);
     };
     // The probe tells an open write transaction when there is one.
     ASSERT_TRUE(app.db.SurveyDb->beginTransaction().ok());
@@ -271,39 +277,43 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     ui.queueAnswer(Answer::Yes);  // the teachers are replaced
     ui.queueAnswer(Answer::No);   // the teaching rows are added to
     RecordFileValues file;
-    rowsBefore = schoolRows();
+    rowsBefore = schoolRows(app);
     asBefore.clear();
     EXPECT_EQ(ReadDepartmentData(app, file, path), ReadingResult::Read);
     EXPECT_EQ(asked, (QStringList{kLidQuestion, kUvdQuestion}));
     EXPECT_EQ(othersMayWrite, (QList<bool>{true, true}));
     EXPECT_EQ(asBefore, (QList<bool>{true, true}));
-    // The answers took effect.
-    EXPECT_EQ(storedAddress(), QStringLiteral("Neu@schule.example"));
-    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
-                                        QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {kSchool}, 1),
-              (QStringList{QStringLiteral("ABCD"), QStringLiteral("EFGH")}));
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = 7"), {kSchool}).toLongLong(), 1);
     EXPECT_EQ(app.db.SurveyDb->transactionDepth(), 0);
 
-    // A message box too: default addresses of an old year, after record 01
-    // was read.
+    // A message of a reader inside the unit waits until the unit has
+    // ended: default addresses of an old year, after record 01 was read.
     asked.clear();
     othersMayWrite.clear();
     RecordFileValues defaults;
     defaults.ReadingDefaultData = true;
     const QStringList oldAddresses{HeaderLine(kSchool, QStringLiteral("V730")), SchoolLine(QStringLiteral("Neu")),
                                    RecordLine(QStringLiteral("02"), kSchool, 130, {{9, QStringLiteral("A")}, {127, QStringLiteral("2019")}})};
+    ui.queueAnswer(Answer::No);
+    ui.queueAnswer(Answer::No);
     EXPECT_EQ(ReadDepartmentData(app, defaults, writeRecordFile(QStringLiteral("vorgabe.txt"), oldAddresses)), ReadingResult::Read);
     // The teacher and teaching questions first, the rows being there.
     EXPECT_EQ(asked, (QStringList{kLidQuestion, kUvdQuestion, QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen")}));
     EXPECT_EQ(othersMayWrite, QList<bool>(asked.size(), true));
     core::CloseDatabases(app);
+
+    // The answers took effect.
+    ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+    EXPECT_EQ(storedAddress(), QStringLiteral("Neu@schule.example"));
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {kSchool}, 1),
+              (QStringList{QStringLiteral("ABCD"), QStringLiteral("EFGH")}));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = 7"), {kSchool}).toLongLong(), 1);
 }
 
-// The services that read the survey file through the domain functions'
-// connection run after the unit committed, or the unit commits before the
-// reader that asks them per line: they see the rows the reading wrote.
-TEST_F(ReadingUnitTest, ReadsThroughAnotherConnectionSeeTheRowsOfTheReading)
+// The services run inside the reading's unit, nothing committed before the
+// end, and the domain functions read through the unit's own connection:
+// they see the rows the reading wrote.
+TEST_F(ReadingUnitTest, ServicesInsideTheUnitSeeTheRowsOfTheReading)
 {
     t.app.DepartmentMode = true;
     t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = ?"), {kSchool});
@@ -338,8 +348,11 @@ TEST_F(ReadingUnitTest, ReadsThroughAnotherConnectionSeeTheRowsOfTheReading)
                             RecordLine(QStringLiteral("89"), kSchool, 38, {{9, QStringLiteral("  2.5")}})};
     EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("dienste.txt"), lines), services),
               ReadingResult::Read);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("master data: 1, depth 0"), QStringLiteral("minute model: depth 0"),
-                                 QStringLiteral("school sections: 1, depth 0"), QStringLiteral("focus: classes 1")}));
+    // Depth 1: the unit of both files; 2: a reader call's savepoint in it.
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("master data: 1, depth 2"), QStringLiteral("minute model: depth 2"),
+                                 QStringLiteral("school sections: 1, depth 2"), QStringLiteral("focus: classes 1")}));
+    // Nothing the reading wrote was seen by another connection before its end.
+    EXPECT_EQ(CountSeenByAnotherConnection(t.app.paths.SurveyDbPath, QStringLiteral("SELECT zSNR FROM Satz89 WHERE zSNR = ?")), 1);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz89"), kSchool), 1);
 }
 

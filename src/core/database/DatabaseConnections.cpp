@@ -203,16 +203,38 @@ void CloseDatabases(App& app)
         h->reset();
 }
 
+platform::db::Database* SchoolSectionsDb(App& app)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (admin && admin->isOpen() && admin->transactionDepth() > 0 && admin->tableExists(QStringLiteral("WeitereSF")))
+        return admin;
+    return app.db.SchoolDirectoryDb.get();
+}
+
 platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work)
 {
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    // Inside a unit already (a reading that holds the whole of its work as
+    // one unit runs a step that is a unit of its own elsewhere): the step is
+    // a savepoint of it, whole or backed out by itself, and the one commit
+    // of the unit stores it.
+    if (app.db.InOneUnit) {
+        platform::db::Transaction savepoint(*app.db.SurveyDb);
+        if (!savepoint.started().ok())
+            return savepoint.started();
+        if (const platform::Status done = work(); !done.ok())
+            return done;
+        return savepoint.commit();
+    }
     // The unit must hold both files alone: the read connections of the
     // domain functions let go of them before, and those the work opened
     // let go again before the unit ends.
     app.db.readers.reset();
     return platform::db::runAsOneUnit(app.db.SurveyDb, app.db.AdminDb, [&] {
+        app.db.InOneUnit = true;
         const platform::Status done = work();
+        app.db.InOneUnit = false;
         app.db.readers.reset();
         return done;
     });

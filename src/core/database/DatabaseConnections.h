@@ -47,7 +47,15 @@ QString ConnectionText(const App& app, const QString& folder, const QString& fil
 // connections of the domain functions let go of the files around it. A
 // failure is returned; the files are then both as they were before. Refused
 // before anything changes (3262) while a recordset still reads one of the
-// files or another program holds it open.
+// files or another program holds it open. Called inside such work, it runs
+// its own as a savepoint of the unit.
 platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work);
+
+// The database through which the school directory's sections (WeitereSF)
+// are read and written: inside a unit of both files the administration
+// file's link to them, since the unit's transaction holds the directory's
+// write lock and its rows are seen there before they are committed;
+// otherwise the directory's own connection.
+platform::db::Database* SchoolSectionsDb(App& app);
 
 }  // namespace core

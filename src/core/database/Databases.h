@@ -41,6 +41,10 @@ struct Databases {
 
     // Read connections of the domain functions.
     std::unique_ptr<platform::db::ReaderCache> readers;
+
+    // Whether work of both files as one unit runs (InSurveyAndAdminTransactions):
+    // a unit begun inside it is a savepoint of it.
+    bool InOneUnit = false;
 };
 
 }  // namespace core

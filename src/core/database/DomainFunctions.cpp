@@ -7,6 +7,10 @@
 #include "platform/db/ReaderCache.h"
 #include "platform/ui/MessageService.h"
 
+#include <QFileInfo>
+
+#include <utility>
+
 namespace core {
 
 namespace {
@@ -22,8 +26,29 @@ void report(App& app, const char* name, const QString& text)
                  platform::ui::Buttons::Ok, 0, {}});
 }
 
+// The program's own connection to the file while work of both files runs
+// as one unit (InSurveyAndAdminTransactions): a read connection sees
+// committed rows only, and would miss what the unit has written, which is
+// all of a reading's work until its one commit. Outside such a unit every
+// call sees committed rows only, as a domain function of its own session.
+platform::db::Database* writerInTransaction(App& app, const QString& path)
+{
+    if (path.isEmpty() || !app.db.InOneUnit)
+        return nullptr;
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    const std::pair<platform::db::Database*, const QString*> files[] = {{app.db.SurveyDb.get(), &app.paths.SurveyDbPath},
+                                                                        {app.db.AdminDb.get(), &app.paths.AdminDbPath}};
+    for (const auto& [db, file] : files)
+        if (db && db->isOpen() && db->transactionDepth() > 0 && !file->isEmpty()
+            && QFileInfo(*file).absoluteFilePath() == wanted)
+            return db;
+    return nullptr;
+}
+
 platform::Result<platform::db::Database*> readConnection(App& app, const QString& path, const QString& connect)
 {
+    if (platform::db::Database* writer = writerInTransaction(app, path))
+        return writer;
     if (!app.db.readers)
         app.db.readers = std::make_unique<platform::db::ReaderCache>(app.now);
     return app.db.readers->reader(path, connect);

@@ -229,7 +229,8 @@ QString RefusedLinesText(QList<RefusedLine> refused, int shown)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString ClosingNotice(const QString& shownFile, int linesRead, const QString& taken, const QList<RefusedLine>& refused)
+QString ClosingNotice(const QString& shownFile, int linesRead, const QString& taken, const QList<RefusedLine>& refused,
+                      const QString& logFailure)
 {
     const int refusedCount = RefusedLineCount(refused);
     QString text = QStringLiteral("Aus der Datei '%1' %2 %3 gelesen: %4 übernommen, %5 abgelehnt.")
@@ -241,6 +242,8 @@ QString ClosingNotice(const QString& shownFile, int linesRead, const QString& ta
         text += QStringLiteral("\r\n") + taken;
     if (!refused.isEmpty())
         text += QStringLiteral("\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n") + RefusedLinesText(refused);
+    if (!logFailure.isEmpty())
+        text += QStringLiteral("\r\n\r\nDie abgelehnten Zeilen konnten nicht ins Protokoll geschrieben werden: ") + logFailure;
     return text;
 }
 

@@ -115,13 +115,16 @@ int RefusedLineCount(const QList<RefusedLine>& refused);
 // The closing notice of an import: "Aus der Datei '<file>' wurden <n>
 // Zeilen gelesen: <m> übernommen, <k> abgelehnt." then `taken` (what the
 // taken lines hold; may be empty) and the refused lines under "Abgelehnte
-// Zeilen (nicht übernommen):".
+// Zeilen (nicht übernommen):"; a log of the refused lines that could not be
+// written (LogRefusedLines' failure, when not empty) is told last.
 QString ClosingNotice(const QString& shownFile, int linesRead, const QString& taken,
-                      const QList<RefusedLine>& refused);
+                      const QList<RefusedLine>& refused, const QString& logFailure = {});
 
 // The refused lines into the table Protokoll of the administration database
 // (satz: the line as read, else its number; Grund: the refusal's text), in
-// one transaction; `replace` empties the table first, as a new reading does.
+// one transaction; `replace` empties the table first, as a record-file
+// reading does; other readings add theirs, so that the last record-file
+// reading's log stays.
 platform::Status LogRefusedLines(platform::db::Database& admin, const QList<RefusedLine>& refused, bool replace);
 
 }  // namespace core::reading

@@ -4,6 +4,7 @@
 #include "core/FailureMessage.h"
 #include "core/BuildKind.h"
 #include "core/StatusLine.h"
+#include "core/database/DatabaseConnections.h"
 #include "core/reading/LineReading.h"
 #include "core/forms/FormWindows.h"
 #include "core/setup/IniSettings.h"
@@ -205,51 +206,81 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
 
     Bookkeeping book = LoadBookkeeping(app);
     const QString marker = DefaultDataMarker(app, core::TestBuild);
-    // The teachers' identities the teacher form offers: a failure leaves the
-    // earlier ones in place and is shown; the reading goes on.
-    if (!app.school.SchoolIsClosing)
-        core::ShowFailureOf(app, QStringLiteral("Fehler beim Übernehmen der Lehrer-Vorgabedaten"),
-                            FillTeacherIdentityDefaults(app, path));
-    if (!primary && kinds.leavers) {
-        const auto read = ReadLeaverDefaults(app, path);
-        if (!read.ok()) {
-            app.ui.show(Message{read.error().description, QStringLiteral("Einlesen der Vorjahresschüler"), Icon::Warning});
-            book.scd = false;
-        } else if (read.value() != kNoLeaverLines) {
-            book.scd = true;
-            book.scdFile = marker;
-            book.readAt = app.now();
+    // The chosen kinds and their bookkeeping are stored as one unit of both
+    // files: all of them or, after a failure or a kill, nothing, the file
+    // kept to be read again. No box waits while the unit is open: what it
+    // has to tell is held until it has ended.
+    std::vector<Message> held;
+    bool addressesRead = false;
+    const auto failed = [](const QString& action, const platform::Error& error) {
+        return platform::Status(platform::Error{error.number, action + u": " + error.description});
+    };
+    const platform::Status stored = core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
+        // The teachers' identities the teacher form offers.
+        if (!app.school.SchoolIsClosing)
+            if (const platform::Status s = FillTeacherIdentityDefaults(app, path); !s.ok())
+                return failed(QStringLiteral("Fehler beim Übernehmen der Lehrer-Vorgabedaten"), s.error());
+        if (!primary && kinds.leavers) {
+            const auto read = ReadLeaverDefaults(app, path);
+            if (!read.ok())
+                return failed(QStringLiteral("Einlesen der Vorjahresschüler"), read.error());
+            if (read.value() != kNoLeaverLines) {
+                book.scd = true;
+                book.scdFile = marker;
+                book.readAt = app.now();
+            }
         }
-    }
-    if (!app.school.IsWaldorfSchool && kinds.teachers) {
-        if (ReadTeacherDefaults(app, path, command.services) != kTeacherReadersFailed) {
+        if (!app.school.IsWaldorfSchool && kinds.teachers) {
+            if (ReadTeacherDefaults(app, path, command.services) == kTeacherReadersFailed)
+                return platform::Error{0, QStringLiteral("Die Lehrer-Vorgabedaten konnten nicht eingelesen werden.")};
             book.lid = true;
             book.lidFile = fileBase;
             book.readAt = app.now();
+            // Derived hours that cannot be computed leave the teachers read.
             if (command.services && command.services->UpdateTeacherWeeklyHours)
-                core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
-                                    command.services->UpdateTeacherWeeklyHours(app));
+                if (const platform::Status s = command.services->UpdateTeacherWeeklyHours(app); !s.ok())
+                    held.push_back(core::FailureMessage(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), s.error()));
         }
-    }
-    if (kinds.addresses && ReadAddressDefaults(app, path) != kAddressReaderFailed) {
-        const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {school});
-        if (rows.ok() && rows.value() > 0) {
-            book.addresses = true;
-            book.addressFile = marker;
-            book.readAt = app.now();
-            app.ui.show(Message{AddressNotice(), QStringLiteral("Hinweis!"), Icon::Information});
+        if (kinds.addresses) {
+            // Addresses of another year are refused by the reader with its
+            // message; they were not read, so their bookkeeping must not say so.
+            const int read = ReadAddressDefaults(app, path);
+            if (read == kAddressReaderFailed)
+                return platform::Error{0, QStringLiteral("Die Adressen-Vorgabedaten konnten nicht eingelesen werden.")};
+            if (read == kAddressesRead) {
+                const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {school});
+                if (!rows.ok())
+                    return rows.error();
+                if (rows.value() > 0) {
+                    book.addresses = true;
+                    book.addressFile = marker;
+                    book.readAt = app.now();
+                    addressesRead = true;
+                }
+            }
         }
-    }
-    if ((kinds.teachers && book.lid.toBool()) || (kinds.leavers && book.scd.toBool()) || (kinds.addresses && book.addresses.toBool()))
-        book.schoolYear = QString(app.SchoolYearText.left(4) + app.SchoolYearText.right(4));
-    // Without its bookkeeping the reading counts as not done: the failure
-    // is shown and the file stays, to be read again.
-    if (core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern der gelesenen Vorgabedaten"),
-                            SaveBookkeeping(app, book)))
-        QFile::remove(path);
+        if ((kinds.teachers && book.lid.toBool()) || (kinds.leavers && book.scd.toBool()) || (kinds.addresses && book.addresses.toBool()))
+            book.schoolYear = QString(app.SchoolYearText.left(4) + app.SchoolYearText.right(4));
+        // Without its bookkeeping the reading counts as not done.
+        if (const platform::Status s = SaveBookkeeping(app, book); !s.ok())
+            return failed(QStringLiteral("Fehler beim Speichern der gelesenen Vorgabedaten"), s.error());
+        return {};
+    });
+    for (const Message& m : held)
+        app.ui.show(m);
     if (overviewWasOpen)
         command.windows.ShowForm(kOverview);
     core::SetStatusText(app.ui, QString());
+    if (!stored.ok()) {
+        // Nothing was stored: the file stays, to be read again.
+        app.ui.show(Message{u"Die Vorgabedaten wurden nicht eingelesen:\r\n" + stored.error().description
+                                + u"\r\nEs wurden keine Daten geändert.",
+                            QStringLiteral("Vorgabedaten"), Icon::Critical});
+        return 0;
+    }
+    QFile::remove(path);
+    if (addressesRead)
+        app.ui.show(Message{AddressNotice(), QStringLiteral("Hinweis!"), Icon::Information});
     return 1;
 }
 

@@ -53,8 +53,10 @@ QString DamagedDefaultDataText(const QString& path, const QList<core::reading::R
 // ReadDefaultData: the file checked line by line (a foreign school number
 // refuses it and deletes it; a line that breaks its layout refuses it, keeps
 // it and is logged in Protokoll), each chosen kind read in its order and under
-// its conditions, the bookkeeping of each kind that was read, and the file
-// deleted at the end. 1 when the kinds were read, 0 when the run ended early.
+// its conditions, the bookkeeping of each kind that was read, all of it one
+// unit of both files, and the file deleted at the end. 1 when the kinds were
+// read, 0 when the run ended early or a step failed (told): then nothing was
+// stored and the file stays.
 int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart);
 
 }  // namespace transfer::defaults

@@ -121,7 +121,7 @@ int ReadAddressDefaults(core::App& app, const QString& path)
     // they were not read, so their bookkeeping must not say so.
     const reader::RecordFileText::Run run = file.value().firstRun(QStringLiteral("02"));
     if (run.count > 0 && !AddressDefaultsYearOk(file.value().lines()[run.first], app.SchoolYearText))
-        return kAddressReaderFailed;
+        return kAddressesOfAnotherYear;
     return result == 1 ? kAddressesRead : kAddressReaderFailed;
 }
 

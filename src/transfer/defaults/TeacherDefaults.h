@@ -27,6 +27,7 @@ inline constexpr int kTeachersRead = 1;
 inline constexpr int kTeacherReadersFailed = 99;
 inline constexpr int kAddressesRead = 1;
 inline constexpr int kAddressReaderFailed = 110;
+inline constexpr int kAddressesOfAnotherYear = 111;
 
 // ReadTeacherDefaults: the school's teacher tables Satz61 to Satz67 replaced
 // by the file's teacher lines through the record readers in default-data
@@ -37,8 +38,9 @@ inline constexpr int kAddressReaderFailed = 110;
 int ReadTeacherDefaults(core::App& app, const QString& path, const reader::ReadingServices* services);
 
 // ReadAddressDefaults: the record reader's default addresses
-// (ReadDefaultAddresses) on the file; 1, or 110 when the file cannot be
-// read, the reader failed or refused addresses of another year.
+// (ReadDefaultAddresses) on the file; 1, 111 when the reader refused
+// addresses of another year (told), or 110 when the file cannot be read or
+// the reader failed.
 int ReadAddressDefaults(core::App& app, const QString& path);
 
 }  // namespace transfer::defaults

@@ -108,9 +108,8 @@ bool ReadAddresses(ReaderCall& call, bool deleteFirst)
     if (file.ReadingDefaultData && run.count > 0) {
         const QString first = call.file.lines()[run.first];
         if (static_cast<int>(db::vbaVal(first.right(4))) != app.SchoolYearText.left(4).toInt() - 1) {
-            (void)CommitBeforeWaiting(file);
-            app.ui.show(platform::ui::Message{QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"),
-                                              QStringLiteral("Vorgabedaten"), platform::ui::Icon::Critical});
+            ShowWhenUnitEnds(app, file, platform::ui::Message{QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"),
+                                                              QStringLiteral("Vorgabedaten"), platform::ui::Icon::Critical});
             return true;
         }
     }

@@ -6,7 +6,9 @@
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/OrphanCleanup.h"
+#include "core/database/DatabaseConnections.h"
 #include "core/housekeeping/Relinking.h"
+#include "maintenance/Backup.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/base/TextLines.h"
 #include "platform/db/Database.h"
@@ -57,6 +59,14 @@ struct SequenceRun {
         if (!s.ok())
             ownStepFailed = true;
     }
+    // A step's failure, told once the reading's unit has ended: no box
+    // waits while it is open.
+    void hold(const QString& action, const Status& s)
+    {
+        note(s);
+        if (!s.ok())
+            unit.hold(core::FailureMessage(app, action, s.error()));
+    }
     Status execute(const QString& statement, const QVariantList& params)
     {
         const auto done = app.db.SurveyDb->execute(statement, params);
@@ -78,19 +88,6 @@ using Service = void (*)(SequenceRun&);
 
 enum DeleteFirst { False = 0, True = 1, TeacherAnswer = 2 };
 
-// Where an operation runs: in the reading's unit, or after it committed.
-enum Place {
-    InUnit,
-    // The operation shows a message box (a question, or a failure it
-    // reports) or reads the survey file through another connection, which
-    // sees committed rows only: the unit commits first. A reader so marked
-    // does so only when the file holds lines of its type.
-    AfterCommit,
-    // A service that commits the unit itself where it must (before the
-    // question it may ask), and enters it again before it writes.
-    ServiceDecides,
-};
-
 // One operation of a record group: a reader or a service, and whether the
 // reading ends after it when the user cancelled meanwhile.
 struct GroupOp {
@@ -99,7 +96,6 @@ struct GroupOp {
     Service service = nullptr;
     bool stop = false;
     Condition when = nullptr;  // null: always
-    Place place = InUnit;
     // The reader of the record type, found once with the table; null for a
     // type without a reader.
     const RecordReaderDef* reader = nullptr;
@@ -112,13 +108,13 @@ struct GroupRow {
     int flagCode = 0;  // SetBelegCheckedFlag mode 0 afterwards; 0 none
 };
 
-GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr, Place place = InUnit)
+GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr)
 {
-    return GroupOp{type, deleteFirst, nullptr, stop, when, place, FindRecordReader(QString::fromUtf16(type))};
+    return GroupOp{type, deleteFirst, nullptr, stop, when, FindRecordReader(QString::fromUtf16(type))};
 }
-GroupOp S(Service service, bool stop = false, Place place = InUnit)
+GroupOp S(Service service, bool stop = false)
 {
-    return GroupOp{nullptr, False, service, stop, nullptr, place, nullptr};
+    return GroupOp{nullptr, False, service, stop, nullptr, nullptr};
 }
 
 bool V730OrDepartment(SequenceRun& r)
@@ -148,11 +144,13 @@ void CleanOldComments(SequenceRun& r)
                      {r.app.school.CurrentSchoolNumber}));
 }
 
-// The copy reports its failure in a message box: it runs after the unit.
+// The school directory's sections, record 04 read into them, copied into
+// Satz04 inside the unit.
 void RebuildSchoolSections(SequenceRun& r)
 {
-    if (r.services.AbgleichSatz04WeitereSF && r.unit.commit())
-        r.note(r.services.AbgleichSatz04WeitereSF(r.app));
+    if (r.services.AbgleichSatz04WeitereSF)
+        r.hold(QStringLiteral("Fehler beim Übernehmen der Schulformen der Schule (Satz04)"),
+               r.services.AbgleichSatz04WeitereSF(r.app));
 }
 
 void DeriveCategories(SequenceRun& r)
@@ -162,9 +160,7 @@ void DeriveCategories(SequenceRun& r)
 
 void RenumberOrigins(SequenceRun& r)
 {
-    const platform::Status numbered = core::RenumberSatz82Ids(r.app);
-    core::ShowFailureOf(r.app, QStringLiteral("Fehler beim Nummerieren der Herkunftsdaten (Satz82)"), numbered);
-    r.note(numbered);
+    r.hold(QStringLiteral("Fehler beim Nummerieren der Herkunftsdaten (Satz82)"), core::RenumberSatz82Ids(r.app));
 }
 
 // The origin rows of pupils moved up within the school carry the school's
@@ -207,11 +203,8 @@ void TeacherReplace(SequenceRun& r)
 
 void TeacherWeeklyHours(SequenceRun& r)
 {
-    if (r.services.UpdateTeacherWeeklyHours) {
-        const platform::Status updated = r.services.UpdateTeacherWeeklyHours(r.app);
-        core::ShowFailureOf(r.app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), updated);
-        r.note(updated);
-    }
+    if (r.services.UpdateTeacherWeeklyHours)
+        r.hold(QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), r.services.UpdateTeacherWeeklyHours(r.app));
 }
 
 // The counted hours of the main and team lines are their weekly hours. The
@@ -228,11 +221,8 @@ void CountedHoursOfFollowLines(SequenceRun& r)
 // cannot be is told (it would go into the next delivery file as it is).
 void AbiturGrades(SequenceRun& r)
 {
-    if (r.services.NormaliseAbiturGrades) {
-        const platform::Status normalised = r.services.NormaliseAbiturGrades(r.app);
-        core::ShowFailureOf(r.app, QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden."), normalised);
-        r.note(normalised);
-    }
+    if (r.services.NormaliseAbiturGrades)
+        r.hold(QStringLiteral("Die Abiturnoten konnten nicht vereinheitlicht werden."), r.services.NormaliseAbiturGrades(r.app));
 }
 
 // The import log rows of a form.
@@ -266,7 +256,7 @@ const std::vector<GroupRow>& Groups()
         {"15.1", {R(u"02", False, true)}, [](SequenceRun& r) { return r.source() == 0 || r.source() == 22; }, 22},
         {"15.2", {R(u"03"), S(CleanOldComments, true)},
          [](SequenceRun& r) { return r.source() == 0 && V730OrDepartment(r); }, 0},
-        {"15.3", {R(u"04"), S(RebuildSchoolSections, true, ServiceDecides)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
+        {"15.3", {R(u"04"), S(RebuildSchoolSections, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
         {"15.4", {R(u"05", False, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
         {"15.5",
          {S(ImportLog<kKld>), R(u"81"), S(DeriveCategories, true), R(u"82"), S(RenumberOrigins, true), R(u"83", False, true),
@@ -274,7 +264,7 @@ const std::vector<GroupRow>& Groups()
           R(u"87", False, true), S(FillOriginSchool)},
          ClassGroup, 3},
         {"15.6",
-         {R(u"84"), R(u"88", False, true, [](SequenceRun& r) { return r.source() == 0; }), R(u"89", False, true, nullptr, AfterCommit)},
+         {R(u"84"), R(u"88", False, true, [](SequenceRun& r) { return r.source() == 0; }), R(u"89", False, true)},
          ClassGroup, 0},
         {"15.7", {R(u"42", True, true), R(u"43", False, true), S(ImportLog<kScd011>)}, [](SequenceRun& r) { return r.source() == 0; }, 4},
         {"15.8",
@@ -330,8 +320,10 @@ const std::vector<GroupRow>& Groups()
 // lines, asked once the file is checked and before the reading writes
 // anything, so that at each of them the school is wholly as before the
 // reading: a reading killed while one waits leaves it so. Each is asked when
-// its group will be read and the school has rows of its table.
-void AskQuestionsFirst(core::App& app, RecordFileValues& values)
+// its group will be read and the school has rows of its table. Either
+// answer changes the school's rows: Escape (or the title bar's close) ends
+// the reading there, and False says so.
+bool AskQuestionsFirst(core::App& app, RecordFileValues& values)
 {
     values.TeacherDeleteAnswer.reset();
     values.TeachingDeleteAnswer.reset();
@@ -341,13 +333,24 @@ void AskQuestionsFirst(core::App& app, RecordFileValues& values)
         const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?", {school});
         return n.ok() && n.value() > 0;
     };
-    const auto ask = [&](const QString& text) {
-        return app.ui.show(Message{text, QString(), Icon::Question, Buttons::YesNo}) == Answer::Yes;
+    const auto ask = [&](const QString& text) -> std::optional<bool> {
+        const Answer answer =
+            app.ui.show(Message{.text = text, .icon = Icon::Question, .buttons = Buttons::YesNo, .escapeCancels = true});
+        if (answer == Answer::Cancel)
+            return std::nullopt;
+        return answer == Answer::Yes;
     };
-    if ((source == 0 || source == 1) && has(QStringLiteral("Satz61")))
+    if ((source == 0 || source == 1) && has(QStringLiteral("Satz61"))) {
         values.TeacherDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
-    if ((source == 0 || source == 3) && has(QStringLiteral("Satz71")))
+        if (!values.TeacherDeleteAnswer)
+            return false;
+    }
+    if ((source == 0 || source == 3) && has(QStringLiteral("Satz71"))) {
         values.TeachingDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+        if (!values.TeachingDeleteAnswer)
+            return false;
+    }
+    return true;
 }
 
 // A group runs only when one of its readers is built: the services of a
@@ -375,19 +378,12 @@ bool ReadGroups(SequenceRun& r)
                 const RecordReaderDef* reader = op.reader;
                 if (!reader)
                     continue;
-                if (op.place == AfterCommit && r.text.firstRun(QString::fromUtf16(op.recordType)).count > 0
-                    && !r.unit.commit())
-                    return false;
                 const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
                 ReaderCall call{r.app, r.text, r.values, &r.services};
                 reader->read(call, deleteFirst);
             } else {
-                // A service's statements join the unit unless it runs
-                // after the unit committed.
-                const bool ready = op.place == AfterCommit  ? r.unit.commit()
-                                   : op.place == InUnit ? r.unit.enter().ok()
-                                                        : true;
-                if (!ready)
+                // A service's statements join the unit.
+                if (!r.unit.enter().ok())
                     return false;
                 op.service(r);
             }
@@ -396,8 +392,8 @@ bool ReadGroups(SequenceRun& r)
             if (op.stop && r.app.UserCancelled)
                 return false;
         }
-        // The flag lies in the administration file and may report a
-        // failure: it is set after the unit.
+        // The flag lies in the administration file: it is set once the
+        // groups are read, in the same unit.
         if (row.flagCode != 0)
             r.flagCodes.push_back(row.flagCode);
     }
@@ -586,9 +582,10 @@ bool VersionGatePasses(core::App& app, const RecordFileValues& values)
     return true;
 }
 
-// Record 01 and the file's model. False when the unit could not be
-// committed before the master data were read again, or the school's hour
-// model could not be read after it (told).
+// Record 01 and the file's model. False when the school's hour model could
+// not be read after it (told once the unit has ended). The master data are
+// read again inside the unit: the domain functions read through the unit's
+// own connection while it is open, so they see record 01 as read.
 bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services, ReadingUnit& unit)
 {
     core::App& app = call.app;
@@ -600,27 +597,25 @@ bool ReadSchoolRecordAndModel(ReaderCall& call, const ReadingServices& services,
         const QString formBefore = app.school.SchoolForm;
         const QString nameBefore = app.school.SchoolFormName;
         ReadSatz01(call, true);
-        // The school's master data are read through the domain
-        // functions' own connection, which sees committed rows only.
-        if ((services.LoadSchoolMasterData || services.LoadMinuteModel) && !unit.commit())
+        if (!unit.enter().ok())
             return false;
         if (services.LoadSchoolMasterData)
             services.LoadSchoolMasterData(app);
         // The school's forms, checks and delivery follow its school form:
         // a file that changes it must not do so unseen.
-        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed()) {
-            app.ui.show(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
-                                                      app.school.SchoolForm, app.school.SchoolFormName, app.LineBreak),
-                                QStringLiteral("Hinweis"), Icon::Information});
-            // The main window's caption names the school's form.
-            core::SetMainCaption(app);
-        }
+        if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed())
+            unit.hold(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
+                                                    app.school.SchoolForm, app.school.SchoolFormName, app.LineBreak),
+                              QStringLiteral("Hinweis"), Icon::Information});
         // The file's hours are read by the model: without it the reading ends.
-        if (!values.ReadingRefused && services.LoadMinuteModel
-            && !core::ShowFailureOf(app, QStringLiteral("Das Stundenmodell der Schule konnte nicht gelesen werden. "
-                                                        "Das Einlesen wird beendet."),
-                                    services.LoadMinuteModel(app)))
-            return false;
+        if (!values.ReadingRefused && services.LoadMinuteModel) {
+            if (const Status model = services.LoadMinuteModel(app); !model.ok()) {
+                unit.hold(core::FailureMessage(
+                    app, QStringLiteral("Das Stundenmodell der Schule konnte nicht gelesen werden. Das Einlesen wird beendet."),
+                    model.error()));
+                return false;
+            }
+        }
     } else {
         ReadSatz01(call, false);
     }
@@ -645,13 +640,22 @@ const QHash<int, int>& CleanupScopes()
 // steps share (the file's bytes, the copies, the rejected lines' log and
 // the unit of its writes) and the ways it ends. The steps run in the order
 // of their numbers; a step that ends the reading returns how.
+//
+// The file is checked and every question asked before the first write;
+// then the whole reading is one unit of both database files (the school's
+// rows in KVQPC.MDB, the log of refused lines and the forms' checked marks
+// in KVQVW.MDB): it stores all it read with one commit, or, after a
+// failure, a cancel or a kill, nothing.
 struct DepartmentReading {
     DepartmentReading(core::App& a, RecordFileValues& v, const ReadingServices& s, const QString& file)
-        : app(a), values(v), services(s), source(file)
+        : app(a), values(v), services(s), source(file), callersSink(v.Protokoll)
     {
     }
     DepartmentReading(const DepartmentReading&) = delete;
     DepartmentReading& operator=(const DepartmentReading&) = delete;
+
+    // How the unit's work ended when it stored nothing.
+    enum class Stop { None, Cancelled, Refused, Failed };
 
     core::App& app;
     RecordFileValues& values;
@@ -672,16 +676,19 @@ struct DepartmentReading {
     QString secondCopy;
     bool copiesNoted = false;
     bool ownStepFailed = false;
-    RejectedLineSink callersSink;
+    // The sink the caller gave, if any: it has every rejected line too.
+    const RejectedLineSink callersSink;
     // The lines refused, by the check of the file's lines before anything
     // is written or by a reader's failed write; the file's lines by their
     // text, to name a line a reader refused by its number.
     QList<core::reading::RefusedLine> refusedLines;
     QHash<QString, int> lineNumbers;
-    // Made before the records are read; the unit hands its rejected lines to the log, so it
-    // goes first.
+    // Made inside the unit; the unit hands its rejected lines to the log,
+    // so it goes first.
     std::optional<ProtokollLog> log;
     std::optional<ReadingUnit> unit;
+    // The messages of the steps inside the unit, shown once it has ended.
+    std::vector<Message> held;
 
     // --- the ways a reading ends ---------------------------------------------
 
@@ -694,13 +701,14 @@ struct DepartmentReading {
         return result;
     }
 
-    ReadingResult end(ReadingResult result)
+    // stored: the reading's unit committed; only then are refused lines
+    // named in a closing notice (a reading that stored nothing has said so).
+    ReadingResult end(ReadingResult result, bool stored = false)
     {
-        if (unit)
-            values.LinesTaken = unit->taken();
         values.RefusedLines = refusedLines;
         values.TeacherDeleteAnswer.reset();
         values.TeachingDeleteAnswer.reset();
+        values.ModelCompared = false;
         values.unit = nullptr;
         values.Protokoll = callersSink;
         // The copies go however the reading ended, refused or failed too;
@@ -711,32 +719,45 @@ struct DepartmentReading {
             QFile::remove(secondCopy);
         if (copiesNoted)
             QFile::remove(CopiesNotePath(app));
+        core::EndBusy(app.ui);
+        for (const Message& m : std::exchange(held, {}))
+            app.ui.show(m);
         // A reading that refused lines names them; a clean one ends without
         // a word, unless its caller closes it with a notice of its own.
-        // A reading whose writes were lost has said so.
-        if (!refusedLines.isEmpty() && !values.CallerShowsNotice && !(unit && unit->failure())) {
-            core::EndBusy(app.ui);
+        if (stored && !refusedLines.isEmpty() && !values.CallerShowsNotice)
             app.ui.show(Message{core::reading::ClosingNotice(source, values.LinesTaken + core::reading::RefusedLineCount(refusedLines),
                                                              QString(), refusedLines),
                                 QStringLiteral("Abteilungsdaten"), Icon::Warning});
-        }
         return finish(result);
     }
 
-    // The unit ends committed, also when the reading ends early: what was
-    // read stays. A commit that failed lost the unit's writes: the reading
-    // says so and ends, keeping its copies as after a failed step.
-    ReadingResult lostUnit()
+    // Nothing of the reading stayed: the program's view of the school goes
+    // back to what the files hold again, and the user is told why.
+    ReadingResult endUnstored(Stop stop, const core::SchoolContext& schoolBefore, const platform::Error& error)
     {
-        ownStepFailed = true;
-        core::EndBusy(app.ui);
-        app.ui.show(Message{QStringLiteral("Die eingelesenen Daten konnten nicht gespeichert werden:") + app.LineBreak
-                                + unit->failure()->description,
-                            QStringLiteral("Fehler"), Icon::Critical});
-        return end(ReadingResult::EndedEarly);
+        values.LinesTaken = 0;
+        const bool formChanged = app.school.SchoolForm != schoolBefore.SchoolForm;
+        app.school = schoolBefore;
+        app.options.MinuteModel = schoolBefore.MinutesPerUnit == 1;
+        if (app.setMinuteModelTick)
+            app.setMinuteModelTick(app.options.MinuteModel);
+        if (formChanged)
+            core::SetMainCaption(app);
+        // A notice of what the unit did, such as a changed school form, is
+        // no longer true; the failures that ended it are.
+        held.erase(std::remove_if(held.begin(), held.end(), [](const Message& m) { return m.icon == Icon::Information; }),
+                   held.end());
+        if (stop == Stop::Cancelled) {
+            held.push_back(Message{maintenance::ImportCancelledText(), QStringLiteral("Abteilungsdaten"), Icon::Information});
+        } else if (stop == Stop::Failed && !error.description.isEmpty()) {
+            // (A step that ended the unit without an error of the unit has
+            // told its failure in a held message.)
+            held.push_back(Message{QStringLiteral("Die eingelesenen Daten konnten nicht gespeichert werden:") + app.LineBreak
+                                       + error.description + app.LineBreak + QStringLiteral("Es wurden keine Daten geändert."),
+                                   QStringLiteral("Fehler"), Icon::Critical});
+        }
+        return end(stop == Stop::Refused ? ReadingResult::Refused : ReadingResult::EndedEarly);
     }
-
-    ReadingResult endUnit(ReadingResult result) { return unit->commit() ? end(result) : lostUnit(); }
 
     // --- the steps -----------------------------------------------------------
 
@@ -802,19 +823,23 @@ struct DepartmentReading {
         return std::nullopt;
     }
 
-    // The rejected lines of this reading.
-    void openUnit()
+    // The log of this reading's rejected lines and the unit of its writes,
+    // inside the unit of both files: the log emptied and the lines the check
+    // refused logged there.
+    Status openUnit(const QList<core::reading::RefusedLine>& checked)
     {
-        core::BeginBusy(app.ui);
         log.emplace(app);
-        ownStepFailed = !log->clear().ok();
-        callersSink = values.Protokoll;
-        // The reading's writes from record 01 to the last group are one unit
-        // (ReadingUnit): a reading that crashes or is killed leaves the
-        // school's data as before the reading (after a question: as when it
-        // asked), never half replaced.
+        if (const Status cleared = log->clear(); !cleared.ok())
+            return cleared;
+        for (const core::reading::RefusedLine& r : checked) {
+            log->add(r.text, core::reading::RefusedLineText(r));
+            if (callersSink)
+                callersSink(r.text, core::reading::RefusedLineText(r));
+        }
+        if (log->failed() > 0)
+            return platform::Error{0, log->lastError()};
         // Rejected lines go to Protokoll, and on to the caller's sink, if
-        // any, once the unit that read them has ended.
+        // any, once the reader call that read them has ended.
         unit.emplace(app.db.SurveyDb.get(), [this, sink = callersSink](const QString& line, const QString& reason) {
             log->add(line, reason);
             if (sink)
@@ -822,8 +847,8 @@ struct DepartmentReading {
             refusedLines.append({lineNumbers.value(line), line.left(2), QString(), reason, line});
         });
         values.Protokoll = [this](const QString& line, const QString& reason) { unit->reject(line, reason); };
-        values.ImportTableKind = 9;
-        app.UserCancelled = false;
+        values.unit = &*unit;
+        return {};
     }
 
     // The working copy, decoded once for every reader; a plain copy from
@@ -839,18 +864,17 @@ struct DepartmentReading {
         return decoded;
     }
 
-    // Record 01 and the file's model, and whether the reading goes
-    // on after it.
-    std::optional<ReadingResult> readSchoolRecord(ReaderCall& call)
+    // Record 01 and the file's model, and whether the reading goes on
+    // after it.
+    Stop readSchoolRecord(ReaderCall& call)
     {
-        values.unit = &*unit;
         if (withTeachingData && !ReadSchoolRecordAndModel(call, services, *unit))
-            return endUnit(ReadingResult::EndedEarly);
+            return Stop::Failed;
         if (values.ReadingRefused)
-            return endUnit(ReadingResult::Refused);
+            return Stop::Refused;
         if (app.UserCancelled)
-            return endUnit(ReadingResult::EndedEarly);
-        return std::nullopt;
+            return Stop::Cancelled;
+        return Stop::None;
     }
 
     // A vocational college's second copy.
@@ -868,41 +892,44 @@ struct DepartmentReading {
             ownStepFailed = true;
     }
 
-    // The record groups, then the clean-up of child rows.
-    ReadingResult readGroupsAndCleanUp(const RecordFileText& text, std::optional<core::SchoolOrphanCleanup>& cleanup)
+    // The unit's work: record 01, the record groups and the forms' checked
+    // marks. Stop::None when it ran through; then it is to be committed.
+    Stop readInUnit(const RecordFileText& text, const QList<core::reading::RefusedLine>& checked, platform::Error& error)
     {
-        SequenceRun run{app, values, text, services, *unit};
-        const bool completed = ReadGroups(run);
-        ownStepFailed = ownStepFailed || run.ownStepFailed;
-        // The forms read are no longer checked; a mark that cannot be
-        // written is told, since the forms would stay marked as checked.
-        const auto setFlags = [&] {
-            core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
-                                plausi::SetBelegCheckedFlags(app, 0, run.flagCodes));
-        };
-        if (!completed) {
-            const bool kept = unit->commit();
-            setFlags();
-            return kept ? end(ReadingResult::EndedEarly) : lostUnit();
+        if (const Status opened = openUnit(checked); !opened.ok()) {
+            error = opened.error();
+            return Stop::Failed;
         }
-
-        // Child rows left without their parent go. The clean-up is a
-        // transaction of its own after the unit: it reports a failure in a
-        // message box, and only a clean-up of its own notes what it cleaned,
-        // so that the next reading's clean-up may look at its school's rows
-        // alone. Should the program end between the two, the orphans stay
-        // until the next clean-up, which then looks at every school.
-        if (!unit->commit()) {
-            setFlags();
-            return lostUnit();
+        ReaderCall call{app, text, values};
+        Stop stop = readSchoolRecord(call);
+        QList<int> flagCodes;
+        if (stop == Stop::None) {
+            makeSecondCopy();
+            SequenceRun run{app, values, text, services, *unit};
+            const bool completed = ReadGroups(run);
+            ownStepFailed = ownStepFailed || run.ownStepFailed;
+            flagCodes = run.flagCodes;
+            if (!completed)
+                stop = unit->failure() ? Stop::Failed : Stop::Cancelled;
         }
-        if (CleanupScopes().contains(importSource) && cleanup)
-            cleanup->run(CleanupScopes().value(importSource));
-        setFlags();
-        return end(ReadingResult::Read);
+        // The last reader call's savepoint ends; its rejected lines reach
+        // the log.
+        if (stop == Stop::None && !unit->commit())
+            stop = Stop::Failed;
+        if (stop == Stop::Failed && unit->failure())
+            error = *unit->failure();
+        if (stop != Stop::None)
+            return stop;
+        // The forms read are no longer checked.
+        if (const Status flagged = plausi::SetBelegCheckedFlags(app, 0, flagCodes); !flagged.ok()) {
+            error = flagged.error();
+            return Stop::Failed;
+        }
+        values.LinesTaken = unit->taken();
+        return Stop::None;
     }
 
-    // The file read into the school's tables inside the unit.
+    // The file read into the school's tables as one unit.
     ReadingResult readFile(std::optional<core::SchoolOrphanCleanup>& cleanup)
     {
         const auto decoded = decode();
@@ -922,20 +949,66 @@ struct DepartmentReading {
             lineNumbers.insert(file.lines().at(i), i + 1);
         const QList<core::reading::RefusedLine> checked = CheckRecordLines(
             file, app.school.CurrentSchoolNumber, values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older);
-        for (const core::reading::RefusedLine& r : checked) {
-            log->add(r.text, core::reading::RefusedLineText(r));
-            if (callersSink)
-                callersSink(r.text, core::reading::RefusedLineText(r));
-        }
         refusedLines = checked;
         const RecordFileText text = WithoutRefusedLines(file, checked);
-        ReaderCall call{app, text, values};
-        AskQuestionsFirst(app, values);
+        values.ImportTableKind = 9;
+        app.UserCancelled = false;
 
-        if (const auto ended = readSchoolRecord(call))
-            return *ended;
-        makeSecondCopy();
-        return readGroupsAndCleanUp(text, cleanup);
+        // The questions, before the first write: the delete questions, then
+        // record 01's model. A cancel or a refusal here has changed nothing.
+        const core::SchoolContext schoolBefore = app.school;
+        if (!AskQuestionsFirst(app, values)) {
+            refusedLines.clear();
+            return endUnstored(Stop::Cancelled, schoolBefore, {});
+        }
+        if (withTeachingData) {
+            values.FileUnitsPerLessonHour = 0;
+            values.FileHourFieldWidth = 0;
+            values.FileMinutesPerUnit = 0;
+            ReaderCall modelCall{app, text, values};
+            CompareRecord01Model(modelCall);
+            if (values.ReadingRefused) {
+                refusedLines.clear();
+                return endUnstored(Stop::Refused, schoolBefore, {});
+            }
+        }
+
+        core::BeginBusy(app.ui);
+        Stop stop = Stop::None;
+        platform::Error error;
+        const Status done = core::InSurveyAndAdminTransactions(app, [&]() -> Status {
+            stop = readInUnit(text, checked, error);
+            // The unit's savepoint ends here, before the unit of both files
+            // commits or rolls back.
+            values.unit = nullptr;
+            held = unit ? unit->takeHeld() : std::vector<Message>{};
+            unit.reset();
+            if (stop == Stop::None)
+                return {};
+            return platform::Error{error.number, error.description.isEmpty() ? QStringLiteral("abgebrochen") : error.description};
+        });
+        if (!done.ok()) {
+            // A unit refused before its work, or a commit that failed.
+            if (stop == Stop::None) {
+                stop = Stop::Failed;
+                error = done.error();
+            }
+            refusedLines.clear();
+            return endUnstored(stop, schoolBefore, error);
+        }
+
+        // Child rows left without their parent go. The clean-up is a
+        // transaction of its own after the unit: it reports a failure in a
+        // message box, and only a clean-up of its own notes what it cleaned,
+        // so that the next reading's clean-up may look at its school's rows
+        // alone. Should the program end between the two, the orphans stay
+        // until the next clean-up, which then looks at every school.
+        if (CleanupScopes().contains(importSource) && cleanup)
+            cleanup->run(CleanupScopes().value(importSource));
+        // The main window's caption names the school's form.
+        if (app.school.SchoolForm != schoolBefore.SchoolForm)
+            core::SetMainCaption(app);
+        return end(ReadingResult::Read, true);
     }
 };
 
@@ -951,6 +1024,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         ~ImportActive() { values.RecordFileImportActive = false; }
     } importActive(values);
     values.ReadingRefused = false;
+    values.ModelCompared = false;
     values.FileHourFieldWidth = 7;
     values.ReadingTeacherFile = false;
     values.LinesTaken = 0;
@@ -970,7 +1044,6 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     reading.closeOverview();
     if (const auto ended = reading.checkAndCopyFile())
         return *ended;
-    reading.openUnit();
     return reading.readFile(cleanup);
 }
 

@@ -22,6 +22,8 @@ namespace transfer::reader {
 struct ReadingServices {
     std::function<bool(core::App&)> LoadSchoolMasterData;
     std::function<platform::Status(core::App&)> LoadMinuteModel;
+    // The school directory's sections copied into Satz04; a failure is
+    // returned, not shown.
     std::function<platform::Status(core::App&)> AbgleichSatz04WeitereSF;
     // The teachers' weekly hours derived again; a failure is returned, not shown.
     std::function<platform::Status(core::App&)> UpdateTeacherWeeklyHours;
@@ -34,9 +36,10 @@ struct ReadingServices {
     std::function<bool(core::App&, const QString&)> IsFspOfSchool;
 };
 
+// A reading stores all it read or nothing: only Read changed anything.
 enum class ReadingResult {
     Read,        // the record groups were read (rejected lines in Protokoll)
-    EndedEarly,  // the file was refused or the user ended the reading
+    EndedEarly,  // the file was refused, a step failed or the user ended the reading: nothing stored
     Refused,     // record 01's model could not be taken over: nothing read
 };
 
@@ -51,8 +54,11 @@ QString WorkingCopyPath(const core::App& app, const QString& source, const QStri
 QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBefore, const QString& nameBefore,
                               const QString& formAfter, const QString& nameAfter, const QString& lineBreak);
 
-// Reads the file at path. No message reports success; each early end shows
-// its own message (a path too short or missing ends without one).
+// Reads the file at path: checked, its questions asked, then read as one
+// unit of both database files. No message reports success; each early end
+// shows its own message (a path too short or missing ends without one), a
+// cancel at a question "Der Import wurde abgebrochen. Es wurden keine Daten
+// geändert.".
 ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
                                  const ReadingServices& services = {});
 

@@ -1,5 +1,6 @@
 #include "transfer/reader/ReadingUnit.h"
 
+#include "core/App.h"
 #include "platform/db/Database.h"
 
 #include <QtGlobal>
@@ -102,6 +103,14 @@ void ReadingUnit::flush(const std::optional<platform::Error>& lost)
 bool CommitBeforeWaiting(const RecordFileValues& values)
 {
     return !values.unit || values.unit->commit();
+}
+
+void ShowWhenUnitEnds(core::App& app, const RecordFileValues& values, const platform::ui::Message& message)
+{
+    if (values.unit)
+        values.unit->hold(message);
+    else
+        app.ui.show(message);
 }
 
 }  // namespace transfer::reader

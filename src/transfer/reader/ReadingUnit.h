@@ -1,12 +1,18 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/ui/MessageService.h"
 #include "transfer/reader/RecordFileValues.h"
 
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
+
+namespace core {
+class App;
+}
 
 namespace platform::db {
 class Database;
@@ -14,19 +20,18 @@ class Database;
 
 namespace transfer::reader {
 
-// The writes of a department reading as one unit of work: one transaction
-// of the survey file from record 01 to the last record group, in which every
-// reader call is a savepoint (a failing call still backs out only its own
-// writes, a line only its own). A reading that crashes or is killed leaves
-// the school's rows as they were before the reading (or, after the reading
-// asked a question, as they were when it asked), never half replaced.
+// The writes of a reading as one unit of work: one transaction of the
+// survey file, in which every reader call is a savepoint (a failing call
+// still backs out only its own writes, a line only its own). A department
+// reading runs the unit inside the one transaction of both database files
+// that holds the whole reading (core::InSurveyAndAdminTransactions): its
+// begin and commit are then a savepoint and its release, and the reading
+// stores all it read with one commit at its end, or nothing. A reading that
+// crashes or is killed leaves the school's rows as they were before it.
 //
-// No write transaction may stay open while the program waits for the user,
-// and the program's other connections to the survey file (the domain
-// functions, cached read connections) see only committed rows: before a
-// question, a message box or such a read the unit is committed, and the
-// next reader call or service begins a new one. The transaction is begun
-// only there, so a question asked before the first of them costs no commit.
+// The questions of a reading are asked before its first write; no box
+// waits while the unit is open: a message of a step inside it is held
+// (hold) and shown once the unit has ended.
 //
 // Rejected lines are held back until their unit commits. When a commit fails
 // the unit's writes are lost: the lines it had stored are logged as rejected
@@ -60,6 +65,11 @@ public:
     // The lines the reading took, so far: stored, and their unit committed.
     int taken() const { return m_taken; }
 
+    // A message of a step inside the unit, shown once the unit has ended.
+    void hold(const platform::ui::Message& message) { m_held.push_back(message); }
+    // The held messages, in the order they came; the unit holds none after.
+    std::vector<platform::ui::Message> takeHeld() { return std::exchange(m_held, {}); }
+
 private:
     struct Entry {
         QString line;
@@ -77,11 +87,16 @@ private:
     std::optional<platform::Error> m_failure;
     std::vector<Entry> m_entries;
     int m_taken = 0;
+    std::vector<platform::ui::Message> m_held;
 };
 
 // Commits the reading's unit, when the values belong to a reading that has
 // one, before the program waits for the user. False when the unit's writes
 // were lost: the reading is to end.
 bool CommitBeforeWaiting(const RecordFileValues& values);
+
+// A message of a reader: held by the reading's unit, when the values belong
+// to a reading that has one, else shown at once.
+void ShowWhenUnitEnds(core::App& app, const RecordFileValues& values, const platform::ui::Message& message);
 
 }  // namespace transfer::reader

@@ -67,8 +67,12 @@ struct RecordFileValues {
     // without one the reader asks when it comes to its lines.
     std::optional<bool> TeacherDeleteAnswer;
     std::optional<bool> TeachingDeleteAnswer;
+    // Record 01's model was compared with the school's, and the question it
+    // may ask answered, before the reading wrote anything: its reader takes
+    // the answer as given.
+    bool ModelCompared = false;
     // The unit of work of a department reading while it runs (its readers
-    // write in it, a question commits it first); null outside one.
+    // write in it, each reader call a savepoint of it); null outside one.
     ReadingUnit* unit = nullptr;
 
     void reject(const QString& line, const QString& reason) const

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
+#include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
@@ -72,8 +73,8 @@ void ReadSatz03(ReaderCall& call, bool)
 void ReadSatz04(ReaderCall& call, bool)
 {
     core::App& app = call.app;
-    db::Database* directory = app.db.SchoolDirectoryDb.get();
     const RecordFileText::Run run = call.file.firstRun(QStringLiteral("04"));
+    db::Database* directory = run.count > 0 ? core::SchoolSectionsDb(app) : nullptr;
     if (!directory || run.count == 0)
         return;
     const bool withTrack = IsTrackSchool(app) && call.values.orNewer(u"V690");

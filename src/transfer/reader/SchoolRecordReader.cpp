@@ -179,6 +179,20 @@ void TakeDeclaredModel(RecordFileValues& file, const QString& modelField)
         file.FileUnitsPerLessonHour = static_cast<int>(std::nearbyint(45.0 / file.FileMinutesPerUnit));
 }
 
+void CompareRecord01Model(ReaderCall& call)
+{
+    core::App& app = call.app;
+    RecordFileValues& file = call.values;
+    const RecordFileText::Run run = call.file.firstRun(QStringLiteral("01"));
+    file.ReadingRefused = false;
+    file.ModelCompared = true;
+    if (run.count == 0 || !app.db.SurveyDb)
+        return;
+    const QString& first = call.file.lines()[run.first];
+    TakeDeclaredModel(file, CutText(first, Record01ModelPosition(app, file, first.size()), 2));
+    CompareModels(call);
+}
+
 void ReadSatz01(ReaderCall& call, bool deleteFirst)
 {
     core::App& app = call.app;
@@ -191,8 +205,10 @@ void ReadSatz01(ReaderCall& call, bool deleteFirst)
     const QString& first = call.file.lines()[run.first];
     const int variant = Record01VariantOf(file, first.size(), app.DepartmentMode);
     TakeDeclaredModel(file, CutText(first, Record01ModelPosition(app, file, first.size()), 2));
-    file.ReadingRefused = false;
-    CompareModels(call);
+    if (!file.ModelCompared) {
+        file.ReadingRefused = false;
+        CompareModels(call);
+    }
     if (file.ReadingRefused) {
         core::SetStatusText(app.ui, QString());
         return;

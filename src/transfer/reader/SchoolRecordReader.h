@@ -29,6 +29,12 @@ int Record01ModelPosition(const core::App& app, const RecordFileValues& file, in
 // number of units leaves FileUnitsPerLessonHour as it was.
 void TakeDeclaredModel(RecordFileValues& file, const QString& modelField);
 
+// The file's model from the first record-01 line compared with the
+// program's, before a reading writes anything: its question asked, and
+// ReadingRefused set when the reading must not go on. ReadSatz01 then takes
+// the answer as given (ModelCompared).
+void CompareRecord01Model(ReaderCall& call);
+
 // ReadSatz01: decides the file's model from the first record-01 line,
 // compares it with the program's and may refuse the reading
 // (ReadingRefused) before anything is written. deleteFirst True replaces

@@ -51,23 +51,34 @@ constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot71::kCount)> 
     u"U71UEFZ", u"U71JG", u"U71P", u"U71TK", u"U71XYKL", u"U71BG", u"U71AG", u"U71WST", u"U71FACH",
     u"U71LEHK", u"U71S", u"U71SW", u"U71BU", u"U71FREMD", u"U71KOPN", u"Software", u"SoftwareVersion"};
 
-// The school's teaching lines go first when the user says so. Gives
-// nothing when the reading's transaction could not be committed before
-// the question.
-std::optional<bool> AskDeleteFirst(core::App& app, db::Database& survey, RecordFileValues& file,
-                                   const QString& school, bool deleteFirst)
+}  // namespace
+
+std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst)
 {
-    const auto stored = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
+    if (!app.db.SurveyDb)
+        return deleteFirst;
+    const auto stored = app.db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"),
+                                                   {app.school.CurrentSchoolNumber});
     if (stored.ok() && stored.value() >= 1) {
         // No write transaction of the reading waits for the answer.
         if (!CommitBeforeWaiting(file))
             return std::nullopt;
-        deleteFirst = app.ui.show(platform::ui::Message{QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
-                                                        QString(), platform::ui::Icon::Question, platform::ui::Buttons::YesNo})
-                      == platform::ui::Answer::Yes;
+        // Either answer changes the school's lines: Escape ends the reading.
+        const platform::ui::Answer answer =
+            app.ui.show(platform::ui::Message{.text = QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+                                              .icon = platform::ui::Icon::Question,
+                                              .buttons = platform::ui::Buttons::YesNo,
+                                              .escapeCancels = true});
+        if (answer == platform::ui::Answer::Cancel) {
+            app.UserCancelled = true;
+            return std::nullopt;
+        }
+        deleteFirst = answer == platform::ui::Answer::Yes;
     }
     return deleteFirst;
 }
+
+namespace {
 
 // The sending software in the import log, once.
 void LogSendingSoftware(core::App& app, QString software, QString softwareVersion)
@@ -95,7 +106,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
     const std::optional<bool> replace =
-        file.TeachingDeleteAnswer ? file.TeachingDeleteAnswer : AskDeleteFirst(app, survey, file, school, deleteFirst);
+        file.TeachingDeleteAnswer ? file.TeachingDeleteAnswer : AskTeachingDeleteFirst(app, file, deleteFirst);
     if (!replace)
         return;
     deleteFirst = *replace;

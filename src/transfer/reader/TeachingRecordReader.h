@@ -2,11 +2,23 @@
 
 #include "transfer/reader/ReaderFrame.h"
 
+#include <optional>
+
+namespace core {
+class App;
+}
+
 // Record 71, the teaching lines: a main line per lesson with its pupil and
 // team-teaching follow lines.
 namespace transfer::reader {
 
 const ReaderLayout& Record71Layout();
+
+// The question whether the school's teaching lines go first, asked when it
+// has any: the answer, deleteFirst when it has none, nothing when the user
+// ended the reading with Escape (UserCancelled set; nothing is to change)
+// or the reading's unit could not be committed before the question.
+std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst);
 
 // ReadSatz71. Asks whether the school's teaching lines go first when it has
 // any (the answer decides deleteFirst). Every line adds a row; main lines

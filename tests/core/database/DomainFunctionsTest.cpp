@@ -98,6 +98,32 @@ TEST_F(DomainFunctionsTest, EveryCallSeesCommittedRowsOnly)
     EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 1);
 }
 
+// Inside a unit of both files (a reading's whole work until its one commit)
+// the calls on either file read through the unit's connection: they see
+// what the unit wrote, and no read connection holds a file the unit commits.
+TEST_F(DomainFunctionsTest, InsideAUnitOfBothFilesTheCallsSeeTheUnitsRows)
+{
+    ASSERT_TRUE(t.app.db.AdminDb->createTable(TableDef{QStringLiteral("Notizen"), {FieldDef{QStringLiteral("Nr"), FieldType::Long}}, {}})
+                    .ok());
+    std::vector<int> seen;
+    const platform::Status done = InSurveyAndAdminTransactions(t.app, [&]() -> platform::Status {
+        if (auto added = t.app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Werte (Nr) VALUES (7)")); !added.ok())
+            return added.error();
+        if (auto added = t.app.db.AdminDb->execute(QStringLiteral("INSERT INTO Notizen (Nr) VALUES (1)")); !added.ok())
+            return added.error();
+        t.app.db.CurrentDomainDbPath = t.app.paths.SurveyDbPath;
+        seen.push_back(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")));
+        seen.push_back(DCount(t.app, QStringLiteral("*"), QStringLiteral("Notizen"), QString(), QVariantList{},
+                              t.app.paths.AdminDbPath));
+        // Not kept: the unit rolls back.
+        return platform::Error{0, QStringLiteral("zurück")};
+    });
+    EXPECT_FALSE(done.ok());
+    EXPECT_EQ(seen, (std::vector<int>{1, 1})) << done.error().description.toStdString();
+    t.app.db.CurrentDomainDbPath = t.app.paths.SurveyDbPath;
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 0);
+}
+
 TEST_F(DomainFunctionsTest, DLookupGivesTheFirstValueOrEmptyText)
 {
     fill({QVariant(), QStringLiteral("b")});

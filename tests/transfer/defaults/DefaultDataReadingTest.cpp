@@ -100,20 +100,56 @@ TEST_F(DefaultDataReadingTest, AllThreeKindsWithTheirBookkeeping)
     }
 }
 
-// Bookkeeping that cannot be stored is shown, and the file stays to be read
-// again: without it the data would count as never read.
-TEST_F(DefaultDataReadingTest, BookkeepingThatCannotBeStoredIsShownAndKeepsTheFile)
+// The chosen kinds and their bookkeeping are stored as one unit: a write
+// that fails in any of them, the bookkeeping's included, leaves every kind
+// as it was, is told, and keeps the file to be read again.
+TEST_F(DefaultDataReadingTest, AFailingWriteOfAnyKindStoresNoKind)
 {
-    const QString path = file({teacher()});
-    testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"Vorgabe"_s, u"INSERT"_s);
-    EXPECT_EQ(read({false, true, false}), 1);
-    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    struct Case {
+        const char* name;
+        bool admin;  // the table lies in the administration file
+        const char16_t* table;
+    };
+    const Case cases[] = {
+        {"the addresses", false, u"Satz02"},
+        {"the teachers", false, u"Satz61"},
+        {"the leavers", false, u"Satz51"},
+        {"the bookkeeping", true, u"Vorgabe"},
+    };
+    t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, 'Z')"_s, {kSchool});
+    t.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK) VALUES (?, 'ALT')"_s, {kSchool});
+    const auto school = [&] {
+        QStringList rows;
+        rows << RowTexts(*t.app.db.SurveyDb, u"SELECT B02MERKMAL FROM Satz02 WHERE zSNR = ?"_s, {kSchool}, 1)
+             << RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 1)
+             << RowTexts(*t.app.db.SurveyDb, u"SELECT V51JG FROM Satz51 WHERE zSNR = ?"_s, {kSchool}, 1)
+             << RowTexts(*t.app.db.AdminDb, u"SELECT L61LEHK FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}, 1);
+        return rows;
+    };
+    const QStringList before = school();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = file({address(), track(), teacher()});
+        const QString database = c.admin ? t.app.paths.AdminDbPath : t.app.paths.SurveyDbPath;
+        testing_support::FailWritesTo(database, QString::fromUtf16(c.table), u"INSERT"_s);
+        EXPECT_EQ(read({true, true, true}), 0);
+        testing_support::LetWritesSucceed(database);
 
-    EXPECT_TRUE(bookkeeping().isEmpty());
-    EXPECT_TRUE(QFile::exists(path));
-    ASSERT_FALSE(t.ui.messages.isEmpty());
-    EXPECT_TRUE(t.ui.messages.last().text.startsWith(u"Fehler beim Speichern der gelesenen Vorgabedaten\r\nFehlercode = "_s))
-        << t.ui.messages.last().text.toStdString();
+        EXPECT_EQ(school(), before);
+        EXPECT_TRUE(bookkeeping().isEmpty());
+        EXPECT_TRUE(QFile::exists(path));
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        const QString told = t.ui.messages.last().text;
+        EXPECT_TRUE(told.startsWith(u"Die Vorgabedaten wurden nicht eingelesen:\r\n"_s)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(u"\r\nEs wurden keine Daten geändert."_s)) << told.toStdString();
+        EXPECT_EQ(t.ui.messages.last().icon, platform::ui::Icon::Critical);
+    }
+    // The file read again once the disk takes writes: every kind stored.
+    t.ui.messages.clear();
+    EXPECT_EQ(read({true, true, true}), 1);
+    EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 1);
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 1), QStringList{u"AB"_s});
 }
 
 TEST_F(DefaultDataReadingTest, AForeignSchoolNumberRefusesTheFile)
