@@ -757,6 +757,28 @@ TEST_F(ReadingTest, OldCommentsOfTheSchoolGo)
     EXPECT_EQ(comments(), (QStringList{kSchool + u"|0002", kSchool + u"|0003", QStringLiteral("100003|0001")}));
 }
 
+// A follow-up step inside the reading that cannot write (here the old
+// comments' clean-up) is told once the reading has ended, with the table it
+// failed on; the comments stay, and the reading itself is stored.
+TEST_F(ReadingTest, AFollowUpStepThatCannotWriteIsTold)
+{
+    t.app.DepartmentMode = true;
+    t.app.SchoolYearText = QStringLiteral("2023 2024");
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    t.survey(QStringLiteral("DELETE FROM Satz03"));
+    t.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03KOMMENTAR, geändert) VALUES (?, '0001', 'x', ?)"),
+             {kSchool, QDate(2022, 12, 31)});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz03"), QStringLiteral("DELETE"));
+
+    EXPECT_EQ(read(file), ReadingResult::Read);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+    EXPECT_EQ(shownTexts().filter(QStringLiteral("Fehler beim Löschen der alten Kommentare der Schule (Satz03)")).size(), 1)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT zSNR, B03LfdNr FROM Satz03"), {}, 2),
+              QStringList{kSchool + u"|0001"});
+}
+
 // A teaching line of the current length: its follow-line kind ("2 " a main
 // line, "3 " one of pupils, "6 " a team line) and its weekly hours.
 QString TeachingLine(const QString& follow, const QString& hours)

@@ -48,22 +48,15 @@ struct SequenceRun {
     const ReadingServices& services;
     ReadingUnit& unit;
     bool teacherDeleteFirst = true;
-    bool ownStepFailed = false;
     // The "geprüft" flags of the groups read, set once the unit has ended.
     QList<int> flagCodes;
 
     int source() const { return values.ImportSource; }
     bool formOpen(const char* name) const { return app.forms.isLoaded(QString::fromLatin1(name)); }
-    void note(const Status& s)
-    {
-        if (!s.ok())
-            ownStepFailed = true;
-    }
     // A step's failure, told once the reading's unit has ended: no box
     // waits while it is open.
     void hold(const QString& action, const Status& s)
     {
-        note(s);
         if (!s.ok())
             unit.hold(core::FailureMessage(app, action, s.error()));
     }
@@ -71,15 +64,6 @@ struct SequenceRun {
     {
         const auto done = app.db.SurveyDb->execute(statement, params);
         return done.ok() ? Status() : Status(done.error());
-    }
-    qint64 count(const QString& statement, const QVariantList& params)
-    {
-        const auto n = app.db.SurveyDb->countRows(statement, params);
-        if (!n.ok()) {
-            ownStepFailed = true;
-            return 0;
-        }
-        return n.value();
     }
 };
 
@@ -133,13 +117,14 @@ void CleanOldComments(SequenceRun& r)
 {
     // Whether the file holds a comment at all: the first row found answers,
     // the rows of every school are not counted.
+    const QString action = QStringLiteral("Fehler beim Löschen der alten Kommentare der Schule (Satz03)");
     const auto any = r.app.db.SurveyDb->firstColumn(QStringLiteral("SELECT TOP 1 zSNR FROM Satz03"));
     if (!any.ok())
-        r.ownStepFailed = true;
+        r.hold(action, any.error());
     if (!any.ok() || any.value().isEmpty())
         return;
     // Comments older than the survey's school year go.
-    r.note(r.execute(QStringLiteral("DELETE * FROM Satz03 WHERE zSNR = ? AND geändert < #01/01/")
+    r.hold(action, r.execute(QStringLiteral("DELETE * FROM Satz03 WHERE zSNR = ? AND geändert < #01/01/")
                          + r.app.SchoolYearText.left(4) + u'#',
                      {r.app.school.CurrentSchoolNumber}));
 }
@@ -155,7 +140,7 @@ void RebuildSchoolSections(SequenceRun& r)
 
 void DeriveCategories(SequenceRun& r)
 {
-    r.note(surveys::kld::DeriveClassCategory(r.app));
+    r.hold(QStringLiteral("Fehler beim Ableiten der Klassenkategorien (Satz81)"), surveys::kld::DeriveClassCategory(r.app));
 }
 
 void RenumberOrigins(SequenceRun& r)
@@ -179,15 +164,16 @@ void FillOriginSchool(SequenceRun& r)
                        "IsNull(K82SNR) UNION ALL SELECT IIf(Count(*) > 0, 2, 0) FROM Satz82 WHERE zSNR = ? AND "
                        "(K82KART = 'V ' OR K82KART = 'W ')"),
         {school, school});
+    const QString action = QStringLiteral("Fehler beim Eintragen der eigenen Schulnummer in die Herkunftsdaten (Satz82)");
     if (!found.ok())
-        r.ownStepFailed = true;
+        r.hold(action, found.error());
     const auto answered = [&found](int k) {
         return found.ok() && std::any_of(found.value().cbegin(), found.value().cend(),
                                          [k](const QVariant& v) { return v.toInt() == k; });
     };
     if (answered(1) || (found.ok() && !answered(2)) || plausi::IsHospitalSchool(r.app))
         return;
-    r.note(r.execute(QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? AND (K82KART = 'V ' OR K82KART = 'W ')"),
+    r.hold(action, r.execute(QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? AND (K82KART = 'V ' OR K82KART = 'W ')"),
                      {school, school}));
 }
 
@@ -197,7 +183,8 @@ void TeacherReplace(SequenceRun& r)
 {
     r.teacherDeleteFirst = r.values.TeacherDeleteAnswer.value_or(true);
     if (r.values.TeacherDeleteAnswer.value_or(false))
-        r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
+        r.hold(QStringLiteral("Fehler beim Löschen des Importprotokolls der Lehrerdaten (Satz20)"),
+               r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
                          {r.app.school.CurrentSchoolNumber}));
 }
 
@@ -212,7 +199,8 @@ void TeacherWeeklyHours(SequenceRun& r)
 // (rows kept from before the reading) are written.
 void CountedHoursOfFollowLines(SequenceRun& r)
 {
-    r.note(r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H') "
+    r.hold(QStringLiteral("Fehler beim Setzen der gezählten Stunden der Unterrichtsdaten (Satz71)"),
+           r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H') "
                                     "AND (U71ZSTD <> U71WST Or IsNull(U71ZSTD) <> IsNull(U71WST))"),
                      {r.app.school.CurrentSchoolNumber}));
 }
@@ -240,7 +228,7 @@ constexpr char16_t kUvd[] = u"UVD";
 
 void MunicipalityKeys(SequenceRun& r)
 {
-    r.note(maintenance::UpdateMunicipalityKeys(r.app));
+    r.hold(QStringLiteral("Fehler beim Aktualisieren der Gemeindeschlüssel"), maintenance::UpdateMunicipalityKeys(r.app));
 }
 
 // --- the record groups in their order ----------------------------------------
@@ -675,7 +663,6 @@ struct DepartmentReading {
     QString workingCopy;
     QString secondCopy;
     bool copiesNoted = false;
-    bool ownStepFailed = false;
     // The sink the caller gave, if any: it has every rejected line too.
     const RejectedLineSink callersSink;
     // The lines refused, by the check of the file's lines before anything
@@ -857,10 +844,8 @@ struct DepartmentReading {
     {
         auto decoded = copyOfContent ? platform::Result<RecordFileText>(RecordFileText::decode(contentLines))
                                      : RecordFileText::load(workingCopy);
-        if (!decoded.ok()) {
-            ownStepFailed = true;
+        if (!decoded.ok())
             app.ui.show(Message{decoded.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        }
         return decoded;
     }
 
@@ -887,9 +872,13 @@ struct DepartmentReading {
         if (IsTheChosenFile(secondCopy, source))
             return;
         // A plain copy's second copy is made from the bytes in hand, as the
-        // first: the same bytes as a copy of the first would have.
-        if (!(copyOfContent ? WriteScratchCopy(content.value(), secondCopy) : CopyReplacing(workingCopy, secondCopy)))
-            ownStepFailed = true;
+        // first: the same bytes as a copy of the first would have. No reader
+        // reads it, so a copy not made changes nothing of the reading; what
+        // was written of it goes at the end with the first.
+        if (copyOfContent)
+            WriteScratchCopy(content.value(), secondCopy);
+        else
+            CopyReplacing(workingCopy, secondCopy);
     }
 
     // The unit's work: record 01, the record groups and the forms' checked
@@ -907,7 +896,6 @@ struct DepartmentReading {
             makeSecondCopy();
             SequenceRun run{app, values, text, services, *unit};
             const bool completed = ReadGroups(run);
-            ownStepFailed = ownStepFailed || run.ownStepFailed;
             flagCodes = run.flagCodes;
             if (!completed)
                 stop = unit->failure() ? Stop::Failed : Stop::Cancelled;
