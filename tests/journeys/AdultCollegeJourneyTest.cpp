@@ -63,8 +63,8 @@ QString shownLabel(QWidget* window, const QString& name)
 }
 
 // The sums of the class and teaching windows, and both reconciliations of
-// classes and teaching lines, on the demo college's data: class 03AG has no
-// teaching line; the lines of 02KL, 02R and 03G have no class.
+// classes and teaching lines, on the demo college's data: every class has
+// its lines and every line its class.
 void CheckSumsAndReconciliations(Journey& j)
 {
     SCOPED_TRACE("sums and reconciliations");
@@ -82,8 +82,8 @@ void CheckSumsAndReconciliations(Journey& j)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich KLD -> UVD")});
     QWidget* toLines = j.window(QStringLiteral("frmAbgleichKLDUVD"));
     ASSERT_TRUE(toLines) << "Abgleich KLD -> UVD is not shown";
-    ASSERT_EQ(j.grids(toLines).size(), 1);
-    EXPECT_EQ(ColumnTexts(*j.grids(toLines).first(), QStringLiteral("sp1")), QStringList{QStringLiteral("03AG")});
+    EXPECT_TRUE(j.grids(toLines).isEmpty()) << "classes without a line are listed";
+    EXPECT_EQ(shownLabel(toLines, QStringLiteral("Label1")), QStringLiteral("Abgleich OK"));
     j.click(toLines, QStringLiteral("Exit"));
     CloseSurveyWindow(j);
 
@@ -104,7 +104,7 @@ void CheckSumsAndReconciliations(Journey& j)
         shown = false;
         j.expectDialog(QString::fromUtf8(form), [&](QWidget* sums) {
             shown = true;
-            EXPECT_EQ(shownLabel(sums, QStringLiteral("GesamtStd")), QStringLiteral("Gesamt-Std: 29")) << item;
+            EXPECT_EQ(shownLabel(sums, QStringLiteral("GesamtStd")), QStringLiteral("Gesamt-Std: 37")) << item;
             j.click(sums, QStringLiteral("Exit"));
         });
         j.menu({QStringLiteral("Summen"), QString::fromUtf8(item)});
@@ -113,9 +113,8 @@ void CheckSumsAndReconciliations(Journey& j)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich UVD -> KLD")});
     QWidget* toClasses = j.window(QStringLiteral("frmAbgleichUVDKLD"));
     ASSERT_TRUE(toClasses) << "Abgleich UVD -> KLD is not shown";
-    ASSERT_EQ(j.grids(toClasses).size(), 1);
-    EXPECT_EQ(ColumnTexts(*j.grids(toClasses).first(), QStringLiteral("sp3")),
-              (QStringList{QStringLiteral("02KL"), QStringLiteral("02R"), QStringLiteral("03G")}));
+    EXPECT_TRUE(j.grids(toClasses).isEmpty()) << "lines without a class are listed";
+    EXPECT_EQ(shownLabel(toClasses, QStringLiteral("Label1")), QStringLiteral("Abgleich OK"));
     j.click(toClasses, QStringLiteral("Exit"));
     CloseSurveyWindow(j);
     EXPECT_TRUE(j.takeBoxes().isEmpty());
@@ -129,6 +128,9 @@ TEST(Journey, AdultCollege)
     // The office's default data from the inbox, and the addresses form they
     // open.
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100006.230"), QStringLiteral("Adressen"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The students of all three classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 75);
     ASSERT_FALSE(HasFatalFailure());
 
     // Every survey form and sheet of an adult-education college, as the menus offer them.
@@ -211,21 +213,23 @@ TEST(Journey, AdultCollege)
                     .checkedFlag = 17,
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
-    // The sheets: the college's classes have no rows there yet.
+    // The sheets: class 03G has no rows there yet. All of its 25 students
+    // live in one place; they were born in one year and none of them is a
+    // foreign national (the nationality is left empty).
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94Satz81ID"),
                      .column = QStringLiteral("X94S"),
-                     .valid = QStringLiteral("16"),
+                     .valid = QStringLiteral("24"),
                      .wrong = QStringLiteral("40000"),
                      .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("18"),
+                     .mended = QStringLiteral("25"),
                      .table = QStringLiteral("Satz94"),
                      .tableId = QStringLiteral("X94Satz81ID"),
                      .checkedFlag = 9,
                      .findingsGrid = 0,
-                     .before = enterSheetRow(QStringLiteral("03AG"),
+                     .before = enterSheetRow(QStringLiteral("03G"),
                                              {QStringLiteral("X94PLZ"), QStringLiteral("X94WO"), QStringLiteral("X94S")},
                                              {QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
                                               QStringLiteral("25")})});
@@ -242,13 +246,37 @@ TEST(Journey, AdultCollege)
                      .tableId = QStringLiteral("X95Satz81ID"),
                      .checkedFlag = 10,
                      .findingsGrid = 0,
-                     .before = enterSheetRow(QStringLiteral("03AG"),
+                     .before = enterSheetRow(QStringLiteral("03G"),
                                              {QStringLiteral("X95JAHR"), QStringLiteral("X95NAT"), QStringLiteral("X95S"),
                                               QStringLiteral("X95SW")},
-                                             {QStringLiteral("1995"), QStringLiteral("000"), QStringLiteral("25"),
+                                             {QStringLiteral("1995"), QString(), QStringLiteral("25"),
                                               QStringLiteral("12")})});
 
     RunTotalCheck(j);
+    // What the total check names as hard errors are the college's deliberate
+    // ones and no others, mended as a person mends them.
+    EXPECT_EQ(HardErrorsLeft(j),
+              (QStringList{QStringLiteral("6 AC PFE: "), QStringLiteral("6 AD341 PFE: "),
+                           QStringLiteral("12 B01B 00003: "), QStringLiteral("12 C01 00003: 00003"),
+                           QStringLiteral("12 F12 00002: 00002 Kombination Aufgabenfeld: 3-1-1-3")}));
+    // The birthday of the teacher Pfeil lacks its day (AC, AD341): typed in
+    // the teacher window.
+    MendCell(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
+                 .form = QStringLiteral("frmLID123"),
+                 .idColumn = QStringLiteral("L61LEHK"),
+                 .id = QStringLiteral("PFE"),
+                 .column = QStringLiteral("L61TT"),
+                 .value = QStringLiteral("17"),
+                 .table = QStringLiteral("Satz61")});
+    ASSERT_FALSE(HasFatalFailure());
+    // In the examination results, candidate 00002 takes no subject of the
+    // second field of tasks (F12): the fourth subject becomes history in
+    // place of biology; candidate 00003 has no mark of the course of
+    // education (B01B, C01): the evening grammar school's G.
+    MendCandidates(j, QStringLiteral("frmABIERGA"),
+                   {{QStringLiteral("00002"), QStringLiteral("X93F4"), QStringLiteral("GE")},
+                    {QStringLiteral("00003"), QStringLiteral("X93BKZ"), QStringLiteral("G")}});
+    ASSERT_FALSE(HasFatalFailure());
     // A comment explains the findings: the total check shows its notice no
     // more (an unexpected dialog would fail the journey).
     WriteComment(j, {.menu = {QStringLiteral("Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")},
@@ -256,11 +284,12 @@ TEST(Journey, AdultCollege)
                      .name = QStringLiteral("Anna Muster"),
                      .phone = QStringLiteral("0211 123456"),
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
+    // The total check once more, after the mends: no hard error is left.
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kAdultCollege);
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kAdultCollege, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, QStringLiteral("100006"));

@@ -378,21 +378,9 @@ void PupilImport(Journey& j)
 // above 4,0 (B10, C03), which is 3,5.
 void MendExaminationResults(Journey& j)
 {
-    const QStringList menu{kBelege, kMore, QStringLiteral("Abiturprüfungsergebnisse")};
-    for (const auto& [id, column, value] :
-         {std::tuple{QStringLiteral("00003"), QStringLiteral("X93F2"), QStringLiteral("GE")},
-          std::tuple{QStringLiteral("00004"), QStringLiteral("X93NOTE"), QStringLiteral("3,5")}}) {
-        SCOPED_TRACE(QString(id + u' ' + column).toStdString());
-        MendCell(j, {.menu = menu,
-                     .form = QStringLiteral("frmABIERGA"),
-                     .idColumn = QStringLiteral("X93SLN"),
-                     .id = id,
-                     .column = column,
-                     .value = value,
-                     .table = QStringLiteral("Satz93")});
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+    MendCandidates(j, QStringLiteral("frmABIERGA"),
+                   {{QStringLiteral("00003"), QStringLiteral("X93F2"), QStringLiteral("GE")},
+                    {QStringLiteral("00004"), QStringLiteral("X93NOTE"), QStringLiteral("3,5")}});
 }
 
 TEST(Journey, Gymnasium)

@@ -358,6 +358,22 @@ void MendCell(Journey& j, const CellMend& m)
     j.takeBoxes();
 }
 
+void MendCandidates(Journey& j, const QString& form, const QList<CandidateMend>& mends)
+{
+    for (const CandidateMend& m : mends) {
+        SCOPED_TRACE(QString(m.candidate + u' ' + m.column).toStdString());
+        MendCell(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                     .form = form,
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .id = m.candidate,
+                     .column = m.column,
+                     .value = m.value,
+                     .table = QStringLiteral("Satz93")});
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 void StartAnsweringSchoolData(Journey& j, const QString& school, const QList<std::pair<QString, QString>>& answers,
                               const QList<std::pair<QString, QString>>& shown)
 {
@@ -1074,13 +1090,15 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
     WorkGridForm(j, addresses);
 }
 
-void TypeAddressPupils(Journey& j, const QString& mark, int pupils)
+void TypeAddressPupils(Journey& j, const QString& mark, int pupils, const QStringList& menu)
 {
-    j.menu(BelegePath({"Adressen/Standorte"}));
+    j.menu(menu);
     QWidget* addresses = j.window(QStringLiteral("frmDependancen"));
     ASSERT_TRUE(addresses);
+    // An adult-education college counts students, in a sheet of its own.
+    const bool college = j.app().school.IsAdultEducationCollege;
     bool typed = false;
-    j.expectDialog(QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
+    j.expectDialog(college ? QStringLiteral("frmKLD323WBK_SU") : QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
         const QList<DataGrid*> grids = j.grids(totals);
         ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
         DataGrid& perAddress = *grids.first();
@@ -1094,7 +1112,7 @@ void TypeAddressPupils(Journey& j, const QString& mark, int pupils)
         typed = true;
         j.click(totals, QStringLiteral("OK"));
     });
-    j.click(addresses, QStringLiteral("Schülersummen"));
+    j.click(addresses, college ? QStringLiteral("Studier.-Summen") : QStringLiteral("Schülersummen"));
     EXPECT_TRUE(typed) << "the pupil totals did not open";
     EXPECT_EQ(StoredValue(j, QStringLiteral("Satz88"), QStringLiteral("K88S"), QStringLiteral("K88ADKZ"), mark).toInt(),
               pupils);

@@ -80,6 +80,15 @@ struct CellMend {
 };
 void MendCell(Journey& j, const CellMend& mend);
 
+// Candidates of the examination results window (the school kind's form)
+// mended one cell each, as MendCell mends them.
+struct CandidateMend {
+    QString candidate;  // X93SLN
+    QString column;
+    QString value;
+};
+void MendCandidates(Journey& j, const QString& form, const QList<CandidateMend>& mends);
+
 // The stored value of a field of a survey table's row of the school.
 QVariant StoredValue(Journey& j, const QString& table, const QString& field, const QString& idField,
                      const QVariant& id);
@@ -301,8 +310,11 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
 
 // The default data leave the pupils of each address to the school: the
 // pupils of the address of that mark typed in the pupil totals opened by
-// "Schülersummen" of the addresses window, and stored.
-void TypeAddressPupils(Journey& j, const QString& mark, int pupils);
+// "Schülersummen" ("Studier.-Summen" at an adult-education college) of the
+// addresses window, and stored; `menu` is the addresses form's menu path
+// where the school's menu names it otherwise.
+void TypeAddressPupils(Journey& j, const QString& mark, int pupils,
+                       const QStringList& menu = BelegePath({"Adressen/Standorte"}));
 
 // The delivery written and read back (WriteDeliveryFile), and the teachers
 // printed to PDF after the choice of their order (PrintToPdf).

@@ -271,21 +271,9 @@ TEST(Journey, VocationalCollege)
     // examination results window: candidate 00004 of section D01 left with
     // the kind of a vocational diploma (8K) in place of the Abitur (0K), and
     // candidate 00005 gives a birth year beyond the range of the college.
-    MendCell(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
-                 .form = QStringLiteral("frmABIERBK"),
-                 .idColumn = QStringLiteral("X93SLN"),
-                 .id = QStringLiteral("00004"),
-                 .column = QStringLiteral("X93ABGART"),
-                 .value = QStringLiteral("0K"),
-                 .table = QStringLiteral("Satz93")});
-    ASSERT_FALSE(HasFatalFailure());
-    MendCell(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
-                 .form = QStringLiteral("frmABIERBK"),
-                 .idColumn = QStringLiteral("X93SLN"),
-                 .id = QStringLiteral("00005"),
-                 .column = QStringLiteral("X93GEB"),
-                 .value = QStringLiteral("1985"),
-                 .table = QStringLiteral("Satz93")});
+    MendCandidates(j, QStringLiteral("frmABIERBK"),
+                   {{QStringLiteral("00004"), QStringLiteral("X93ABGART"), QStringLiteral("0K")},
+                    {QStringLiteral("00005"), QStringLiteral("X93GEB"), QStringLiteral("1985")}});
     ASSERT_FALSE(HasFatalFailure());
     // A comment explains the findings: the total check shows its notice no
     // more (an unexpected dialog would fail the journey).

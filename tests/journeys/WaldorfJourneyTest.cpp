@@ -60,6 +60,9 @@ TEST(Journey, Waldorf)
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100007.230"), QStringLiteral("Adressen und Vorjahresschüler"),
                                     BelegePath({"Adressen und Vorjahresschüler"}));
     ASSERT_FALSE(HasFatalFailure());
+    // The pupils of both classes learn at address A.
+    TypeAddressPupils(j, QStringLiteral("A"), 54, BelegePath({"Adressen und Vorjahresschüler"}));
+    ASSERT_FALSE(HasFatalFailure());
 
     // With the default data read, the school's address of the current
     // year is there: the class window opens without a notice.
@@ -95,10 +98,10 @@ TEST(Journey, Waldorf)
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42FSP"),
                      .column = QStringLiteral("S4222"),
-                     .valid = QStringLiteral("41"),
+                     .valid = QStringLiteral("21"),
                      .wrong = QStringLiteral("abc"),
                      .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("40"),
+                     .mended = QStringLiteral("20"),
                      .table = QStringLiteral("Satz42"),
                      .tableId = QStringLiteral("S42FSP"),
                      // The religion window's runs leave the SCD011 flag to
@@ -119,26 +122,28 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 7});
     ASSERT_FALSE(HasFatalFailure());
 
-    // The residence and age sheets have no rows yet: one each for the first
-    // class, 01.
+    // Six boys of the first class, 01A, live in Bonn and were born in
+    // 2016: the person adds a row for them to each sheet and takes them
+    // from the class's row of Düsseldorf and of 2017.
     EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
                     .cells = {{QStringLiteral("X94PLZ"), QStringLiteral("53111")},
                               {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
-                              {QStringLiteral("X94S"), QStringLiteral("26")}},
+                              {QStringLiteral("X94S"), QStringLiteral("6")}},
                     .table = QStringLiteral("Satz94")});
     ASSERT_FALSE(HasFatalFailure());
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94PLZ"),
+                     .row = 2,  // Düsseldorf, after Bonn
                      .column = QStringLiteral("X94S"),
-                     .valid = QStringLiteral("25"),
+                     .valid = QStringLiteral("21"),
                      .wrong = QStringLiteral("40000"),
                      .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
-                     .mended = QStringLiteral("26"),
+                     .mended = QStringLiteral("20"),
                      .table = QStringLiteral("Satz94"),
                      .tableId = QStringLiteral("X94PLZ"),
                      .checkedFlag = 9,
@@ -149,22 +154,23 @@ TEST(Journey, Waldorf)
                     .form = QStringLiteral("frmKLD323_Alter"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
-                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2017")},
-                              {QStringLiteral("X95S"), QStringLiteral("26")},
-                              {QStringLiteral("X95SW"), QStringLiteral("13")}},
+                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2016")},
+                              {QStringLiteral("X95S"), QStringLiteral("6")},
+                              {QStringLiteral("X95SW"), QStringLiteral("0")}},
                     .table = QStringLiteral("Satz95")});
     ASSERT_FALSE(HasFatalFailure());
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
-                     .idColumn = QStringLiteral("X95S"),
-                     .column = QStringLiteral("X95JAHR"),
-                     .valid = QStringLiteral("2016"),
-                     .wrong = QStringLiteral("zwei"),
-                     .message = QStringLiteral("Falsches Geburtsjahr!"),
-                     .mended = QStringLiteral("2017"),
+                     .idColumn = QStringLiteral("X95JAHR"),
+                     .row = 2,  // 2017, after 2016
+                     .column = QStringLiteral("X95S"),
+                     .valid = QStringLiteral("21"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("20"),
                      .table = QStringLiteral("Satz95"),
-                     .tableId = QStringLiteral("X95S"),
+                     .tableId = QStringLiteral("X95JAHR"),
                      .checkedFlag = 10,
                      .findingsGrid = 0});
     ASSERT_FALSE(HasFatalFailure());
@@ -196,6 +202,31 @@ TEST(Journey, Waldorf)
     EXPECT_TRUE(FormChecked(j, 17)) << "the total check did not mark the boarding places checked";
     EXPECT_TRUE(FormChecked(j, 24)) << "the total check did not mark the support groups checked";
 
+    // What holds the delivery are the school's deliberate errors alone.
+    EXPECT_EQ(HardErrorsLeft(j), (QStringList{QStringLiteral("6 BCV LIN: "), QStringLiteral("6 CB LIN: "),
+                                              QStringLiteral("8 AA11 05A: "),
+                                              QStringLiteral("8 BD11 KLD-Gesamtfehler: ")}));
+    // They are mended as a person does: the full-time teacher LIN owes 28
+    // hours, not 24 (BCV, and CB, since the teacher's hours by education
+    // level count the 28 and an extra hour) ...
+    MendCell(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
+                 .form = QStringLiteral("frmLID123"),
+                 .idColumn = QStringLiteral("L61LEHK"),
+                 .id = QStringLiteral("LIN"),
+                 .column = QStringLiteral("L61PS"),
+                 .value = QStringLiteral("28"),
+                 .table = QStringLiteral("Satz61")});
+    ASSERT_FALSE(HasFatalFailure());
+    // ... and class 05A has no class kind (AA11).
+    MendCell(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
+                 .form = QStringLiteral("frmKLD323"),
+                 .idColumn = QStringLiteral("K81KLAK"),
+                 .id = QStringLiteral("05A"),
+                 .column = QStringLiteral("K81KART"),
+                 .value = QStringLiteral("00"),
+                 .table = QStringLiteral("Satz81")});
+    ASSERT_FALSE(HasFatalFailure());
+
     // A school that commented its findings is not told about them again.
     WriteComment(j, {.menu = BelegePath({"Kommentarfenster/Kontaktperson"}),
                      .comment = QStringLiteral("Die Eurythmie wird epochenweise erteilt."),
@@ -203,12 +234,26 @@ TEST(Journey, Waldorf)
                      .phone = QStringLiteral("0211 123456"),
                      .email = QStringLiteral("muster@example.org")});
     ASSERT_FALSE(HasFatalFailure());
+    // At the next start the person answers in the school data window the
+    // care that the school says another school offers, though it is no open
+    // all-day school (BD11): it is not offered.
+    StartAnsweringSchoolData(j, kWaldorfSchool,
+                             {{QStringLiteral("Combo1"), QStringLiteral("nicht angeboten (Beispieldaten)")}},
+                             {{QStringLiteral("Combo1"), QStringLiteral("von einer anderen Schule angeboten (Beispieldaten)")}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz01"), QStringLiteral("B01Betreuung"), QStringLiteral("zSNR"),
+                          kWaldorfSchool)
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("2"));
+    // The total check once more, after the mends: no hard error is left.
     // (The driver fails the journey on a notice it does not expect.)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
 
-    // The delivery for the office, written and read back; the teachers
-    // printed to PDF.
-    DeliverAndPrintTeachers(j, kWaldorfSchool);
+    // The delivery for the office, written and read back without the
+    // office's switch; the teachers printed to PDF.
+    DeliverAndPrintTeachers(j, kWaldorfSchool, OfficeSwitch::NotNeeded);
     ASSERT_FALSE(HasFatalFailure());
 
     // Everything entered is still there after the program starts again.

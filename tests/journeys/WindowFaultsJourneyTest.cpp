@@ -809,7 +809,7 @@ TEST(Journey, CancelledPupilImport)
         return rows;
     };
     const QStringList before = stored();
-    ASSERT_TRUE(before.contains(QStringLiteral("01/01/"))) << before.join(u',').toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("01A/01/"))) << before.join(u',').toStdString();
     ASSERT_TRUE(before.contains(QStringLiteral("0001/01"))) << before.join(u',').toStdString();
 
     auto evaluation = std::make_unique<app::EvaluationProgram>(j.programDir(), u" /" + school, [](int) {});

@@ -433,7 +433,7 @@ TEST_F(StartupRepairsTest, DemoDefaultDataGiveEachSchoolItsOwnTeachersAndTrack)
          "SON|Sonne (Beispieldaten)||07|1959|4||L|V|28",
          "BER|01;KLE|01;SON|01/BER|01;BER|02/BER|D;BER|ER;KLE|KR;KLE|M;SON|KR/BER|3|510/KLE|2|170/SON|2|370", "", "3"},
         {"100004", "", "/////", "10|S01|LE|8|4|1|1|-1", "0"},
-        {"100006", "NOL|Nolte (Beispieldaten)|03|06|1971|3|000|L|V|25.5;PFE|Pfeil (Beispieldaten)|17|02|1983|4|000|L|T|12.75",
+        {"100006", "NOL|Nolte (Beispieldaten)|03|06|1971|3||L|V|25;PFE|Pfeil (Beispieldaten)|17|02|1983|4|000|U|T|12",
          "//NOL|D;NOL|M;PFE|E;PFE|KR///", "", "2"},
     };
     for (const Case& c : cases) {

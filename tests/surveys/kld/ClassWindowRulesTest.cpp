@@ -190,7 +190,7 @@ TEST_F(ClassWindowRulesDbTest, ANewClassTakesTheNextIdOverAllSchools)
 TEST_F(ClassWindowRulesDbTest, AnAdultCollegeLooksUpTheSectionOfTheCourseMark)
 {
     SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
-    const NewClassRow evening = NewClassRowKeys(t.app, QStringLiteral("01"), QStringLiteral("AR"));
+    const NewClassRow evening = NewClassRowKeys(t.app, QStringLiteral("01"), QStringLiteral("R"));
     ASSERT_TRUE(evening.section.has_value());
     EXPECT_EQ(*evening.section, QStringLiteral("A02"));
     EXPECT_FALSE(evening.subjectClass.has_value());

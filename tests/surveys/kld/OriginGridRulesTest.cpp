@@ -153,7 +153,7 @@ TEST_F(ChildGridEntryTest, TheOriginListsFollowTheSchoolForm)
         int firstColumn;
     };
     const Case cases[] = {
-        {"WB", false, "k82kart1", {u"7"_s, u"4"_s, u"1"_s}, 12000, 400},  // by Sortierung
+        {"WB", false, "k82kart1", {u"7"_s, u"4"_s, u"1"_s, u"V"_s, u"W"_s}, 12000, 400},  // by Sortierung
         {"WB", false, "k82kart2", {u"1"_s, u"2"_s}, 6000, 400},
         {"WB", false, "K82SF", {u"BK"_s}, 10000, 400},
         {"GY", false, "K82SF", {u"G "_s, u"GE"_s}, 10000, 400},

@@ -76,9 +76,9 @@ TEST_F(TeachingListsTest, CellListsByVariantKindAndGrid)
         {"100006", "WB", TeachingVariant::AdultEducation, "U71JG", "F", true, false, "02"},
         {"163910", "WB", TeachingVariant::AdultEducation, "U71P", "H", true, false, "KS"},
         // Other colleges: the marks of their attached school forms.
-        {"100006", "WB", TeachingVariant::AdultEducation, "U71P", "H", true, false, "AG,AR"},
+        {"100006", "WB", TeachingVariant::AdultEducation, "U71P", "H", true, false, "G,R"},
         {"100006", "WB", TeachingVariant::AdultEducation, "U71AG", "H", true, false, "71,72,KL"},
-        {"100007", "FW", TeachingVariant::Waldorf, "U71JG", "", true, false, "01,13"},
+        {"100007", "FW", TeachingVariant::Waldorf, "U71JG", "", true, false, "01,05,13"},
         {"164264", "FW", TeachingVariant::Waldorf, "U71JG", "", true, false, "11"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71TK", "", true, false, "A"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71AG", "", true, false, "FK,KL"},

@@ -81,7 +81,7 @@ TEST_F(TeachingValidationTest, EveryRuleRefusesAWrongValueAndTakesARightOne)
         {"100002", "GY", TeachingVariant::General, "U71BU", main, "E", "I", QStringLiteral("Falsche Sprache.")},
         {"100006", "WB", TeachingVariant::AdultEducation, "U71JG", main, "01", "02",
          QStringLiteral("Falsche Semesternummerr.")},
-        {"100006", "WB", TeachingVariant::AdultEducation, "U71P", main, "AR", "", QStringLiteral("Falsches Bildungsgangkennzeichen.")},
+        {"100006", "WB", TeachingVariant::AdultEducation, "U71P", main, "R", "", QStringLiteral("Falsches Bildungsgangkennzeichen.")},
         {"163910", "WB", TeachingVariant::AdultEducation, "U71P", main, "KS", "AR",
          QStringLiteral("Falsches Bildungsgangkennzeichen.")},
         {"100006", "WB", TeachingVariant::AdultEducation, "U71FACH", main, "D", "", QStringLiteral("Falsches Fach.")},

@@ -79,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                        u"Abi gesamt|K21|2|D06 10500 8K 1960 Nationalität: 000"_s,
                        u"Abi gesamt|K22|2|D01 10100 8K 2004 Nationalität: 000"_s,
                        u"Abi gesamt|K22|2|D02 12000 4K 2005 Nationalität: 121"_s}},
-        // The adult-education college: the course marks "B" and none; its
-        // leavers differ from its candidates in a birth year.
+        // The adult-education college: candidate 00002 without a subject of
+        // the second task field, 00003 without a course mark; its leavers
+        // with the Abitur differ from its candidates in their birth years.
         SampleRunCase{"100006",
-                      {u"00001|B01B|1|B"_s, u"00001|F07|2|00001"_s, u"00002|B01B|1|B"_s, u"00002|F07|2|00002"_s,
+                      {u"00001|F07|2|00001"_s, u"00002|F07|2|00002"_s,
                        u"00002|F12|1|00002 Kombination Aufgabenfeld: 3-1-1-3"_s, u"00003|B01B|1|"_s,
-                       u"00003|C01|1|00003"_s, u"00003|F07|2|00003"_s, u"Abi gesamt|H12|2|Bildungsgang K"_s,
-                       u"Abi gesamt|H22|2|Bildungsgang = K"_s, u"Abi gesamt|K12|2|1998"_s,
+                       u"00003|C01|1|00003"_s, u"00003|F07|2|00003"_s, u"Abi gesamt|K12|2|1998"_s,
                        u"Abi gesamt|K22|2|1995 Nationalität: 000"_s, u"Abi gesamt|K22|2|1996 Nationalität: 000"_s}},
         // The Waldorf school: passed candidates without leavers with the
         // Abitur.

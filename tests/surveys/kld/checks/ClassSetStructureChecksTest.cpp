@@ -317,9 +317,9 @@ TEST_F(ClassSetStructureChecksTest, EveryAttachedFormIsCoveredByAClass)
         {"Waldorf AB without classes", ClassSetSchool("FW", {{u"GY"_s, {}}}, kind("AB")), {}, "BC1", BC1, true},
         {"Waldorf of kind A passes", ClassSetSchool("FW", {{u"GY"_s, {}}}, kind("A")), {}, "BC1", BC1, false},
         {"adult education: each track by its marker", ClassSetSchool("WB", {{u"A02"_s, {}}, {u"B02"_s, {}}}),
-         {adultTrack("AR"), adultTrack("AG")}, "BC1", BC1, false},
+         {adultTrack("R"), adultTrack("G")}, "BC1", BC1, false},
         {"adult education: a track without class", ClassSetSchool("WB", {{u"A02"_s, {}}, {u"B02"_s, {}}}),
-         {adultTrack("AR")}, "BC1", BC1, true},
+         {adultTrack("R")}, "BC1", BC1, true},
     });
     // The markers are the check's own: the school's attached forms are not
     // changed.

@@ -413,9 +413,9 @@ protected:
 // the school's teachers. At the grammar school every class reaches it: the
 // class teachers of 05A, 05B and EF are not among its sample teachers;
 // Q2 passes, with its class teacher ALT among them and teaching lines of its
-// grade. At the adult-education college the class
-// 03AG has no teaching lines. Every other demo class lacks a mandatory entry
-// and is checked no further.
+// grade. At the adult-education college every class has its teaching
+// lines. Every other demo class lacks a mandatory entry and is checked no
+// further.
 TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
@@ -423,7 +423,7 @@ TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
     const QStringList primary = {u"2EA|KLD|"_s};
     const QList<std::tuple<QString, QString, QStringList>> schools = {
         {u"100001"_s, u"G "_s, primary},   {u"100002"_s, u"GY"_s, {u"05A|KLD|"_s, u"05B|KLD|"_s, u"EF|KLD|"_s}}, {u"100003"_s, u"GE"_s, {}},
-        {u"100004"_s, u"S "_s, {}},        {u"100006"_s, u"WB"_s, {u"03AG|KLDA|"_s}},
+        {u"100004"_s, u"S "_s, {}},        {u"100006"_s, u"WB"_s, {}},
         {u"100007"_s, u"FW"_s, {}}};
     QSet<QString> beforeGate;
     for (const QList<ClassCheck>* table : {&MandatoryEntryChecks(), &EntryCombinationChecks()})

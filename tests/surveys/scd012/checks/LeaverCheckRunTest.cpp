@@ -326,16 +326,24 @@ TEST(LeaverCheckRun, EveryCodeHasACatalogueRowForItsDemoSchoolForms)
 }
 
 // The demo schools' sample tracks record findings of the families, each
-// classed by the catalogue.
+// classed by the catalogue. The adult-education college's leavers agree
+// with its rules, so its evening secondary school's leaver is given a
+// leaving kind the college does not know.
 TEST(LeaverCheckRun, TheDemoSchoolsTracksRecordFindings)
 {
     const struct {
         const char16_t* number;
         const char16_t* form;
-    } schools[] = {{u"100005", u"BK"}, {u"100006", u"WB"}, {u"100007", u"FW"}, {u"100002", u"GY"}};
+        const char16_t* fault;
+    } schools[] = {{u"100005", u"BK", nullptr},
+                   {u"100006", u"WB", u"UPDATE Satz54 SET V54AART = '4' WHERE zSNR = '100006' AND V54SFZ = 'R'"},
+                   {u"100007", u"FW", nullptr},
+                   {u"100002", u"GY", nullptr}};
     for (const auto& s : schools) {
         LeaverCheckHarness h(QString::fromUtf16(s.number), QString::fromUtf16(s.form));
         testing_support::InsertSampleSurveyRows(*h.t.app.db.SurveyDb, {QStringLiteral("Satz51"), QStringLiteral("Satz54")});
+        if (s.fault)
+            h.t.survey(QString::fromUtf16(s.fault));
         const LeaverRunDefinition def = LeaverCheckRunDefinition(h.t.app, h.windows);
         plausi::RunChecks(h.t.app, def, plausi::CheckRunMode::AllRecords);
         EXPECT_FALSE(h.findings().isEmpty()) << QString::fromUtf16(s.number).toStdString();

@@ -156,7 +156,10 @@ TEST(LeaverDirectoryChecks, SubjectClassesAndFociOfTheSchool)
                  {"BD44A focus of flag 4", "BD44A", "W04", "12", false, false, 0, "ES"},
                  {"BD44A focus of flag 1", "BD44A", "W04", "12", true, false, 0, "LE"},
                  {"BD44A unknown focus", "BD44A", "W04", "12", true, false, 0, "XY"},
-                 {"BD44B no second focus in the table", "BD44B", "W04", "12", true},
+                 {"BD44A no focus", "BD44A", "W04", "12", false},
+                 {"BD44B no second focus", "BD44B", "W04", "12", false},
+                 {"BD44B second focus of flag 4", "BD44B", "W04", "12", false, false, 0, "", "", "ES"},
+                 {"BD44B unknown second focus", "BD44B", "W04", "12", true, false, 0, "", "", "XY"},
              });
     // The class checks read the foci of classes (flags 1 and 2); the leaver
     // checks run after them still read the foci of leavers (flags 2 and 4).

@@ -1,9 +1,9 @@
 // A full run of the checks that hold the lines against the class data, the
 // teachers, the master record and the upper school over the demo schools'
 // sample lines and classes: the grammar school's answer on bilingual
-// teaching left open, the Waldorf school's area "K" without its classes
-// (the Waldorf area checks left out where UKA failed), the adult-education
-// college's course without its class.
+// teaching left open, the Waldorf school's lessons agreeing with its
+// classes (and two lessons of area "K" beside them without their classes),
+// the adult-education college's course without its class.
 #include "TeachingCheckHarness.h"
 
 #include "surveys/uvd/checks/TeachingCheckGroups.h"
@@ -55,7 +55,27 @@ TEST(ClassChecksSampleRun, GrammarSchool)
 
 TEST(ClassChecksSampleRun, WaldorfSchool)
 {
-    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")),
+    // The lessons of grades 01 and 05 of area A, whole classes of the two
+    // classes of those grades.
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")), QStringList{});
+}
+
+TEST(ClassChecksSampleRun, WaldorfLessonsOfAnAreaWithoutItsClasses)
+{
+    // Beside the school's lines two lessons of area "K" (Kolleg), which none
+    // of its classes is: 6 pupils, 3 of them girls, of grade 05, which has
+    // classes of area A only, and of grade 03, which has no class at all
+    // (the Waldorf area checks left out where UKA failed).
+    TeachingRunFixture f;
+    f.asSchool(QStringLiteral("FW"), QStringLiteral("100007"));
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71"), QStringLiteral("Satz81")});
+    const QString insert = QStringLiteral(
+        "INSERT INTO Satz71 (U71SatzID, zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71TK, U71AG, U71WST, U71FACH, U71S, "
+        "U71SW, U71FREMD, U71ZSTD, aktiv) VALUES (?, ?, ?, 1, 'H', ?, 'K', 'KL', 2, ?, 6, 3, 0, 2, -1)");
+    f.t.survey(insert, {6401, f.school(), QStringLiteral("0003"), QStringLiteral("05"), QStringLiteral("G")});
+    f.t.survey(insert, {6402, f.school(), QStringLiteral("0004"), QStringLiteral("03"), QStringLiteral("E")});
+    f.run(CheckRunMode::AllRecords, ClassDataFunctions());
+    EXPECT_EQ(f.findings(),
               (QStringList{QStringLiteral("00036401|UKC|1"), QStringLiteral("00036401|UKR4|1"),
                            QStringLiteral("00036401|UKT7|1"), QStringLiteral("00036401|UKT8|1"),
                            QStringLiteral("00046402|UKA|1"), QStringLiteral("00046402|UKC|1")}));
@@ -67,24 +87,13 @@ namespace {
 
 TEST(ClassChecksSampleRun, AdultEducationCollege)
 {
-    // No teachers (none is loaded); a pupil line of course "KL" and semester
-    // "02" without its class; the course "R" of semester "02" without its
-    // class, group kind 71 without a class of course "G" or "K", the subject
-    // "GO", 7 units of 45 minutes and 3 participants; in semester 03 group
-    // kind 72 and a one-letter subject of kind 71 above 270 minutes, "TC"
-    // without a class of course "R" or "G" and with 3 participants, and
-    // evangelical religion without the entry.
-    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006")),
-              (QStringList{QStringLiteral("000112|ULA|1"), QStringLiteral("000113|UKB|1"),
-                           QStringLiteral("00026403|UKB|1"), QStringLiteral("00026403|UKN1|1"),
-                           QStringLiteral("00026403|UKO2|1"), QStringLiteral("00026403|UKR|1"),
-                           QStringLiteral("00026403|ULA|1"), QStringLiteral("00026403|UM|1"),
-                           QStringLiteral("00026403|UP|2"), QStringLiteral("00036404|ULA|1"),
-                           QStringLiteral("00036404|UO|1"), QStringLiteral("00046405|ULA|1"),
-                           QStringLiteral("00046405|UN|1"), QStringLiteral("00056406|UKB|1"),
-                           QStringLiteral("00056406|UKN2|1"), QStringLiteral("00056406|UKQ|1"),
-                           QStringLiteral("00056406|ULA|1"), QStringLiteral("00056406|UP|2"),
-                           QStringLiteral("00066407|ULA|1"), QStringLiteral("00066407|ULD|1")}));
+    // With its teachers and their subject entries, the college's lessons
+    // agree with its classes of the semester and course of education, with
+    // its teachers and with the limits of its courses.
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006"),
+                                     {QStringLiteral("Satz71"), QStringLiteral("Satz81"), QStringLiteral("Satz61"),
+                                      QStringLiteral("Satz64")}),
+              QStringList());
 }
 
 }  // namespace

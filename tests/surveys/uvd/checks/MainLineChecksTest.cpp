@@ -84,7 +84,7 @@ void RunMainCheckCases(const std::vector<MainCheckCase>& cases)
                 f.t.app, {QStringLiteral("SF_Kennzeichen"),
                           [](core::App&) {
                               return platform::db::BoundStatement{
-                                  QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"), {}};
+                                  QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'R'"), {}};
                           },
                           {{QStringLiteral("Kennzeichen")}}}).ok());
         }
@@ -129,20 +129,20 @@ TEST(MainLineChecksTest, Ta001ByCaseAndGradeList)
          {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "A"; })}, "TA001", false},
         {"a Waldorf lesson of an area not loaded", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "B"; })},
          "TA001", true},
-        {"a Waldorf lesson of a grade not allowed", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "05"; l.tk = "A"; })},
+        {"a Waldorf lesson of a grade not allowed", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "03"; l.tk = "A"; })},
          "TA001", true},
         {"a Waldorf lesson without group kind", "FW",
          {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "A"; l.ag = ""; })}, "TA001", true},
-        {"an adult-education course", "WB", {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; })}, "TA001",
+        {"an adult-education course", "WB", {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "R"; })}, "TA001",
          false},
         {"an adult-education course of another track", "WB",
          {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "XX"; })}, "TA001", true},
         {"an adult-education course without teacher", "WB",
-         {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; l.lehk = ""; })}, "TA001", true},
+         {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "R"; l.lehk = ""; })}, "TA001", true},
         {"an adult-education HU lesson", "WB",
-         {With(kHu98, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; })}, "TA001", false},
+         {With(kHu98, [](MainCheckLine& l) { l.jg = "01"; l.p = "R"; })}, "TA001", false},
         {"an adult-education HU lesson with a group kind", "WB",
-         {With(kHu98, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; l.ag = "10"; })}, "TA001", true},
+         {With(kHu98, [](MainCheckLine& l) { l.jg = "01"; l.p = "R"; l.ag = "10"; })}, "TA001", true},
     });
 }
 

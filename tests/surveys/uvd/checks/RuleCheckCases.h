@@ -109,13 +109,13 @@ inline void RunCases(const std::vector<Table>& tables, const std::vector<Case>& 
         for (const Table& table : tables)
             Fill(f, table);
         if (c.form == std::string_view("WB")) {
-            // The college's track "AR", as its attached school forms would
+            // The college's track "R", as its attached school forms would
             // choose it.
             EXPECT_TRUE(plausi::State(f.t.app).rules.load(
                 f.t.app, {QStringLiteral("SF_Kennzeichen"),
                           [](core::App&) {
                               return platform::db::BoundStatement{
-                                  QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'AR'"), {}};
+                                  QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE Kennzeichen = 'R'"), {}};
                           },
                           {{QStringLiteral("Kennzeichen")}}}).ok());
         }

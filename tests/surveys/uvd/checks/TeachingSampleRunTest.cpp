@@ -38,15 +38,11 @@ QStringList SampleRunFindings(const QString& school)
 
 TEST(TeachingSampleRun, AdultEducationCollege)
 {
-    // The college's own: semester 03's group kind 72 (UO) and one-letter
-    // subject "m" of kind 71 (UN) above 270 minutes, "m" no subject in
-    // capitals, "TC" without a class of course "G" or "R" (UKN2, UKQ) and
-    // with 3 participants (UP), evangelical religion taught with the
-    // catholic entry only (ULD, ULE). The demo's code tables know neither
-    // the course marks "K", "G", "R" nor the group kinds of its courses for
-    // the grades (UA012, UC), and its semester rows lack the completion the
-    // main lines ask for (TA001); the older lines have no teacher.
-    EXPECT_EQ(SampleRunFindings(u"100006"_s), (QStringList{u"000112|TA001|1"_s, u"000112|UA0120|1"_s, u"000112|UA03|1"_s, u"000112|UFN|1"_s, u"000112|UGN|1"_s, u"000112|ULA|1"_s, u"000113|TB001|1"_s, u"000113|UC012|1"_s, u"000113|UC0120|1"_s, u"000113|UFN|1"_s, u"000113|UGN|1"_s, u"000113|UKB|1"_s, u"00026403|TA001|1"_s, u"00026403|UA011|1"_s, u"00026403|UA012|1"_s, u"00026403|UA022|1"_s, u"00026403|UA03|1"_s, u"00026403|UC|1"_s, u"00026403|UKB|1"_s, u"00026403|UKN1|1"_s, u"00026403|UKO2|1"_s, u"00026403|UKR|1"_s, u"00026403|ULA|1"_s, u"00026403|UM|1"_s, u"00026403|UP|2"_s, u"00036404|TA001|1"_s, u"00036404|UA012|1"_s, u"00036404|UC|1"_s, u"00036404|UO|1"_s, u"00046405|TA001|1"_s, u"00046405|UA012|1"_s, u"00046405|UA022|1"_s, u"00046405|UC|1"_s, u"00046405|UN|1"_s, u"00056406|TA001|1"_s, u"00056406|UA012|1"_s, u"00056406|UC|1"_s, u"00056406|UKB|1"_s, u"00056406|UKN2|1"_s, u"00056406|UKQ|1"_s, u"00056406|UP|2"_s, u"00066407|TA001|1"_s, u"00066407|UA012|1"_s, u"00066407|ULD|1"_s, u"00066407|ULE|2"_s, u"UVD-Gesamtfehler|UKD1|1"_s}));
+    // Lessons of the evening secondary school's classes 01R and 03R and the
+    // evening grammar school's class 03G, each of the whole class with its
+    // students, in German, mathematics and English, taught by the college's
+    // teachers, pass every teaching check.
+    EXPECT_EQ(SampleRunFindings(u"100006"_s), QStringList());
 }
 
 TEST(TeachingSampleRun, GrammarSchool)
