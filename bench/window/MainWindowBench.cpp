@@ -165,10 +165,12 @@ void CloseWindows(Journey& j)
     }
 }
 
-// The run and the wait for "Bereit", through one function of their own so
-// that a profile counts them by its name, e.g.
+// The run (or the start) and the wait for "Bereit", through one function of
+// their own so that a profile counts them by its name, e.g.
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredRun*'
 //       build/bench/bench_main_window --benchmark_filter='College/4/TotalCheck' --benchmark_min_time=0.001s
+// With --dump-after='*MeasuredRun*' each run is a profile of its own: the
+// first total check after a start beside a repeated one.
 [[gnu::noinline]] bool MeasuredRun(Journey& j, const std::function<void()>& run)
 {
     run();
@@ -251,8 +253,7 @@ void BM_Start(benchmark::State& state, SchoolCase school)
         state.PauseTiming();
         p.journey->quit();
         state.ResumeTiming();
-        Start(p);
-        if (!WaitForReady(*p.journey)) {
+        if (!MeasuredRun(*p.journey, [&] { Start(p); })) {
             state.SkipWithError("the start did not end in \"Bereit\"");
             return;
         }

@@ -575,21 +575,35 @@ Status RecodeCourseOfEducation(core::App& app, const QString& source)
         {"IL", "'IS', 'IR'"},
         {"MU", "'CO'"},
     };
+    // One pass counts what the renames below would touch: old subject codes,
+    // JU classes and EP classes. In a school's normal state there is no old
+    // code and no EP class, and the passes of the renames are spared.
+    QStringList everyOld;
     for (const auto& [code, old] : subjects)
-        if (Status st = run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code) + u"' WHERE Trim("
-                                + subject + u") IN (" + QLatin1String(old) + u')' + filter,
-                            school);
-            !st)
-            return st;
+        everyOld << QLatin1String(old);
+    const QString oldRow = u"Trim(" + subject + u") IN (" + everyOld.join(u", ") + u')';
+    const QString juRow = lines ? QStringLiteral("U71JG = 'JU'") : QStringLiteral("Left(Klasse, 2) = 'JU'");
+    const QString epRow = u"Left(" + classColumn + u", 2) = 'EP'" + (lines ? QStringLiteral(" OR U71JG = 'EP'") : QString());
+    auto counted = t.db->openRecordset(u"SELECT Sum(IIf(" + oldRow + u", 1, 0)), Sum(IIf(" + juRow + u", 1, 0)), Sum(IIf("
+                                           + epRow + u", 1, 0)) FROM " + t.table
+                                           + (lines ? QStringLiteral(" WHERE zSNR = ?") : QString()),
+                                       school);
+    if (!counted.ok())
+        return counted.error();
+    const auto sumOf = [&](int column) { return platform::db::toLong(counted.value()->value(column)); };
+    const qint64 oldSubjects = sumOf(0);
+    const qint64 juClasses = sumOf(1);
+    const qint64 epClasses = sumOf(2);
+    counted.value().reset();
+    if (oldSubjects > 0)
+        for (const auto& [code, old] : subjects)
+            if (Status st = run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code)
+                                    + u"' WHERE Trim(" + subject + u") IN (" + QLatin1String(old) + u')' + filter,
+                                school);
+                !st)
+                return st;
     // The class prefix EP became JU, unless the source already has a JU class.
-    if (app.school.IsVocationalCollege)
-        return {};
-    const QString juTest = lines ? QStringLiteral("SELECT Count(*) FROM Satz71 WHERE U71JG = 'JU' AND zSNR = ?")
-                                 : u"SELECT Count(*) FROM " + t.table + u" WHERE Left(Klasse, 2) = 'JU'";
-    const auto ju = run.count(juTest, school);
-    if (!ju)
-        return ju.error();
-    if (ju.value() > 0)
+    if (app.school.IsVocationalCollege || juClasses > 0 || epClasses == 0)
         return {};
     if (Status st = run(prefixStatement(t.table, classColumn, lines), school); !st)
         return st;

@@ -374,7 +374,10 @@ Status catalogueMigrations(Repairs& r)
 // B20, B21
 Status teachingLineHours(Repairs& r)
 {
-    return r.survey({QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE U71WST > 0;"),
+    // Only the lines whose counted hours differ are written: in the normal
+    // state none.
+    return r.survey({QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE U71WST > 0 "
+                                    "And (IsNull(U71ZSTD) Or U71ZSTD <> U71WST);"),
                      QStringLiteral("UPDATE Satz71 SET U71TK = '' WHERE Trim(U71TK) = '0';")});
 }
 
@@ -461,7 +464,7 @@ Status leaverDetailTracks(Repairs& r)
 {
     if (!r.schoolHas(QStringLiteral("Satz54")))
         return {};
-    return r.survey(surveys::scd012::LeaverKeyCopyStatements(), r.school());
+    return r.survey(surveys::scd012::LeaverKeyCopyStatement(), r.school());
 }
 
 // B31

@@ -358,6 +358,34 @@ TEST_F(CatalogueMigrationsTest, TeachingLinesOfEachSource)
     }
 }
 
+// Each old code is renamed when it is the school's only one, and a line
+// whose grade alone is still EP gets JU: no old value is passed over.
+TEST_F(CatalogueMigrationsTest, TeachingLinesWithASingleOldValueAreRecoded)
+{
+    struct Case {
+        const char* subject;
+        const char* klass;
+        const char* grade;
+        const char* expected;  // class, grade, subject
+    };
+    const Case cases[] = {
+        {"E7", "07b", "07", "07b|07|E"}, {"P5", "07b", "07", "07b|07|P"}, {"U0", "07b", "07", "07b|07|U"},
+        {"IS", "07b", "07", "07b|07|IL"}, {"CO", "07b", "07", "07b|07|MU"}, {"D", "07b", "EP", "07b|JU|D"},
+        {"D", "EPc", "07", "JUc|07|D"},
+    };
+    login(kA, QStringLiteral("R "));
+    const QStringList columns = {QStringLiteral("zSNR"), QStringLiteral("U71FACH"), QStringLiteral("U71XYKL"),
+                                 QStringLiteral("U71JG")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject + std::string(" ") + c.klass + " " + c.grade);
+        exec(QStringLiteral("DELETE * FROM Satz71"));
+        insert(QStringLiteral("Satz71"), columns,
+               {kA, QString::fromUtf8(c.subject), QString::fromUtf8(c.klass), QString::fromUtf8(c.grade)});
+        EXPECT_TRUE(RecodeCourseOfEducation(t.app, QStringLiteral("Abteilungsdaten")).ok());
+        EXPECT_EQ(rows(QStringLiteral("SELECT U71XYKL, U71JG, U71FACH FROM Satz71")), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(CatalogueMigrationsTest, TeachingClassPrefixStaysWithAJuClassOrAtVocationalColleges)
 {
     for (const char* form : {"R ", "BK"}) {

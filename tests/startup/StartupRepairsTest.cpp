@@ -188,8 +188,21 @@ TEST_F(StartupRepairsTest, TheSchoolsRowsAreRepairedAndOtherSchoolsAreLeftAlone)
     s.survey(QStringLiteral("INSERT INTO Satz62 (zSNR, L62LEHK) VALUES ('100001', 'abc')"));
     // B44: the office's test default data go outside the department mode.
     s.admin(QStringLiteral("INSERT INTO Vorgabe (zSNR, SCDDatei) VALUES ('100001', 'LV100001TEST')"));
+    // B20: a line's counted hours are its weekly hours, where it has any.
+    s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71WST, U71ZSTD) VALUES ('100001', '9001', 3, Null)"));
+    s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71WST, U71ZSTD) VALUES ('100001', '9002', 2, 5)"));
+    s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71WST, U71ZSTD) VALUES ('100001', '9003', 0, 4)"));
+    // B30: the leaver rows take their track's keys, every one of them.
+    s.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51JG, "
+                            "V51SFZ) VALUES (9001, '100001', 'G9', 'A1', 'LE', 'SQ', True, '09', 'X')"));
+    s.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54SGL, V54JG) VALUES ('100001', 9001, 'G8', '08')"));
 
     ASSERT_TRUE(repairs().ok());
+    EXPECT_EQ(survey(QStringLiteral("SELECT U71UENR, U71ZSTD FROM Satz71 WHERE U71UENR > '9000' ORDER BY U71UENR")),
+              QStringLiteral("9001|3;9002|2;9003|4"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54JG, V54SFZ FROM Satz54 "
+                                    "WHERE V54Satz51ID = 9001")),
+              QStringLiteral("G9|A1|LE|SQ|-1|09|X"));
     EXPECT_EQ(survey(QStringLiteral("SELECT S4341, S4341W, S43Version, HFehler FROM Satz43 WHERE zSNR = '100001'")),
               QStringLiteral("<null>|<null>|24|0"));
     EXPECT_EQ(admin(QStringLiteral("SELECT Id FROM PlausiTabelle WHERE Id = 'Zurückstellungen'")), QString());

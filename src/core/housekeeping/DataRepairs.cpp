@@ -10,8 +10,11 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
+#include <QHash>
 #include <QSet>
 #include <QVector>
+
+#include <optional>
 
 namespace core {
 
@@ -148,43 +151,111 @@ Status RepairUvdHourFields(App& app, int mode)
     return tx.commit();
 }
 
+namespace {
+
+struct ExaminationSubject {
+    QString taskField;
+    QString subjectType;
+};
+
+// A subject code as the key table's text comparison sees it: trailing
+// blanks and case aside.
+QString examinationSubjectKey(QString code)
+{
+    qsizetype n = code.size();
+    while (n > 0 && code.at(n - 1) == u' ')
+        --n;
+    code.truncate(n);
+    return code.toCaseFolded();
+}
+
+// The subject table read once, by subject code; the first row of a code is
+// the one a look-up by code finds. None when the table cannot be read.
+std::optional<QHash<QString, ExaminationSubject>> examinationSubjects(App& app)
+{
+    if (!app.db.KeyTablesDb)
+        return std::nullopt;
+    auto opened = app.db.KeyTablesDb->openRecordset(
+        QStringLiteral("SELECT Fach, Aufgabenfeld, Fachtyp FROM Abiturfächer"));
+    if (!opened.ok())
+        return std::nullopt;
+    QHash<QString, ExaminationSubject> subjects;
+    for (platform::db::Recordset& rs = *opened.value(); !rs.eof();) {
+        const QVariant code = rs.value(0);
+        if (!platform::db::isNull(code)) {
+            const QString key = examinationSubjectKey(text(code));
+            if (!subjects.contains(key))
+                subjects.insert(key, ExaminationSubject{text(rs.value(1)), text(rs.value(2))});
+        }
+        if (!next(rs).ok())
+            return std::nullopt;
+    }
+    return subjects;
+}
+
+}  // namespace
+
 void RepairAbiturSubjects(App& app)
 {
     if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
         return;
-    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ?"),
-                                                 {app.school.CurrentSchoolNumber});
+    platform::db::Database& survey = *app.db.SurveyDb;
+    static const char* const subjects[] = {"X93F1", "X93F2", "X93F3", "X93F4"};
+    // Only the fields the repair reads and writes, of those the file has: a
+    // candidate's row has many more.
+    QStringList columns;
+    for (const char* column : subjects)
+        for (const char* suffix : {"", "A", "T"})
+            columns << QLatin1String(column) + QLatin1String(suffix);
+    columns.prepend(QStringLiteral("X93SLN"));
+    columns.removeIf([&](const QString& column) { return !survey.fieldExists(QStringLiteral("Satz93"), column); });
+    if (columns.isEmpty())
+        return;
+    auto opened = survey.openRecordset(u"SELECT " + columns.join(u", ") + u" FROM Satz93 WHERE zSNR = ?",
+                                       {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return;
     platform::db::Recordset& rs = *opened.value();
     if (rs.eof())
         return;
+    // Without the subject table no field is filled: an empty task field
+    // would stand for a subject the table does know.
+    const std::optional<QHash<QString, ExaminationSubject>> table = examinationSubjects(app);
+    if (!table)
+        return;
     BeginBusy(app.ui);
-    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
-    static const char* const subjects[] = {"X93F1", "X93F2", "X93F3", "X93F4"};
+    // The values a row is to hold; a row that holds them already is not
+    // written, so that a repeated repair writes nothing.
+    QList<std::pair<QString, QString>> changes;
+    const auto wanted = [&](const QString& field, const QString& value) {
+        if (!rs.hasField(field))
+            return;
+        const QVariant stored = rs.value(field);
+        if (platform::db::isNull(stored) || text(stored) != value)
+            changes.append({field, value});
+    };
     while (!rs.eof()) {
-        if (rs.edit().ok()) {
-            const QString candidate = text(rs.value(QStringLiteral("X93SLN")));
-            if (candidate.size() == 4)
-                (void)rs.setValue(QStringLiteral("X93SLN"), QString(u'0' + candidate));
-            for (const char* column : subjects) {
-                const QString field = QLatin1String(column);
-                if (!rs.hasField(field))
-                    continue;
-                const QVariant stored = rs.value(field);
-                const QString subject = text(stored).toUpper();
-                if (!platform::db::isNull(stored))
-                    (void)rs.setValue(field, subject);
-                if (subject.isEmpty())
-                    continue;
-                const QString criteria = QStringLiteral("Fach = ?");
-                const QVariant taskField = DLookup(app, QStringLiteral("Aufgabenfeld"), QStringLiteral("Abiturfächer"),
-                                                   criteria, QVariantList{subject});
-                (void)rs.setValue(field + u'A', text(taskField));
-                const QVariant subjectType = DLookup(app, QStringLiteral("Fachtyp"), QStringLiteral("Abiturfächer"),
-                                                     criteria, QVariantList{subject});
-                (void)rs.setValue(field + u'T', text(subjectType));
-            }
+        changes.clear();
+        const QString candidate = rs.hasField(QStringLiteral("X93SLN")) ? text(rs.value(QStringLiteral("X93SLN"))) : QString();
+        if (candidate.size() == 4)
+            changes.append({QStringLiteral("X93SLN"), QString(u'0' + candidate)});
+        for (const char* column : subjects) {
+            const QString field = QLatin1String(column);
+            if (!rs.hasField(field))
+                continue;
+            const QVariant stored = rs.value(field);
+            const QString subject = text(stored).toUpper();
+            if (!platform::db::isNull(stored) && text(stored) != subject)
+                changes.append({field, subject});
+            if (subject.isEmpty())
+                continue;
+            const ExaminationSubject found = table->value(examinationSubjectKey(subject));
+            wanted(field + u'A', found.taskField);
+            wanted(field + u'T', found.subjectType);
+        }
+        if (!changes.isEmpty() && rs.edit().ok()) {
+            for (const auto& [field, value] : changes)
+                (void)rs.setValue(field, value);
             if (!rs.update().ok())
                 rs.cancelUpdate();
         }

@@ -29,7 +29,9 @@ platform::Status RepairUvdHourFields(App& app, int mode);
 // subject type from Abiturfächer. The school with its own examination subjects
 // (core::IsSchoolWithOwnExaminationSubjects) keeps its rows (it has a
 // subject table of its own). A value that cannot be stored leaves the field
-// as it was; nothing is reported.
+// as it was; nothing is reported. The subject table is read once; when it
+// cannot be read no row is changed. A row that holds its values already is
+// not written.
 void RepairAbiturSubjects(App& app);
 
 // Nationality code "133" becomes "170" in the school's rows of Satz83,

@@ -123,12 +123,18 @@ Status inTransaction(Database& db, const std::function<Status()>& pass)
 }
 
 // The statements each take the school number bound.
+// One statement per table: every column set in one pass over the school's
+// rows, and only the rows that hold anything else are written.
 QStringList resetStatements(const QString& table, const QStringList& columns)
 {
-    QStringList statements;
-    for (const QString& column : columns)
-        statements << u"Update " + table + u" Set " + column + u" = 0 where zsnr = ?;";
-    return statements;
+    QStringList sets;
+    QStringList others;
+    for (const QString& column : columns) {
+        sets << column + u" = 0";
+        others << column + u" <> 0 Or IsNull(" + column + u')';
+    }
+    return {u"Update " + table + u" Set " + sets.join(u", ") + u" where zsnr = ? And (" + others.join(u" Or ")
+            + u");"};
 }
 
 QStringList leaverResets()

@@ -83,16 +83,14 @@ QStringList LeaverSortStatements(const core::SchoolContext& school)
     return statements;
 }
 
-QStringList LeaverKeyCopyStatements()
+QString LeaverKeyCopyStatement()
 {
-    const QString s = QStringLiteral("?");
-    QStringList statements;
+    QStringList copies;
     for (const char* pair : {"SGL", "FKNEU", "FSP", "FSP2", "SBH", "JG", "SFZ"}) {
         const QString c = QLatin1String(pair);
-        statements << u"UPDATE Satz51, SATZ54 SET V54" + c + u" = V51" + c + u" WHERE Satz51.zSNR = " + s
-                          + u" And V54SATZ51ID = V51SATZID;";
+        copies << u"V54" + c + u" = V51" + c;
     }
-    return statements;
+    return u"UPDATE Satz51, SATZ54 SET " + copies.join(u", ") + u" WHERE Satz51.zSNR = ? And V54SATZ51ID = V51SATZID;";
 }
 
 Status SetLeaverSortGroups(core::App& app)

@@ -35,10 +35,10 @@ inline constexpr int kLeaverCheckedFlagCode = 5;
 // names the school once, as "?", for the school number to be bound. Empty
 // at vocational colleges, which keep no order groups.
 QStringList LeaverSortStatements(const core::SchoolContext& school);
-// The statements that copy every track's key columns into its leaver rows
-// (SGL, FKNEU, FSP, FSP2, SBH, JG, SFZ in this order); each names the
-// school once, as "?".
-QStringList LeaverKeyCopyStatements();
+// The statement that copies every track's key columns into its leaver rows
+// (SGL, FKNEU, FSP, FSP2, SBH, JG, SFZ), all in one pass over the rows; it
+// names the school once, as "?".
+QString LeaverKeyCopyStatement();
 // Runs the order-group statements when the school has tracks, as one unit:
 // a failure leaves every track as it was and is returned.
 platform::Status SetLeaverSortGroups(core::App& app);

@@ -208,6 +208,33 @@ TEST_F(AbiturSubjectsTest, ASubjectHoldingAQuoteIsLookedUpAsItIs)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
+// A code is found as the key table compares texts: its case and trailing
+// blanks aside; of two rows with one code the first counts.
+TEST_F(AbiturSubjectsTest, ACodeIsFoundWhateverItsCaseAndTrailingBlanksAndItsFirstRowCounts)
+{
+    const QStringList columns = {QStringLiteral("Fach"), QStringLiteral("Aufgabenfeld"), QStringLiteral("Fachtyp")};
+    insert(keyTables(), QStringLiteral("Abiturfächer"), columns,
+           {QStringLiteral("ku "), QStringLiteral("1"), QStringLiteral("K")});
+    insert(keyTables(), QStringLiteral("Abiturfächer"), columns,
+           {QStringLiteral("KU"), QStringLiteral("2"), QStringLiteral("X")});
+    candidate(QStringLiteral("100001"), QStringLiteral("11111"), QStringLiteral("Ku"), QStringLiteral("D "),
+              QVariant());
+    RepairAbiturSubjects(t.app);
+    EXPECT_EQ(rows(QStringLiteral("SELECT X93F1, X93F1A, X93F1T, X93F2A, X93F2T FROM Satz93")),
+              QStringLiteral("KU|1|K|1|S"));
+}
+
+// A subject table that cannot be read fills no field: an empty task field
+// and type would be written over the candidate's own.
+TEST_F(AbiturSubjectsTest, AnUnreadableSubjectTableLeavesTheCandidatesAsTheyAre)
+{
+    candidate(QStringLiteral("100001"), QStringLiteral("1234"), QStringLiteral("m"), QVariant(), QStringLiteral("d"));
+    const QString before = subjects();
+    testing_support::FailReadsOf(t.app.paths.KeyTablesDbPath, QStringLiteral("Abiturfächer"));
+    RepairAbiturSubjects(t.app);
+    EXPECT_EQ(subjects(), before);
+}
+
 TEST_F(AbiturSubjectsTest, ARowThatCannotBeSavedKeepsItsValuesAndTheOthersAreRepaired)
 {
     candidate(QStringLiteral("100001"), QStringLiteral("1111"), QStringLiteral("d"), QVariant(), QVariant());

@@ -180,6 +180,20 @@ TEST_F(ResetCountsTest, EachArgumentClearsItsGroupOfCounts)
     }
 }
 
+// A row is cleared when a single one of its counts is left, or is Null; a
+// row of zeros stays as it is.
+TEST_F(ResetCountsTest, ARowWithOneCountLeftOrNullIsCleared)
+{
+    exec(QStringLiteral("UPDATE Satz84 SET K84AS = 0, K84ASW = 0, K84X97 = 0, K84X97W = 0, K84X100 = 0, K84X100W = 0"));
+    exec(QStringLiteral("UPDATE Satz84 SET K84X100W = 7 WHERE zSNR = '100001'"));
+    exec(QStringLiteral("UPDATE Satz81 SET K81AS = 0, K81ASW = Null"));
+    ASSERT_TRUE(ResetAsCountFields(t.app, QStringLiteral("Satz81")).ok());
+    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K84X100W FROM Satz84 ORDER BY zSNR")),
+              QStringLiteral("100001|0;100002|0"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K81AS, K81ASW FROM Satz81 ORDER BY zSNR")),
+              QStringLiteral("100001|0|0;100002|0|<null>"));
+}
+
 TEST_F(ResetCountsTest, AFailingStatementLeavesEveryCountAsItWas)
 {
     const QString before = counts(kA);
