@@ -490,21 +490,36 @@ platform::Status StoreCountersInOneWalk(
 void CheckRunBase::checkFailed(const char* code, const std::exception& e)
 {
     const QString name = QString::fromLatin1(code);
-    if (m_silentFailures)
-        return;
     const QString shownName = m_failureNames ? m_failureNames->value(name, name) : name;
+    // A check that could not run found nothing: the run does not pass as
+    // checked, whatever box the form shows for it.
+    m_checkThrew = true;
+    const auto untold = [&] {
+        if (!m_untoldFailures.contains(shownName))
+            m_untoldFailures.append(shownName);
+    };
+    if (m_silentFailures) {
+        untold();
+        return;
+    }
     if (!m_diagnosticTrap) {
-        // Told, and a check that could not run found nothing: the run does
-        // not pass as checked. (With the diagnostic trap, and in a run of
-        // silent failures, a check that stops inside passes by the form's
-        // own rule: some end so on purpose where a value cannot be read.)
-        m_checkThrew = true;
         detail::reportFailedCheck(app, shownName);
         return;
     }
-    detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), shownName);
+    if (app.startup.ShowDiagnosticErrors)
+        detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), shownName);
+    else
+        untold();
     if (m_found)
         record(name);
+}
+
+void CheckRunBase::tellCannotJudge(const char* code, const QString& description)
+{
+    if (!m_diagnosticTrap)
+        return;
+    const QString name = QString::fromLatin1(code);
+    detail::reportDiagnosticFailure(app, description, m_failureNames ? m_failureNames->value(name, name) : name);
 }
 
 namespace detail {
@@ -543,8 +558,18 @@ bool markChecked(core::App& app, const platform::Status& flagSet)
     return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"), flagSet);
 }
 
-bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode,
+                    const QStringList& untoldFailures)
 {
+    if (!untoldFailures.isEmpty()) {
+        const QString which = untoldFailures.size() == 1 ? QStringLiteral("Fehler beim Ausführen des PL-Fehlers ")
+                                                         : QStringLiteral("Fehler beim Ausführen der PL-Fehler ");
+        app.ui.show({.text = which + untoldFailures.join(u", ")
+                             + QStringLiteral("\nDie Prüfung ist nicht vollständig; das Formular gilt nicht als "
+                                              "geprüft."),
+                     .title = QStringLiteral("Achtung"),
+                     .icon = platform::ui::Icon::Warning});
+    }
     // A mark of an earlier run would otherwise stand for this one.
     if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
         core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),

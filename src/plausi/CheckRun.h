@@ -112,12 +112,20 @@ public:
     // A check that threw where a group of checks calls it in an order of its
     // own: told as any check's failure, and the run does not pass as checked.
     void checkFailedInGroup(const char* code, const std::exception& e) { checkFailed(code, e); }
-    // Whether a check of the run threw and was told with "Fehler beim
-    // Ausführen des PL-Fehlers" (not with the diagnostic trap or silent
-    // failures, whose checks pass so). Its findings are stored all the same
+    // Whether a check of the run threw. Its findings are stored all the same
     // and the run goes on, but the form is not marked checked and the run
-    // does not count as succeeded: a check that could not run found nothing.
+    // does not count as succeeded: a check that could not run found nothing,
+    // whichever box its form shows for it (none, with silent failures or
+    // the diagnostic trap outside department mode).
     bool checkThrew() const { return m_checkThrew; }
+    // The names of the checks that threw without a box of their own; the
+    // run names them once at its end.
+    const QStringList& untoldFailures() const { return m_untoldFailures; }
+    // A check that cannot judge by its form's own rule (a value looked up
+    // finds no row) and passes so, not a failure: with the diagnostic trap
+    // it shows the diagnostic box in department mode as a failing check
+    // would, and the run still passes.
+    void tellCannotJudge(const char* code, const QString& description);
     const QString& currentKey() const { return m_currentKey; }
     const RecordCounters& counters() const { return m_counters; }
     const QList<Finding>& findings() const { return m_findings; }
@@ -213,6 +221,7 @@ protected:
     platform::Status m_flagSet;
     qint64 m_eventsRanAt = 0;  // eventClock() when window events last ran
     bool m_checkThrew = false;
+    QStringList m_untoldFailures;
     const QHash<QString, QString>* m_failureNames = nullptr;
 };
 
@@ -323,10 +332,11 @@ struct CheckRunDefinition {
     // A check that fails shows no box of the frame: only while
     // ShowDiagnosticErrors is set, the failure's description followed by
     // " <code>Fehler"; a check that had found its condition (markFound)
-    // still records once.
+    // still records once. Without that box the run names the check at its
+    // end; either way the form is not marked checked.
     bool diagnosticTrap = false;
-    // A check that fails passes without any message and records nothing
-    // (a survey whose checks fail only on a value they cannot look up).
+    // A check that fails shows no box of its own and records nothing; the
+    // run names it at its end and does not mark the form checked.
     bool silentCheckFailures = false;
     // Mode 0 shows or hides the whole-form button by the whole-form findings
     // stored by the last run in mode 1 (a failing query counts as found).
@@ -425,9 +435,10 @@ void reportFailedLoad(core::App& app, const platform::Error& error);
 void reportFailedStore(core::App& app, const platform::Error& error);
 void releaseCatalogue(core::App& app);
 void reportFailedCheck(core::App& app, const QString& code);
-// After a check threw (told already): clears the form's checked mark (a
-// whole run only). False.
-bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
+// After a check threw: names the checks that threw without a box of their
+// own, and clears the form's checked mark (a whole run only). False.
+bool leaveUnchecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode,
+                    const QStringList& untoldFailures);
 void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
 bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
@@ -644,14 +655,18 @@ bool CheckRun<Record, Extra>::run(SurveyFormView* view)
     // its mark as it was.
     // A completed run in mode 1 whose counters are stored marks its form
     // checked in the commit of its findings.
-    m_flagToSet = mode == CheckRunMode::AllRecords && completed && countersStored.ok() ? m_def.checkedFlag : 0;
+    // A run in which a check threw never sets the mark, not even for the
+    // moment before it is cleared.
+    m_flagToSet = mode == CheckRunMode::AllRecords && completed && countersStored.ok() && !m_checkThrew
+                      ? m_def.checkedFlag
+                      : 0;
     const platform::Status flushed = flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
     const platform::Status stored = !flushed.ok() ? flushed : countersStored;
     bool succeeded = stored.ok();
     if (!stored.ok())
         detail::reportFailedStore(app, stored.error());
     else if (m_checkThrew)
-        succeeded = detail::leaveUnchecked(app, m_def.checkedFlag, completed, mode);
+        succeeded = detail::leaveUnchecked(app, m_def.checkedFlag, completed, mode, m_untoldFailures);
     else
         succeeded = detail::markChecked(app, m_flagSet);
 

@@ -56,16 +56,6 @@ Status Done()
     return {};
 }
 
-// A pass that cannot fail in a way its caller could act on.
-template <typename F>
-ImportServices::Step Always(F f)
-{
-    return [f](ShellContext& ctx) {
-        f(ctx.app);
-        return Done();
-    };
-}
-
 template <typename F>
 ImportServices::Step Checked(F f)
 {
@@ -391,7 +381,7 @@ ImportServices::ImportServices()
     normaliseUpperSchoolClasses = [](ShellContext& ctx) { return core::NormaliseUpperSchoolClasses(ctx.app, 0); };
     applyVocationalClassMapping = Checked(maintenance::ApplyVocationalClassMapping);
     deriveGermanSupportGroups = Checked(maintenance::DeriveGermanSupportGroups);
-    updateTeacherWeeklyHours = Always(surveys::lid::UpdateTeacherWeeklyHours);
+    updateTeacherWeeklyHours = Checked(surveys::lid::RecomputeTeacherWeeklyHours);
     examinationTracksToG9 = [](ShellContext& ctx) {
         return surveys::abitur::GY8GY9setzen(ctx.app, QStringLiteral("G9"));
     };
@@ -606,6 +596,7 @@ void TeachingFileImportCommand(ShellContext& ctx, bool surveyLevel, const Import
     ImportChain chain;
     EntryPhaseNormalisation(ctx, services, chain, false);
     UpperSchoolNormalisation(ctx, services, chain);
+    chain.showStopped(app);
     if (overview)
         overview->showAgain();
 }
@@ -635,6 +626,7 @@ void ExternDatImportCommand(ShellContext& ctx, int layout, const ImportServices&
     Run(chain, services.updateTeacherWeeklyHours, ctx);
     EntryPhaseNormalisation(ctx, services, chain, false);
     UpperSchoolNormalisation(ctx, services, chain);
+    chain.showStopped(app);
 }
 
 void AbiturFileImportCommand(ShellContext& ctx, const ImportServices& services)

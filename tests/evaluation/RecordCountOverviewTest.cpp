@@ -74,6 +74,10 @@ TEST_F(RecordCountOverviewTest, EachFilterCountsItsRowsAndTheChecksBehindTheGuar
     row(QStringLiteral("Satz61"), {}, {}, kChecked);
     row(QStringLiteral("Satz61"), {}, {}, kChecked, 1);
     row(QStringLiteral("Satz71"));
+    // Leavers: checked without errors, checked with a must error, not checked.
+    row(QStringLiteral("Satz51"), {}, {}, kChecked);
+    row(QStringLiteral("Satz51"), {}, {}, kChecked, 0, 1);
+    row(QStringLiteral("Satz51"));
     // Classes: the class sheets leave out structure Z01.
     row(QStringLiteral("Satz81"), QStringLiteral("K81SGL, geprüftS, HFehlerS, MFehlerS"), {u"Z01"_s, kChecked, 0, 0}, kChecked);
     row(QStringLiteral("Satz81"), QStringLiteral("K81SGL, geprüftS, HFehlerS, MFehlerS"), {u"A01"_s, kChecked, 0, 0}, kChecked);
@@ -84,6 +88,7 @@ TEST_F(RecordCountOverviewTest, EachFilterCountsItsRowsAndTheChecksBehindTheGuar
     EXPECT_EQ(cells(o, OverviewRow::SchoolData), QStringList({u"2"_s, u"1"_s, u"1"_s}));
     EXPECT_EQ(cells(o, OverviewRow::Teachers), QStringList({u"2"_s, u"2"_s, u"1"_s}));
     EXPECT_EQ(cells(o, OverviewRow::Teaching), QStringList({u"1"_s, u"0"_s, u"0"_s}));
+    EXPECT_EQ(cells(o, OverviewRow::Leavers), QStringList({u"3"_s, u"2"_s, u"1"_s}));
     EXPECT_EQ(cells(o, OverviewRow::Classes), QStringList({u"3"_s, u"2"_s, u"2"_s}));
     EXPECT_EQ(cells(o, OverviewRow::Residence), QStringList({u"2"_s, u"1"_s, u"1"_s}));
     EXPECT_EQ(cells(o, OverviewRow::AgeStructure), QStringList({u"2"_s, u"1"_s, u"0"_s}));

@@ -6,6 +6,9 @@
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
 #include "core/forms/ActiveSurveyForm.h"
+#include "imports/PupilImportMark.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/RunStamps.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -1577,6 +1580,53 @@ TEST(Journey, AddressWindowCloses)
     EXPECT_EQ(j.activeChild(), j.window(QStringLiteral("frmGesamtDaten")));
     EXPECT_EQ(j.menuItems({}), menusAfterExit) << "the menus are not those \"Exit\" leaves";
     EXPECT_EQ(j.takeBoxes().size(), 1);
+    j.quit();
+}
+
+// What a killed program leaves of a pupil import and of a class check run
+// (the import's mark, the run's counters stored without its findings) is
+// told when the program starts next, through its real boxes: the check run's
+// form is no longer checked, the import is offered again and No leaves it;
+// the start after that tells nothing.
+TEST(Journey, CutOffWorkToldAtTheNextStart)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString school = j.app().school.CurrentSchoolNumber;
+    ASSERT_TRUE(imports::MarkPupilImportBegun(j.app(), imports::PupilImportKind::SurveyLevel).ok());
+    // The class run's counters with a number its findings never took.
+    ASSERT_TRUE(plausi::StoreRunStamp(*j.app().db.SurveyDb, school, {8, 3, 77}).ok());
+    ASSERT_TRUE(plausi::SetBelegCheckedFlag(j.app(), 1, 3).ok());
+    j.takeBoxes();
+    j.quit();
+    ASSERT_FALSE(HasFatalFailure());
+
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Prüfung von KLD323 wurde beim letzten Mal nicht beendet."));
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Soll der Import jetzt wiederholt werden?"));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the start did not tell what was cut off";
+    QStringList told;
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        if (!box.text.isEmpty())
+            told.append(box.text);
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.at(1).startsWith(QStringLiteral("Der Import der Schülerdaten (SIM.TXT über die "
+                                                     "Belegübersicht), begonnen am ")))
+        << told.at(1).toStdString();
+    const auto flag = j.app().db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle"));
+    ASSERT_TRUE(flag.ok());
+    EXPECT_FALSE(flag.value().toBool()) << "the form of the cut-off run is still checked";
+    EXPECT_FALSE(j.window(QStringLiteral("frmImportTabelle"))) << "No repeated the import";
+    j.quit();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Told once: a box of this start would fail the journey.
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
     j.quit();
 }
 

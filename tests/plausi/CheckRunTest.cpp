@@ -255,24 +255,31 @@ TEST_F(CheckRunTest, FindingsOfASchoolNumberTooLongForItsFieldAreNotStored)
 // A check that fails in itself is told once and the run goes on, its
 // findings stored; but a check that could not run found nothing: the run
 // does not succeed, and the form is not marked checked (a mark of an
-// earlier run goes). With the diagnostic trap or silent failures a check
-// that stops inside passes, by those forms' own rule.
+// earlier run goes). With the diagnostic trap the department sees the
+// failure's own box; otherwise, and with silent failures, the run names the
+// check once at its end.
 TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOnButTheFormIsNotChecked)
 {
+    const QString untold = QStringLiteral(
+        "Fehler beim Ausführen des PL-Fehlers AB7\nDie Prüfung ist nicht vollständig; das Formular gilt nicht als "
+        "geprüft.");
     const struct {
         const char* name;
         bool trap;
         bool silent;
-        const char* shown;  // nullptr: nothing
-        bool checked;
+        bool department;
+        QString shown;
     } cases[] = {
-        {"told", false, false, "Fehler beim Ausführen des PL-Fehlers AB7", false},
-        {"diagnostic trap", true, false, nullptr, true},
-        {"silent", false, true, nullptr, true},
+        {"told", false, false, false, QStringLiteral("Fehler beim Ausführen des PL-Fehlers AB7")},
+        {"diagnostic trap", true, false, false, untold},
+        {"diagnostic trap in department mode", true, false, true, QStringLiteral("kaputt AB7Fehler")},
+        {"silent", false, true, false, untold},
+        {"silent in department mode", false, true, true, untold},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t.ui.messages.clear();
+        t.app.startup.ShowDiagnosticErrors = c.department;
         def.checkedFlag = 3;
         def.diagnosticTrap = c.trap;
         def.silentCheckFailures = c.silent;
@@ -280,18 +287,19 @@ TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOnButTheFormIsNotChecke
         ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
         ASSERT_TRUE(classFormChecked());
 
-        records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};
-        EXPECT_EQ(RunChecks(t.app, def, CheckRunMode::AllRecords), c.checked);
-        if (c.shown) {
-            ASSERT_EQ(t.ui.messages.size(), 1);
-            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.shown));
+        // Two records throw: the check is named once.
+        records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}, {QStringLiteral("05c"), 7}};
+        EXPECT_FALSE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        ASSERT_EQ(t.ui.messages.size(), c.shown == untold ? 1 : 2);
+        EXPECT_EQ(t.ui.messages.first().text, c.shown);
+        if (!c.trap || !c.department) {
             EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
             EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
-        } else {
-            EXPECT_TRUE(t.ui.messages.isEmpty());
         }
-        EXPECT_EQ(storedFindings().size(), 1);
-        EXPECT_EQ(classFormChecked(), c.checked);
+        // The findings of the checks that ran are stored all the same.
+        EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05b|AB1     |1|negativ|02.05.2023"),
+                                                 QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
+        EXPECT_FALSE(classFormChecked());
     }
 }
 

@@ -501,6 +501,41 @@ TEST_F(ImportMenuCommandsTest, TheTeacherTeachingAndExaminationItemsRunTheirStep
     }
 }
 
+// A pass after the teaching lines that fails stops the item: the passes
+// after it do not run, and the user is told once what ended it and that the
+// lines read stay.
+TEST_F(ImportMenuCommandsTest, AFailedPassAfterTheTeachingLinesStopsTheItemAndIsToldOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void(ShellContext&, const ImportServices&)> command;
+        const char* form;
+        const char* failing;
+        QStringList steps;
+    } cases[] = {
+        {"Extern.dat: the weekly hours",
+         [](ShellContext& c, const ImportServices& s) { shell::ExternDatImportCommand(c, 0, s); }, "PS",
+         "weekly hours", L({"Extern.dat 0 3", "teaching", "weekly hours"})},
+        {"UVD.txt: the entry phase",
+         [](ShellContext& c, const ImportServices& s) { shell::TeachingFileImportCommand(c, false, s); }, "PS",
+         "entry phase", L({"UVD 3", "entry phase"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        school(c.form, "100002");
+        t.app.options.AutoSaveOption = false;
+        rec.failing = L({c.failing});
+        c.command(ctx, rec.services());
+        EXPECT_EQ(rec.steps, c.steps);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages.first().title, QStringLiteral("Datenimport"));
+        EXPECT_TRUE(t.ui.messages.first().text.endsWith(u"Grund: " + QString::fromUtf8(c.failing) + u" failed"))
+            << t.ui.messages.first().text.toStdString();
+        EXPECT_EQ(t.ui.messages.first().icon, platform::ui::Icon::Warning);
+    }
+}
+
 // The backup before an import: the option off asks nothing, No goes on, and
 // a backup that fails ends every item before its loader, with one notice.
 TEST_F(ImportMenuCommandsTest, AFailedBackupStopsEveryImport)

@@ -285,6 +285,43 @@ TEST_F(DeliveryReadinessTest, DataPresenceOfTheSurveysForms)
     }
 }
 
+// A form counts as holding data by its own columns: each of the four
+// deferral counts alone, a religion that is not blank, a boarding kind
+// below 4. A form without such a row is not listed after a change.
+TEST_F(DeliveryReadinessTest, EachPresenceColumnOfAFormCountsOnItsOwn)
+{
+    struct Case {
+        const char* table;
+        const char* columns;
+        const char* values;
+        const char* listedAs;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"Satz43", "S4341, S4341W, S4341A, S4341AW", "1, 0, 0, 0", "SCD011 - Zurückstellungen", true},
+        {"Satz43", "S4341, S4341W, S4341A, S4341AW", "0, 1, 0, 0", "SCD011 - Zurückstellungen", true},
+        {"Satz43", "S4341, S4341W, S4341A, S4341AW", "0, 0, 1, 0", "SCD011 - Zurückstellungen", true},
+        {"Satz43", "S4341, S4341W, S4341A, S4341AW", "0, 0, 0, 1", "SCD011 - Zurückstellungen", true},
+        {"Satz43", "S4341, S4341W, S4341A, S4341AW", "0, 0, 0, 0", "SCD011 - Zurückstellungen", false},
+        {"Satz42", "S42SL", "'EV'", "SCD011 - Religionszugehörigkeiten", true},
+        {"Satz42", "S42SL", "'  '", "SCD011 - Religionszugehörigkeiten", false},
+        {"Satz97", "X97INT", "'3'", "Internat", true},
+        {"Satz97", "X97INT", "'4'", "Internat", false},
+    };
+    setPlDatum(QStringLiteral("11.11.1981"));
+    // Without teachers the forms after them are not examined.
+    addRow(QStringLiteral("Satz61"), QStringLiteral("L61LEHK"), QStringLiteral("'ABC'"), QStringLiteral("5/2/2023"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.values);
+        for (const char* table : {"Satz42", "Satz43", "Satz97"})
+            ASSERT_TRUE(t.app.db.SurveyDb->execute(u"DELETE * FROM " + QString::fromLatin1(table)).ok());
+        addRow(QString::fromLatin1(c.table), QString::fromLatin1(c.columns), QString::fromLatin1(c.values),
+               QStringLiteral("5/2/2023"));
+        EXPECT_FALSE(transfer::IsTotalCheckCurrent(t.app) && c.listed);
+        EXPECT_EQ(listed().contains(QString::fromUtf8(c.listedAs)), c.listed) << listed().join(u", ").toStdString();
+    }
+}
+
 TEST_F(DeliveryReadinessTest, ThePresetFileMustNameTheProgramsYear)
 {
     struct Case {

@@ -140,6 +140,12 @@ TEST_F(ExportGateTest, GateStatesDecideWhetherTheDeliveryIsWritten)
          [](ExportGateTest& f) { f.t.survey(u"DELETE * FROM Satz61"_s); f.t.ui.queueAnswer(platform::ui::Answer::Yes); },
          false, {}, 0, {}},
         {"hard errors, left by OK", [](ExportGateTest& f) { f.hardError(81); }, false, {}, 1, {}},
+        {"hard errors left by OK end the gate before the default data are asked for",
+         [](ExportGateTest& f) {
+             f.hardError(81);
+             f.t.app.setup.PresetDataRequired = true;
+         },
+         false, {}, 1, {}},
         {"hard errors, exit armed and the code given",
          [](ExportGateTest& f) {
              f.hardError(81);

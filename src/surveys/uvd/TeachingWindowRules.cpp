@@ -66,7 +66,9 @@ platform::Status CloseTeachingWindow(core::App& app, TeachingVariant variant)
         } else {
             first = platform::db::errors::make(platform::db::errors::ObjectInvalid);
         }
-        lid::UpdateTeacherWeeklyHours(app);
+        // Hours that cannot be brought up to date are said with the rest.
+        if (const platform::Status hours = lid::RecomputeTeacherWeeklyHours(app); !hours.ok() && first.ok())
+            first = hours;
     }
     app.UVD223FilteredByTeacher = false;
     plausi::ReleaseRuleTablesOf(app, plausi::RuleTableRun::Teaching);

@@ -442,12 +442,13 @@ TEST_F(TeacherCheckRunTest, AFailingCheckShowsItsBoxOnlyForDiagnosticsAndStillRe
         probe.calls.clear();
         t.app.startup.ShowDiagnosticErrors = diagnostics;
         run(CheckRunMode::AllRecords);
-        if (diagnostics) {
-            ASSERT_EQ(t.ui.messages.size(), 1);
-            EXPECT_EQ(t.ui.messages.at(0).text, L("Typen unverträglich AA0Fehler"));
-        } else {
-            EXPECT_TRUE(t.ui.messages.isEmpty());
-        }
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages.at(0).text,
+                  diagnostics ? L("Typen unverträglich AA0Fehler")
+                              : L("Fehler beim Ausführen des PL-Fehlers AA0\nDie Prüfung ist nicht vollständig; das "
+                                  "Formular gilt nicht als geprüft."));
+        // A check that could not run leaves the form unchecked.
+        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE LID123 = True")), 0);
         // Recorded once, and the run went on.
         EXPECT_EQ(findings(), (QStringList{L("AA|AA0|1|Info AA0"), L("AA|DR3|3|Info DR3")}));
         EXPECT_TRUE(probe.calls.contains(L("BVQ [form]")));

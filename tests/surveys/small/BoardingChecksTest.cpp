@@ -367,6 +367,30 @@ TEST(BoardingFormTest, KindsNumbersAndColours)
     EXPECT_EQ(BoardingBoxColour(s.t.app), 16777215u);
 }
 
+// A count typed into the window that the checks cannot read ends each check
+// that reads it: the run names them once and does not succeed, where it used
+// to let them pass without a word.
+TEST(BoardingRunTest, ACountTheChecksCannotReadIsNamedAndTheRunDoesNotSucceed)
+{
+    BoardingSchool s(QStringLiteral("GY"));
+    s.store(Boarding{});
+    FakeSurveyWindow window(s.t.app.forms, QStringLiteral("frmInternat"));
+    window.texts = {{QStringLiteral("Text2"), QStringLiteral("1")},
+                    {QStringLiteral("Text1#0"), QStringLiteral("12")},
+                    {QStringLiteral("Text1#1"), QStringLiteral("1x")},
+                    {QStringLiteral("Text1#3"), QStringLiteral("12")}};
+    EXPECT_FALSE(RunBoardingChecks(s.t.app, plausi::CheckRunMode::CurrentRecord));
+    ASSERT_EQ(s.t.ui.messages.size(), 1);
+    // Every check that reads the counts, in the run's order; M and M12 to
+    // M16 read none.
+    EXPECT_EQ(s.t.ui.messages.first().text,
+              QStringLiteral("Fehler beim Ausführen der PL-Fehler M1, M21, M22, M23, M31, M32, M33, M34, M41, M42, M43, "
+                             "M51, M52, M53, M61, M62, M63, M44, M69\nDie Prüfung ist nicht vollständig; das Formular "
+                             "gilt nicht als geprüft."));
+    EXPECT_EQ(s.t.ui.messages.first().title, QStringLiteral("Achtung"));
+    EXPECT_TRUE(Codes(s.t, kBoardingId).isEmpty());
+}
+
 }  // namespace
 
 // "Beleg prüfen" over the boarding places marks the form checked; the check
@@ -384,3 +408,4 @@ TEST(BoardingRunTest, AWholeFormRunMarksTheFormCheckedAndAChangeUnmarksIt)
     BoardingChanged(s.t.app);
     EXPECT_FALSE(FormChecked(s.t, kBoardingBeleg));
 }
+

@@ -311,7 +311,10 @@ TEST(MigrationChecksTest, AFailingCheckIsNamedOnlyInDepartmentModeAndRecordsNoth
         QStringList texts;
         for (const platform::ui::Message& m : s.t.ui.messages)
             texts.append(m.text);
-        EXPECT_EQ(texts.contains(QStringLiteral("Typen unverträglich Migr_N213Fehler")), diagnostic) << texts.join(u';').toStdString();
+        EXPECT_EQ(texts, diagnostic ? QStringList{QStringLiteral("Typen unverträglich Migr_N213Fehler")} : QStringList{});
+        // Without a class there is nothing to compare with: N213 passes by
+        // its own rule, and the run marks the form checked.
+        EXPECT_TRUE(FormChecked(s.t, surveys::small::migration::kMigrationBeleg));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TeachingFixture.h"
+#include "support/DatabaseFaults.h"
 #include "core/forms/TeachingLines.h"
 #include "plausi/PlausiState.h"
 #include "surveys/uvd/TeachingUnits.h"
@@ -316,6 +317,22 @@ TEST_F(TeachingRulesTest, ClosingCreditsHoursBlanksOnlyThisSchoolsAndereLinesAnd
     t.survey(QStringLiteral("UPDATE Satz71 SET U71ZSTD = 1 WHERE zSNR = ?"), {kSchool});
     ASSERT_TRUE(CloseTeachingWindow(t.app, TeachingVariant::Waldorf).ok());
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 1);
+}
+
+// Teachers' hours that cannot be brought up to date on closing are the
+// closing's failure, which the window shows once.
+TEST_F(TeachingRulesTest, ClosingReturnsTeacherHoursThatCannotBeWritten)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61PS, aktiv) VALUES (?, 'AB', 20, True)"), {kSchool});
+    AddLine(t, kSchool, QStringLiteral("0001"), QStringLiteral("H"),
+            {{QStringLiteral("U71LEHK"), QStringLiteral("AB")}, {QStringLiteral("U71WST"), 4}});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz61"), QStringLiteral("UPDATE"));
+    const platform::Status closed = CloseTeachingWindow(t.app, TeachingVariant::General);
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    ASSERT_FALSE(closed.ok());
+    // The hours stay as they were; the lines are credited all the same.
+    EXPECT_TRUE(t.surveyValue(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE zSNR = ?"), {kSchool}).isNull());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 4);
 }
 
 TEST_F(TeachingRulesTest, TeacherHoursSumCountsMainAndTeamLinesOfTheCode)

@@ -106,8 +106,8 @@ const ReconciliationCheck kChecks[] = {
 // findings of the rows it walked stay, the failure is told as any check's
 // of the run (the examination run's diagnostic box; "Fehler beim Ausführen
 // des PL-Fehlers ABI_<code>" in "Daten prüfen", which then does not end as
-// one without findings), and the next check runs. Window events run after
-// each.
+// one without findings), the run does not pass as checked, and the next
+// check runs. Window events run after each.
 void runFourChecks(AbiturRun& run)
 {
     for (const ReconciliationCheck& c : kChecks) {

@@ -34,9 +34,9 @@ void FailWithItems(TeacherCheck& c, const QStringList& items)
 }
 
 // The reasons the catalogue does not list for the school form, one item per
-// row. A catalogue that cannot be read ends the search; what was found
-// before is recorded, and with nothing found the check ends through its
-// error trap.
+// row. A catalogue that cannot be read ends the check through its error
+// trap: what was found before is recorded, and the run does not pass as
+// checked, since the rows after it were never looked at.
 template <typename Rows, typename Reason, typename Wanted>
 void UnlistedReasons(TeacherCheck& c, int area, const Rows& rows, Reason reasonOf, Wanted wanted)
 {
@@ -49,9 +49,11 @@ void UnlistedReasons(TeacherCheck& c, int area, const Rows& rows, Reason reasonO
             if (!ReasonListed(c, area, reason))
                 items.append(u"Grund " + reason);
         } catch (const std::exception&) {
-            if (items.isEmpty())
-                throw;
-            break;
+            if (!items.isEmpty()) {
+                c.setInfo(items.join(u", "));
+                c.fail();
+            }
+            throw;
         }
     }
     FailWithItems(c, items);

@@ -198,12 +198,17 @@ TEST(AbiturCheckRun, ACheckFailingInsideIsShownOnlyWithTheDiagnosticOption)
         h.t.app.startup.ShowDiagnosticErrors = diagnostic;
         h.t.ui.messages.clear();
         EXPECT_EQ(h.runCandidateChecks({u"B10"_s}), QStringList{u"B10|00001|00001"_s});
+        // Either way the check did not run for every candidate: the run
+        // names it, at its end when the department's box is not shown.
         if (diagnostic) {
             ASSERT_EQ(h.t.ui.messages.size(), 2);
             EXPECT_TRUE(h.t.ui.messages.first().text.endsWith(u" ABI_B10Fehler"_s))
                 << h.t.ui.messages.first().text.toStdString();
         } else {
-            EXPECT_TRUE(h.t.ui.messages.isEmpty());
+            ASSERT_EQ(h.t.ui.messages.size(), 1);
+            EXPECT_EQ(h.t.ui.messages.first().text,
+                      u"Fehler beim Ausführen des PL-Fehlers ABI_B10\nDie Prüfung ist nicht vollständig; das "
+                      u"Formular gilt nicht als geprüft."_s);
         }
     }
 }

@@ -420,6 +420,32 @@ TEST_F(Reconciliation, ACheckThatFailsInsideEndsAndTheNextOneRuns)
     EXPECT_EQ(h.t.ui.messages.first().text, u"Fehler beim Ausführen des PL-Fehlers ABI_K12"_s);
 }
 
+// Inside the examination run, whose checks show their failure only in
+// department mode, a reconciliation check that fails inside is named at the
+// run's end and the form is not marked checked.
+TEST_F(Reconciliation, ACheckThatFailsInsideTheExaminationRunLeavesTheFormUnchecked)
+{
+    const ReconciliationCase& c = Cases().first();
+    setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
+    add(c.candidates);
+    add(c.leavers);
+    h.t.app.startup.ShowDiagnosticErrors = false;
+    RunAbiturChecks(h.t.app, plausi::CheckRunMode::AllRecords);
+    ASSERT_EQ(h.t.app.db.AdminDb->scalar(u"SELECT ABI FROM PLTabelle"_s).value().toInt(), -1);
+
+    testing_support::FailWritesTo(h.t.app.paths.SurveyDbPath, u"AbiPLZwischenTabelle"_s, u"UPDATE"_s,
+                                  u"NEW.GebJg = '2007'"_s);
+    h.t.ui.messages.clear();
+    EXPECT_FALSE(RunAbiturChecks(h.t.app, plausi::CheckRunMode::AllRecords));
+    ASSERT_EQ(h.t.ui.messages.size(), 1);
+    EXPECT_EQ(h.t.ui.messages.first().text,
+              u"Fehler beim Ausführen des PL-Fehlers ABI_K12\nDie Prüfung ist nicht vollständig; das Formular gilt "
+              u"nicht als geprüft."_s);
+    EXPECT_EQ(h.t.app.db.AdminDb->scalar(u"SELECT ABI FROM PLTabelle"_s).value().toInt(), 0);
+    // What the other checks found is stored all the same.
+    EXPECT_TRUE(h.findings().contains(u"K11|Abi gesamt|2006"_s));
+}
+
 TEST_F(Reconciliation, TheTableIsMadeWhenMissing)
 {
     platform::db::Database& db = *h.t.app.db.SurveyDb;

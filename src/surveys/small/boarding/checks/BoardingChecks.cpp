@@ -16,7 +16,8 @@ namespace {
 
 using Row = plausi::data::BoardingCheckRow;
 
-// A value the check cannot read ends it; the run lets it pass silently.
+// A value the check cannot read ends it; the run names the check and does
+// not mark the form checked.
 struct Unreadable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -158,8 +159,9 @@ bool M33(BoardingRun& run, const Row& r)
 bool M34(BoardingRun& run, const Row& r)
 {
     const Places p = Read(r);
+    // Without a stored K84S there is nothing to compare with.
     if (!run.extra().storedPupils)
-        throw Unreadable("K84S fehlt");
+        return true;
     return Judge(run, "M34", p.K == u"3" && p.M + p.W + p.N > *run.extra().storedPupils);
 }
 
@@ -236,6 +238,10 @@ bool M69(BoardingRun& run, const Row& r)
     const BoardingRunData& d = run.extra();
     const QString closing = platform::db::isNull(d.closingDate) ? QString() : platform::db::toText(d.closingDate);
     if (!(closing < d.closingLimit))
+        return true;
+    // A school the directory does not hold, or holds without places, gives
+    // nothing to compare with.
+    if (platform::db::isNull(d.directoryPlaces))
         return true;
     const Places p = Read(r);
     const int places = DirectoryWholeNumber(d.directoryPlaces);

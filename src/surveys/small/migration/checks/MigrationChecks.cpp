@@ -7,7 +7,6 @@
 #include "core/App.h"
 #include "platform/ui/MessageService.h"
 
-#include <stdexcept>
 
 namespace surveys::small::migration::checks {
 
@@ -80,10 +79,13 @@ bool N213(MigrationRun& run, const Row& r)
     if (r.X98PER <= 0)
         return true;
     // The foreigners of the class by the general key, at every school kind;
-    // without such a class the value cannot be read and nothing is recorded.
+    // without such a class there is nothing to compare with: nothing is
+    // recorded, and department mode is shown that the value could not be read.
     const ClassCheckRow* c = ClassOfGeneralKey(run, r.X98KLAKX);
-    if (!c)
-        throw std::runtime_error("Typen unverträglich");
+    if (!c) {
+        run.tellCannotJudge("N213", QStringLiteral("Typen unverträglich"));
+        return true;
+    }
     const int a = c->K81AL;
     return Judge(run, "N213", a - r.X98PER > 1 && r.X98PER < 0.9 * a);
 }
