@@ -287,9 +287,11 @@ TEST_F(DeliveryReadinessTest, DataPresenceOfTheSurveysForms)
 
 // A form counts as holding data by its own columns: each of the four
 // deferral counts alone, a religion that is not blank, a boarding kind
-// below 4. A form without such a row is not listed after a change.
+// below 4. A form without such a row is not listed after a change. At a
+// primary school, the only one asked for deferrals.
 TEST_F(DeliveryReadinessTest, EachPresenceColumnOfAFormCountsOnItsOwn)
 {
+    t.app.school.SchoolForm = QStringLiteral("G ");
     struct Case {
         const char* table;
         const char* columns;
