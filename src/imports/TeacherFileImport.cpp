@@ -11,6 +11,7 @@
 #include "imports/TimeModelSwitch.h"
 #include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
+#include "maintenance/DataFollowUpSteps.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -37,32 +38,16 @@ namespace {
 
 const QString kTeacherWindow = QStringLiteral("frmLID123");
 
-// The school's rows of a table; a count that cannot be read is a failure,
-// never "no rows".
-platform::Result<qint64> SchoolRows(core::App& app, const QString& table)
-{
-    if (!app.db.SurveyDb)
-        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?",
-                                              {app.school.CurrentSchoolNumber});
-    if (!n.ok())
-        return n.error();
-    return qint64(n.value());
-}
-
 // The consistency repairs after a teacher import, then the teachers' hours.
 // A repair whose rows cannot be counted is not run, and that is said.
 void RepairTeacherRows(core::App& app)
 {
-    const auto reductions = SchoolRows(app, QStringLiteral("Satz67"));
-    const auto sixtyFour = SchoolRows(app, QStringLiteral("Satz64"));
-    const auto sixtyFive = SchoolRows(app, QStringLiteral("Satz65"));
-    core::ShowReadFailureOf(app, reductions, sixtyFour, sixtyFive);
+    const auto reductions = maintenance::SchoolRows(app, QStringLiteral("Satz67"));
+    core::ShowReadFailureOf(app, reductions);
     if (reductions.ok() && reductions.value() > 0)
         transfer::MoveReductionRowsOrTell(app);
-    if ((sixtyFour.ok() && sixtyFour.value() > 0) || (sixtyFive.ok() && sixtyFive.value() > 0))
-        core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Lehrerdaten"),
-                            maintenance::RecodeTeacherCodes(app));
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Lehrerdaten"),
+                        maintenance::RecodeTeacherCodesWhenNeeded(app));
     surveys::lid::UpdateTeacherWeeklyHours(app);
 }
 
@@ -94,7 +79,7 @@ void RefreshTeacherWindow(core::App& app, ImportWindows& windows, bool withFirst
     const int last = app.school.IsWaldorfSchool ? 8 : 7;
     for (int n = withFirstGrid ? 1 : 2; n <= last; ++n)
         windows.BindGrid(kTeacherWindow, QStringLiteral("Grid%1").arg(n), QString(), {});
-    const auto teachers = SchoolRows(app, QStringLiteral("Satz61"));
+    const auto teachers = maintenance::SchoolRows(app, QStringLiteral("Satz61"));
     core::ShowReadFailureOf(app, teachers);
     windows.SetDeleteButtonVisible(kTeacherWindow, teachers.ok() && teachers.value() > 0);
 }
@@ -177,7 +162,7 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     // Teachers that cannot be counted are not taken for none: that would
     // replace them without the question.
     const auto storedTeachers =
-        shape.recordFile ? SchoolRows(app, QStringLiteral("Satz61")) : platform::Result<qint64>(qint64(0));
+        shape.recordFile ? maintenance::SchoolRows(app, QStringLiteral("Satz61")) : platform::Result<qint64>(qint64(0));
     if (!core::ShowReadFailureOf(app, storedTeachers))
         return ready(TeacherImportResult::Failed);
     if (storedTeachers.value() > 0) {
