@@ -110,6 +110,22 @@ TEST_F(frmUVD223Test, OpensOnTheSchoolsLinesWithTheGeneralColumns)
     EXPECT_EQ(w->teachingGrid()->cellText(1, QStringLiteral("U71UENR")), QStringLiteral("0001"));
 }
 
+// Whole-form findings that cannot be counted are said once; the hidden
+// button alone would pass for a form without them.
+TEST_F(frmUVD223Test, WholeFormFindingsThatCannotBeCountedAreSaid)
+{
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
+            {kSchool});
+    auto w = open();
+    ASSERT_TRUE(w->wholeFormButtonShown());
+    const qsizetype shownBefore = t.ui.messages.size();
+    testing_support::FailReadsOf(t.app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"));
+    w->updateWholeFormButton(QStringLiteral("UVD-Gesamtfehler"));
+    ASSERT_EQ(t.ui.messages.size(), shownBefore + 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << t.ui.lastMessage().text.toStdString();
+}
+
 TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSumsTheFooter)
 {
     t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
