@@ -248,6 +248,9 @@ ExternDatFile ParseExternDat(const QString& text, bool vocational)
     return file;
 }
 
+// The width of a teaching line's teacher code (U71LEHK).
+constexpr int kTeacherCodeWidth = 4;
+
 UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadReport& file, bool vocational,
                                bool namePlaceholderUnits)
 {
@@ -301,6 +304,10 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadRe
                 if (!StagedNumber(value).ok())
                     broken.append({e.line, {}, column, core::reading::NotANumberReason(TrimmedText(value)), {}});
             }
+            // The teacher's code goes into a field of four characters; a
+            // longer one would be stored as no teacher at all.
+            if (const QString teacher = textOf(col(row, "Lehrer")); teacher.size() > kTeacherCodeWidth)
+                broken.append({e.line, {}, QStringLiteral("Lehrer"), core::reading::TooLongReason(teacher, kTeacherCodeWidth), {}});
             // Only another teacher of the unit stands without class and
             // subject; a line with a subject and no class has lost its class.
             if (TrimmedText(col(row, "Klasse")).isEmpty() && !TrimmedText(col(row, "Fach")).isEmpty())

@@ -201,6 +201,31 @@ TEST(TeachingLineRules, TheCountsTheBuildingReadsDecide)
     EXPECT_TRUE(vocational.notes.isEmpty());
 }
 
+// A teacher's code longer than the four characters its field holds would
+// be stored as no teacher: the line is refused and its unit with it; four
+// characters, and a follow line's code of four, are taken.
+TEST(TeachingLineRules, ATeacherCodeLongerThanItsFieldRefusesItsUnit)
+{
+    auto line = [](const char* klasse, const char* fach, const char* teacher) {
+        return imports::StagedRow{{QStringLiteral("Klasse"), QString::fromUtf8(klasse)}, {QStringLiteral("Fach"), QString::fromUtf8(fach)},
+                                  {QStringLiteral("Lehrer"), QString::fromUtf8(teacher)}, {QStringLiteral("WoStd"), QStringLiteral("2")},
+                                  {QStringLiteral("SchGes"), QStringLiteral("20")}, {QStringLiteral("SchWeibl"), QStringLiteral("10")}};
+    };
+    const QList<imports::StagedRow> rows{line("05a", "D", "MUEL"), line("", "", "ABE"), line("05b", "M", "Mönchengladbach"),
+                                         line("", "", "SCH"), line("06a", "E", "SCH")};
+    imports::StagingLoadReport file;
+    file.rowLines = {2, 3, 4, 5, 6};
+    for (const bool vocational : {false, true}) {
+        SCOPED_TRACE(vocational ? "vocational" : "general");
+        const imports::UvdLineCheck check = imports::CheckUvdTextLines(rows, file, vocational);
+        EXPECT_EQ(check.refusedRows, (QList<int>{2, 3}));
+        EXPECT_EQ(core::reading::RefusedLinesText(check.notes),
+                  QStringLiteral("Zeile 4, Feld Lehrer: „Mönchengladbach“ ist mit 15 Zeichen länger als die 4 Zeichen des "
+                                 "Feldes.\r\n"
+                                 "Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen."));
+    }
+}
+
 // --- the imports on an installed school ---------------------------------------
 
 class TeachingLineImportTest : public ::testing::Test {
