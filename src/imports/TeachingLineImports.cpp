@@ -20,7 +20,9 @@
 #include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherHours.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
 #include <QSet>
@@ -384,7 +386,8 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
+bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services,
+                         StagingLoadReport* report)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -398,6 +401,21 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     values.FileHourFieldWidth = 7;
     const auto text = transfer::reader::RecordFileText::load(path);
     if (text.ok()) {
+        // Every teaching line against its layout before anything is asked
+        // or written; a refused line, and the rest of its unit, is named in
+        // the closing notice and never read.
+        const QList<core::reading::RefusedLine> refused = transfer::reader::CheckRecordLines(
+            text.value(), app.school.CurrentSchoolNumber,
+            values.isVersion(transfer::reader::kVersion730) ? transfer::reader::LayoutCheck::Current
+                                                            : transfer::reader::LayoutCheck::Older,
+            {QStringLiteral("71")});
+        if (report) {
+            report->linesRead = static_cast<int>(
+                std::count_if(text.value().lines().cbegin(), text.value().lines().cend(),
+                              [](const QString& line) { return line.startsWith(u"71"); }));
+            report->refused = refused;
+        }
+        const transfer::reader::RecordFileText lines = transfer::reader::WithoutRefusedLines(text.value(), refused);
         // Either answer changes the school's lines (and the model switch
         // below the teacher data): the question comes before anything is
         // touched, and Escape ends the import there.
@@ -421,7 +439,7 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         // Rejected lines are not kept on this road.
         const transfer::reader::RejectedLineSink sink = values.Protokoll;
         values.Protokoll = {};
-        transfer::reader::ReaderCall call{app, text.value(), values, &services.reading};
+        transfer::reader::ReaderCall call{app, lines, values, &services.reading};
         transfer::reader::ReadSatz71(call, true);
         values.Protokoll = sink;
         values.TeachingDeleteAnswer.reset();
@@ -593,12 +611,18 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
-            if (!ImportUVDRecordFile(app, path, services)) {
+            StagingLoadReport report;
+            if (!ImportUVDRecordFile(app, path, services, &report)) {
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
             result = TeachingImportResult::Imported;
             tellLinesRead = true;
+            // A file read whole keeps its one-line notice; one with refused
+            // lines counts them and names each.
+            notTaken = report.refused;
+            if (!report.refused.isEmpty())
+                textFile = report;
             Ready(app);
         } else {
             if (RefuseUnreadableImportFile(app, path)) {

@@ -370,6 +370,49 @@ TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
     }
 }
 
+// A record file's broken teaching line is refused before anything is
+// written, and with it the further lines of its unit; the notice counts the
+// lines and names each one not taken, and the other units are read.
+TEST_F(TeachingLineImportTest, ABrokenRecordLineKeepsItsUnitOut)
+{
+    QList<QByteArray> sample = SampleImportFile(QStringLiteral("UVD_V710.txt")).split('\n');
+    ASSERT_TRUE(sample.value(2).startsWith("7110000200011 05a"));
+    // A team teacher of the first unit, line 4 of the file.
+    QByteArray follow = sample[2];
+    follow[12] = '6';
+    follow.replace(follow.indexOf("MUE"), 3, "SCH");
+    sample.insert(3, follow);
+    const struct {
+        const char* name;
+        QByteArray line3;
+        const char* refusal;
+    } cases[] = {
+        {"another school's number", QByteArray(sample[2]).replace(2, 6, "100003"),
+         "Zeile 3, Satzart 71, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002)."},
+        {"5,000 characters", sample[2].trimmed() + QByteArray(5000 - sample[2].trimmed().size(), 'A') + "\r",
+         "Zeile 3, Satzart 71: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.ui.messages.clear();
+        QList<QByteArray> lines = sample;
+        lines[2] = c.line3;
+        const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), lines.join('\n'));
+        t.ui.queueFile(file);
+        t.ui.queueAnswer(Answer::Yes);
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        EXPECT_EQ(lessons(), QStringList{QStringLiteral("0001 H 06b M 3 ABE")});
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_EQ(t.ui.lastMessage().text,
+                  u"Aus der Datei '" + file + u"' wurden 4 Zeilen gelesen: 2 übernommen, 2 abgelehnt.\r\n"
+                  u"1 Zeile der Unterrichtsverteilung wurde in die Daten der Schule eingelesen.\r\n\r\n"
+                  u"Abgelehnte Zeilen (nicht übernommen):\r\n" + QString::fromUtf8(c.refusal) +
+                  u"\r\nZeile 4, Satzart 71: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht "
+                  u"übernommen.");
+    }
+}
+
 TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours)
 {
     aMinuteSchoolWithATeacherAndALine();
