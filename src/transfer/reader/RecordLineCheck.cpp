@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace transfer::reader {
@@ -130,6 +131,91 @@ bool Checked(const QString& type, const QStringList& types)
     return type == u"LS" || (type != u"00" && layouts::Find(type));
 }
 
+// A teacher's further lines (records 62 to 68) name the teacher by the
+// code that opens their line. When the teacher's own line (record 61, or a
+// teacher list's "LS") is refused and no other line of the file brings a
+// teacher of that code, they would be stored without their teacher: they
+// are refused with it, each naming the teacher's line.
+void RefuseFollowLinesOfRefusedTeachers(const QStringList& lines, const QStringList& types, QList<RefusedLine>& refused)
+{
+    const auto isTeacher = [](const QString& type) { return type == u"61" || type == u"LS"; };
+    const auto codeOf = [](const QString& line) { return CutText(line, 9, 4).trimmed().toUpper(); };
+    QSet<int> refusedLines;
+    QHash<QString, int> refusedTeachers;  // code -> the first refused line of a teacher of that code
+    for (const RefusedLine& r : std::as_const(refused)) {
+        refusedLines.insert(r.line);
+        const QString& line = lines.at(r.line - 1);
+        if (const QString code = codeOf(line); isTeacher(line.left(2)) && !code.isEmpty() && !refusedTeachers.contains(code))
+            refusedTeachers.insert(code, r.line);
+    }
+    if (refusedTeachers.isEmpty())
+        return;
+    for (int i = 0; i < lines.size(); ++i)
+        if (isTeacher(lines.at(i).left(2)) && !refusedLines.contains(i + 1))
+            refusedTeachers.remove(codeOf(lines.at(i)));
+    if (refusedTeachers.isEmpty())
+        return;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const QString type = line.left(2);
+        const int number = type.toInt();
+        if (number < 62 || number > 68 || refusedLines.contains(i + 1) || !Checked(type, types))
+            continue;
+        const QString code = codeOf(line);
+        if (const auto found = refusedTeachers.constFind(code); found != refusedTeachers.cend())
+            refused.append({i + 1, type, u"L" + type + u"LEHK",
+                            QStringLiteral("gehört zur Lehrkraft „%1“ aus Zeile %2 und wird mit ihr nicht übernommen")
+                                .arg(code)
+                                .arg(*found),
+                            line});
+    }
+    std::stable_sort(refused.begin(), refused.end(),
+                     [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
+}
+
+// A teaching unit (record 71) is its main line and the follow lines after
+// it (pupils "3" or a team "6" at character 13); a unit without one of its
+// lines would be another unit. A refused line keeps the rest of its unit
+// out, each named by that line.
+void RefuseTheUnitsOfRefusedTeachingLines(const QStringList& lines, const QStringList& types, QList<RefusedLine>& refused)
+{
+    if (refused.isEmpty() || !Checked(QStringLiteral("71"), types))
+        return;
+    QSet<int> refusedLines;
+    for (const RefusedLine& r : std::as_const(refused))
+        refusedLines.insert(r.line);
+    const auto isFollow = [](const QString& line) {
+        const QString mark = CutText(line, 13, 1);
+        return mark == u"3" || mark == u"6";
+    };
+    const qsizetype before = refused.size();
+    QList<int> unit;  // the unit's lines (from 1)
+    const auto closeUnit = [&] {
+        const auto first = std::find_if(unit.cbegin(), unit.cend(), [&](int n) { return refusedLines.contains(n); });
+        if (first != unit.cend())
+            for (int n : std::as_const(unit))
+                if (!refusedLines.contains(n))
+                    refused.append({n, QStringLiteral("71"), QString(),
+                                    QStringLiteral("gehört zur selben Unterrichtseinheit wie Zeile %1 und wird mit ihr "
+                                                   "nicht übernommen")
+                                        .arg(*first),
+                                    lines.at(n - 1)});
+        unit.clear();
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!line.startsWith(u"71"))
+            continue;
+        if (!isFollow(line))
+            closeUnit();
+        unit.append(i + 1);
+    }
+    closeUnit();
+    if (refused.size() != before)
+        std::stable_sort(refused.begin(), refused.end(),
+                         [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
+}
+
 }  // namespace
 
 LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
@@ -179,6 +265,8 @@ QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& s
             if (const auto fault = BirthDayFault(CutText(line, 68, 8)))
                 refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
     }
+    RefuseFollowLinesOfRefusedTeachers(lines, types, refused);
+    RefuseTheUnitsOfRefusedTeachingLines(lines, types, refused);
     return refused;
 }
 
