@@ -20,7 +20,9 @@
 #include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherHours.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
 #include <QSet>
@@ -248,6 +250,9 @@ ExternDatFile ParseExternDat(const QString& text, bool vocational)
     return file;
 }
 
+// The width of a teaching line's teacher code (U71LEHK).
+constexpr int kTeacherCodeWidth = 4;
+
 UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadReport& file, bool vocational,
                                bool namePlaceholderUnits)
 {
@@ -301,6 +306,10 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadRe
                 if (!StagedNumber(value).ok())
                     broken.append({e.line, {}, column, core::reading::NotANumberReason(TrimmedText(value)), {}});
             }
+            // The teacher's code goes into a field of four characters; a
+            // longer one would be stored as no teacher at all.
+            if (const QString teacher = textOf(col(row, "Lehrer")); teacher.size() > kTeacherCodeWidth)
+                broken.append({e.line, {}, QStringLiteral("Lehrer"), core::reading::TooLongReason(teacher, kTeacherCodeWidth), {}});
             // Only another teacher of the unit stands without class and
             // subject; a line with a subject and no class has lost its class.
             if (TrimmedText(col(row, "Klasse")).isEmpty() && !TrimmedText(col(row, "Fach")).isEmpty())
@@ -377,7 +386,8 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
+bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services,
+                         StagingLoadReport* report)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -391,6 +401,21 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     values.FileHourFieldWidth = 7;
     const auto text = transfer::reader::RecordFileText::load(path);
     if (text.ok()) {
+        // Every teaching line against its layout before anything is asked
+        // or written; a refused line, and the rest of its unit, is named in
+        // the closing notice and never read.
+        const QList<core::reading::RefusedLine> refused = transfer::reader::CheckRecordLines(
+            text.value(), app.school.CurrentSchoolNumber,
+            values.isVersion(transfer::reader::kVersion730) ? transfer::reader::LayoutCheck::Current
+                                                            : transfer::reader::LayoutCheck::Older,
+            {QStringLiteral("71")});
+        if (report) {
+            report->linesRead = static_cast<int>(
+                std::count_if(text.value().lines().cbegin(), text.value().lines().cend(),
+                              [](const QString& line) { return line.startsWith(u"71"); }));
+            report->refused = refused;
+        }
+        const transfer::reader::RecordFileText lines = transfer::reader::WithoutRefusedLines(text.value(), refused);
         // Either answer changes the school's lines (and the model switch
         // below the teacher data): the question comes before anything is
         // touched, and Escape ends the import there.
@@ -414,7 +439,7 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         // Rejected lines are not kept on this road.
         const transfer::reader::RejectedLineSink sink = values.Protokoll;
         values.Protokoll = {};
-        transfer::reader::ReaderCall call{app, text.value(), values, &services.reading};
+        transfer::reader::ReaderCall call{app, lines, values, &services.reading};
         transfer::reader::ReadSatz71(call, true);
         values.Protokoll = sink;
         values.TeachingDeleteAnswer.reset();
@@ -586,12 +611,18 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
-            if (!ImportUVDRecordFile(app, path, services)) {
+            StagingLoadReport report;
+            if (!ImportUVDRecordFile(app, path, services, &report)) {
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }
             result = TeachingImportResult::Imported;
             tellLinesRead = true;
+            // A file read whole keeps its one-line notice; one with refused
+            // lines counts them and names each.
+            notTaken = report.refused;
+            if (!report.refused.isEmpty())
+                textFile = report;
             Ready(app);
         } else {
             if (RefuseUnreadableImportFile(app, path)) {

@@ -156,7 +156,11 @@ QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 // comes before anything is touched: Escape at it ends the import there
 // ("Der Import wurde abgebrochen. Es wurden keine Daten geändert.") and
 // False says so; nothing after it runs.
-bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services);
+// Each record 71 line is checked against its layout before the question; a
+// refused line, and the rest of its unit, never reaches the reader. `report`,
+// when given, receives the lines of record 71 read and those refused.
+bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services,
+                         StagingLoadReport* report = nullptr);
 
 // Removes the school's teaching units in the subject "XX" in one
 // transaction (the follow lines alone, a unit whose main line has it whole).

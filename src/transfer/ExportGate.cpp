@@ -143,7 +143,9 @@ bool Gate(core::App& app, RecordFileMenus& menus, ExportGateWindows& windows, Re
         if (!held.ok() || !held.value().isEmpty()) {
             app.ui.beep();
             windows.ShowHardErrors(app, HardErrorCountText(held));
-            if (app.EmergencyExitArmed && !EmergencyCodeAccepted(app))
+            // Hard errors hold the delivery however the list was left: only
+            // the armed emergency exit with its code lets it pass.
+            if (!app.EmergencyExitArmed || !EmergencyCodeAccepted(app))
                 return false;
             if (app.UserCancelled)
                 return false;

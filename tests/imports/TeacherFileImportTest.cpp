@@ -307,6 +307,73 @@ TEST_F(TeacherFileImportTest, BrokenLinesAreRefusedAndNamed)
     }
 }
 
+// A teacher's line refused takes its further lines with it: none of them
+// is stored without its teacher, each names the teacher's line, and the
+// notice counts every line once. A further line of a teacher the file
+// brings in another line of the same code stays.
+TEST_F(TeacherFileImportTest, TheFurtherLinesOfARefusedTeacherAreRefusedWithIt)
+{
+    const auto teacher = [](const QString& code, const QString& obligation) {
+        QString line = QString(u"61" + kSchool).leftJustified(104, u' ');
+        line.replace(8, code.size(), code);
+        line.replace(83, obligation.size(), obligation);
+        return line;
+    };
+    const struct {
+        const char* name;
+        QStringList lines;  // from line 1
+        QStringList refusals;
+        const char* counts;
+        QStringList kept;  // the school's further rows: code and table
+    } cases[] = {
+        {"a record file",
+         {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), teacher(QStringLiteral("GUT"), QStringLiteral("0025.00")),
+          teacher(QStringLiteral("ZAHL"), QStringLiteral("00x0.00")), QStringLiteral("62100002GUT 31"),
+          QStringLiteral("62100002ZAHL31"), QStringLiteral("65100002zahl0002.0012 ")},
+         {QStringLiteral("Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl."),
+          QStringLiteral("Zeile 6, Satzart 62, Feld L62LEHK: gehört zur Lehrkraft „ZAHL“ aus Zeile 4 und wird mit ihr nicht "
+                         "übernommen."),
+          QStringLiteral("Zeile 7, Satzart 65, Feld L65LEHK: gehört zur Lehrkraft „ZAHL“ aus Zeile 4 und wird mit ihr nicht "
+                         "übernommen.")},
+         "wurden 5 Zeilen gelesen: 2 übernommen, 3 abgelehnt.",
+         {QStringLiteral("GUT|62")}},
+        {"a teacher list",
+         {QStringLiteral("LS100002GUT 25.50"), QStringLiteral("LS100002ZAHL2x.50"), QStringLiteral("65100002GUT 02.0012 "),
+          QStringLiteral("65100002ZAHL02.0012 ")},
+         {QStringLiteral("Zeile 2, Satzart LS, Feld L61PS: „2x.50“ ist keine Zahl."),
+          QStringLiteral("Zeile 4, Satzart 65, Feld L65LEHK: gehört zur Lehrkraft „ZAHL“ aus Zeile 2 und wird mit ihr nicht "
+                         "übernommen.")},
+         "wurden 4 Zeilen gelesen: 2 übernommen, 2 abgelehnt.",
+         {QStringLiteral("GUT|65")}},
+        {"a record file with the code twice, once refused",
+         {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), teacher(QStringLiteral("ZAHL"), QStringLiteral("00x0.00")),
+          teacher(QStringLiteral("ZAHL"), QStringLiteral("0025.00")), QStringLiteral("62100002ZAHL31")},
+         {QStringLiteral("Zeile 3, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
+         "wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt.",
+         {QStringLiteral("ZAHL|62")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Satz61", "Satz62", "Satz65"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        t.ui.messages.clear();
+        ASSERT_EQ(import(platform::text::toCp1252(c.lines.join(QStringLiteral("\r\n")) + u"\r\n")),
+                  imports::TeacherImportResult::Imported);
+        EXPECT_EQ(RowTexts(*t.app.db.SurveyDb,
+                           QStringLiteral("SELECT L62LEHK & '|62' FROM Satz62 WHERE zSNR = ? UNION ALL "
+                                          "SELECT L65LEHK & '|65' FROM Satz65 WHERE zSNR = ?"),
+                           {kSchool, kSchool}),
+                  c.kept);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        const QString notice = t.ui.messages.last().text;
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.counts))) << notice.toStdString();
+        EXPECT_TRUE(notice.endsWith(u"Abgelehnte Zeilen (nicht übernommen):\r\n" + c.refusals.join(QStringLiteral("\r\n"))))
+            << notice.toStdString();
+        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), c.refusals.size());
+    }
+}
+
 TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
 {
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ABE', 'Abel', 20)"), {kSchool});

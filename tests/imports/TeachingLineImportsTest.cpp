@@ -201,6 +201,31 @@ TEST(TeachingLineRules, TheCountsTheBuildingReadsDecide)
     EXPECT_TRUE(vocational.notes.isEmpty());
 }
 
+// A teacher's code longer than the four characters its field holds would
+// be stored as no teacher: the line is refused and its unit with it; four
+// characters, and a follow line's code of four, are taken.
+TEST(TeachingLineRules, ATeacherCodeLongerThanItsFieldRefusesItsUnit)
+{
+    auto line = [](const char* klasse, const char* fach, const char* teacher) {
+        return imports::StagedRow{{QStringLiteral("Klasse"), QString::fromUtf8(klasse)}, {QStringLiteral("Fach"), QString::fromUtf8(fach)},
+                                  {QStringLiteral("Lehrer"), QString::fromUtf8(teacher)}, {QStringLiteral("WoStd"), QStringLiteral("2")},
+                                  {QStringLiteral("SchGes"), QStringLiteral("20")}, {QStringLiteral("SchWeibl"), QStringLiteral("10")}};
+    };
+    const QList<imports::StagedRow> rows{line("05a", "D", "MUEL"), line("", "", "ABE"), line("05b", "M", "Mönchengladbach"),
+                                         line("", "", "SCH"), line("06a", "E", "SCH")};
+    imports::StagingLoadReport file;
+    file.rowLines = {2, 3, 4, 5, 6};
+    for (const bool vocational : {false, true}) {
+        SCOPED_TRACE(vocational ? "vocational" : "general");
+        const imports::UvdLineCheck check = imports::CheckUvdTextLines(rows, file, vocational);
+        EXPECT_EQ(check.refusedRows, (QList<int>{2, 3}));
+        EXPECT_EQ(core::reading::RefusedLinesText(check.notes),
+                  QStringLiteral("Zeile 4, Feld Lehrer: „Mönchengladbach“ ist mit 15 Zeichen länger als die 4 Zeichen des "
+                                 "Feldes.\r\n"
+                                 "Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen."));
+    }
+}
+
 // --- the imports on an installed school ---------------------------------------
 
 class TeachingLineImportTest : public ::testing::Test {
@@ -342,6 +367,49 @@ TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
                   (QStringList{c.lessons[0].section(u' ', 4, 4), c.lessons[1].section(u' ', 4, 4)}));
         // The file was not touched.
         EXPECT_EQ(t.readFile(file), SampleImportFile(QLatin1String(c.file)));
+    }
+}
+
+// A record file's broken teaching line is refused before anything is
+// written, and with it the further lines of its unit; the notice counts the
+// lines and names each one not taken, and the other units are read.
+TEST_F(TeachingLineImportTest, ABrokenRecordLineKeepsItsUnitOut)
+{
+    QList<QByteArray> sample = SampleImportFile(QStringLiteral("UVD_V710.txt")).split('\n');
+    ASSERT_TRUE(sample.value(2).startsWith("7110000200011 05a"));
+    // A team teacher of the first unit, line 4 of the file.
+    QByteArray follow = sample[2];
+    follow[12] = '6';
+    follow.replace(follow.indexOf("MUE"), 3, "SCH");
+    sample.insert(3, follow);
+    const struct {
+        const char* name;
+        QByteArray line3;
+        const char* refusal;
+    } cases[] = {
+        {"another school's number", QByteArray(sample[2]).replace(2, 6, "100003"),
+         "Zeile 3, Satzart 71, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002)."},
+        {"5,000 characters", sample[2].trimmed() + QByteArray(5000 - sample[2].trimmed().size(), 'A') + "\r",
+         "Zeile 3, Satzart 71: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.ui.messages.clear();
+        QList<QByteArray> lines = sample;
+        lines[2] = c.line3;
+        const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), lines.join('\n'));
+        t.ui.queueFile(file);
+        t.ui.queueAnswer(Answer::Yes);
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        EXPECT_EQ(lessons(), QStringList{QStringLiteral("0001 H 06b M 3 ABE")});
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_EQ(t.ui.lastMessage().text,
+                  u"Aus der Datei '" + file + u"' wurden 4 Zeilen gelesen: 2 übernommen, 2 abgelehnt.\r\n"
+                  u"1 Zeile der Unterrichtsverteilung wurde in die Daten der Schule eingelesen.\r\n\r\n"
+                  u"Abgelehnte Zeilen (nicht übernommen):\r\n" + QString::fromUtf8(c.refusal) +
+                  u"\r\nZeile 4, Satzart 71: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht "
+                  u"übernommen.");
     }
 }
 

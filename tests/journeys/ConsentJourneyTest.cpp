@@ -92,6 +92,14 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
         const QString shown = teachers.cellText(now, QStringLiteral("L61LEHK")).trimmed();
         EXPECT_TRUE(label->text().startsWith(u"Lehrkraft: " + shown + u" - "))
             << "the cursor is on " << shown.toStdString() << ", the label reads " << label->text().toStdString();
+        // The next row the person steps to by Up is the one the label and
+        // the detail grids name, not the teacher just left.
+        j.key(Qt::Key_Up);
+        const int above = teachers.currentRow();
+        ASSERT_EQ(above, now - 1) << "Up did not step to the teacher above";
+        const QString up = teachers.cellText(above, QStringLiteral("L61LEHK")).trimmed();
+        EXPECT_TRUE(label->text().startsWith(u"Lehrkraft: " + up + u" - "))
+            << "after Up the cursor is on " << up.toStdString() << ", the label reads " << label->text().toStdString();
     }
     CloseSurveyWindow(j);
     j.forgetDialog(QStringLiteral("frmFehler"));

@@ -260,6 +260,36 @@ void checkScrollRoom(const QMdiSubWindow* sub, QList<FitProblem>& out)
     }
 }
 
+// A table that scrolls its columns sideways while its own window leaves
+// free room beside it (a maximised window of the main window's area, a
+// window of its own) hides columns that a wider table would show: "Stunden"
+// half out of sight beside an empty half of the window.
+void checkTableRoom(const QTableView* view, const QWidget* window, const QList<QWidget*>& widgets,
+                    QList<FitProblem>& out)
+{
+    if (!view->horizontalScrollBar()->isVisible())
+        return;
+    const int hidden = view->horizontalHeader()->length() - view->viewport()->width();
+    if (hidden <= 0)
+        return;
+    const QRect at(view->mapTo(window, QPoint(0, 0)), view->size());
+    // The room up to the window's edge or the first control beside the table.
+    int room = window->rect().right() - at.right();
+    for (const QWidget* w : widgets) {
+        if (w == window || !w->isVisible() || w->isWindow() || w->isAncestorOf(view) || view->isAncestorOf(w)
+            || insideScrolledArea(w, window))
+            continue;
+        const QRect other(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (other.left() > at.right() && other.top() < at.bottom() && other.bottom() > at.top())
+            room = std::min(room, other.left() - at.right() - 1);
+    }
+    if (hidden <= room)
+        out.append({nameOf(view), QString(),
+                    QStringLiteral("shows a horizontal scroll bar that hides %1 px of columns though its window has "
+                                   "%2 px free beside it")
+                        .arg(hidden).arg(room)});
+}
+
 void checkGroupBox(const QGroupBox* box, QList<FitProblem>& out)
 {
     const QString text = plain(box, box->title());
@@ -502,8 +532,11 @@ QList<FitProblem> FitProblems(QWidget* window)
             checkHeader(header, out);
         else if (auto* grid = qobject_cast<platform::grid::qt::DataGrid*>(w))
             checkFooter(grid, out);
-        else if (auto* table = qobject_cast<QTableView*>(w))
+        else if (auto* table = qobject_cast<QTableView*>(w)) {
             checkCells(table, out);
+            if (!insideScrolledArea(table, window))
+                checkTableRoom(table, window, widgets, out);
+        }
         else if (auto* bar = qobject_cast<QToolBar*>(w))
             checkToolBar(bar, out);
         else if (auto* edit = qobject_cast<QLineEdit*>(w))

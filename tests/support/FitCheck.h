@@ -27,8 +27,10 @@ struct FitProblem {
 // ("K81JG", "X98PER"); a line edit's text must fit inside its frame; a
 // toolbar must not hide keys behind its extension button; a window of the
 // main window's area that is not maximised must not hide columns behind a
-// horizontal scroll bar where the area has room to show them; a window of
-// its own must not let itself be made smaller than its layout needs.
+// horizontal scroll bar where the area has room to show them, nor a table
+// hide columns behind one where its own window has free room beside it; a
+// window of its own must not let itself be made smaller than its layout
+// needs.
 // Children of a scrolled area count only against the area they scroll in.
 QList<FitProblem> FitProblems(QWidget* window);
 

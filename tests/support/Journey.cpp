@@ -9,6 +9,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "shell/ui/frmHMenue.h"
+#include "support/FitCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,6 +158,9 @@ void Journey::logIn(const QString& schoolNumber)
     m_ended = false;
     // The login comes first, before whatever the journey expects of the start.
     m_expectations.prepend({false, {}, {}, QStringLiteral("frmAnmeldung"), [this, schoolNumber](QWidget* login) {
+        // The first window of every start is seen whole, its title too.
+        const QList<FitProblem> problems = FitProblems(login);
+        EXPECT_TRUE(problems.isEmpty()) << "the login window:\n" << Describe(problems).toStdString();
         auto* number = login->findChild<QLineEdit*>(QStringLiteral("Text2"));
         ASSERT_TRUE(number);
         number->setFocus();

@@ -27,6 +27,9 @@ namespace {
 class ScriptedGateWindows : public transfer::ExportGateWindows {
 public:
     bool armExit = false;
+    // The list closed some other way than by its OK (the program told to
+    // quit, the window destroyed): the cancel stays as the opening left it.
+    bool leftWithoutOk = false;
     int hardErrorLists = 0;
     QString hardErrorCount;
     QStringList uncheckedShown;
@@ -39,7 +42,8 @@ public:
         app.UserCancelled = false;
         if (armExit)
             app.EmergencyExitArmed = true;
-        app.UserCancelled = !app.EmergencyExitArmed;
+        if (!leftWithoutOk)
+            app.UserCancelled = !app.EmergencyExitArmed;
     }
     void ShowUncheckedForms(core::App& app) override
     {
@@ -140,6 +144,12 @@ TEST_F(ExportGateTest, GateStatesDecideWhetherTheDeliveryIsWritten)
          [](ExportGateTest& f) { f.t.survey(u"DELETE * FROM Satz61"_s); f.t.ui.queueAnswer(platform::ui::Answer::Yes); },
          false, {}, 0, {}},
         {"hard errors, left by OK", [](ExportGateTest& f) { f.hardError(81); }, false, {}, 1, {}},
+        {"hard errors, the list closed without its OK",
+         [](ExportGateTest& f) {
+             f.hardError(81);
+             f.windows.leftWithoutOk = true;
+         },
+         false, {}, 1, {}},
         {"hard errors left by OK end the gate before the default data are asked for",
          [](ExportGateTest& f) {
              f.hardError(81);

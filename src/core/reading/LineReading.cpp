@@ -50,10 +50,7 @@ std::optional<QString> FieldFault(const FieldRule& rule, const QString& value, c
     if (trimmed.isEmpty())
         return rule.key ? std::optional<QString>(MissingReason()) : std::nullopt;
     if (rule.width > 0 && value.size() > rule.width)
-        return QStringLiteral("%1 ist mit %2 Zeichen länger als die %3 Zeichen des Feldes")
-            .arg(Quoted(value))
-            .arg(value.size())
-            .arg(rule.width);
+        return TooLongReason(value, rule.width);
     switch (rule.kind) {
     case FieldKind::Text:
         break;
@@ -113,6 +110,14 @@ QString LengthsText(const QList<int>& lengths)
 QString NotANumberReason(const QString& value)
 {
     return Quoted(value) + u" ist keine Zahl";
+}
+
+QString TooLongReason(const QString& value, int width)
+{
+    return QStringLiteral("%1 ist mit %2 Zeichen länger als die %3 Zeichen des Feldes")
+        .arg(Quoted(value))
+        .arg(value.size())
+        .arg(width);
 }
 
 QString MissingReason()

@@ -103,6 +103,7 @@ std::optional<RefusedLine> CheckFields(const LineLayout& layout, int lineNumber,
 // The reasons the frame gives, for readers' own rules to speak alike.
 QString NotANumberReason(const QString& value);
 QString MissingReason();
+QString TooLongReason(const QString& value, int width);
 
 // The refused lines, one a line in line order (each line counted once
 // however many notes it has); past `shown` of them a last line counts the

@@ -54,6 +54,8 @@ frmAnmeldung::frmAnmeldung(core::App& app, QWidget* parent)
     layout->addSpacing(
         std::max(0, platform::ui::twipsToPixels(1200, logicalDpiY()) - 2 * m_number->sizeHint().height()));
     layout->addLayout(buttons);
+    // Narrower than its title bar, the window would show "Anmeldung Ferl…".
+    setMinimumWidth(TitleBarWidth(this));
 
     connect(m_ok, &QPushButton::clicked, this, &frmAnmeldung::okPressed);
     connect(m_cancel, &QPushButton::clicked, this, &frmAnmeldung::reject);

@@ -171,6 +171,10 @@ void ReportWindow::showResult()
     // under the row's height.
     for (int i = 0; i < m_result.columns.size(); ++i)
         m_grid->widenColumnToTexts(u"sp" + QString::number(i + 1));
+    // The widened columns stay in sight: the grid grows by what they took,
+    // or its last column would hide behind a scroll bar beside free room.
+    m_grid->setWidthToColumns(true);
+    m_grid->resize(std::max(m_grid->width(), m_grid->sizeHint().width()), m_grid->height());
     if (!m_result.footers.isEmpty()) {
         m_grid->setFooterVisible(true);
         for (const ReportFooter& f : m_result.footers)

@@ -173,6 +173,49 @@ void RefuseFollowLinesOfRefusedTeachers(const QStringList& lines, const QStringL
                      [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
 }
 
+// A teaching unit (record 71) is its main line and the follow lines after
+// it (pupils "3" or a team "6" at character 13); a unit without one of its
+// lines would be another unit. A refused line keeps the rest of its unit
+// out, each named by that line.
+void RefuseTheUnitsOfRefusedTeachingLines(const QStringList& lines, const QStringList& types, QList<RefusedLine>& refused)
+{
+    if (refused.isEmpty() || !Checked(QStringLiteral("71"), types))
+        return;
+    QSet<int> refusedLines;
+    for (const RefusedLine& r : std::as_const(refused))
+        refusedLines.insert(r.line);
+    const auto isFollow = [](const QString& line) {
+        const QString mark = CutText(line, 13, 1);
+        return mark == u"3" || mark == u"6";
+    };
+    const qsizetype before = refused.size();
+    QList<int> unit;  // the unit's lines (from 1)
+    const auto closeUnit = [&] {
+        const auto first = std::find_if(unit.cbegin(), unit.cend(), [&](int n) { return refusedLines.contains(n); });
+        if (first != unit.cend())
+            for (int n : std::as_const(unit))
+                if (!refusedLines.contains(n))
+                    refused.append({n, QStringLiteral("71"), QString(),
+                                    QStringLiteral("gehört zur selben Unterrichtseinheit wie Zeile %1 und wird mit ihr "
+                                                   "nicht übernommen")
+                                        .arg(*first),
+                                    lines.at(n - 1)});
+        unit.clear();
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!line.startsWith(u"71"))
+            continue;
+        if (!isFollow(line))
+            closeUnit();
+        unit.append(i + 1);
+    }
+    closeUnit();
+    if (refused.size() != before)
+        std::stable_sort(refused.begin(), refused.end(),
+                         [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
+}
+
 }  // namespace
 
 LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
@@ -223,6 +266,7 @@ QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& s
                 refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
     }
     RefuseFollowLinesOfRefusedTeachers(lines, types, refused);
+    RefuseTheUnitsOfRefusedTeachingLines(lines, types, refused);
     return refused;
 }
 

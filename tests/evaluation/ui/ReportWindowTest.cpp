@@ -8,6 +8,9 @@
 #include "platform/report/Document.h"
 #include "platform/report/ReportEvent.h"
 #include "platform/report/qt/PreviewWidget.h"
+
+#include <QHeaderView>
+#include <QTableView>
 #include "platform/ui/Measures.h"
 #include "support/GoldenFiles.h"
 #include "support/InstalledSchool.h"
@@ -116,7 +119,11 @@ TEST_F(ReportWindowTest, HoursInTotalFillsGridFootersAndBoxesAndItsKeysWork)
     EXPECT_EQ(g->ColumnAlign(3), 1);
     EXPECT_EQ(g->Text(1, 2), u"Berg, Anna");
     EXPECT_EQ(g->Text(2, 8), u"");
-    EXPECT_EQ(g->width(), platform::ui::twipsToPixels(8755, w->logicalDpiX()));
+    // As wide as designed, or wider where its columns and the scroll bar
+    // beside them need it: no column hides behind a horizontal scroll bar.
+    EXPECT_GE(g->width(), platform::ui::twipsToPixels(8755, w->logicalDpiX()));
+    EXPECT_LE(g->width(), platform::ui::twipsToPixels(8755, w->logicalDpiX()) + 30);
+    EXPECT_LE(g->view()->horizontalHeader()->length(), g->view()->viewport()->width());
     EXPECT_EQ(g->footerText(QStringLiteral("sp1")), u"Summe");
     EXPECT_EQ(g->footerText(QStringLiteral("sp4")), u"4,5");
     EXPECT_EQ(g->footerText(QStringLiteral("sp8")), u"26");

@@ -1021,8 +1021,13 @@ void DataGrid::resumeDrawing()
 
 // --- current cell -------------------------------------------------------------------------
 
-void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
+void DataGrid::onCurrentChanged(const QModelIndex& target, const QModelIndex&)
 {
+    // Leaving an edited row stores it, and the store may put the cursor back
+    // on the stored row before the move that left it is told: what counts is
+    // the cell the cursor is on now, or the next move to the row the move
+    // aimed at would pass unnoticed and the window keep naming the other row.
+    const QModelIndex current = m_view->currentIndex().isValid() ? m_view->currentIndex() : target;
     const int row = current.isValid() ? current.row() + 1 : 0;
     const int column = current.isValid() ? current.column() : -1;
     if (row != m_lastRow || column != m_lastColumn)
