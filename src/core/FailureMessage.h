@@ -46,5 +46,12 @@ bool ShowReadFailureOf(App& app, const platform::Status& status);
 // The same for reads done together (the child grids of a row): one message,
 // for the first that failed.
 bool ShowReadFailureOf(App& app, std::initializer_list<platform::Status> reads);
+// The same for values read together (the sums of a window's footers): one
+// message, for the first that failed.
+template <typename... T>
+bool ShowReadFailureOf(App& app, const platform::Result<T>&... reads)
+{
+    return ShowReadFailureOf(app, {(reads.ok() ? platform::Status() : platform::Status(reads.error()))...});
+}
 
 }  // namespace core

@@ -64,7 +64,9 @@ int Grid1Rows(const surveys::common::SurveyForm& form)
 // year: the preview of it is offered only then.
 bool TeacherDefaultsOfThisYear(core::App& app)
 {
-    if (maintenance::SchoolRows(app, QStringLiteral("VorgabeLID")) <= 0 || !app.db.AdminDb)
+    // A list that cannot be counted is said; its preview is then not offered.
+    const auto defaults = maintenance::SchoolRows(app, QStringLiteral("VorgabeLID"));
+    if (!core::ShowReadFailureOf(app, defaults) || defaults.value() <= 0 || !app.db.AdminDb)
         return false;
     const auto year = app.db.AdminDb->scalar(QStringLiteral("SELECT Schuljahr FROM Vorgabe WHERE zSNR = ?"),
                                              {app.school.CurrentSchoolNumber});
@@ -73,7 +75,9 @@ bool TeacherDefaultsOfThisYear(core::App& app)
 
 void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
 {
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+    const auto reductions = maintenance::SchoolRows(app, QStringLiteral("SATZ67"));
+    core::ShowReadFailureOf(app, reductions);
+    if (reductions.ok() && reductions.value() > 0)
         transfer::MoveReductionRowsOrTell(app);
     // Only hours that were read are turned into minutes: converting the
     // school's own minutes again would multiply them.

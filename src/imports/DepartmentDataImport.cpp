@@ -41,14 +41,16 @@ constexpr int kDepartmentDataFileKind = 37;
 
 void MergeMarkedAgeRows(core::App& app, FollowUpFailures& failures)
 {
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0")) > 0)
-        failures.note(QStringLiteral("Zusammenführen der markierten Altersangaben"), core::MergeAsMarkedRows(app, 0));
+    failures.note(QStringLiteral("Zusammenführen der markierten Altersangaben"),
+                  maintenance::WhenSchoolHasRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0"),
+                                                 [&app] { return core::MergeAsMarkedRows(app, 0); }));
 }
 
 void MergeMarkedLeaverRows(core::App& app, FollowUpFailures& failures)
 {
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0")) > 0)
-        failures.note(QStringLiteral("Zusammenführen der markierten Abgängerzeilen"), core::MergeAsMarkedRows(app, 1));
+    failures.note(QStringLiteral("Zusammenführen der markierten Abgängerzeilen"),
+                  maintenance::WhenSchoolHasRows(app, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0"),
+                                                 [&app] { return core::MergeAsMarkedRows(app, 1); }));
 }
 
 // The names of the passes in the message of those that failed.
@@ -69,30 +71,39 @@ const QString kClassCodes = QStringLiteral("Umschlüsseln der Klassendaten");
 const QString kCourseCodes = QStringLiteral("Umschlüsseln der Bildungsgänge der Unterrichtsdaten");
 const QString kLeaverTotals = QStringLiteral("Summen der Abgänger");
 const QString kLeaverCodes = QStringLiteral("Umschlüsseln der Abgängerdaten");
+const QString kAuthorityShortName = QStringLiteral("Kurzbezeichnung des Schulträgers");
 const QString kFailuresTitle = QStringLiteral("Abteilungsdaten");
 
 // The school authority's short name from the school directory, for a
-// school whose master record has none yet.
-void FillAuthorityShortName(core::App& app)
+// school whose master record has none yet. A read or write that fails is
+// returned: the short name is then not filled, and that is said.
+platform::Status FillAuthorityShortName(core::App& app)
 {
     const QString& school = app.school.CurrentSchoolNumber;
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ01")) <= 0 || !app.db.SchoolDirectoryDb)
-        return;
+    if (!app.db.SchoolDirectoryDb)
+        return {};
+    const auto masters = maintenance::SchoolRows(app, QStringLiteral("SATZ01"));
+    if (!masters.ok())
+        return masters.error();
+    if (masters.value() <= 0)
+        return {};
     const auto current = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01TKUR FROM Satz01 WHERE zSNR = ?"), {school});
-    if (!current.ok() || !platform::db::toText(current.value()).trimmed().isEmpty())
-        return;
+    if (!current.ok())
+        return current.error();
+    if (!platform::db::toText(current.value()).trimmed().isEmpty())
+        return {};
     const auto authority =
         app.db.SchoolDirectoryDb->scalar(QStringLiteral("SELECT SchulträgerNr FROM DBS WHERE Schulnr = ?"), {school});
     if (!authority.ok())
-        return;
+        return authority.error();
     const auto shortName =
         app.db.SchoolDirectoryDb->scalar(QStringLiteral("SELECT KurzBez FROM Schulträger WHERE Schulnr = ?"),
                                          {platform::db::toText(authority.value()).trimmed()});
     if (!shortName.ok())
-        return;
-    core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern der Kurzbezeichnung des Schulträgers"),
-                        app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01TKUR = ? WHERE zSNR = ?"),
-                                                 {platform::db::toText(shortName.value()), school}));
+        return shortName.error();
+    const auto written = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01TKUR = ? WHERE zSNR = ?"),
+                                                  {platform::db::toText(shortName.value()), school});
+    return written.ok() ? platform::Status() : platform::Status(written.error());
 }
 
 // The program's file dialog for department data; empty when cancelled or
@@ -182,7 +193,7 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     maintenance::ClearOldSupportFocusCodes(app);
     if (!school.IsWaldorfSchool)
         failures.note(kSupportGroups, maintenance::DeriveGermanSupportGroups(app));
-    FillAuthorityShortName(app);
+    failures.note(kAuthorityShortName, FillAuthorityShortName(app));
     failures.show(app, kFailuresTitle);
 }
 

@@ -11,6 +11,7 @@
 #include "imports/TimeModelSwitch.h"
 #include "maintenance/Backup.h"
 #include "maintenance/CatalogueMigrations.h"
+#include "maintenance/DataFollowUpSteps.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -37,23 +38,16 @@ namespace {
 
 const QString kTeacherWindow = QStringLiteral("frmLID123");
 
-qint64 SchoolRows(core::App& app, const QString& table)
-{
-    if (!app.db.SurveyDb)
-        return 0;
-    const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?",
-                                              {app.school.CurrentSchoolNumber});
-    return n.ok() ? n.value() : 0;
-}
-
 // The consistency repairs after a teacher import, then the teachers' hours.
+// A repair whose rows cannot be counted is not run, and that is said.
 void RepairTeacherRows(core::App& app)
 {
-    if (SchoolRows(app, QStringLiteral("Satz67")) > 0)
+    const auto reductions = maintenance::SchoolRows(app, QStringLiteral("Satz67"));
+    core::ShowReadFailureOf(app, reductions);
+    if (reductions.ok() && reductions.value() > 0)
         transfer::MoveReductionRowsOrTell(app);
-    if (SchoolRows(app, QStringLiteral("Satz64")) > 0 || SchoolRows(app, QStringLiteral("Satz65")) > 0)
-        core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Lehrerdaten"),
-                            maintenance::RecodeTeacherCodes(app));
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Lehrerdaten"),
+                        maintenance::RecodeTeacherCodesWhenNeeded(app));
     surveys::lid::UpdateTeacherWeeklyHours(app);
 }
 
@@ -85,7 +79,9 @@ void RefreshTeacherWindow(core::App& app, ImportWindows& windows, bool withFirst
     const int last = app.school.IsWaldorfSchool ? 8 : 7;
     for (int n = withFirstGrid ? 1 : 2; n <= last; ++n)
         windows.BindGrid(kTeacherWindow, QStringLiteral("Grid%1").arg(n), QString(), {});
-    windows.SetDeleteButtonVisible(kTeacherWindow, SchoolRows(app, QStringLiteral("Satz61")) > 0);
+    const auto teachers = maintenance::SchoolRows(app, QStringLiteral("Satz61"));
+    core::ShowReadFailureOf(app, teachers);
+    windows.SetDeleteButtonVisible(kTeacherWindow, teachers.ok() && teachers.value() > 0);
 }
 
 }  // namespace
@@ -163,7 +159,13 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     // answer changes them, so the question comes once the file is checked and
     // before anything is touched, and Escape ends the import there.
     bool deleteFirst = true;
-    if (shape.recordFile && SchoolRows(app, QStringLiteral("Satz61")) > 0) {
+    // Teachers that cannot be counted are not taken for none: that would
+    // replace them without the question.
+    const auto storedTeachers =
+        shape.recordFile ? maintenance::SchoolRows(app, QStringLiteral("Satz61")) : platform::Result<qint64>(qint64(0));
+    if (!core::ShowReadFailureOf(app, storedTeachers))
+        return ready(TeacherImportResult::Failed);
+    if (storedTeachers.value() > 0) {
         const platform::ui::Answer answer =
             app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"),
                          .icon = Icon::Question,

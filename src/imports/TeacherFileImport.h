@@ -36,7 +36,7 @@ enum class TeacherImportResult {
     Imported,
     Cancelled,   // no file chosen
     EndedEarly,  // no school number in the first line, or another school's: nothing read
-    Failed,      // the file could not be read (shown)
+    Failed,      // the file, or the school's stored teachers, could not be read (shown)
 };
 
 // ImportTeacherFile: the dialog "Lehrerdaten auswählen", the header test,

@@ -52,13 +52,37 @@ platform::Status NormaliseUpperSchool(core::App& app)
     return {};
 }
 
-qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion)
+platform::Result<qint64> SchoolRows(core::App& app, const QString& table, const QString& criterion)
 {
     QString statement = u"SELECT * FROM " + table + u" WHERE zSNR = ?";
     if (!criterion.isEmpty())
         statement += u" AND " + criterion;
     const auto rows = app.db.SurveyDb->countRows(statement, {app.school.CurrentSchoolNumber});
-    return rows.ok() ? rows.value() : 0;
+    if (!rows.ok())
+        return rows.error();
+    return qint64(rows.value());
+}
+
+platform::Status WhenSchoolHasRows(core::App& app, const QString& table, const QString& criterion,
+                                   const std::function<platform::Status()>& step)
+{
+    const auto rows = SchoolRows(app, table, criterion);
+    if (!rows.ok())
+        return rows.error();
+    return rows.value() > 0 ? step() : platform::Status();
+}
+
+platform::Status RecodeTeacherCodesWhenNeeded(core::App& app)
+{
+    const auto activities = SchoolRows(app, QStringLiteral("SATZ64"));
+    if (!activities.ok())
+        return activities.error();
+    const auto reductions = SchoolRows(app, QStringLiteral("SATZ65"));
+    if (!reductions.ok())
+        return reductions.error();
+    if (activities.value() > 0 || reductions.value() > 0)
+        return maintenance::RecodeTeacherCodes(app);
+    return {};
 }
 
 bool ExaminationTracksAreG9(const core::SchoolContext& school)
@@ -75,12 +99,11 @@ platform::Status ExaminationTracksToG9(core::App& app)
 
 platform::Status MoveAndRecodeTeacherRows(core::App& app)
 {
-    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
-        if (platform::Status s = core::MoveSatz67RowsToSatz65(app); !s.ok())
-            return s;
-    if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
-        return maintenance::RecodeTeacherCodes(app);
-    return {};
+    if (platform::Status moved = WhenSchoolHasRows(app, QStringLiteral("SATZ67"), {},
+                                                   [&app] { return core::MoveSatz67RowsToSatz65(app); });
+        !moved.ok())
+        return moved;
+    return RecodeTeacherCodesWhenNeeded(app);
 }
 
 }  // namespace maintenance

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 namespace core {
@@ -34,9 +35,16 @@ platform::Status NormaliseEntryPhase(core::App& app);
 bool IsUpperSchoolForm(const QString& form);
 platform::Status NormaliseUpperSchool(core::App& app);
 
-// The school's rows of a table (with a further criterion); 0 when they
-// cannot be counted.
-qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {});
+// The school's rows of a table (with a further criterion). Rows that
+// cannot be counted are a failure, never "none".
+platform::Result<qint64> SchoolRows(core::App& app, const QString& table, const QString& criterion = {});
+// Runs the step only when the school has rows of the table (with a further
+// criterion); rows that cannot be counted are the step's failure.
+platform::Status WhenSchoolHasRows(core::App& app, const QString& table, const QString& criterion,
+                                   const std::function<platform::Status()>& step);
+// The teacher codes recoded when the school has activities (Satz64) or
+// reductions (Satz65); a failed count or recode is returned.
+platform::Status RecodeTeacherCodesWhenNeeded(core::App& app);
 
 // A comprehensive school's examination rows get the track G9, except at the
 // one school that runs both tracks. A failure is returned.

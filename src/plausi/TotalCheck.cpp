@@ -369,7 +369,8 @@ void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheck
     app.UserCancelled = false;
 
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktivieren der Datensätze"), core::ActivateAllRecords(app));
-    core::RepairAbiturSubjects(app);
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Ergänzen der Abiturfächer (Satz93)"),
+                        core::RepairAbiturSubjects(app));
     // Without its totals row an address is not checked: the total check
     // then goes on, but is not complete.
     const bool totalsRowsMade = core::ShowFailureOf(

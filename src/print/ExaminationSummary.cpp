@@ -107,7 +107,9 @@ public:
             u"AND (Satz82.K82KART = '00' Or Satz82.K82KART = '03') "
             + (semesterTrack ? QStringLiteral("AND K81SGL = 'K02' ") : QString())
             + u"GROUP BY Satz82.K82KART;";
-        auto rs = db->openRecordset(statement, {m_school, m_school, grade});
+        // Read once, as the rows come: a kind's row that cannot be read is
+        // a failure of the walk.
+        auto rs = db->openForwardSnapshot(statement, {m_school, m_school, grade});
         if (!rs.ok()) {
             report("DSum", rs.error().description);
             return k;
@@ -119,8 +121,12 @@ public:
             Pair& foreign = repeaters ? k.repeatersForeign : k.notPromotedForeign;
             all = {at(1), at(3)};
             foreign = {at(2), at(4)};
-            if (!r.moveNext().ok())
-                break;
+            // A kind read only in part is no figure: the cells show what a
+            // failed sum gives, and the failure is reported.
+            if (platform::Status moved = r.moveNext(); !moved.ok()) {
+                report("DSum", moved.error().description);
+                return {};
+            }
         }
         return k;
     }

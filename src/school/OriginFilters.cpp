@@ -1,12 +1,14 @@
 #include "school/OriginFilters.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
 
 #include <algorithm>
+#include <optional>
 #include <QStringList>
 
 namespace school {
@@ -63,13 +65,16 @@ void chooseFirst(core::App& app, const QString& text)
     app.ui.show({text, QStringLiteral("Bitte auswählen"), Icon::Critical, Buttons::Ok});
 }
 
-// Rows of a statement; a statement that fails counts as none.
-qint64 rowCountOf(platform::db::Database* db, const BoundStatement& s)
+// Rows of a statement. A count that cannot be read is said and gives none:
+// taken for no rows it would tell the user that nothing matches.
+std::optional<qint64> rowCountOf(core::App& app, platform::db::Database* db, const BoundStatement& s)
 {
     if (!db)
         return 0;
     auto n = db->countRows(s.statement, s.params);
-    return n.ok() ? n.value() : 0;
+    if (!core::ShowReadFailureOf(app, n))
+        return std::nullopt;
+    return n.value();
 }
 
 ResolvedEntry uniqueOrNot(const QVariantList& keys, int lastCharacters)
@@ -313,7 +318,10 @@ bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocation
         return false;
     }
     app.OriginSchoolList = OriginSearchStatement(app, search, vocational);
-    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolList) == 0) {
+    const std::optional<qint64> found = rowCountOf(app, app.db.AdminDb.get(), app.OriginSchoolList);
+    if (!found)
+        return false;
+    if (*found == 0) {
         attention(app, {QStringLiteral("Keine Herkunftsschulen mit den angegebenen Bedingungen vorhanden")});
         return false;
     }
@@ -323,11 +331,15 @@ bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocation
 void TakeOriginFavourites(core::App& app, bool vocational)
 {
     app.OriginSchoolList = {OriginFavouritesSql(), {}};
-    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolList) > 0)
+    // Favourites that cannot be counted are said; the full list follows
+    // without the advice to enter some.
+    const std::optional<qint64> favourites = rowCountOf(app, app.db.AdminDb.get(), app.OriginSchoolList);
+    if (favourites && *favourites > 0)
         return;
-    attention(app, {QStringLiteral("Keine Auswahl vorhanden."), QStringLiteral("Bitte tragen Sie im Menüpunkt"),
-                    QStringLiteral("'Hilfe/Häufig verwendete Herkunftsschulnummern'"),
-                    QStringLiteral("Ihre Herkunftsschulen ein, die Sie am häufigsten verwenden.")});
+    if (favourites)
+        attention(app, {QStringLiteral("Keine Auswahl vorhanden."), QStringLiteral("Bitte tragen Sie im Menüpunkt"),
+                        QStringLiteral("'Hilfe/Häufig verwendete Herkunftsschulnummern'"),
+                        QStringLiteral("Ihre Herkunftsschulen ein, die Sie am häufigsten verwenden.")});
     const OriginDates dates = OriginDatesOf(app);
     app.OriginSchoolList =
         vocational ? VocationalFullList(dates, dates.RefDate) : GeneralFullList(dates, dates.RefDate);
@@ -414,7 +426,10 @@ bool StartResidenceSearch(core::App& app, const QString& districtText, const QSt
                                        u"Bundesländer Where "
                                      + condition + u" Order By Sortierung, PLZ, Ort",
                                  {key, key}};
-    if (rowCountOf(app.db.KeyTablesDb.get(), app.ResidencePlaceFilter) == 0) {
+    const std::optional<qint64> places = rowCountOf(app, app.db.KeyTablesDb.get(), app.ResidencePlaceFilter);
+    if (!places)
+        return false;
+    if (*places == 0) {
         attention(app, {QStringLiteral("Keine Wohnorte mit den angegebenen Bedingungen vorhanden")});
         return false;
     }

@@ -181,16 +181,22 @@ bool AfterRestore(ShellContext& ctx)
         return false;
     if (!done(u"Bildungsgang G9 der Abiturdaten", maintenance::ExaminationTracksToG9(app)))
         return false;
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ67")) > 0
-        && !done(u"Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)", core::MoveSatz67RowsToSatz65(app)))
+    // A step whose rows cannot be counted is not passed over as if there
+    // were none: it stops the adjustment as its own failure would.
+    if (!done(u"Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65)",
+              maintenance::WhenSchoolHasRows(app, QStringLiteral("SATZ67"), {},
+                                             [&app] { return core::MoveSatz67RowsToSatz65(app); })))
         return false;
-    if (maintenance::SchoolRows(app, QStringLiteral("SATZ61"))
-            == maintenance::SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')"))
-        && !done(u"Vornamen der Lehrkräfte", core::FillTeacherFirstNames(app)))
+    const auto teachers = maintenance::SchoolRows(app, QStringLiteral("SATZ61"));
+    const auto withoutFirstName =
+        maintenance::SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')"));
+    if (!done(u"Vornamen der Lehrkräfte",
+              !teachers.ok()           ? platform::Status(teachers.error())
+              : !withoutFirstName.ok() ? platform::Status(withoutFirstName.error())
+              : teachers.value() == withoutFirstName.value() ? core::FillTeacherFirstNames(app)
+                                                             : platform::Status()))
         return false;
-    if ((maintenance::SchoolRows(app, QStringLiteral("SATZ64")) > 0
-         || maintenance::SchoolRows(app, QStringLiteral("SATZ65")) > 0)
-        && !done(u"Umschlüsselung der Lehrerdaten", maintenance::RecodeTeacherCodes(app)))
+    if (!done(u"Umschlüsselung der Lehrerdaten", maintenance::RecodeTeacherCodesWhenNeeded(app)))
         return false;
     if (!done(u"Zuwanderungsgeschichte der Klassen", surveys::kld::FoldMigrationDetails(app))
         || !done(u"Sortierschlüssel der Religionszugehörigkeit", surveys::scd011::SetReligionSortKeys(app)))

@@ -258,7 +258,8 @@ StartupResult Startup::Main()
 
     // Rows left inactive are shown; the start goes on.
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktivieren der Datensätze"), core::ActivateAllRecords(app));
-    core::RepairAbiturSubjects(app);
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Ergänzen der Abiturfächer (Satz93)"),
+                        core::RepairAbiturSubjects(app));
     EnsureAbiReconciliationTable(app);
 
     if (const platform::Status s = RunSchemaUpgrade(app, [this] { return m_windows.ShowUpgradeNotice(); });

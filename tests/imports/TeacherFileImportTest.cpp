@@ -225,6 +225,22 @@ TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)
     }
 }
 
+// Stored teachers that cannot be counted are not taken for none, which
+// would replace them without the question: the import stops, says why and
+// has written nothing.
+TEST_F(TeacherFileImportTest, StoredTeachersThatCannotBeCountedStopTheImport)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'SCH', 'Alt', 10)"), {kSchool});
+    const int logRows = t.surveyCount(QStringLiteral("Satz20"), kSchool);
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz61"));
+    EXPECT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Failed);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << t.ui.messages[0].text.toStdString();
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), kSchool), logRows);
+    EXPECT_EQ(t.ui.pendingAnswers(), 0);
+}
+
 // Broken lines of a teacher file: each is refused before the file's
 // question and before anything is written, never stored, logged in
 // Protokoll and named in the closing notice; the good line is read.

@@ -330,4 +330,21 @@ TEST_F(TotalCheckTest, AnAddressTotalsRowThatCannotBeMadeIsToldAndTheDateStaysOp
     EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
 }
 
+// A candidate's row the repair before the check cannot save is told, not
+// passed over: its subjects go into the check as they were.
+TEST_F(TotalCheckTest, ACandidateRowTheRepairCannotSaveIsTold)
+{
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93F1) VALUES (?, '1234', 'd')"),
+                                           {t.app.school.CurrentSchoolNumber}).ok());
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("UPDATE"));
+
+    RunTotalCheck(t.app, windows, runs);
+    QStringList texts;
+    for (const platform::ui::Message& m : t.ui.messages)
+        texts.append(m.text);
+    EXPECT_EQ(texts.filter(QStringLiteral("Fehler beim Ergänzen der Abiturfächer (Satz93)\r\n")).size(), 1)
+        << texts.join(u" / ").toStdString();
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X93SLN & '|' & X93F1 FROM Satz93")).toString(), QStringLiteral("1234|d"));
+}
+
 }  // namespace

@@ -536,6 +536,33 @@ TEST_F(ExaminationPrintoutTest, MaleRowBySexCode)
 }
 
 // Without leavers every leaver cell is 0, the derived m rows too.
+// The kinds 00 and 03 of the final grade are read as two rows; a read that
+// fails after the first leaves no half of them in the table: the cells show
+// what a failed sum gives, and the failure is reported.
+TEST_F(ExaminationPrintoutTest, AClassKindReadOnlyInPartIsReportedNotPrinted)
+{
+    static const errors::FormPrintoutRow rows[] = {
+        {406, u"", "HauptAbiSumme",
+         [](errors::PrintContext& c) -> platform::Status {
+             print::HauptAbiSumme(c);
+             return {};
+         }},
+    };
+    klass(u"Q2A"_s, u"Q2"_s, 20, 12, 3, 1);
+    origin(u"Q2A"_s, u"00"_s, 2, 1, 1, 0);
+    origin(u"Q2A"_s, u"03"_s, 3, 2, 1, 1);
+    {
+        const testing_support::FailingRowReads failing(u"KVQPC.MDB"_s);
+        load(errors::PrintoutTables{{}, rows, nullptr});
+    }
+    ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts()[0].startsWith(u"Fehler bei DSum: "_s));
+    EXPECT_EQ(rowsOf(kClassRows), (QList<QStringList>{
+                                      {u""_s, u"m"_s, u"8"_s, u"2"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s},
+                                      {u""_s, u"w"_s, u"12"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s},
+                                  }));
+}
+
 TEST_F(ExaminationPrintoutTest, NoLeaversPrintZeros)
 {
     add({u"1"_s});

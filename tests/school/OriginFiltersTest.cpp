@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniFile.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "support/QtPrinters.h"
 
@@ -430,6 +431,28 @@ TEST_F(OriginFixture, FailedSearchKeepsItsStatementAndSaysSo)
     EXPECT_EQ(school.ui.lastMessage().title, u"Achtung"_s);
     EXPECT_TRUE(school.app.OriginSchoolList.statement.contains(u"DBS.SF  = ?"_s));
     EXPECT_EQ(school.app.OriginSchoolList.params.back(), QVariant(QString()));
+}
+
+// Schools or favourites that cannot be counted are said as a read failure,
+// never as "none found" or as favourites still to be entered.
+TEST_F(OriginFixture, ACountThatCannotBeReadIsSaidNotTakenForNone)
+{
+    // The schools are kept in the school directory, linked into the admin file.
+    testing_support::FailReadsOf(school.app.paths.SchoolDirectoryDbPath, u"DBS"_s);
+    OriginSearch s;
+    s.name = u"schule"_s;
+    school.ui.messages.clear();
+    EXPECT_FALSE(StartOriginSearch(school.app, s, false));
+    ASSERT_EQ(school.ui.messages.size(), 1);
+    EXPECT_TRUE(school.ui.lastMessage().text.startsWith(u"Fehler beim Lesen der Daten"_s))
+        << school.ui.lastMessage().text.toStdString();
+
+    testing_support::FailReadsOf(school.app.paths.AdminDbPath, u"Grundschulen_Sort"_s);
+    school.ui.messages.clear();
+    TakeOriginFavourites(school.app, false);
+    ASSERT_EQ(school.ui.messages.size(), 1);
+    EXPECT_TRUE(school.ui.lastMessage().text.startsWith(u"Fehler beim Lesen der Daten"_s))
+        << school.ui.lastMessage().text.toStdString();
 }
 
 TEST_F(OriginFixture, FavouritesOrTheFullListWithAMessage)

@@ -121,6 +121,27 @@ TEST_F(DepartmentDataImportTest, TheSurveyLevelItemDerivesAgainAlsoWithoutAFile)
     }
 }
 
+// An authority that cannot be read in the school directory leaves the
+// short name empty and is named among the steps that failed, not passed
+// over.
+TEST_F(DepartmentDataImportTest, AnAuthorityThatCannotBeReadIsNamed)
+{
+    clear("Satz01");
+    t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR) VALUES (?, Null)"), {school()});
+    testing_support::FailReadsOf(t.app.paths.SchoolDirectoryDbPath, QStringLiteral("DBS"));
+    t.ui.messages.clear();
+
+    shell::DepartmentDataImportCommand(ctx, services);
+
+    EXPECT_EQ(value(QStringLiteral("SELECT B01TKUR FROM Satz01 WHERE zSNR = ?")), QString());
+    QStringList warnings;
+    for (const platform::ui::Message& m : t.ui.messages)
+        if (m.text.startsWith(QStringLiteral("Diese Schritte konnten nicht ausgeführt werden:")))
+            warnings.append(m.text);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("\r\n- Kurzbezeichnung des Schulträgers: "))) << warnings[0].toStdString();
+}
+
 // The survey-window item derives again only what belongs to the open
 // windows, and shows those windows again; a cancelled dialog ends it.
 TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)

@@ -325,6 +325,24 @@ TEST_F(AfterRestoreTest, TracksAndTheOldNationalityCodeAreBroughtUpToDate)
     }
 }
 
+// Rows a step depends on that cannot be counted are not taken for none: the
+// step is named as failed and the steps after it are not taken.
+TEST_F(AfterRestoreTest, RowsThatCannotBeCountedEndTheStepsLikeAFailedStep)
+{
+    clear("Satz43");
+    addDeferral(QStringLiteral("23"));
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz67"));
+    t.ui.messages.clear();
+    EXPECT_FALSE(shell::AfterRestore(ctx));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), t.app.school.CurrentSchoolNumber), 1)
+        << "a step after the failed one was taken";
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(
+        QStringLiteral("Nicht ausgeführt: Übernahme der Ermäßigungen (Satz67) in die Tätigkeiten (Satz65) und die "
+                       "Schritte danach.")))
+        << t.ui.lastMessage().text.toStdString();
+}
+
 // A follow-up step that cannot write is not passed over: its rows keep
 // their old codes, it is named once with the engine's reason, and the steps
 // after it (here the deletion of another year's deferrals) are not taken.

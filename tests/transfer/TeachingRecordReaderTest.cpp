@@ -97,6 +97,24 @@ TEST_F(TeachingReaderTest, LessonNumbersLineKindsAndColumns)
               QStringList{QStringLiteral("UVD|Stundenplaner|2.1|121226")});
 }
 
+// The new lessons are numbered after the school's highest one; when that
+// number cannot be read the lines are rejected with its failure, not
+// numbered from 1 again beside the stored ones.
+TEST_F(TeachingReaderTest, AHighestLessonNumberThatCannotBeReadRejectsTheLines)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR) VALUES (?, '0042')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR) VALUES (?, 'x1')"), {kSchool});
+    t.ui.queueAnswer(Answer::No);  // keep the stored lessons
+    read(QStringLiteral("V730"), {
+        Lesson(QStringLiteral("2 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A   "), QStringLiteral("2"),
+               QStringLiteral("A3"), QStringLiteral("mue"), QStringLiteral("0025")),
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT U71UENR FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"), 1),
+              (QStringList{QStringLiteral("0042"), QStringLiteral("x1")}));
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(rejected.front().contains(QStringLiteral("Typen unverträglich"))) << rejected.front().toStdString();
+}
+
 TEST_F(TeachingReaderTest, HoursConvertedBetweenTheModels)
 {
     struct Case {

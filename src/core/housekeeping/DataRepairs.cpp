@@ -170,15 +170,15 @@ QString examinationSubjectKey(QString code)
 }
 
 // The subject table read once, by subject code; the first row of a code is
-// the one a look-up by code finds. None when the table cannot be read.
-std::optional<QHash<QString, ExaminationSubject>> examinationSubjects(App& app)
+// the one a look-up by code finds.
+platform::Result<QHash<QString, ExaminationSubject>> examinationSubjects(App& app)
 {
     if (!app.db.KeyTablesDb)
-        return std::nullopt;
+        return Error{3420, QStringLiteral("KVQTABS.MDB ist nicht geöffnet.")};
     auto opened = app.db.KeyTablesDb->openRecordset(
         QStringLiteral("SELECT Fach, Aufgabenfeld, Fachtyp FROM Abiturfächer"));
     if (!opened.ok())
-        return std::nullopt;
+        return opened.error();
     QHash<QString, ExaminationSubject> subjects;
     for (platform::db::Recordset& rs = *opened.value(); !rs.eof();) {
         const QVariant code = rs.value(0);
@@ -187,18 +187,18 @@ std::optional<QHash<QString, ExaminationSubject>> examinationSubjects(App& app)
             if (!subjects.contains(key))
                 subjects.insert(key, ExaminationSubject{text(rs.value(1)), text(rs.value(2))});
         }
-        if (!next(rs).ok())
-            return std::nullopt;
+        if (Status moved = next(rs); !moved.ok())
+            return moved.error();
     }
     return subjects;
 }
 
 }  // namespace
 
-void RepairAbiturSubjects(App& app)
+Status RepairAbiturSubjects(App& app)
 {
     if (core::IsSchoolWithOwnExaminationSubjects(app.school.CurrentSchoolNumber))
-        return;
+        return {};
     platform::db::Database& survey = *app.db.SurveyDb;
     static const char* const subjects[] = {"X93F1", "X93F2", "X93F3", "X93F4"};
     // Only the fields the repair reads and writes, of those the file has: a
@@ -210,20 +210,23 @@ void RepairAbiturSubjects(App& app)
     columns.prepend(QStringLiteral("X93SLN"));
     columns.removeIf([&](const QString& column) { return !survey.fieldExists(QStringLiteral("Satz93"), column); });
     if (columns.isEmpty())
-        return;
+        return {};
     auto opened = survey.openRecordset(u"SELECT " + columns.join(u", ") + u" FROM Satz93 WHERE zSNR = ?",
                                        {app.school.CurrentSchoolNumber});
     if (!opened.ok())
-        return;
+        return opened.error();
     platform::db::Recordset& rs = *opened.value();
     if (rs.eof())
-        return;
+        return {};
     // Without the subject table no field is filled: an empty task field
     // would stand for a subject the table does know.
-    const std::optional<QHash<QString, ExaminationSubject>> table = examinationSubjects(app);
-    if (!table)
-        return;
+    const auto table = examinationSubjects(app);
+    if (!table.ok())
+        return table.error();
     BeginBusy(app.ui);
+    // A row that cannot be saved keeps its values and the next row follows;
+    // the first failure is returned at the end.
+    platform::FirstFailure failure;
     // The values a row is to hold; a row that holds them already is not
     // written, so that a repeated repair writes nothing.
     QList<std::pair<QString, QString>> changes;
@@ -249,20 +252,33 @@ void RepairAbiturSubjects(App& app)
                 changes.append({field, subject});
             if (subject.isEmpty())
                 continue;
-            const ExaminationSubject found = table->value(examinationSubjectKey(subject));
+            const ExaminationSubject found = table.value().value(examinationSubjectKey(subject));
             wanted(field + u'A', found.taskField);
             wanted(field + u'T', found.subjectType);
         }
-        if (!changes.isEmpty() && rs.edit().ok()) {
-            for (const auto& [field, value] : changes)
-                (void)rs.setValue(field, value);
-            if (!rs.update().ok())
-                rs.cancelUpdate();
+        // A value the field cannot hold leaves that field as it was, the
+        // others are still written: the key table's data, not a fault, and
+        // the checks judge the stored value. A row that cannot be saved is
+        // a failure.
+        if (!changes.isEmpty()) {
+            if (Status editing = rs.edit(); !editing.ok()) {
+                failure.note(editing);
+            } else {
+                for (const auto& [field, value] : changes)
+                    (void)rs.setValue(field, value);
+                if (Status stored = rs.update(); !stored.ok()) {
+                    rs.cancelUpdate();
+                    failure.note(stored);
+                }
+            }
         }
-        if (!next(rs).ok())
+        if (Status moved = next(rs); !moved.ok()) {
+            failure.note(moved);
             break;
+        }
     }
     EndBusy(app.ui);
+    return failure.status();
 }
 
 Status RekeyOldNationalityCode(App& app, bool withAgeSheet)

@@ -28,11 +28,12 @@ platform::Status RepairUvdHourFields(App& app, int mode);
 // upper-cases the four examination subjects and fills their task field and
 // subject type from Abiturfächer. The school with its own examination subjects
 // (core::IsSchoolWithOwnExaminationSubjects) keeps its rows (it has a
-// subject table of its own). A value that cannot be stored leaves the field
-// as it was; nothing is reported. The subject table is read once; when it
-// cannot be read no row is changed. A row that holds its values already is
-// not written.
-void RepairAbiturSubjects(App& app);
+// subject table of its own). A value the field cannot hold leaves that
+// field as it was. A row that cannot be saved keeps its values, the next
+// row follows, and the first such failure is returned. The subject table is
+// read once; when it or the rows cannot be read no row is changed and the
+// failure is returned. A row that holds its values already is not written.
+platform::Status RepairAbiturSubjects(App& app);
 
 // Nationality code "133" becomes "170" in the school's rows of Satz83,
 // Satz54, Satz61 and Satz93 (and Satz95 withAgeSheet), but only while the

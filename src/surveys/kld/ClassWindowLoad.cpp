@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassWindowLoad.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -17,18 +18,33 @@ qint64 count(platform::db::Database* db, const QString& statement, const QVarian
     return n.ok() ? n.value() : 0;
 }
 
+// The school's addresses that meet the condition; a count that cannot be
+// read is a failure, never "no address".
+platform::Result<qint64> addressCount(core::App& app, const QString& condition)
+{
+    if (!app.db.SurveyDb)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const auto n = app.db.SurveyDb->countRows(u"SELECT * FROM Satz02 WHERE zSNR = ?" + condition,
+                                              {app.school.CurrentSchoolNumber});
+    if (!n.ok())
+        return n.error();
+    return qint64(n.value());
+}
+
 }  // namespace
 
 std::optional<platform::ui::Message> AddressWarning(core::App& app, bool vocational)
 {
-    const QString& school = app.school.CurrentSchoolNumber;
-    platform::db::Database* survey = app.db.SurveyDb.get();
-    const qint64 all = count(survey, QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {school});
+    // Addresses that cannot be counted are said as such: the warning that
+    // none were entered would send the user to enter them again.
+    const auto all = addressCount(app, QString());
+    if (!all.ok())
+        return core::FailureMessage(app, QStringLiteral("Fehler beim Lesen der Daten"), all.error());
     const QString lb = app.LineBreak;
     platform::ui::Message m;
     m.title = QStringLiteral("Achtung!");
     m.icon = platform::ui::Icon::Warning;
-    if (all == 0) {
+    if (all.value() == 0) {
         // The vocational window's text has no line on the address key.
         m.text = QStringLiteral("Achtung!") + lb + u"Sie haben noch keine Adressvorgabedaten eingelesen bzw. " + lb
                  + u"nicht mindestens einen Datensatz im Adressenbeleg mit aktivem Schulbetrieb angelegt." + lb + lb
@@ -37,9 +53,10 @@ std::optional<platform::ui::Message> AddressWarning(core::App& app, bool vocatio
                  + u"Bitte verlassen Sie diesen Beleg und öffnen zuerst den Adressenbeleg.";
         return m;
     }
-    const qint64 active =
-        count(survey, QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ? AND B02Art = '1'"), {school});
-    if (active > 0)
+    const auto active = addressCount(app, QStringLiteral(" AND B02Art = '1'"));
+    if (!active.ok())
+        return core::FailureMessage(app, QStringLiteral("Fehler beim Lesen der Daten"), active.error());
+    if (active.value() > 0)
         return std::nullopt;
     m.text = QStringLiteral("Im Beleg \"Adressen/Standorte\" weist keine Adresse in der Spalte \"Art der Adresse\" "
                             "den Schlüssel 1 (Schulbetrieb im aktuellen Schuljahr) auf.")

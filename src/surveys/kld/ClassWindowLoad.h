@@ -29,7 +29,9 @@ using BoundQuery = platform::db::BoundStatement;
 // The warning about the school's addresses (Satz02): none when it has an
 // address of kind 1; one when it has addresses but none of kind 1; another
 // when it has none, which in the general window (not the vocational one)
-// adds that no address key can be given. The window opens in every case.
+// adds that no address key can be given. Addresses that cannot be counted
+// give the read failure in place of a warning. The window opens in every
+// case.
 std::optional<platform::ui::Message> AddressWarning(core::App& app, bool vocational);
 
 // The school's classes as the class grid shows them, in the window's order.

@@ -401,21 +401,23 @@ void PrepareReligionRows(core::App& app)
 {
     platform::Status keys = maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz81"), QStringLiteral("K81fsp"));
     qint64 classes = 0;
+    bool classesCounted = true;
     if (app.db.SurveyDb) {
-        // Over the whole table, as the survey has always asked.
+        // Over the whole table, as the survey has always asked. Classes
+        // that cannot be counted are said: the warning that there are none
+        // would be false.
         const auto n = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz81"));
-        classes = n.ok() ? n.value() : 0;
+        classesCounted = core::ShowReadFailureOf(app, n);
+        classes = classesCounted ? n.value() : 0;
     }
-    if (classes != 0) {
+    if (classesCounted && classes != 0)
         (void)CheckSCD011AgainstClasses(app);
-        (void)SumPupilsForSCD011(app);
-    } else {
-        (void)SumPupilsForSCD011(app);
+    (void)SumPupilsForSCD011(app);
+    if (classesCounted && classes == 0)
         app.ui.show({.text = QStringLiteral("         Es sind keine KLD-Daten vorhanden!\n"
                                             "Es können daher keine Schülerzahlen vorgegeben werden!\n"),
                      .title = QStringLiteral("Hinweis"),
                      .icon = platform::ui::Icon::Warning});
-    }
     // A key left Null hides its row from the comparisons with the classes:
     // the rows would be added again or not summed, so it is said.
     const platform::Status religionKeys = SetEmptyReligionKeys(app);

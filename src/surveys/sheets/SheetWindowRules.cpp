@@ -343,19 +343,22 @@ SheetQuery SheetRowsQuery(const SheetWindowParameters& p, const QVariant& classI
     return {select + u" WHERE " + p.classKeyColumn + u" = ? " + p.sheetOrder, {classId}};
 }
 
-qint64 SheetPupilSum(core::App& app, const SheetWindowParameters& p, const QVariant& classId)
+platform::Result<qint64> SheetPupilSum(core::App& app, const SheetWindowParameters& p, const QVariant& classId)
 {
+    if (!classId.isValid() || classId.isNull())
+        return qint64(0);
     platform::db::Database* db = app.db.SurveyDb.get();
-    if (!db || !classId.isValid() || classId.isNull())
-        return 0;
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     auto rs = db->openRecordset(
         u"SELECT SUM(" + p.pupilColumn + u") FROM " + p.sheetTable + u" WHERE " + p.classKeyColumn + u" = ?",
         {classId});
-    if (!rs.ok() || rs.value()->eof())
-        return 0;
-    bool ok = false;
-    const qint64 sum = rs.value()->value(0).toLongLong(&ok);
-    return ok ? sum : 0;
+    if (!rs.ok())
+        return rs.error();
+    // A class without rows sums to Null, shown as 0.
+    if (rs.value()->eof())
+        return qint64(0);
+    return qint64(rs.value()->value(0).toLongLong());
 }
 
 QString ClassFindingsId(const SheetClass& cls, bool vocational)
@@ -378,17 +381,21 @@ QString TotalsWindowName(const core::SchoolContext& school)
     return form.isEmpty() ? QStringLiteral("frmKLD323_SU") : form;
 }
 
-AgeFooterSums AgeSheetSums(core::App& app, const QVariant& classId)
+platform::Result<AgeFooterSums> AgeSheetSums(core::App& app, const QVariant& classId)
 {
     AgeFooterSums s;
-    platform::db::Database* db = app.db.SurveyDb.get();
-    if (!db || !classId.isValid() || classId.isNull())
+    if (!classId.isValid() || classId.isNull())
         return s;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     auto rs = db->openRecordset(
         QStringLiteral("SELECT SUM(X95S), SUM(X95SW), SUM(IIf(IsNull(X95NAT), 0, X95S)), SUM(IIf(IsNull(X95NAT), 0, "
                        "X95SW)) FROM Satz95 WHERE X95Satz81ID = ?"),
         {classId});
-    if (!rs.ok() || rs.value()->eof())
+    if (!rs.ok())
+        return rs.error();
+    if (rs.value()->eof())
         return s;
     const platform::db::Recordset& r = *rs.value();
     s.pupils = r.value(0).toLongLong();

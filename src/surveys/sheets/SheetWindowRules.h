@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "platform/db/BoundStatement.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/kld/ClassLists.h"
@@ -80,8 +81,9 @@ kld::ClassList SheetClassFilterList(core::App& app, const SheetWindowParameters&
 // school while the class list is empty (no class id).
 SheetQuery SheetRowsQuery(const SheetWindowParameters& p, const QVariant& classId, const QString& schoolNumber);
 
-// The pupils of the class's sheet rows (0 without rows or without class).
-qint64 SheetPupilSum(core::App& app, const SheetWindowParameters& p, const QVariant& classId);
+// The pupils of the class's sheet rows (0 without rows or without class);
+// a failed read is returned, never taken for 0.
+platform::Result<qint64> SheetPupilSum(core::App& app, const SheetWindowParameters& p, const QVariant& classId);
 
 // The class as its label and its findings name it.
 struct SheetClass {
@@ -101,11 +103,12 @@ QString TotalsWindowName(const core::SchoolContext& school);
 using kld::IsPupilCount;
 
 // The two-line footers of the age rows of a class: all pupils and girls,
-// and those with a nationality.
+// and those with a nationality (0 without rows or without class). A failed
+// read is returned, never taken for 0.
 struct AgeFooterSums {
     qint64 pupils = 0, girls = 0, foreignPupils = 0, foreignGirls = 0;
 };
-AgeFooterSums AgeSheetSums(core::App& app, const QVariant& classId);
+platform::Result<AgeFooterSums> AgeSheetSums(core::App& app, const QVariant& classId);
 
 // The message that refuses an entry of the age grid: a birth year that is
 // no number, a count that is no whole number from 0 to 32767; or none.

@@ -17,15 +17,18 @@ QString lookUp(core::App& app, plausi::DomainQuestions& domain, const QString& e
     return domain.lookup(app, app.db.KeyTablesDb.get(), expression, table, QStringLiteral("Ort = ?"), {place});
 }
 
-qint64 sumOf(core::App& app, const QString& statement, const QVariantList& params)
+// The columns of the statement's one row added up; Null counts 0.
+platform::Result<qint64> sumOf(core::App& app, const QString& statement, const QVariantList& params)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
-        return 0;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     auto rs = db->openRecordset(statement, params);
-    if (!rs.ok() || rs.value()->eof())
-        return 0;
+    if (!rs.ok())
+        return rs.error();
     qint64 sum = 0;
+    if (rs.value()->eof())
+        return sum;
     for (int i = 0; i < rs.value()->fieldCount(); ++i)
         sum += rs.value()->value(i).toLongLong();
     return sum;
@@ -74,22 +77,22 @@ QString TrainingPlaceListSql()
                           "Sortierung From Bundesländer Order By Sortierung, Ort");
 }
 
-qint64 SchoolPupilSum(core::App& app)
+platform::Result<qint64> SchoolPupilSum(core::App& app)
 {
     return sumOf(app, QStringLiteral("SELECT SUM(K81S) FROM Satz81 WHERE zSNR = ? "), {app.school.CurrentSchoolNumber});
 }
 
-qint64 TrainingPlacePupilSum(core::App& app, const QVariant& classId)
+platform::Result<qint64> TrainingPlacePupilSum(core::App& app, const QVariant& classId)
 {
     if (!classId.isValid() || classId.isNull())
-        return 0;
+        return qint64(0);
     return sumOf(app, QStringLiteral("SELECT SUM(X96S) FROM Satz96 WHERE X96Satz81ID = ?"), {classId});
 }
 
-qint64 TrainingCountSum(core::App& app, const QVariant& classId)
+platform::Result<qint64> TrainingCountSum(core::App& app, const QVariant& classId)
 {
     if (!classId.isValid() || classId.isNull())
-        return 0;
+        return qint64(0);
     return sumOf(app, QStringLiteral("SELECT SUM(K85BET), SUM(K85TR) FROM Satz85 WHERE K85Satz81ID = ?"), {classId});
 }
 

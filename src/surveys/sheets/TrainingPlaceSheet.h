@@ -37,10 +37,11 @@ QString TrainingPlaceListSql();
 
 // The footer sums: the pupils of every class of the school ("Z01" ones
 // included), of the places of a class, and of both counts of its Satz85
-// row; no row, no class or Null gives 0.
-qint64 SchoolPupilSum(core::App& app);
-qint64 TrainingPlacePupilSum(core::App& app, const QVariant& classId);
-qint64 TrainingCountSum(core::App& app, const QVariant& classId);
+// row; no row, no class or Null gives 0. A failed read is returned, never
+// taken for 0.
+platform::Result<qint64> SchoolPupilSum(core::App& app);
+platform::Result<qint64> TrainingPlacePupilSum(core::App& app, const QVariant& classId);
+platform::Result<qint64> TrainingCountSum(core::App& app, const QVariant& classId);
 
 // Which buttons of the two sheet toolbars are enabled. The insert of one
 // grid excludes the other's while a new row is begun; the counts grid holds

@@ -38,7 +38,8 @@ TeachingOpening OpenTeachingWindow(core::App& app, TeachingVariant variant)
     }
     app.UVD223FilteredByTeacher = o.teacherCode.has_value();
     const auto last = core::MaxLessonNumber(app);
-    o.lastLessonNumber = last.ok() ? last.value() : 0;
+    if (last.ok())
+        o.lastLessonNumber = last.value();
     o.recordSource = BuildTeachingRecordSource(app, variant, o.teacherCode);
     app.UvdGridSql = o.recordSource;
     return o;

@@ -23,7 +23,9 @@ struct TeachingOpening {
     std::optional<QString> teacherCode;
     platform::db::BoundStatement recordSource;
     QString caption;
-    int lastLessonNumber = 0;
+    // None when it could not be read: it is read again when a number is
+    // handed out.
+    std::optional<int> lastLessonNumber;
     // "drucken" only without the teacher window; the three filter keys and
     // the whole-form button not in teacher mode (FW has none).
     bool printEnabled = true;

@@ -136,8 +136,12 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     // when there are lines to number.
     RunOptions options = OneWritePerLine();
     options.beforeFirstLine = [&]() -> platform::Status {
+        // Counting from 0 after a failed read would hand out the stored
+        // lessons' numbers again: the lines are then rejected.
         const auto highest = core::MaxLessonNumber(app);
-        counter = highest.ok() ? highest.value() : 0;
+        if (!highest.ok())
+            return highest.error();
+        counter = highest.value();
         return {};
     };
     const int lines = ReadRecordRun(

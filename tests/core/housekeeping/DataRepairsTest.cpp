@@ -181,7 +181,7 @@ TEST_F(AbiturSubjectsTest, CandidateNumbersAndSubjectsAreCompletedFromTheSubject
     candidate(QStringLiteral("100001"), QStringLiteral("123"), QStringLiteral("D"), QVariant(), QVariant());
     candidate(QStringLiteral("100002"), QStringLiteral("1234"), QStringLiteral("m"), QVariant(), QVariant());
 
-    RepairAbiturSubjects(t.app);
+    ASSERT_TRUE(RepairAbiturSubjects(t.app).ok());
     const QString expected = QStringLiteral(
         "100001|01234|M|3|L|D|1|S||9|9;"             // an empty subject keeps its fields
         "100001|123|D|1|S|<null>|<null>|<null>|<null>|9|9;"
@@ -191,7 +191,7 @@ TEST_F(AbiturSubjectsTest, CandidateNumbersAndSubjectsAreCompletedFromTheSubject
     EXPECT_TRUE(t.ui.messages.isEmpty());
 
     const QString once = subjects();
-    RepairAbiturSubjects(t.app);
+    ASSERT_TRUE(RepairAbiturSubjects(t.app).ok());
     EXPECT_EQ(subjects(), once);
 }
 
@@ -203,7 +203,7 @@ TEST_F(AbiturSubjectsTest, ASubjectHoldingAQuoteIsLookedUpAsItIs)
            {QStringLiteral("Fach"), QStringLiteral("Aufgabenfeld"), QStringLiteral("Fachtyp")},
            {QStringLiteral("E'"), QStringLiteral("2"), QStringLiteral("F")});
     candidate(QStringLiteral("100001"), QStringLiteral("11111"), QStringLiteral("e'"), QVariant(), QVariant());
-    RepairAbiturSubjects(t.app);
+    ASSERT_TRUE(RepairAbiturSubjects(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT X93F1, X93F1A, X93F1T FROM Satz93")), QStringLiteral("E'|2|F"));
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
@@ -219,20 +219,41 @@ TEST_F(AbiturSubjectsTest, ACodeIsFoundWhateverItsCaseAndTrailingBlanksAndItsFir
            {QStringLiteral("KU"), QStringLiteral("2"), QStringLiteral("X")});
     candidate(QStringLiteral("100001"), QStringLiteral("11111"), QStringLiteral("Ku"), QStringLiteral("D "),
               QVariant());
-    RepairAbiturSubjects(t.app);
+    ASSERT_TRUE(RepairAbiturSubjects(t.app).ok());
     EXPECT_EQ(rows(QStringLiteral("SELECT X93F1, X93F1A, X93F1T, X93F2A, X93F2T FROM Satz93")),
               QStringLiteral("KU|1|K|1|S"));
 }
 
 // A subject table that cannot be read fills no field: an empty task field
-// and type would be written over the candidate's own.
-TEST_F(AbiturSubjectsTest, AnUnreadableSubjectTableLeavesTheCandidatesAsTheyAre)
+// and type would be written over the candidate's own. Neither it nor
+// candidates that cannot be read pass for a repair done.
+TEST_F(AbiturSubjectsTest, AnUnreadableTableLeavesTheCandidatesAsTheyAreAndIsReturned)
 {
     candidate(QStringLiteral("100001"), QStringLiteral("1234"), QStringLiteral("m"), QVariant(), QStringLiteral("d"));
     const QString before = subjects();
     testing_support::FailReadsOf(t.app.paths.KeyTablesDbPath, QStringLiteral("Abiturfächer"));
-    RepairAbiturSubjects(t.app);
+    const platform::Status withoutSubjects = RepairAbiturSubjects(t.app);
+    ASSERT_FALSE(withoutSubjects.ok());
+    EXPECT_NE(withoutSubjects.error().number, 0);
     EXPECT_EQ(subjects(), before);
+    EXPECT_TRUE(t.ui.busyHistory.isEmpty());
+}
+
+// Candidates that cannot be read on the way through them end the repair
+// with that failure, never as a repair done.
+TEST_F(AbiturSubjectsTest, CandidatesThatCannotBeReadEndTheRepairWithTheFailure)
+{
+    // More candidates than a recordset reads at once.
+    for (int i = 1000; i < 1100; ++i)
+        candidate(QStringLiteral("100001"), QString::number(i), QStringLiteral("d"), QVariant(), QVariant());
+    platform::Status repaired;
+    {
+        const testing_support::FailingRowReads failing(QStringLiteral("KVQPC.MDB"));
+        repaired = RepairAbiturSubjects(t.app);
+    }
+    ASSERT_FALSE(repaired.ok());
+    EXPECT_NE(repaired.error().number, 0);
+    EXPECT_EQ(t.ui.busyHistory, (QList<bool>{true, false}));
 }
 
 TEST_F(AbiturSubjectsTest, ARowThatCannotBeSavedKeepsItsValuesAndTheOthersAreRepaired)
@@ -242,21 +263,25 @@ TEST_F(AbiturSubjectsTest, ARowThatCannotBeSavedKeepsItsValuesAndTheOthersAreRep
     candidate(QStringLiteral("100001"), QStringLiteral("3333"), QStringLiteral("d"), QVariant(), QVariant());
     failOn(QStringLiteral("Satz93"), QStringLiteral("UPDATE"), QStringLiteral("OLD.X93SLN = '2222'"));
 
-    RepairAbiturSubjects(t.app);
+    const platform::Status repaired = RepairAbiturSubjects(t.app);
     EXPECT_EQ(rows(QStringLiteral("SELECT X93SLN, X93F1, X93F1A FROM Satz93 ORDER BY X93SLN")),
               QStringLiteral("01111|D|1;03333|D|1;2222|d|<null>"));
+    // The repair says nothing itself; its caller is told.
     EXPECT_TRUE(t.ui.messages.isEmpty());
+    ASSERT_FALSE(repaired.ok());
+    EXPECT_NE(repaired.error().number, 0);
+    EXPECT_EQ(t.ui.busyHistory, (QList<bool>{true, false}));
 }
 
 TEST_F(AbiturSubjectsTest, SchoolsWithoutRowsAndSchool184871AreLeftAlone)
 {
-    RepairAbiturSubjects(t.app);
+    ASSERT_TRUE(RepairAbiturSubjects(t.app).ok());
     EXPECT_TRUE(t.ui.busyHistory.isEmpty());
 
     login(QStringLiteral("184871"), QStringLiteral("GY"));
     candidate(QStringLiteral("184871"), QStringLiteral("1234"), QStringLiteral("d"), QVariant(), QVariant());
     const QString before = subjects();
-    RepairAbiturSubjects(t.app);
+    ASSERT_TRUE(RepairAbiturSubjects(t.app).ok());
     EXPECT_EQ(subjects(), before);
     EXPECT_TRUE(t.ui.busyHistory.isEmpty());
 }

@@ -335,6 +335,16 @@ TEST_F(ClassWindowRulesDbTest, TheAddressWarningOfEachWindow)
     ASSERT_TRUE(vocational.has_value());
     EXPECT_EQ(vocational->text, start + end);
     EXPECT_EQ(vocational->title, QStringLiteral("Achtung!"));
+
+    // Addresses that cannot be counted are not taken for none: the read
+    // failure is shown in place of the warning.
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz02"));
+    for (bool vocationalWindow : {false, true}) {
+        const auto failed = AddressWarning(t.app, vocationalWindow);
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_TRUE(failed->text.startsWith(QStringLiteral("Fehler beim Lesen der Daten\r\n"))) << failed->text.toStdString();
+        EXPECT_TRUE(failed->text.contains(QStringLiteral("Fehlercode = "))) << failed->text.toStdString();
+    }
 }
 
 TEST_F(ClassWindowRulesDbTest, TheResetOfTheOriginSchoolListIsAnnounced)

@@ -1,4 +1,5 @@
 #include "SheetFixture.h"
+#include "support/DatabaseFaults.h"
 
 #include "surveys/sheets/ResidenceSheet.h"
 #include "surveys/sheets/SheetWindowRules.h"
@@ -162,6 +163,59 @@ TEST_F(ResidenceRules, TheClassListAndTheSheetRowsPerSchoolKind)
     EXPECT_TRUE(ClassListFilterParameters(v).ctrlAddsColumn);
     EXPECT_EQ(ClassListFilterParameters(v).sortStart, surveys::common::SortStart::ShownList);
     EXPECT_EQ(ClassListFilterParameters(p).partLetterField, QStringLiteral("K81P"));
+}
+
+// The footer sums cover the rows of one class; a class without rows sums to
+// 0, but a sum that cannot be read is a failure, never a 0.
+TEST_F(ResidenceRules, TheFooterSumsOfAClassAndTheirFailedReads)
+{
+    const QVariant id = s.addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
+    const QVariant other = s.addClass({QStringLiteral("06"), QStringLiteral("a"), {}, 4});
+    const QVariant empty = s.addClass({QStringLiteral("07"), QStringLiteral("a"), {}, 0});
+    s.addResidence(id, {}, QStringLiteral("40003"), QStringLiteral("Ohnekoord (Test)"), QStringLiteral("05111003"), 6);
+    s.addResidence(id, {}, QStringLiteral("40004"), QStringLiteral("Sankt Peter's Dorf (Test)"),
+                   QStringLiteral("05111004"), 3);
+    s.addResidence(other, {}, QStringLiteral("40003"), QStringLiteral("Ohnekoord (Test)"), QStringLiteral("05111003"), 4);
+    // Year, nationality, pupils, girls: a row without nationality counts in
+    // the first line only.
+    const QVariantList ageRows[] = {{id, 2014, QVariant(), 5, 2}, {id, 2014, QStringLiteral("160"), 3, 1},
+                                    {id, 2013, QStringLiteral("475"), 2, 2}, {other, 2013, QStringLiteral("160"), 7, 7}};
+    for (const QVariantList& r : ageRows)
+        s.t.survey(QStringLiteral("INSERT INTO Satz95 (X95Satz81ID, zSNR, X95KLAKX, X95JAHR, X95NAT, X95S, X95SW) "
+                                  "VALUES (?, ?, '05a', ?, ?, ?, ?)"),
+                   {r.at(0), s.school(), r.at(1), r.at(2), r.at(3), r.at(4)});
+
+    const SheetWindowParameters residence = ResidenceWindowParameters(s.t.app.school);
+    const auto sum = [&](const QVariant& classId) {
+        const auto r = SheetPupilSum(s.t.app, residence, classId);
+        return r.ok() ? r.value() : -1;
+    };
+    EXPECT_EQ(sum(id), 9);
+    EXPECT_EQ(sum(other), 4);
+    EXPECT_EQ(sum(empty), 0);
+    EXPECT_EQ(sum(QVariant()), 0);
+
+    const auto ages = AgeSheetSums(s.t.app, id);
+    ASSERT_TRUE(ages.ok());
+    EXPECT_EQ(ages.value().pupils, 10);
+    EXPECT_EQ(ages.value().girls, 5);
+    EXPECT_EQ(ages.value().foreignPupils, 5);
+    EXPECT_EQ(ages.value().foreignGirls, 3);
+    const auto none = AgeSheetSums(s.t.app, empty);
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none.value().pupils, 0);
+    EXPECT_EQ(none.value().girls, 0);
+    EXPECT_EQ(none.value().foreignPupils, 0);
+    EXPECT_EQ(none.value().foreignGirls, 0);
+
+    testing_support::FailReadsOf(s.t.app.paths.SurveyDbPath, QStringLiteral("Satz94"));
+    testing_support::FailReadsOf(s.t.app.paths.SurveyDbPath, QStringLiteral("Satz95"));
+    const auto failedSum = SheetPupilSum(s.t.app, residence, id);
+    ASSERT_FALSE(failedSum.ok());
+    EXPECT_NE(failedSum.error().number, 0);
+    const auto failedAges = AgeSheetSums(s.t.app, id);
+    ASSERT_FALSE(failedAges.ok());
+    EXPECT_NE(failedAges.error().number, 0);
 }
 
 TEST(SheetWindowRulesTest, TotalsWindowDeleteQuestionAndClassNames)

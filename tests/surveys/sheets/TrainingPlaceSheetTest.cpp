@@ -1,4 +1,5 @@
 #include "SheetFixture.h"
+#include "support/DatabaseFaults.h"
 
 #include "surveys/sheets/SheetWindowRules.h"
 #include "surveys/sheets/TrainingPlaceSheet.h"
@@ -7,6 +8,12 @@ using namespace sheets_testing;
 using namespace surveys::sheets;
 
 namespace {
+
+// A sum's value, -1 for a failed read.
+qint64 valueOf(const platform::Result<qint64>& sum)
+{
+    return sum.ok() ? sum.value() : -1;
+}
 
 class TrainingPlaceSheet : public ::testing::Test {
 protected:
@@ -67,7 +74,7 @@ TEST_F(TrainingPlaceSheet, OnlyCountRowsWithBothCountsZeroAreDeleted)
     ASSERT_TRUE(DeleteEmptyTrainingCountRows(s.t.app).ok());
     EXPECT_EQ(countRows(), 2);
     EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz85 WHERE zSNR = '999999'")).toInt(), 1);
-    EXPECT_EQ(TrainingCountSum(s.t.app, id), 4);
+    EXPECT_EQ(valueOf(TrainingCountSum(s.t.app, id)), 4);
 }
 
 TEST_F(TrainingPlaceSheet, FooterSums)
@@ -84,10 +91,23 @@ TEST_F(TrainingPlaceSheet, FooterSums)
     for (int pupils : {3, 2})
         s.t.survey(QStringLiteral("INSERT INTO Satz96 (X96Satz81ID, zSNR, X96AO, X96S) VALUES (?, ?, 'Testort', ?)"),
                    {id, s.school(), pupils});
-    EXPECT_EQ(SchoolPupilSum(s.t.app), 12);
-    EXPECT_EQ(TrainingPlacePupilSum(s.t.app, id), 5);
-    EXPECT_EQ(TrainingPlacePupilSum(s.t.app, QVariant()), 0);
-    EXPECT_EQ(TrainingCountSum(s.t.app, id), 0);
+    s.t.survey(QStringLiteral("INSERT INTO Satz85 (K85Satz81ID, zSNR, K85XYKL, K85BET, K85TR) VALUES (?, ?, 'AB1', 3, 4)"),
+               {id, s.school()});
+    EXPECT_EQ(valueOf(SchoolPupilSum(s.t.app)), 12);
+    EXPECT_EQ(valueOf(TrainingPlacePupilSum(s.t.app, id)), 5);
+    EXPECT_EQ(valueOf(TrainingPlacePupilSum(s.t.app, QVariant())), 0);
+    EXPECT_EQ(valueOf(TrainingCountSum(s.t.app, id)), 7);
+    EXPECT_EQ(valueOf(TrainingCountSum(s.t.app, QVariant())), 0);
+
+    // A sum that cannot be read is a failure, never a 0.
+    for (const char* table : {"Satz81", "Satz96", "Satz85"})
+        testing_support::FailReadsOf(s.t.app.paths.SurveyDbPath, QString::fromLatin1(table));
+    const platform::Result<qint64> failedSums[] = {SchoolPupilSum(s.t.app), TrainingPlacePupilSum(s.t.app, id),
+                                                   TrainingCountSum(s.t.app, id)};
+    for (const platform::Result<qint64>& failed : failedSums) {
+        ASSERT_FALSE(failed.ok());
+        EXPECT_NE(failed.error().number, 0);
+    }
 }
 
 // The drop-down lists of the vocational class list take the school form and

@@ -605,7 +605,10 @@ void SurveyWindow::updateWholeFormButton(const QString& wholeFormId)
         const auto count = m_app.db.AdminDb->countRows(
             QStringLiteral("Select * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
             {m_app.school.CurrentSchoolNumber, wholeFormId});
-        findings = count.ok() ? count.value() : 0;
+        // Findings that cannot be counted are said: the hidden button would
+        // pass for a form without them.
+        if (core::ShowReadFailureOf(m_app, count))
+            findings = count.value();
     }
     showWholeFormButton(findings > 0);
     if (findings > 0)

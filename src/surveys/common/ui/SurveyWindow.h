@@ -93,6 +93,7 @@ public:
 
     // The whole-form button by the stored findings of the whole-form Id:
     // hidden without any, else shown in the colour of their worst class.
+    // Findings that cannot be counted are said, and the button is hidden.
     void updateWholeFormButton(const QString& wholeFormId);
 
 signals:

@@ -474,7 +474,11 @@ void SheetWindow::showFooterSums()
     const QColor blue = platform::ui::colorFromWindows(common::kFooterColour);
     g2->setFooterText(m_p.footerLabelColumn, QStringLiteral("Summe"), blue);
     const QVariant id = grid(kGrid1)->rowCount() > 0 ? currentClass().id : QVariant();
-    g2->setFooterText(m_p.pupilColumn, common::FooterSumText(SheetPupilSum(app(), m_p, id)), blue,
+    // A sum that cannot be read is said and its cell left empty: a 0 would
+    // pass for a class without pupils.
+    const auto sum = SheetPupilSum(app(), m_p, id);
+    core::ShowReadFailureOf(app(), sum);
+    g2->setFooterText(m_p.pupilColumn, sum.ok() ? common::FooterSumText(sum.value()) : QString(), blue,
                       Qt::AlignRight | Qt::AlignVCenter);
 }
 

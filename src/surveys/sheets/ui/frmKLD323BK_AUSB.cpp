@@ -237,15 +237,25 @@ void frmKLD323BK_AUSB::showFooterSums()
     const QColor blue = platform::ui::colorFromWindows(common::kFooterColour);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QVariant id = grid(kGrid1)->rowCount() > 0 ? currentClass().id : QVariant();
+    DataGrid* g3 = grid(kGrid3);
+    const auto school = SchoolPupilSum(a);
+    const auto places = TrainingPlacePupilSum(a, id);
+    const auto counts = g3 ? TrainingCountSum(a, id) : platform::Result<qint64>(qint64(0));
+    // Sums that cannot be read are said once and their cells left empty: a
+    // 0 would pass for a class without pupils.
+    core::ShowReadFailureOf(a, school, places, counts);
+    const auto text = [](const platform::Result<qint64>& sum) {
+        return sum.ok() ? common::FooterSumText(sum.value()) : QString();
+    };
     DataGrid* g1 = grid(kGrid1);
     g1->setFooterText(QStringLiteral("K81LEHK"), QStringLiteral("Summe"), blue);
-    g1->setFooterText(QStringLiteral("K81S"), common::FooterSumText(SchoolPupilSum(a)), blue, right);
+    g1->setFooterText(QStringLiteral("K81S"), text(school), blue, right);
     DataGrid* g2 = grid(kGrid2);
     g2->setFooterText(QStringLiteral("X96AO"), QStringLiteral("Summe"), blue);
-    g2->setFooterText(QStringLiteral("X96S"), common::FooterSumText(TrainingPlacePupilSum(a, id)), blue, right);
-    if (DataGrid* g3 = grid(kGrid3)) {
+    g2->setFooterText(QStringLiteral("X96S"), text(places), blue, right);
+    if (g3) {
         g3->setFooterText(QStringLiteral("K85BET"), QStringLiteral("Summe"), blue);
-        g3->setFooterText(QStringLiteral("K85TR"), common::FooterSumText(TrainingCountSum(a, id)), blue, right);
+        g3->setFooterText(QStringLiteral("K85TR"), text(counts), blue, right);
     }
 }
 

@@ -90,14 +90,20 @@ void frmKLD323_Alter::showFooterSums()
     const QColor blue = platform::ui::colorFromWindows(common::kFooterColour);
     const QString br = QStringLiteral("\r\n");
     const QVariant id = grid(QStringLiteral("Grid1"))->rowCount() > 0 ? currentClass().id : QVariant();
-    const AgeFooterSums s = AgeSheetSums(app(), id);
+    const auto sums = AgeSheetSums(app(), id);
+    // Sums that cannot be read are said once and their cells left empty: a
+    // 0 would pass for a class without pupils.
+    core::ShowReadFailureOf(app(), sums);
+    const auto lines = [&](qint64 AgeFooterSums::*all, qint64 AgeFooterSums::*foreign) -> QString {
+        if (!sums.ok())
+            return br;
+        return common::FooterSumText(sums.value().*all) + br + common::FooterSumText(sums.value().*foreign);
+    };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     g2->setFooterText(QStringLiteral("X95JAHR"), QStringLiteral("Summen") + br, blue);
     g2->setFooterText(QStringLiteral("X95NAT"), QStringLiteral("Insgesamt") + br + QStringLiteral("Ausl./innen"), blue);
-    g2->setFooterText(QStringLiteral("X95S"), common::FooterSumText(s.pupils) + br + common::FooterSumText(s.foreignPupils),
-                      blue, right);
-    g2->setFooterText(QStringLiteral("X95SW"), common::FooterSumText(s.girls) + br + common::FooterSumText(s.foreignGirls),
-                      blue, right);
+    g2->setFooterText(QStringLiteral("X95S"), lines(&AgeFooterSums::pupils, &AgeFooterSums::foreignPupils), blue, right);
+    g2->setFooterText(QStringLiteral("X95SW"), lines(&AgeFooterSums::girls, &AgeFooterSums::foreignGirls), blue, right);
 }
 
 std::optional<platform::ui::Message> frmKLD323_Alter::validateSheetCell(const QString& column, const QString& text)

@@ -109,8 +109,7 @@ public:
         // The rows may be new from an import: the delete button and the
         // numbers of lessons added by hand follow them.
         m_window.toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid()->rowCount() > 0);
-        const auto last = core::MaxLessonNumber(m_window.app());
-        m_window.m_lastLessonNumber = last.ok() ? last.value() : 0;
+        m_window.takeLastLessonNumber();
     }
     void cancelEdit() override
     {
@@ -331,8 +330,10 @@ void frmUVD223::wireGrid1Entry()
         if (!adding)
             return {};
         if (m_newRowUnit.isEmpty()) {
+            if (platform::Status known = knowLastLessonNumber(); !known.ok())
+                return known;
             m_newRowKind = StoredKindOfNewRow(m_variant, m_entry.NewRowLineKind);
-            m_newRowUnit = NewRowUnitNumber(m_variant, m_entry.NewRowLineKind, m_lastLessonNumber);
+            m_newRowUnit = NewRowUnitNumber(m_variant, m_entry.NewRowLineKind, *m_lastLessonNumber);
         }
         const auto fixed = NewRowValues(app(), m_variant, m_entry.NewRowLineKind, m_newRowUnit,
                                         m_variant == TeachingVariant::Waldorf ? std::nullopt : TeacherWindowCode(app()));
@@ -609,7 +610,9 @@ void frmUVD223::copyCurrentLine()
         return;
     const int row = std::max(1, g->currentRow());
     const qint64 id = g->cellValue(row, QStringLiteral("U71SatzID")).toLongLong();
-    const auto copied = CopyTeachingLine(a, id, m_lastLessonNumber);
+    const platform::Status known = knowLastLessonNumber();
+    const auto copied = known.ok() ? CopyTeachingLine(a, id, *m_lastLessonNumber)
+                                   : platform::Result<QString>(known.error());
     if (!copied.ok()) {
         a.ui.show(core::GridRowFailureMessage(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error(), a.LineBreak));
         return;
@@ -737,8 +740,7 @@ void frmUVD223::deleteMarkedLines()
     const platform::Status done = DeleteTeachingLines(a, marked);
     if (!done.ok())
         a.ui.show(DeleteFailedMessage(a, done.error()));
-    const auto last = core::MaxLessonNumber(a);
-    m_lastLessonNumber = last.ok() ? last.value() : 0;
+    takeLastLessonNumber();
     ShowTeacherHoursSum();
     core::ShowReadFailureOf(app(), reopenMainList());
     g->setCurrentRow(std::min(m_rowAfterDelete, g->rowCount()));
@@ -746,6 +748,26 @@ void frmUVD223::deleteMarkedLines()
     if (done.ok())
         plausi::MarkTotalCheckChanged(a);
     updateRecordStatus();
+}
+
+platform::Status frmUVD223::knowLastLessonNumber()
+{
+    if (m_lastLessonNumber)
+        return {};
+    const auto last = core::MaxLessonNumber(app());
+    if (!last.ok())
+        return last.error();
+    m_lastLessonNumber = last.value();
+    return {};
+}
+
+void frmUVD223::takeLastLessonNumber()
+{
+    const auto last = core::MaxLessonNumber(app());
+    if (last.ok())
+        m_lastLessonNumber = last.value();
+    else
+        m_lastLessonNumber.reset();
 }
 
 void frmUVD223::ShowTeacherHoursSum()
@@ -756,7 +778,10 @@ void frmUVD223::ShowTeacherHoursSum()
     const std::optional<QString> code = TeacherWindowCode(app());
     const auto sum = TeacherHoursSum(app(), m_variant, code.value_or(*m_teacherCode));
     g->setFooterText(QStringLiteral("U71AG"), QStringLiteral("Summe"), kFooterBlue);
-    g->setFooterText(QStringLiteral("U71WST"), common::FooterSumText(sum.ok() ? sum.value() : 0), kFooterBlue,
+    // A sum that cannot be read is said and its cell left empty: a 0 would
+    // pass for a teacher without hours.
+    core::ShowReadFailureOf(app(), sum);
+    g->setFooterText(QStringLiteral("U71WST"), sum.ok() ? common::FooterSumText(sum.value()) : QString(), kFooterBlue,
                      Qt::AlignRight | Qt::AlignVCenter);
 }
 

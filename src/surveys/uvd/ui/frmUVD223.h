@@ -22,7 +22,8 @@ public:
 
     TeachingVariant variant() const { return m_variant; }
     bool teacherMode() const { return m_teacherCode.has_value(); }
-    int lastLessonNumber() const { return m_lastLessonNumber; }
+    // The unit number handed out last; none while it could not be read.
+    std::optional<int> lastLessonNumber() const { return m_lastLessonNumber; }
     const TeachingEntryState& entryState() const { return m_entry; }
     // A new line was started ("Einfügen" or the grid's own new row) and not
     // cancelled with "Abbrechen" since.
@@ -68,7 +69,14 @@ private:
 
     TeachingVariant m_variant;
     std::optional<QString> m_teacherCode;
-    int m_lastLessonNumber = 0;
+    // None after a failed read: a number from 0 would hand out the stored
+    // units' numbers again.
+    std::optional<int> m_lastLessonNumber;
+    // The unit number handed out last, read again when it is not known.
+    platform::Status knowLastLessonNumber();
+    // Takes the school's highest unit number, or forgets it after a failed
+    // read.
+    void takeLastLessonNumber();
     TeachingEntryState m_entry;
     // The unit and kind a new row is stored with, fixed the first time it
     // is stored (a failed store keeps them for the next try).

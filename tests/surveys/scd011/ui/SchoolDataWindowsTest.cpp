@@ -108,6 +108,20 @@ TEST_F(SchoolDataWindowsTest, WithoutClassDataTheWindowWarnsAndOpens)
     EXPECT_FALSE(w->grid(QStringLiteral("Grid3"))->isVisible());
 }
 
+// Classes that cannot be counted are not taken for none: the window says
+// the read failure, never that there is no class data.
+TEST_F(SchoolDataWindowsTest, ClassesThatCannotBeCountedAreSaidNotWarnedOfAsMissing)
+{
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz81"));
+    auto w = religion(QStringLiteral("100001"), QStringLiteral("G "));
+    QStringList texts;
+    for (const platform::ui::Message& m : t.ui.messages)
+        texts.append(m.text);
+    EXPECT_TRUE(texts.filter(QStringLiteral("Es sind keine KLD-Daten vorhanden!")).isEmpty())
+        << texts.join(u" / ").toStdString();
+    EXPECT_FALSE(texts.filter(QStringLiteral("Fehler beim Lesen der Daten")).isEmpty()) << texts.join(u" / ").toStdString();
+}
+
 TEST_F(SchoolDataWindowsTest, GroupCaptionsSpanTheirColumnsAndAClickPointsToTheHeader)
 {
     auto w = religion(QStringLiteral("100005"), QStringLiteral("BK"));

@@ -2,6 +2,7 @@
 
 #include "../SheetFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "support/Screenshots.h"
 
@@ -81,6 +82,33 @@ TEST_F(frmKLD323BK_AUSBTest, OpensWithItsColumnsAndDropsEmptyCountRows)
     EXPECT_FALSE(w->countToolbar()->isKeyEnabled(QStringLiteral("Löschen")));
     EXPECT_FALSE(w->countToolbar()->isKeyEnabled(QStringLiteral("Kopieren")));
     EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("5"));
+}
+
+// Sums that cannot be read are said in one message and their footers left
+// empty; a sum still read keeps its figure.
+TEST_F(frmKLD323BK_AUSBTest, FooterSumsThatCannotBeReadAreSaidOnceAndLeftEmpty)
+{
+    s.t.survey(QStringLiteral("INSERT INTO Satz96 (X96Satz81ID, zSNR, X96AO, X96S) VALUES (?, ?, 'Testort', 3)"),
+               {classId, s.school()});
+    s.t.survey(QStringLiteral("INSERT INTO Satz85 (K85Satz81ID, zSNR, K85XYKL, K85BET, K85TR) VALUES (?, ?, 'AB1', 1, 2)"),
+               {classId, s.school()});
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    ASSERT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("5"));
+    ASSERT_EQ(g2->footerText(QStringLiteral("X96S")), QStringLiteral("3"));
+    ASSERT_EQ(g3->footerText(QStringLiteral("K85TR")), QStringLiteral("3"));
+    const qsizetype shownBefore = s.t.ui.messages.size();
+    testing_support::FailReadsOf(s.t.app.paths.SurveyDbPath, QStringLiteral("Satz96"));
+    testing_support::FailReadsOf(s.t.app.paths.SurveyDbPath, QStringLiteral("Satz85"));
+    w->showFooterSums();
+    ASSERT_EQ(s.t.ui.messages.size(), shownBefore + 1);
+    EXPECT_TRUE(s.t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << s.t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("5"));
+    EXPECT_EQ(g2->footerText(QStringLiteral("X96S")), QString());
+    EXPECT_EQ(g3->footerText(QStringLiteral("K85TR")), QString());
 }
 
 TEST_F(frmKLD323BK_AUSBTest, PlacesGetTheirKeyAndUnknownPlacesAreRefused)

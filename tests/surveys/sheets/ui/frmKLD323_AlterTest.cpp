@@ -2,6 +2,7 @@
 
 #include "../SheetFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "support/Screenshots.h"
 
@@ -115,6 +116,28 @@ TEST_F(frmKLD323_AlterTest, RowsFootersNationalitiesAndTheBirthYear)
     auto flag = s->t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323_Alter FROM PLTabelle"));
     ASSERT_TRUE(flag.ok());
     EXPECT_FALSE(flag.value().toBool());
+}
+
+// Sums that cannot be read are said once and both lines of their footers
+// left empty; the labels stay.
+TEST_F(frmKLD323_AlterTest, FooterSumsThatCannotBeReadAreSaidAndLeftEmpty)
+{
+    const QVariant id = s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
+    s->t.survey(QStringLiteral("INSERT INTO Satz95 (X95Satz81ID, zSNR, X95KLAKX, X95JAHR, X95NAT, X95S, X95SW) VALUES "
+                               "(?, '100001', '05a', '2012', '121', 4, 1)"),
+                {id});
+    auto w = open();
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(g2->footerText(QStringLiteral("X95S")), QStringLiteral("4\r\n4"));
+    const qsizetype shownBefore = s->t.ui.messages.size();
+    testing_support::FailReadsOf(s->t.app.paths.SurveyDbPath, QStringLiteral("Satz95"));
+    w->showFooterSums();
+    ASSERT_EQ(s->t.ui.messages.size(), shownBefore + 1);
+    EXPECT_TRUE(s->t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << s->t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(g2->footerText(QStringLiteral("X95S")), QStringLiteral("\r\n"));
+    EXPECT_EQ(g2->footerText(QStringLiteral("X95SW")), QStringLiteral("\r\n"));
+    EXPECT_EQ(g2->footerText(QStringLiteral("X95NAT")), QStringLiteral("Insgesamt\r\nAusl./innen"));
 }
 
 // The window on the demo primary school with its age rows, one class with

@@ -2,6 +2,7 @@
 
 #include "../SheetFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
@@ -388,6 +389,26 @@ TEST_F(frmKLD323_SondTest, DeletingAsksAndMarksTheTotalCheck)
     EXPECT_EQ(g2->rowCount(), 1);
     EXPECT_EQ(g2->footerText(QStringLiteral("X94S")), QStringLiteral("6"));
     EXPECT_EQ(totalCheckDate(), QStringLiteral("11.11.1981"));
+}
+
+// A pupil sum that cannot be read is said once and its footer left empty:
+// a 0 there would pass for a class without pupils.
+TEST_F(frmKLD323_SondTest, AFooterSumThatCannotBeReadIsSaidAndLeftEmpty)
+{
+    const QVariant id = s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
+    s->addResidence(id, QStringLiteral("05a"), QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
+                    QStringLiteral("05334002"), 4);
+    auto w = open();
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(g2->footerText(QStringLiteral("X94S")), QStringLiteral("4"));
+    const qsizetype shownBefore = s->t.ui.messages.size();
+    testing_support::FailReadsOf(s->t.app.paths.SurveyDbPath, QStringLiteral("Satz94"));
+    w->showFooterSums();
+    ASSERT_EQ(s->t.ui.messages.size(), shownBefore + 1);
+    EXPECT_TRUE(s->t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << s->t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(g2->footerText(QStringLiteral("X94S")), QString());
+    EXPECT_EQ(g2->footerText(QStringLiteral("X94PLZ")), QStringLiteral("Summe"));
 }
 
 TEST_F(frmKLD323_SondTest, FindingsColourTheClassAndOpenItsErrorList)

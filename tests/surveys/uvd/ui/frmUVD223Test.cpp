@@ -9,6 +9,7 @@
 #include "platform/ui/Measures.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "support/DatabaseFaults.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -107,6 +108,22 @@ TEST_F(frmUVD223Test, OpensOnTheSchoolsLinesWithTheGeneralColumns)
     // The follow-line command reads the grid through the window.
     ASSERT_NE(w->teachingGrid(), nullptr);
     EXPECT_EQ(w->teachingGrid()->cellText(1, QStringLiteral("U71UENR")), QStringLiteral("0001"));
+}
+
+// Whole-form findings that cannot be counted are said once; the hidden
+// button alone would pass for a form without them.
+TEST_F(frmUVD223Test, WholeFormFindingsThatCannotBeCountedAreSaid)
+{
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
+            {kSchool});
+    auto w = open();
+    ASSERT_TRUE(w->wholeFormButtonShown());
+    const qsizetype shownBefore = t.ui.messages.size();
+    testing_support::FailReadsOf(t.app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"));
+    w->updateWholeFormButton(QStringLiteral("UVD-Gesamtfehler"));
+    ASSERT_EQ(t.ui.messages.size(), shownBefore + 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << t.ui.lastMessage().text.toStdString();
 }
 
 TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSumsTheFooter)
@@ -644,6 +661,53 @@ TEST_F(frmUVD223Test, TheChecksWriteTheCountsOfTheLineUnderTheCursorOrOfEveryLin
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? And IsNull(geprüft)"), {kSchool})
                   .toInt(),
               0);
+}
+
+// The teacher's hour sum that cannot be read is said once and its footer
+// left empty: a 0 there would pass for a teacher without hours.
+TEST_F(frmUVD223Test, ATeacherHourSumThatCannotBeReadIsSaidAndLeftEmpty)
+{
+    FakeTeacherWindow teachers(t.app, QStringLiteral("BER"));
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("25"));
+    const qsizetype shownBefore = t.ui.messages.size();
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, QStringLiteral("Satz71"));
+    w->ShowTeacherHoursSum();
+    ASSERT_EQ(t.ui.messages.size(), shownBefore + 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Lesen der Daten")))
+        << t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QString());
+    EXPECT_EQ(g->footerText(QStringLiteral("U71AG")), QStringLiteral("Summe"));
+}
+
+// A copy opens the unit after the school's highest; while that number
+// cannot be read no copy is made (counting from 0 would put it into the
+// stored unit 0001), and once it can, the copy takes the next number.
+TEST_F(frmUVD223Test, AHighestUnitNumberThatCannotBeReadMakesNoCopy)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM) VALUES (?, 'x1', 'H')"), {kSchool});
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    EXPECT_EQ(w->lastLessonNumber(), std::nullopt);
+    const int lines = g->rowCount();
+    const auto stored = [this] {
+        return t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt();
+    };
+    const int storedBefore = stored();
+    g->setCurrentRow(2);
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")))
+        << t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(stored(), storedBefore);
+    EXPECT_EQ(g->rowCount(), lines);
+
+    t.survey(QStringLiteral("DELETE FROM Satz71 WHERE U71UENR = 'x1'"));
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_EQ(w->lastLessonNumber(), 15);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = '0015'"), {kSchool})
+                  .toInt(),
+              1);
 }
 
 TEST_F(frmUVD223Test, ATeachingImportShowsItsUnitsWithTheDeleteButtonAndNumbersOnAfterThem)
