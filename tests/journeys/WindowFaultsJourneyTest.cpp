@@ -1136,18 +1136,14 @@ TEST(Journey, SumsAfterTakeOver)
     j.quit();
 }
 
-// The office reads a special school's delivery file in its department mode,
-// and the file's school record names another school form (a primary
-// school's): the reading says so, the menus follow the new form, and the
-// export gate asks only for the forms they offer, not for the leaver rows
-// left from the special school.
-TEST(Journey, DeliveryFileChangesTheSchoolForm)
+// The office's installation logged in at the special school 100004: its
+// department mode, its delivery archive and its switch that lets deliveries
+// pass hard errors; in the archive the school's delivery file, its header,
+// its school record (which names the school form "G ") and a teacher, then
+// the further lines given. path: the file.
+void OfficeWithDeliveryFile(Journey& j, const QString& school, const QStringList& furtherLines, QString* path)
 {
-    Journey j;
-    const QString school = QStringLiteral("100004");
     const QString archive = j.path(QStringLiteral("archiv"));
-    // The office's installation: its department mode, its delivery archive,
-    // and its switch that lets deliveries pass hard errors.
     ASSERT_TRUE(platform::ini::writePrivateProfile(j.dataDir() + u"KVQPC32.INI", QStringLiteral("KVQPC"),
                                                    QStringLiteral("FachAbt"), QStringLiteral("1"))
                     .ok());
@@ -1161,7 +1157,7 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
     j.logIn(school);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(j.app().DepartmentMode);
     ASSERT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("S"));
 
@@ -1183,10 +1179,27 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     const QString yearFolder = archive + u"/#Erhebung_" + j.app().SchoolYearText.left(4) + u'/';
     ASSERT_TRUE(QDir().mkpath(yearFolder));
     const QString fileName = u"V4" + school + u'.' + j.app().startup.PresetFileSetting + u'0';
-    ASSERT_TRUE(platform::files::writeFileAtomic(yearFolder + fileName,
-                                                 QString(header + u"\r\n" + record01 + u"\r\n" + teacher + u"\r\n")
-                                                     .toLatin1())
-                    .ok());
+    QString text = header + u"\r\n" + record01 + u"\r\n" + teacher + u"\r\n";
+    for (const QString& line : furtherLines)
+        text += line + u"\r\n";
+    ASSERT_TRUE(platform::files::writeFileAtomic(yearFolder + fileName, text.toLatin1()).ok());
+    *path = yearFolder + fileName;
+}
+
+// The office reads a special school's delivery file in its department mode,
+// and the file's school record names another school form (a primary
+// school's): the reading says so, the menus follow the new form, and the
+// export gate asks only for the forms they offer, not for the leaver rows
+// left from the special school.
+TEST(Journey, DeliveryFileChangesTheSchoolForm)
+{
+    Journey j;
+    const QString school = QStringLiteral("100004");
+    QString file;
+    OfficeWithDeliveryFile(j, school, {}, &file);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString yearFolder = QFileInfo(file).path() + u'/';
+    const QString fileName = QFileInfo(file).fileName();
 
     j.takeBoxes();
     // The questions come once the file is checked, before anything is
@@ -1257,6 +1270,48 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     EXPECT_FALSE(unchecked.join(u' ').contains(QStringLiteral("SCD012"))) << unchecked.join(u'\n').toStdString();
     for (const testing_support::SeenBox& box : j.takeBoxes())
         EXPECT_FALSE(box.text.contains(QStringLiteral("SCD012"))) << box.text.toStdString();
+    j.quit();
+}
+
+// The office reads a delivery file with a teacher line whose obligation is
+// no number: the line is named with its line, record type, field and
+// reason, the count says it was refused, and nothing of it is stored.
+TEST(Journey, BrokenLineOfADeliveryFile)
+{
+    Journey j;
+    const QString school = QStringLiteral("100004");
+    QString broken = QString(u"61" + school).leftJustified(104, u' ');
+    broken.replace(8, 4, QStringLiteral("XYZ "));
+    broken.replace(83, 7, QStringLiteral("00x0.00"));
+    QString file;
+    OfficeWithDeliveryFile(j, school, {broken}, &file);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto teachers = [&] {
+        return j.app().db.SurveyDb->scalar(QStringLiteral("SELECT Count(*) FROM Satz61 WHERE zSNR = ? AND L61LEHK = 'XYZ'"),
+                                           {school})
+            .value()
+            .toInt();
+    };
+
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt."));
+    j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
+    QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
+    ASSERT_TRUE(dialog) << "the delivery file dialog did not open";
+    auto* list = dialog->findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->count() == 1) << "the archive's file is not listed";
+    list->setCurrentRow(0);
+    j.click(dialog, QStringLiteral("OK"));
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the reading did not count the refused line";
+    QStringList texts;
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        texts << box.text;
+    EXPECT_TRUE(texts.join(u'\n').contains(u"Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl."))
+        << texts.join(u'\n').toStdString();
+    EXPECT_EQ(teachers(), 0) << "the broken teacher line was stored";
     j.quit();
 }
 
