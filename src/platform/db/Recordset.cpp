@@ -93,11 +93,13 @@ struct Recordset::Impl {
     std::vector<char> readColumns;
     const QVariant& currentColumn(int index)
     {
+        // The slots are the recordset's own (never shared): written in place.
+        QVariant* slot = rows.data() + index;
         if (!readColumns[index]) {
-            rows[index] = readColumn(openStatement.get(), index, fields.at(index).type());
+            *slot = readColumn(openStatement.get(), index, fields.at(index).type());
             readColumns[index] = 1;
         }
-        return rows.at(index);
+        return *slot;
     }
     // Reads rows by key, a batch at a time. Borrowed from the connection's
     // statement cache while the recordset lives and handed back after, so
