@@ -627,6 +627,11 @@ int Recordset::fieldIndex(const QString& name) const
 
 Result<QVariant> Recordset::field(int index) const
 {
+    // A snapshot walked forward on a row it stands on, as a writer reads
+    // field after field: the column straight from the statement.
+    if (d->forwardOnly && !d->updatable && d->currentValid && d->mode == EditMode::None && index >= 0
+        && index < d->fields.size() && d->pos >= 0 && d->pos < d->rowCount)
+        return d->currentColumn(index);
     if (index < 0 || index >= d->fields.size())
         return errors::make(errors::ItemNotFound, QString::number(index));
     if (d->mode != EditMode::None)
