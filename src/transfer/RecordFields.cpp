@@ -18,6 +18,9 @@ QString StoreField(const QString& value, int width)
 
 QString FieldText(const QVariant& value)
 {
+    // Most fields are texts: given as they are, without the checks below.
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
     if (platform::db::isNull(value))
         return {};
     if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)

@@ -46,7 +46,15 @@ RecordBuffer::RecordBuffer(const RecordLayout& layout) : m_layout(layout)
     const QVector<FieldDef>& fields = layout.fields();
     m_offsets.reserve(fields.size());
     int offset = 0;
-    for (const FieldDef& field : fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const FieldDef& field = fields.at(i);
+        if (field.position >= 0) {
+            if (field.position >= m_fieldAt.size())
+                m_fieldAt.resize(field.position + 1, -1);
+            // The first field at a position wins, as a search from the front finds it.
+            if (m_fieldAt[field.position] < 0)
+                m_fieldAt[field.position] = static_cast<int>(i);
+        }
         m_offsets.append(offset);
         m_resetLine += StoreField(QString::fromUtf16(field.reset), field.width);
         const bool kept = field.rule == FieldRule::Constant || field.rule == FieldRule::SchoolNumber;
@@ -76,7 +84,7 @@ void RecordBuffer::ClearAll()
 
 void RecordBuffer::Set(int position, const QString& value)
 {
-    const int index = m_layout.indexAt(position);
+    const int index = m_fieldAt.value(position, -1);
     Q_ASSERT_X(index >= 0, "RecordBuffer::Set", "no field at this position");
     if (index < 0)
         return;
@@ -90,7 +98,7 @@ void RecordBuffer::Set(int position, const QString& value)
 
 QString RecordBuffer::Get(int position) const
 {
-    const int index = m_layout.indexAt(position);
+    const int index = m_fieldAt.value(position, -1);
     return index < 0 ? QString() : m_line.mid(m_offsets[index], m_layout.fields()[index].width);
 }
 

@@ -133,6 +133,9 @@ private:
     QString m_resetLine;
     // Where each field starts in the line.
     QVector<int> m_offsets;
+    // The layout's index of the field at each position (-1 where none
+    // starts), so that a value set row after row finds its field at once.
+    QVector<int> m_fieldAt;
     // The stretches of the line that Clear() resets (start, length):
     // every field but the record type and the school number.
     QVector<std::pair<int, int>> m_cleared;

@@ -25,7 +25,10 @@ platform::Error fileError(const QFile& file)
 
 QByteArray lineBytes(const QString& line)
 {
-    return platform::text::toCp1252(line) + "\r\n";
+    QByteArray bytes = platform::text::toCp1252(line);
+    bytes.reserve(bytes.size() + 2);  // room for the line end where the line lies
+    bytes.append("\r\n", 2);
+    return bytes;
 }
 
 // The two header lines of a record type in the listing.
@@ -119,7 +122,7 @@ QVariant RecordRow::value(const QString& column)
         noteError(field.error());
         return {};
     }
-    return field.value();
+    return std::move(field).value();
 }
 
 void RecordRow::noteError(const platform::Error& error)

@@ -45,8 +45,9 @@ QByteArray toCp1252(const QString& text)
     QByteArray out;
     out.resize(text.size());
     char* dst = out.data();
+    const QChar* src = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
+        const char16_t u = src[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             dst[i] = static_cast<char>(u);
             continue;

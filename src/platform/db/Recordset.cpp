@@ -93,11 +93,13 @@ struct Recordset::Impl {
     std::vector<char> readColumns;
     const QVariant& currentColumn(int index)
     {
+        // The slots are the recordset's own (never shared): written in place.
+        QVariant* slot = rows.data() + index;
         if (!readColumns[index]) {
-            rows[index] = readColumn(openStatement.get(), index, fields.at(index).type());
+            *slot = readColumn(openStatement.get(), index, fields.at(index).type());
             readColumns[index] = 1;
         }
-        return rows.at(index);
+        return *slot;
     }
     // Reads rows by key, a batch at a time. Borrowed from the connection's
     // statement cache while the recordset lives and handed back after, so
@@ -625,6 +627,11 @@ int Recordset::fieldIndex(const QString& name) const
 
 Result<QVariant> Recordset::field(int index) const
 {
+    // A snapshot walked forward on a row it stands on, as a writer reads
+    // field after field: the column straight from the statement.
+    if (d->forwardOnly && !d->updatable && d->currentValid && d->mode == EditMode::None && index >= 0
+        && index < d->fields.size() && d->pos >= 0 && d->pos < d->rowCount)
+        return d->currentColumn(index);
     if (index < 0 || index >= d->fields.size())
         return errors::make(errors::ItemNotFound, QString::number(index));
     if (d->mode != EditMode::None)
