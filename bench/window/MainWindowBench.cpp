@@ -147,6 +147,17 @@ Program& Prepare(const SchoolCase& school)
     return p;
 }
 
+// The school prepared for a benchmark; null, the benchmark skipped with the
+// reason, when it could not be.
+Program* PreparedOrSkipped(benchmark::State& state, const SchoolCase& school)
+{
+    Program& p = Prepare(school);
+    if (p.ready)
+        return &p;
+    state.SkipWithError("the school could not be prepared");
+    return nullptr;
+}
+
 // The windows a run left open closed, so that the survey's menus show.
 void CloseWindows(Journey& j)
 {
@@ -199,11 +210,10 @@ void Report(benchmark::State& state, long paints, long changes)
 
 void BM_TotalCheck(benchmark::State& state, SchoolCase school)
 {
-    Program& p = Prepare(school);
-    if (!p.ready) {
-        state.SkipWithError("the school could not be prepared");
+    Program* prepared = PreparedOrSkipped(state, school);
+    if (!prepared)
         return;
-    }
+    Program& p = *prepared;
     long paints = 0;
     long changes = 0;
     for (auto _ : state)
@@ -218,11 +228,10 @@ void BM_TotalCheck(benchmark::State& state, SchoolCase school)
 // and the survey entered (not timed), then the total check.
 void BM_FirstTotalCheck(benchmark::State& state, SchoolCase school)
 {
-    Program& p = Prepare(school);
-    if (!p.ready) {
-        state.SkipWithError("the school could not be prepared");
+    Program* prepared = PreparedOrSkipped(state, school);
+    if (!prepared)
         return;
-    }
+    Program& p = *prepared;
     long paints = 0;
     long changes = 0;
     for (auto _ : state) {
@@ -244,11 +253,10 @@ void BM_FirstTotalCheck(benchmark::State& state, SchoolCase school)
 // the ready main window.
 void BM_Start(benchmark::State& state, SchoolCase school)
 {
-    Program& p = Prepare(school);
-    if (!p.ready) {
-        state.SkipWithError("the school could not be prepared");
+    Program* prepared = PreparedOrSkipped(state, school);
+    if (!prepared)
         return;
-    }
+    Program& p = *prepared;
     for (auto _ : state) {
         state.PauseTiming();
         p.journey->quit();
@@ -267,11 +275,10 @@ void BM_Start(benchmark::State& state, SchoolCase school)
 // by its Belege path.
 void BM_FormCheck(benchmark::State& state, SchoolCase school, QStringList form, QString command)
 {
-    Program& p = Prepare(school);
-    if (!p.ready) {
-        state.SkipWithError("the school could not be prepared");
+    Program* prepared = PreparedOrSkipped(state, school);
+    if (!prepared)
         return;
-    }
+    Program& p = *prepared;
     Journey& j = *p.journey;
     CloseWindows(j);
     if (!j.menuOffers(form)) {
@@ -311,11 +318,10 @@ void BM_FormCheck(benchmark::State& state, SchoolCase school, QStringList form, 
 // notice answered.
 void BM_DeliveryFile(benchmark::State& state, SchoolCase school)
 {
-    Program& p = Prepare(school);
-    if (!p.ready) {
-        state.SkipWithError("the school could not be prepared");
+    Program* prepared = PreparedOrSkipped(state, school);
+    if (!prepared)
         return;
-    }
+    Program& p = *prepared;
     Journey& j = *p.journey;
     long paints = 0;
     long changes = 0;
