@@ -134,7 +134,10 @@ int TableCheckState(App& app, const QString& table)
                                    "Or B02ART = '7'))");
     criteria += QStringLiteral(" AND aktiv = true");
 
-    const QVariant earliest = DMin(app, QStringLiteral("geprüft"), table, criteria, where.values, app.paths.SurveyDbPath);
+    // Both ends of the check dates from one read of the rows.
+    const core::SmallestAndLargest checked =
+        core::DMinAndMax(app, QStringLiteral("geprüft"), table, criteria, where.values, app.paths.SurveyDbPath);
+    const QVariant& earliest = checked.smallest;
     if (platform::db::isNull(earliest))
         return 2;
     const auto earliestDate = platform::db::toDateTime(earliest);
@@ -149,8 +152,7 @@ int TableCheckState(App& app, const QString& table)
     // Calendar values, whatever time zone each one was read with.
     if (std::pair(earliestDate->date(), earliestDate->time()) > std::pair(lastTotalCheck.date(), lastTotalCheck.time()))
         return 2;
-    const QVariant latest = DMax(app, QStringLiteral("geprüft"), table, criteria, where.values, app.paths.SurveyDbPath);
-    return platform::db::isNull(latest) ? 2 : 0;
+    return platform::db::isNull(checked.largest) ? 2 : 0;
 }
 
 bool IsTotalCheckCurrent(App& app)

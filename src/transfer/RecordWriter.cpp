@@ -4,7 +4,8 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/StatementRow.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/RecordFields.h"
@@ -87,18 +88,18 @@ platform::Status RecordFileRun::WriteListingLines(const QStringList& lines)
     return {};
 }
 
-RecordRow::RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer,
+RecordRow::RecordRow(RecordFileRun& run, const platform::db::StatementRow& row, RecordBuffer& buffer,
                      const QVector<int>* layoutColumns)
-    : run(run), buffer(buffer), m_rows(rows), m_layoutColumns(layoutColumns)
+    : run(run), buffer(buffer), m_row(row), m_layoutColumns(layoutColumns)
 {
 }
 
-QVector<int> LayoutColumns(const RecordLayout& layout, const platform::db::Recordset& rows)
+QVector<int> LayoutColumns(const RecordLayout& layout, const platform::db::StatementRow& row)
 {
     QVector<int> columns;
     columns.reserve(layout.fields().size());
     for (const FieldDef& field : layout.fields())
-        columns.append(*field.source ? rows.fieldIndex(QString::fromUtf16(field.source)) : -1);
+        columns.append(*field.source ? row.fieldIndex(QString::fromUtf16(field.source)) : -1);
     return columns;
 }
 
@@ -107,22 +108,17 @@ QVariant RecordRow::layoutFieldValue(qsizetype fieldIndex)
     const int column = m_layoutColumns ? m_layoutColumns->value(fieldIndex, -1) : -1;
     if (column < 0)
         return value(QString::fromUtf16(buffer.layout().fields().at(fieldIndex).source));
-    auto field = m_rows.field(column);
-    if (!field.ok()) {
-        noteError(field.error());
-        return {};
-    }
-    return std::move(field).value();
+    return m_row.value(column);
 }
 
 QVariant RecordRow::value(const QString& column)
 {
-    auto field = m_rows.field(column);
-    if (!field.ok()) {
-        noteError(field.error());
+    const int index = m_row.fieldIndex(column);
+    if (index < 0) {
+        noteError(platform::db::errors::make(platform::db::errors::ItemNotFound, column));
         return {};
     }
-    return std::move(field).value();
+    return m_row.value(index);
 }
 
 void RecordRow::noteError(const platform::Error& error)
@@ -220,7 +216,6 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     const bool prepared = !writer.prepare || writer.prepare(run);
 
     QFile file(run.RecordFilePath);
-    std::unique_ptr<platform::db::Recordset> rows;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         failFile(file);
     } else if (!app.db.SurveyDb) {
@@ -228,64 +223,68 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     } else if (prepared) {
         const QString sql =
             writer.chooseSelection ? writer.chooseSelection(app) : QString::fromUtf16(writer.selection);
-        // Walked once, row after row: a window of rows at a time, so that a
-        // large school's teaching lines need not all be held at once.
-        auto opened = app.db.SurveyDb->openForwardSnapshot(sql, {school});
-        if (opened.ok())
-            rows = std::move(opened).value();
-        else
-            failRead(opened.error());
-    }
-
-    const bool offered = !*writer.offeredMenuItem || run.menus.IsFormOffered(QString::fromUtf16(writer.offeredMenuItem));
-    if (!stopped && rows && offered && !rows->eof()) {
-        if (writer.statusOnlyWithRows)
-            app.ui.showProgress(QString::fromUtf16(writer.statusText));  // one of the file's steps: its progress
+        // A writer whose form is not offered writes nothing, but its
+        // selection is still opened: one that cannot be is told.
+        const bool offered =
+            !*writer.offeredMenuItem || run.menus.IsFormOffered(QString::fromUtf16(writer.offeredMenuItem));
         const bool listing = app.DepartmentMode && writer.listingHeader;
-        if (listing) {
-            const platform::Status listed = run.WriteListingLines(listingHeader(school, layout.recordType()));
-            if (!listed.ok())
-                fail(listed.error());
-        }
         RecordBuffer buffer(layout);
-        buffer.ClearAll();
-        for (const FieldDef& field : layout.fields())
-            if (field.rule == FieldRule::SchoolNumber)
-                buffer.Set(field.position, school);
-        const QVector<int> columns = LayoutColumns(layout, *rows);
+        QVector<int> columns;
+        bool firstRow = true;
         int written = 0;
-        while (!stopped && !rows->eof() && (writer.maxRows == 0 || written < writer.maxRows)) {
-            buffer.Clear();
-            RecordRow row(run, *rows, buffer, &columns);
-            row.writer = &writer;
-            FillStandardFields(row);
-            const bool keep = !writer.fillRow || writer.fillRow(row);
-            if (row.error() && writer.policy != FailurePolicy::SkipFailingFields) {
-                lastError = row.error();
-                if (writer.policy == FailurePolicy::StopAtFirstError)
-                    stopped = true;
-            }
-            if (stopped)
-                break;
-            if (keep) {
-                if (file.write(lineBytes(buffer.BuildLine())) < 0) {
-                    failFile(file);
-                    break;
+        // Walked once, row after row, straight from the statement: a large
+        // school's teaching lines are never all held at once.
+        const platform::Status walked = app.db.SurveyDb->forEachRow(
+            sql, {school}, [&](const platform::db::StatementRow& selected) {
+                if (!offered)
+                    return false;
+                if (firstRow) {
+                    firstRow = false;
+                    if (writer.statusOnlyWithRows)
+                        app.ui.showProgress(QString::fromUtf16(writer.statusText));  // one of the file's steps
+                    if (listing) {
+                        const platform::Status listed =
+                            run.WriteListingLines(listingHeader(school, layout.recordType()));
+                        if (!listed.ok())
+                            fail(listed.error());
+                    }
+                    buffer.ClearAll();
+                    for (const FieldDef& field : layout.fields())
+                        if (field.rule == FieldRule::SchoolNumber)
+                            buffer.Set(field.position, school);
+                    columns = LayoutColumns(layout, selected);
+                    if (stopped)
+                        return false;
                 }
-                ++run.WrittenLineCount;
-                ++written;
-                if (listing && writer.listRow) {
-                    const platform::Status listed = run.WriteListingLines(writer.listRow(buffer) << QString());
-                    if (!listed.ok())
-                        fail(listed.error());
+                buffer.Clear();
+                RecordRow row(run, selected, buffer, &columns);
+                row.writer = &writer;
+                FillStandardFields(row);
+                const bool keep = !writer.fillRow || writer.fillRow(row);
+                if (row.error() && writer.policy != FailurePolicy::SkipFailingFields) {
+                    lastError = row.error();
+                    if (writer.policy == FailurePolicy::StopAtFirstError)
+                        stopped = true;
                 }
-            }
-            const platform::Status moved = rows->moveNext();
-            if (!moved.ok()) {
-                failRead(moved.error());
-                break;
-            }
-        }
+                if (stopped)
+                    return false;
+                if (keep) {
+                    if (file.write(lineBytes(buffer.BuildLine())) < 0) {
+                        failFile(file);
+                        return false;
+                    }
+                    ++run.WrittenLineCount;
+                    ++written;
+                    if (listing && writer.listRow) {
+                        const platform::Status listed = run.WriteListingLines(writer.listRow(buffer) << QString());
+                        if (!listed.ok())
+                            fail(listed.error());
+                    }
+                }
+                return !stopped && (writer.maxRows == 0 || written < writer.maxRows);
+            });
+        if (!walked.ok())
+            failRead(walked.error());
     }
     if (file.isOpen()) {
         // The lines are buffered: a full disk often shows only here.
@@ -293,7 +292,6 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         if (file.error() != QFileDevice::NoError && !run.RecordFileBroken)
             failFile(file);
     }
-    rows.reset();
     run.WriterState = QVariant();
 
     if (!lastError)

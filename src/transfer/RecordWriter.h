@@ -18,7 +18,7 @@ class App;
 }
 
 namespace platform::db {
-class Recordset;
+class StatementRow;
 }
 
 // The frame every record writer follows: status text, the file opened for
@@ -105,7 +105,7 @@ public:
     // layoutColumns: the column of the rows each field of the buffer's
     // layout reads, in the layout's order (LayoutColumns); without it a
     // field's column is found by its name.
-    RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer,
+    RecordRow(RecordFileRun& run, const platform::db::StatementRow& row, RecordBuffer& buffer,
               const QVector<int>* layoutColumns = nullptr);
 
     RecordFileRun& run;
@@ -126,7 +126,7 @@ public:
     const RecordWriterDef* writer = nullptr;
 
 private:
-    platform::db::Recordset& m_rows;
+    const platform::db::StatementRow& m_row;
     const QVector<int>* m_layoutColumns = nullptr;
     std::optional<platform::Error> m_error;
 };
@@ -134,7 +134,7 @@ private:
 // The column of the rows each field of the layout reads, found once for a
 // writer's rows instead of by name for every row; -1 where a field reads
 // none or the rows lack its column (value() then notes the error by name).
-QVector<int> LayoutColumns(const RecordLayout& layout, const platform::db::Recordset& rows);
+QVector<int> LayoutColumns(const RecordLayout& layout, const platform::db::StatementRow& row);
 
 struct RecordWriterDef {
     const RecordLayout* layout = nullptr;

@@ -7,6 +7,7 @@
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/GoldenFiles.h"
+#include "support/QueryPlan.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/RecordWriter.h"
@@ -126,6 +127,17 @@ TEST_F(RecordFileTest, LayoutFieldsReadTheColumnsTheyNameWhateverTheSelectionsOr
             shown.append(message.text);
         EXPECT_EQ(shown, c.messages);
     }
+}
+
+// The teaching lines go out unit by unit in their running order, read in
+// the order of an index, with no sort of their own: a large school has
+// thousands of them.
+TEST_F(RecordFileTest, TeachingLinesAreReadInTheOrderOfAnIndex)
+{
+    const QString plan =
+        testing_support::QueryPlanOf(*t.app.db.SurveyDb, QString::fromUtf16(FindRecordWriter(QStringLiteral("71"))->selection));
+    EXPECT_TRUE(plan.contains(u"INDEX Satz71.zSNRUENRKOPN (zSNR=?")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(u"TEMP B-TREE")) << plan.toStdString();
 }
 
 // The record types each kind of file holds, whether or not their writer
@@ -574,9 +586,11 @@ TEST_F(RecordFileTest, RowsFailingMidwayLeaveNoFile)
         EXPECT_FALSE(written);
         EXPECT_FALSE(QFile::exists(target)) << "the file that lacks rows stays";
         EXPECT_TRUE(controlFile().isEmpty()) << controlFile().toStdString();
-        // Record 01 passes its row and fails on its way to the next.
+        // Record 01 writes its one row and reads no further; record 02
+        // passes its first row and fails on its way to the next.
         ASSERT_EQ(t.ui.messages.size(), 1);
-        EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Fehler beim Schreiben der Allg. Schuldaten : disk I/O error"));
+        EXPECT_EQ(t.ui.messages[0].text,
+                  QStringLiteral("Fehler beim Schreiben der Standorte (Satzart 02): disk I/O error"));
         EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Fehler"));
         EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
     }

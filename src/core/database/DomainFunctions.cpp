@@ -319,4 +319,16 @@ QVariant DMin(App& app, const QString& expression, const QString& domain, const 
                          keepSmallest);
 }
 
+SmallestAndLargest DMinAndMax(App& app, const QString& expression, const QString& domain, const QString& criteria,
+                              const QVariantList& params, const QString& databasePath)
+{
+    SmallestAndLargest found{QVariant(0), QVariant(0)};
+    aggregateRows(app, "DMin", expression, domain, criteria, params, databasePath, {}, QVariant(0),
+                  [&found](QVariant&, const QVariant& v, bool first) {
+                      keepSmallest(found.smallest, v, first);
+                      keepLargest(found.largest, v, first);
+                  });
+    return found;
+}
+
 }  // namespace core

@@ -78,6 +78,14 @@ QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, cons
 QVariant DMin(App& app, const QString& expression, const QString& domain, const QString& criteria,
               const QVariantList& params, const QString& databasePath = {});
 
+// DMin and DMax of the same values, read once: each as it gives it alone.
+struct SmallestAndLargest {
+    QVariant smallest;
+    QVariant largest;
+};
+SmallestAndLargest DMinAndMax(App& app, const QString& expression, const QString& domain, const QString& criteria,
+                              const QVariantList& params, const QString& databasePath = {});
+
 // The statement a domain function reads.
 QString DomainStatement(const QString& expression, const QString& domain, const QString& criteria);
 

@@ -54,9 +54,11 @@ StatementFields StatementFieldsOf(sqlite3_stmt* stmt)
 int StatementRow::fieldIndex(const QString& name) const
 {
     const auto& fields = m_fields.fields;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == name)
-            return static_cast<int>(i);
+    if (m_fields.byName.isEmpty())
+        for (std::size_t i = fields.size(); i-- > 0;)
+            m_fields.byName.insert(fields[i].name, static_cast<int>(i));
+    if (const auto exact = m_fields.byName.constFind(name); exact != m_fields.byName.cend())
+        return *exact;
     const QString upper = name.toUpper();
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name.toUpper() == upper)
@@ -84,7 +86,16 @@ QVariant StatementRow::value(int index) const
 {
     if (!inRange(index))
         return {};
-    return readColumn(m_stmt, index, m_fields.fields[static_cast<std::size_t>(index)].type);
+    const StatementFields::Field& field = m_fields.fields[static_cast<std::size_t>(index)];
+    // A stored text as text() gives it: the field's recent texts spare a
+    // new string for each row.
+    if (field.textAsStored) {
+        sqlite3_value* stored = sqlite3_column_value(m_stmt, index);
+        if (sqlite3_value_type(stored) == SQLITE_TEXT)
+            return storedText(field, reinterpret_cast<const char*>(sqlite3_value_text(stored)),
+                              sqlite3_value_bytes(stored));
+    }
+    return readColumn(m_stmt, index, field.type);
 }
 
 QString StatementRow::text(int index) const

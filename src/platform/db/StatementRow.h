@@ -3,6 +3,7 @@
 #include "platform/db/FieldType.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -40,6 +41,9 @@ struct StatementFields {
         mutable std::vector<RecentText> recent;
     };
     std::vector<Field> fields;
+    // Each name's first field, made when a name is first asked for: a walk
+    // that asks by name row after row does not compare every name each time.
+    mutable QHash<QString, int> byName;
 };
 
 // The row a statement stands on while Database::forEachRow walks it: its

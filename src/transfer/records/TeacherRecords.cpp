@@ -196,7 +196,12 @@ const RecordWriterDef kTeacherWriters[] = {
     {
         .layout = &layouts::Record71(),
         .statusText = u" Exportiere Unterrichtsdaten UVD223...",
-        .selection = u"SELECT * FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR, U71UEFZ, U71KOPN;",
+        // The fields the line takes, not all of them: a large school has
+        // thousands of lines, and the sort of each unit carries every field
+        // selected.
+        .selection = u"SELECT U71UENR, U71UEFZ, U71JG, U71P, U71TK, U71XYKL, U71BG, U71AG, U71WST, U71FACH, U71LEHK, "
+                     u"U71S, U71SW, U71BU, U71FREMD, U71KOPN FROM Satz71 WHERE zSNR = ? "
+                     u"ORDER BY U71UENR, U71UEFZ, U71KOPN;",
         .offeredMenuItem = u"mnuBelegUVD",
         .errorText = u"Fehler beim Schreiben der Unterrichtsdaten (Satzart 71):",
         .fillRow = FillRecord71,

@@ -206,6 +206,13 @@ TEST_F(DomainFunctionsTest, MaxAndMinOfDatesFollowDateAndTime)
             EXPECT_EQ(toDateTime(max), toDateTime(c.max));
         }
         EXPECT_EQ(toDateTime(min), toDateTime(c.min));
+        // Both from one read: the same ends.
+        const auto both = DMinAndMax(t.app, QStringLiteral("Tag"), QStringLiteral("Tage"), QStringLiteral("Nr > 0"), {});
+        EXPECT_EQ(isNull(both.largest), isNull(c.max));
+        if (!isNull(c.max)) {
+            EXPECT_EQ(toDateTime(both.largest), toDateTime(c.max));
+        }
+        EXPECT_EQ(toDateTime(both.smallest), toDateTime(c.min));
     }
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
