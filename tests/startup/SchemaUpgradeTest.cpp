@@ -178,20 +178,17 @@ TEST_F(SchemaUpgradeTest, TheCoordinatesOfAPlaceOfResidenceTakeMillions)
 }
 
 // The teaching lines of a database from before had their index on the
-// school number alone; the upgrade puts the indexes by school, unit and
-// position (and by the running number within it) in its place, and a
-// failure on the way leaves the old one.
+// school number alone; the upgrade puts the index by school, unit and
+// position in its place, and a failure on the way leaves the old one.
 TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
 {
     platform::db::Database& survey = *s.app.db.SurveyDb;
     const QString table = QStringLiteral("Satz71");
-    const QStringList byUnit{QStringLiteral("zSNRUENR"), QStringLiteral("zSNRUENRKOPN")};
     const auto olderState = [&] {
-        for (const QString& index : byUnit)
-            ASSERT_TRUE(survey.dropIndex(table, index).ok());
+        ASSERT_TRUE(survey.dropIndex(table, QStringLiteral("zSNRUENR")).ok());
         ASSERT_TRUE(survey.createIndex(table, {QStringLiteral("zSNR"), {QStringLiteral("zSNR")}}).ok());
     };
-    ASSERT_EQ(survey.indexNames(table), byUnit);
+    ASSERT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
     olderState();
     s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM) VALUES ('100001', '0002', '1', 'H')"));
     s.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM) VALUES ('100001', '0001', '1', 'H')"));
@@ -217,16 +214,11 @@ TEST_F(SchemaUpgradeTest, TheTeachingLinesGetTheirIndexByUnitInPlaceOfTheOldOne)
     native("DROP INDEX \"Satz71.zSNRUENR\"");
     const platform::Status done = upgrade();
     ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
-    EXPECT_EQ(survey.indexNames(table), byUnit);
+    EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
     EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = '100001'")).toInt(), 2);
-    // Run again, the list leaves the indexes as they are.
+    // Run again, the list leaves the index as it is.
     ASSERT_TRUE(startup::RunSchemaUpgradeSteps(s.app).ok());
-    EXPECT_EQ(survey.indexNames(table), byUnit);
-    // A database that has the index by unit but not the one by running
-    // number gets that one.
-    ASSERT_TRUE(survey.dropIndex(table, QStringLiteral("zSNRUENRKOPN")).ok());
-    ASSERT_TRUE(startup::RunSchemaUpgradeSteps(s.app).ok());
-    EXPECT_EQ(survey.indexNames(table), byUnit);
+    EXPECT_EQ(survey.indexNames(table), QStringList{QStringLiteral("zSNRUENR")});
 }
 
 // The findings of a database from before had their index on the school

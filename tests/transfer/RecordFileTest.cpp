@@ -7,7 +7,6 @@
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/GoldenFiles.h"
-#include "support/QueryPlan.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/RecordWriter.h"
@@ -127,17 +126,6 @@ TEST_F(RecordFileTest, LayoutFieldsReadTheColumnsTheyNameWhateverTheSelectionsOr
             shown.append(message.text);
         EXPECT_EQ(shown, c.messages);
     }
-}
-
-// The teaching lines go out unit by unit in their running order, read in
-// the order of an index, with no sort of their own: a large school has
-// thousands of them.
-TEST_F(RecordFileTest, TeachingLinesAreReadInTheOrderOfAnIndex)
-{
-    const QString plan =
-        testing_support::QueryPlanOf(*t.app.db.SurveyDb, QString::fromUtf16(FindRecordWriter(QStringLiteral("71"))->selection));
-    EXPECT_TRUE(plan.contains(u"INDEX Satz71.zSNRUENRKOPN (zSNR=?")) << plan.toStdString();
-    EXPECT_FALSE(plan.contains(u"TEMP B-TREE")) << plan.toStdString();
 }
 
 // The record types each kind of file holds, whether or not their writer

@@ -178,6 +178,10 @@ Status writePrivateProfile(const QString& path, const QString& section, const QS
     }
     const qsizetype k = findKey(lines, s, key);
     if (k >= 0) {
+        // A key that already says so leaves the file as it is: a setting
+        // kept again at every delivery costs no rewrite of the file.
+        if (lines.at(k).text == lines.at(k).name + u'=' + value)
+            return {};
         lines[k].text = lines.at(k).name + u'=' + value;
         lines[k].value = value;
         return save(path, lines);

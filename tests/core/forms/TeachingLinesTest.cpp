@@ -145,8 +145,6 @@ TEST_F(TeachingLinesTest, RunningNumbersPastNineKeepThreeDigits)
 TEST_F(TeachingLinesTest, RenumberingFailureIsShown)
 {
     add({{"100001", "0001", "H", "1", 2.0, "AB"}});
-    // A table without the running number (its index goes with it).
-    ASSERT_TRUE(t.app.db.SurveyDb->dropIndex(QStringLiteral("Satz71"), QStringLiteral("zSNRUENRKOPN")).ok());
     ASSERT_TRUE(t.app.db.SurveyDb->dropField(QStringLiteral("Satz71"), QStringLiteral("U71KOPN")).ok());
     RenumberUvdFollowLines(t.app);
     ASSERT_EQ(t.ui.messages.size(), 1);

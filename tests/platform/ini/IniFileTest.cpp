@@ -1,7 +1,11 @@
 #include "platform/ini/IniFile.h"
 #include "support/TestApp.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using platform::ini::readPrivateProfile;
 using platform::ini::writePrivateProfile;
@@ -81,6 +85,24 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLine)
     // A new section goes to the end of the file.
     ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("Neu"), QStringLiteral("k"), QStringLiteral("v")).ok());
     EXPECT_TRUE(t.readFile(ini).endsWith("SystemDB=sys.mdw\r\n[Neu]\r\nk=v\r\n"));
+}
+
+// A key written again with the value it has leaves the file untouched; a
+// value that differs (also only in its case) replaces the file.
+TEST_F(IniFileTest, WritingTheValueAKeyHasLeavesTheFileAlone)
+{
+    const QString ini = file("[KVQPC]\r\nExportData=/daten/a.txt\r\n");
+    const auto inode = [&ini] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(ini).constData(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t{0});
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("KVQPC"), QStringLiteral("ExportData"), QStringLiteral("/daten/a.txt")).ok());
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("KVQPC"), QStringLiteral("ExportData"), QStringLiteral("/daten/A.txt")).ok());
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(t.readFile(ini), QByteArray("[KVQPC]\r\nExportData=/daten/A.txt\r\n"));
 }
 
 TEST_F(IniFileTest, WritingCreatesAMissingFileAndFailsInAMissingFolder)

@@ -176,6 +176,12 @@ TEST_F(LessonCheckDataTest, TheSchoolsLinesAreFoundAndOrderedByTheIndex)
         {"UPDATE Satz71 SET U71ZSTD = 1 where zSNR = ? AND U71UENR = ? and U71ZM = 'F'", false},
         {"Delete * from Satz71 Where zSNR = ?", false},
         {"SELECT U71LEHK, U71FACH, U71JG, U71WST FROM Satz71 WHERE zSNR = ? order by U71LEHK, U71FACH, U71JG", true},
+        // Lines of a unit and position in the order they were stored, as
+        // the renumbering and the reconciliation walk them.
+        {"Select U71UENR, U71ZM, U71UEFZ, U71KOPN, U71SatzID From Satz71 WHERE zSNR = ? order By U71UENR, U71UEFZ;",
+         false},
+        {"Select U71ZM, U71UENR, U71JG, U71P, U71XYKL, U71TK From Satz71 WHERE zSNR = ? Order By U71UENR, U71UEFZ",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
