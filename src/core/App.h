@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace platform::ui {
@@ -256,6 +257,9 @@ struct DesktopServices {
 struct KeyState {
     // The encryption's self-test passed once; it never goes back.
     bool EncryptionToolReady = false;
+    // The self-test started when the program started, while nothing waits
+    // for it; the first key or encryption function takes its result.
+    std::shared_future<platform::Status> SelfTestUnderway;
     // The file chosen last and the presets of the next file dialog.
     QString ChosenCryptoFile;
     QString CryptoDialogInitDir;

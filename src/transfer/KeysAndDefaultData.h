@@ -75,4 +75,9 @@ void SyncAddressDefaults(core::App& app);
 // reading.
 void KeyManagement(core::App& app, const QString& mode, defaults::DefaultDataCommand* reading = nullptr);
 
+// Starts the encryption's self-test on a thread of its own when the program
+// starts, so that the first delivery need not wait for its key pair to be
+// made. (transfer/crypto/Encryption.cpp)
+void StartEncryptionSelfTest(core::App& app);
+
 }  // namespace transfer

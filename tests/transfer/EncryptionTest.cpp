@@ -1,6 +1,7 @@
 #include "CryptoFixture.h"
 
 #include "core/setup/IniSettings.h"
+#include "transfer/KeysAndDefaultData.h"
 #include "transfer/crypto/Encryption.h"
 #include "transfer/crypto/KeyTable.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace testing_support;
 using platform::ui::FileDialogMode;
@@ -29,6 +32,46 @@ TEST(EncryptionTest, TheSelfTestIsRepeatedUntilItPassesAndThenKept)
     EXPECT_EQ(s.provider->selfTests, 3);
     EXPECT_TRUE(s.app.keys.EncryptionToolReady);
     EXPECT_TRUE(s.ui.messages.isEmpty());
+}
+
+// The test started with the program is taken once it is wanted: a passed
+// one without a test of its own, a failed one tried again at once.
+TEST(EncryptionTest, TheSelfTestStartedWithTheProgramIsTakenWhenWanted)
+{
+    const auto underway = [](platform::Status result) {
+        std::promise<platform::Status> done;
+        done.set_value(std::move(result));
+        return done.get_future().share();
+    };
+    {
+        CryptoSchool s;
+        s.provider->failSelfTest = true;
+        s.app.keys.SelfTestUnderway = underway({});
+        EXPECT_TRUE(transfer::EnsureEncryptionTool(s.app));
+        EXPECT_EQ(s.provider->selfTests, 0);
+        EXPECT_FALSE(s.app.keys.SelfTestUnderway.valid());
+    }
+    {
+        CryptoSchool s;
+        s.app.keys.SelfTestUnderway = underway(platform::Error{1, QStringLiteral("kaputt")});
+        EXPECT_TRUE(transfer::EnsureEncryptionTool(s.app));
+        EXPECT_EQ(s.provider->selfTests, 1);
+    }
+    {
+        // The program's own provider, started off the main thread.
+        CryptoSchool s;
+        s.app.keys.provider.reset();
+        transfer::StartEncryptionSelfTest(s.app);
+        ASSERT_TRUE(s.app.keys.SelfTestUnderway.valid());
+        EXPECT_TRUE(transfer::EnsureEncryptionTool(s.app));
+        EXPECT_FALSE(s.app.keys.SelfTestUnderway.valid());
+        transfer::StartEncryptionSelfTest(s.app);  // passed: not again
+        EXPECT_FALSE(s.app.keys.SelfTestUnderway.valid());
+    }
+    // A test's own cryptography is never run off the main thread.
+    CryptoSchool s;
+    transfer::StartEncryptionSelfTest(s.app);
+    EXPECT_FALSE(s.app.keys.SelfTestUnderway.valid());
 }
 
 TEST(EncryptionTest, ANewKeyPairReplacesTheSchoolsRowWithTheMomentsStamp)

@@ -66,6 +66,7 @@ MainProgram::MainProgram(const QString& programDir, const QString& commandLine, 
     platform::ui::InstallGermanQtTranslations();
     core::App& app = m->app;
     (void)core::LoadSecrets(app);  // a refused file is shown by it
+    transfer::StartEncryptionSelfTest(app);
     m->evaluation = std::make_unique<core::EvaluationLockCheck>(app);
     app.setup.CommandLine = commandLine;
     app.paths.ProgramDir = programDir;

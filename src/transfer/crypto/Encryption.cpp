@@ -6,10 +6,13 @@
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/crypto/CryptoHelpers.h"
+#include "transfer/KeysAndDefaultData.h"
 #include "transfer/crypto/KeyTable.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <future>
 
 namespace transfer {
 
@@ -20,9 +23,23 @@ platform::crypto::Provider& CryptoProvider(core::App& app)
 
 bool EnsureEncryptionTool(core::App& app)
 {
+    if (!app.keys.EncryptionToolReady && app.keys.SelfTestUnderway.valid()) {
+        app.keys.EncryptionToolReady = app.keys.SelfTestUnderway.get().ok();
+        app.keys.SelfTestUnderway = {};
+    }
     if (!app.keys.EncryptionToolReady)
         app.keys.EncryptionToolReady = CryptoProvider(app).selfTest().ok();
     return app.keys.EncryptionToolReady;
+}
+
+void StartEncryptionSelfTest(core::App& app)
+{
+    if (app.keys.provider || app.keys.EncryptionToolReady || app.keys.SelfTestUnderway.valid())
+        return;
+    // Only the OpenSSL provider, which keeps no state between calls, runs
+    // off the main thread.
+    app.keys.SelfTestUnderway =
+        std::async(std::launch::async, [] { return platform::crypto::openSslProvider().selfTest(); }).share();
 }
 
 bool GenerateKeyPair(core::App& app)

@@ -23,8 +23,13 @@ platform::crypto::Provider& CryptoProvider(core::App& app);
 
 // Runs the self-test unless it passed before; true when the tool is ready
 // (EncryptionToolReady, which never goes back). A failed test is tried
-// again on the next call.
+// again on the next call. A test started by StartEncryptionSelfTest is
+// waited for and its result taken; a failed one is tried once more at once.
 bool EnsureEncryptionTool(core::App& app);
+
+// StartEncryptionSelfTest (declared in KeysAndDefaultData.h) runs only the
+// program's own provider off the main thread: nothing when a test put
+// another cryptography in, the test passed or it is underway.
 
 // Generates a new key pair (3,072 bits) and stores it as the school's row,
 // with datum and uhrzeit of this moment; an earlier pair of the school is
