@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/JetErrors.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/StatementRow.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -12,6 +13,10 @@
 #include "transfer/RecordFileMenus.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace transfer {
 
@@ -46,6 +51,94 @@ void showWriterError(core::App& app, const RecordWriterDef& writer, const platfo
     message.icon = platform::ui::Icon::Warning;
     app.ui.show(message);
 }
+
+// The lines of one group of rows, held until the group is complete and
+// then put in the order of their key as the database orders texts: Null
+// first, equal keys in the order their rows came.
+class GroupedLines {
+public:
+    explicit GroupedLines(const RecordWriterDef& writer)
+        : m_groupNames(QString::fromUtf16(writer.groupedBy).split(u',', Qt::SkipEmptyParts)),
+          m_keyName(QString::fromUtf16(writer.orderInGroup))
+    {
+    }
+
+    bool active() const { return !m_keyName.isEmpty(); }
+
+    // Finds the columns in the selection; the first one it lacks, if any.
+    std::optional<QString> findColumns(const platform::db::StatementRow& row)
+    {
+        for (const QString& name : std::as_const(m_groupNames)) {
+            m_groupColumns.append(row.fieldIndex(name.trimmed()));
+            if (m_groupColumns.last() < 0)
+                return name.trimmed();
+        }
+        m_keyColumn = row.fieldIndex(m_keyName);
+        return m_keyColumn < 0 ? std::optional(m_keyName) : std::nullopt;
+    }
+
+    // Whether the row starts another group than that of the lines held.
+    bool startsGroup(const platform::db::StatementRow& row)
+    {
+        bool changed = !m_started;
+        m_started = true;
+        m_group.resize(static_cast<std::size_t>(m_groupColumns.size()));
+        for (std::size_t i = 0; i < m_group.size(); ++i) {
+            std::optional<QString> value = textOf(row, m_groupColumns.at(static_cast<qsizetype>(i)));
+            changed = changed || !sameText(m_group[i], value);
+            m_group[i] = std::move(value);
+        }
+        return changed;
+    }
+
+    void hold(const platform::db::StatementRow& row, QByteArray line, QStringList listing)
+    {
+        m_held.push_back({textOf(row, m_keyColumn), std::move(line), std::move(listing)});
+    }
+
+    // The held lines in their order, each to `write`; false as soon as one
+    // could not be written (the rest are dropped).
+    template <typename Write>
+    bool flush(Write write)
+    {
+        std::stable_sort(m_held.begin(), m_held.end(), [](const Held& a, const Held& b) {
+            if (!a.key || !b.key)
+                return !a.key && b.key;
+            return platform::db::compareJetText(*a.key, *b.key) < 0;
+        });
+        bool ok = true;
+        for (Held& line : m_held)
+            if (ok && !write(line.bytes, line.listing))
+                ok = false;
+        m_held.clear();
+        return ok;
+    }
+
+private:
+    struct Held {
+        std::optional<QString> key;
+        QByteArray bytes;
+        QStringList listing;
+    };
+    static std::optional<QString> textOf(const platform::db::StatementRow& row, int column)
+    {
+        return row.isNull(column) ? std::nullopt : std::optional(row.text(column));
+    }
+    static bool sameText(const std::optional<QString>& a, const std::optional<QString>& b)
+    {
+        if (!a || !b)
+            return !a && !b;
+        return platform::db::compareJetText(*a, *b) == 0;
+    }
+
+    QStringList m_groupNames;
+    QString m_keyName;
+    QVector<int> m_groupColumns;
+    int m_keyColumn = -1;
+    std::vector<std::optional<QString>> m_group;
+    bool m_started = false;
+    std::vector<Held> m_held;
+};
 
 }  // namespace
 
@@ -232,6 +325,20 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         QVector<int> columns;
         bool firstRow = true;
         int written = 0;
+        GroupedLines grouped(writer);
+        // A line into the file, its listing lines after it; false when the
+        // file could not take it.
+        const auto writeLine = [&](const QByteArray& line, const QStringList& listed) {
+            if (file.write(line) < 0) {
+                failFile(file);
+                return false;
+            }
+            ++run.WrittenLineCount;
+            if (!listed.isEmpty())
+                if (const platform::Status s = run.WriteListingLines(listed); !s.ok())
+                    fail(s.error());
+            return true;
+        };
         // Walked once, row after row, straight from the statement: a large
         // school's teaching lines are never all held at once.
         const platform::Status walked = app.db.SurveyDb->forEachRow(
@@ -253,9 +360,14 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
                         if (field.rule == FieldRule::SchoolNumber)
                             buffer.Set(field.position, school);
                     columns = LayoutColumns(layout, selected);
+                    if (grouped.active())
+                        if (const auto lacking = grouped.findColumns(selected))
+                            fail(platform::db::errors::make(platform::db::errors::ItemNotFound, *lacking));
                     if (stopped)
                         return false;
                 }
+                if (grouped.active() && grouped.startsGroup(selected) && !grouped.flush(writeLine))
+                    return false;
                 buffer.Clear();
                 RecordRow row(run, selected, buffer, &columns);
                 row.writer = &writer;
@@ -269,22 +381,23 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
                 if (stopped)
                     return false;
                 if (keep) {
-                    if (file.write(lineBytes(buffer.BuildLine())) < 0) {
-                        failFile(file);
-                        return false;
-                    }
-                    ++run.WrittenLineCount;
                     ++written;
-                    if (listing && writer.listRow) {
-                        const platform::Status listed = run.WriteListingLines(writer.listRow(buffer) << QString());
-                        if (!listed.ok())
-                            fail(listed.error());
-                    }
+                    QStringList listed;
+                    if (listing && writer.listRow)
+                        listed = writer.listRow(buffer) << QString();
+                    if (grouped.active())
+                        grouped.hold(selected, lineBytes(buffer.BuildLine()), std::move(listed));
+                    else if (!writeLine(lineBytes(buffer.BuildLine()), listed))
+                        return false;
                 }
                 return !stopped && (writer.maxRows == 0 || written < writer.maxRows);
             });
         if (!walked.ok())
             failRead(walked.error());
+        // The last group's lines: also after a failure, as the lines before
+        // it are in the file, unless the file itself failed.
+        if (grouped.active() && !run.RecordFileBroken)
+            grouped.flush(writeLine);
     }
     if (file.isOpen()) {
         // The lines are buffered: a full disk often shows only here.

@@ -161,6 +161,14 @@ struct RecordWriterDef {
     bool (*prepare)(RecordFileRun&) = nullptr;
     // The status text is shown only when the writer has rows to write.
     bool statusOnlyWithRows = false;
+    // The lines of rows that agree in the columns `groupedBy` (comma-
+    // separated; the selection orders by them) go out in the order of the
+    // column `orderInGroup` as the database orders texts, Null first and
+    // equal ones in the selection's order. The selection then needs no sort
+    // of its own where an index gives the groups' order. Empty: the lines go
+    // out in the selection's order.
+    const char16_t* groupedBy = u"";
+    const char16_t* orderInGroup = u"";
 };
 
 // A listing line of one or two items ("LABEL = " and the field's value);

@@ -269,8 +269,9 @@ TEST_F(ClassRecordsTest, Records85To87)
               QStringList({fields({"87100005", "0001A ", "A", "0000"}), fields({"87100005", "0002B ", "B", "0004"})}));
 }
 
-// The pupils per address key are counted afresh from the classes; the
-// stored count is not used. Vocational colleges leave out structure Z01.
+// The pupils per address key are counted afresh from the classes, a key
+// in either case; the stored count is not used. Vocational colleges leave
+// out structure Z01 and classes without a structure.
 TEST_F(ClassRecordsTest, Record88CountsThePupilsAfresh)
 {
     const struct {
@@ -278,7 +279,7 @@ TEST_F(ClassRecordsTest, Record88CountsThePupilsAfresh)
         void (RecordFileTest::*kind)(const QString&);
         QStringList expected;
     } cases[] = {
-        {"GY", &RecordFileTest::asGymnasium, {QStringLiteral("88100002A0045"), QStringLiteral("88100002C0000")}},
+        {"GY", &RecordFileTest::asGymnasium, {QStringLiteral("88100002A0048"), QStringLiteral("88100002C0000")}},
         {"BK", &RecordFileTest::asVocationalCollege, {QStringLiteral("88100002A0025"), QStringLiteral("88100002C0000")}},
     };
     for (const auto& c : cases) {
@@ -289,10 +290,27 @@ TEST_F(ClassRecordsTest, Record88CountsThePupilsAfresh)
         addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("a"), QStringLiteral("A01"), 25});
         addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("A"), QStringLiteral("Z01"), 20});
         addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("B"), QStringLiteral("A01"), 7});
+        addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("A"), QVariant(), 3});
+        addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QVariant(), QStringLiteral("A01"), 11});
         surveyRows(t, QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES ('100002', 'a', 99), ('100002', 'C', 5)"));
         EXPECT_EQ(writeOne(writerOf("88")), c.expected);
         EXPECT_TRUE(t.ui.statusHistory.contains(QStringLiteral(" Exportiere Schüler je Adresse...")));
     }
+}
+
+// Classes that cannot be summed leave the rows without their counts: the
+// writer says so and fails, so that no file goes out with them missing.
+TEST_F(ClassRecordsTest, Record88WithoutItsCountsFails)
+{
+    asGymnasium(QStringLiteral("100002"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES ('100002', 'a')"));
+    ASSERT_TRUE(t.app.db.SurveyDb->dropField(QStringLiteral("Satz81"), QStringLiteral("K81ADKZ")).ok());
+    bool result = true;
+    EXPECT_TRUE(writeOne(writerOf("88"), &result).isEmpty());
+    EXPECT_FALSE(result);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(u"Fehler beim Schreiben der Lehrerdaten (Satzart 88):"))
+        << t.ui.messages[0].text.toStdString();
 }
 
 TEST_F(ClassRecordsTest, Record89HospitalSheet)

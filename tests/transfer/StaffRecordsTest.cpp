@@ -264,6 +264,33 @@ TEST_F(StaffRecordsTest, Record71TeachingLines)
     EXPECT_FALSE(t.ui.statusHistory.contains(QStringLiteral(" Exportiere Unterrichtsdaten UVD223...")));
 }
 
+// The lines of a unit and position go out by their running number, a line
+// without one first and lines of the same number as they were stored.
+TEST_F(StaffRecordsTest, Record71LinesOfAPositionGoOutByTheirRunningNumber)
+{
+    asGymnasium(QStringLiteral("100002"));
+    const struct {
+        const char* unit;
+        const char* position;
+        const char* running;  // nullptr: none
+        const char* mark;     // in U71BG, to tell the lines apart
+    } stored[] = {
+        {"0002", "1", "001", "r1"}, {"0001", "3", "003", "r2"}, {"0001", "3", "002", "r3"}, {"0001", "3", nullptr, "r4"},
+        {"0001", "3", "002", "r5"}, {"0001", "1", "001", "r6"},
+    };
+    for (const auto& line : stored)
+        surveyRows(t,
+                   QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71BG, U71WST) "
+                                  "VALUES ('100002', ?, ?, ?, ?, 1)"),
+                   {QString::fromLatin1(line.unit), QString::fromLatin1(line.position),
+                    line.running ? QVariant(QString::fromLatin1(line.running)) : QVariant(), QString::fromLatin1(line.mark)});
+    QStringList marks;
+    for (const QString& line : writeOne(writerOf("71")))
+        marks.append(line.mid(26, 3).trimmed());
+    EXPECT_EQ(marks, QStringList({QStringLiteral("r6"), QStringLiteral("r4"), QStringLiteral("r3"), QStringLiteral("r5"),
+                                  QStringLiteral("r2"), QStringLiteral("r1")}));
+}
+
 TEST_F(StaffRecordsTest, Record90SupportGroups)
 {
     asGymnasium();

@@ -8,7 +8,10 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
+#include "platform/db/StatementRow.h"
 #include "platform/db/JetValues.h"
 #include "plausi/SchoolFormContext.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -262,21 +265,46 @@ QStringList ListRecord87(const RecordBuffer& b)
 
 // The pupils per address key are counted afresh from the classes, whatever
 // the row stores; vocational colleges leave out the classes of structure
-// Z01.
-QString Record88Selection(const core::App& app)
+// Z01. The classes are summed once per key for all the rows, which then
+// take the sum of the key that is the first letter of their own (as the
+// database compares texts), instead of one sum over the classes for each
+// row.
+platform::Result<QVariantHash> PupilsPerAddressKey(core::App& app)
 {
-    const QString z01 = app.school.IsVocationalCollege ? QStringLiteral(" AND Satz81.K81SGL <> 'Z01'") : QString();
-    return u"SELECT K88ADKZ, (SELECT Sum(K81S) FROM Satz81 WHERE Satz81.zSNR = Satz88.zSNR AND Satz81.K81ADKZ = "
-           u"UCase(Left(Satz88.K88ADKZ, 1))"
-           + z01 + u") AS Pupils FROM Satz88 WHERE zSNR = ? ORDER BY K88ADKZ;";
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    const QString z01 = app.school.IsVocationalCollege ? QStringLiteral(" AND K81SGL <> 'Z01'") : QString();
+    QVariantHash sums;
+    const platform::Status walked = app.db.SurveyDb->forEachRow(
+        u"SELECT K81ADKZ, Sum(K81S) FROM Satz81 WHERE zSNR = ?" + z01 + u" GROUP BY K81ADKZ;",
+        {app.school.CurrentSchoolNumber}, [&sums](const platform::db::StatementRow& row) {
+            if (!row.isNull(0))
+                sums.insert(platform::db::jetTextKey(row.text(0)), row.value(1));
+            return true;
+        });
+    if (!walked.ok())
+        return walked.error();
+    return sums;
 }
 
 bool FillRecord88(RecordRow& row)
 {
+    if (!row.run.WriterState.isValid()) {
+        auto counted = PupilsPerAddressKey(row.run.app);
+        row.run.WriterState = counted.ok() ? counted.value() : QVariantHash();
+        if (!counted.ok()) {
+            // The rows lack their counts: the file is not made.
+            row.run.RowsUnread = true;
+            row.noteError(counted.error());
+        }
+    }
     const QVariant key = row.value(QStringLiteral("K88ADKZ"));
-    if (!platform::db::isNull(key))
-        row.buffer.Set(9, FieldText(key).toUpper());
-    const QVariant pupils = row.value(QStringLiteral("Pupils"));
+    QVariant pupils;
+    if (!platform::db::isNull(key)) {
+        const QString text = FieldText(key);
+        row.buffer.Set(9, text.toUpper());
+        pupils = row.run.WriterState.toHash().value(platform::db::jetTextKey(text.left(1)));
+    }
     row.buffer.Set(10, PadWithZeros(platform::db::isNull(pupils) ? QVariant(0) : pupils, 4));
     return true;
 }
@@ -413,9 +441,9 @@ const RecordWriterDef kClassWriters[] = {
     {
         .layout = &layouts::Record88(),
         .statusText = u" Exportiere Schüler je Adresse...",
+        .selection = u"SELECT K88ADKZ FROM Satz88 WHERE zSNR = ? ORDER BY K88ADKZ;",
         .offeredMenuItem = u"mnuBelegKLD",
         .errorText = u"Fehler beim Schreiben der Lehrerdaten (Satzart 88):",
-        .chooseSelection = Record88Selection,
         .fillRow = FillRecord88,
         .statusOnlyWithRows = true,
     },

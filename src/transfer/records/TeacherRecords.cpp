@@ -197,15 +197,19 @@ const RecordWriterDef kTeacherWriters[] = {
         .layout = &layouts::Record71(),
         .statusText = u" Exportiere Unterrichtsdaten UVD223...",
         // The fields the line takes, not all of them: a large school has
-        // thousands of lines, and the sort of each unit carries every field
-        // selected.
+        // thousands of lines. Units and positions come in the order of the
+        // table's index; the lines of each go out by their running number
+        // (ORDER BY U71UENR, U71UEFZ, U71KOPN), sorted here rather than by
+        // the engine, which sorts every unit apart.
         .selection = u"SELECT U71UENR, U71UEFZ, U71JG, U71P, U71TK, U71XYKL, U71BG, U71AG, U71WST, U71FACH, U71LEHK, "
                      u"U71S, U71SW, U71BU, U71FREMD, U71KOPN FROM Satz71 WHERE zSNR = ? "
-                     u"ORDER BY U71UENR, U71UEFZ, U71KOPN;",
+                     u"ORDER BY U71UENR, U71UEFZ;",
         .offeredMenuItem = u"mnuBelegUVD",
         .errorText = u"Fehler beim Schreiben der Unterrichtsdaten (Satzart 71):",
         .fillRow = FillRecord71,
         .statusOnlyWithRows = true,
+        .groupedBy = u"U71UENR,U71UEFZ",
+        .orderInGroup = u"U71KOPN",
     },
 };
 
