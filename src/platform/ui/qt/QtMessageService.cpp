@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -84,6 +85,12 @@ Answer QtMessageService::showBox(const Message& message)
     QMessageBox box(m_parent);
     box.setWindowTitle(message.title.isEmpty() ? m_defaultTitle : message.title);
     box.setText(boxText(message.text));
+    // The text is read, not selected with the mouse (the box's copy key
+    // still copies it whole): a selectable label lays its text out as a
+    // document, anew for every size the box tries, and a long notice took
+    // milliseconds to appear.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
     box.setIcon(qtIconOf(message.icon));
 
     const QList<Answer> answers = answersOf(message.buttons);
