@@ -667,4 +667,31 @@ TEST_F(RecordFileTest, AFileThatCannotBeWrittenIsNeitherReportedNorLeftAsComplet
     }
 }
 
+// The disk fills while the teaching lines of each position are held and
+// written by their running number: the writer says so once and the file
+// counts as broken, so that it is dropped.
+TEST_F(RecordFileTest, TeachingLinesThatCannotBeWrittenBreakTheFile)
+{
+    asGymnasium(QStringLiteral("100002"));
+    for (int unit = 1; unit <= 20; ++unit)
+        for (int running = 3; running >= 1; --running)
+            t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71WST) "
+                                    "VALUES ('100002', ?, '3', ?, 1)"),
+                     {QStringLiteral("%1").arg(unit, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("%1").arg(running, 3, 10, QLatin1Char('0'))});
+    transfer::RecordFileRun run(t.app, menus);
+    run.RecordFilePath = t.path(QStringLiteral("one-record.txt"));
+    t.ui.messages.clear();
+    bool written = true;
+    {
+        const FileSizeLimit full(600);
+        written = WriteRecords(run, writerOf("71"));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(run.RecordFileBroken);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(u"Fehler beim Schreiben der Unterrichtsdaten (Satzart 71):"))
+        << t.ui.messages[0].text.toStdString();
+}
+
 }  // namespace
