@@ -53,6 +53,22 @@ StatementFields StatementFieldsOf(sqlite3_stmt* stmt)
 
 int StatementRow::fieldIndex(const QString& name) const
 {
+    // A literal's characters never move nor change: the same address and
+    // size are the same name.
+    const bool literal = !name.isNull() && !name.data_ptr().isMutable();
+    if (literal)
+        for (const auto& [asked, index] : m_fields.askedLiterals)
+            if (asked.constData() == name.constData() && asked.size() == name.size())
+                return index;
+    const int index = fieldIndexByText(name);
+    constexpr std::size_t kAskedLiterals = 64;
+    if (literal && m_fields.askedLiterals.size() < kAskedLiterals)
+        m_fields.askedLiterals.emplace_back(name, index);
+    return index;
+}
+
+int StatementRow::fieldIndexByText(const QString& name) const
+{
     const auto& fields = m_fields.fields;
     if (m_fields.byName.isEmpty())
         for (std::size_t i = fields.size(); i-- > 0;)

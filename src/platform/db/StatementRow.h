@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -44,6 +45,9 @@ struct StatementFields {
     // Each name's first field, made when a name is first asked for: a walk
     // that asks by name row after row does not compare every name each time.
     mutable QHash<QString, int> byName;
+    // Names of fixed text (literals) asked before, with their fields: the
+    // same literal asked again is found by its address.
+    mutable std::vector<std::pair<QString, int>> askedLiterals;
 };
 
 // The row a statement stands on while Database::forEachRow walks it: its
@@ -56,7 +60,9 @@ public:
 
     int fieldCount() const { return static_cast<int>(m_fields.fields.size()); }
     // -1 when absent; a name in another case is found as a recordset finds
-    // it: the field of that very name first, else the first in any case.
+    // it: the field of that very name first, else the first in any case. A
+    // name that owns no characters (QStringLiteral, QString::fromRawData)
+    // is found again by their address: raw data must stay for the walk.
     int fieldIndex(const QString& name) const;
     // The field's name and type as a recordset of the statement shows them
     // (Text where the type is not declared); "" and Text outside the fields.
@@ -80,6 +86,7 @@ public:
 
 private:
     bool inRange(int index) const { return index >= 0 && index < fieldCount(); }
+    int fieldIndexByText(const QString& name) const;
     QString storedText(const StatementFields::Field& field, const char* bytes, int size) const;
     sqlite3_stmt* m_stmt;
     const StatementFields& m_fields;

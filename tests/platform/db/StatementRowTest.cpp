@@ -206,6 +206,28 @@ TEST(StatementRowTest, AFieldNotThereReadsAsNull)
     EXPECT_EQ(rows, 1);
 }
 
+// A name asked row after row finds its field every time, whether it is a
+// fixed text, one of the same length, one made anew or one not there.
+TEST(StatementRowTest, NamesAskedAgainFindTheirFields)
+{
+    DbFixture f;
+    int rows = 0;
+    const platform::Status walked = f.db->forEachRow(
+        QStringLiteral("SELECT K81JG, K81P, K81TK FROM Satz81"), {}, [&](const StatementRow& row) {
+            ++rows;
+            for (int round = 0; round < 3; ++round) {
+                EXPECT_EQ(row.fieldIndex(QStringLiteral("K81TK")), 2);
+                EXPECT_EQ(row.fieldIndex(QStringLiteral("K81JG")), 0);
+                EXPECT_EQ(row.fieldIndex(QStringLiteral("k81jg")), 0);
+                EXPECT_EQ(row.fieldIndex(u"K81" + QString(QLatin1String(round % 2 ? "P" : "TK"))), round % 2 ? 1 : 2);
+                EXPECT_EQ(row.fieldIndex(QStringLiteral("K81XY")), -1);
+            }
+            return true;
+        });
+    ASSERT_TRUE(walked.ok());
+    EXPECT_GT(rows, 1);
+}
+
 // The walk goes in the statement's order with its values bound, ends where
 // the caller says, and refuses a statement that would write.
 TEST(StatementRowTest, AWalkFollowsTheStatementAndStopsWhereItsCallerSays)
