@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace transfer {
@@ -86,10 +88,39 @@ QString DecimalCommaToPoint(const QVariant& value)
     return text + u".0";
 }
 
+namespace {
+
+// The digits of a whole number of at least 0 behind zeros to the width (a
+// longer number whole), then `tail`: what the text of the number padded
+// with zeros gives, made in one string.
+QString ZeroPaddedDigits(quint64 number, int width, QStringView tail = {})
+{
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    const qsizetype size = std::max<qsizetype>(count + tail.size(), width);
+    QString text(size, u'0');
+    QChar* out = text.data() + (size - count - tail.size());
+    while (count > 0)
+        *out++ = QChar(digits[--count]);
+    std::copy(tail.cbegin(), tail.cend(), out);
+    return text;
+}
+
+}  // namespace
+
 std::optional<QString> WholeNumberField(const QVariant& value, int width)
 {
     if (platform::db::isNull(value))
         return std::nullopt;
+    // A stored whole number, as nearly every count is: its digits straight
+    // into the field.
+    if (const int type = value.typeId(); type == QMetaType::Int || type == QMetaType::LongLong)
+        if (const qint64 number = value.toLongLong(); number >= 0)
+            return ZeroPaddedDigits(static_cast<quint64>(number), width);
     return PadFieldWithZeros(FieldText(value).trimmed(), width);
 }
 
@@ -97,6 +128,20 @@ std::optional<QString> HourField(const QVariant& value, int width)
 {
     if (platform::db::isNull(value))
         return std::nullopt;
+    // Hours of at most two decimals, as nearly all are, written from their
+    // hundredths: the double is exactly that many hundredths' nearest, so
+    // its text has those decimals.
+    if (value.typeId() == QMetaType::Double) {
+        const double hours = value.toDouble();
+        if (hours >= 0 && hours < 1e9) {
+            const qint64 hundredths = std::llround(hours * 100.0);
+            if (static_cast<double>(hundredths) / 100.0 == hours) {
+                const char16_t decimals[] = {u'.', static_cast<char16_t>(u'0' + hundredths % 100 / 10),
+                                             static_cast<char16_t>(u'0' + hundredths % 10)};
+                return ZeroPaddedDigits(static_cast<quint64>(hundredths / 100), width, QStringView(decimals, 3));
+            }
+        }
+    }
     return core::FormatDecimalField(FieldText(value), width);
 }
 

@@ -48,6 +48,41 @@ TEST(RecordFieldsTest, ZeroFillsKeepLongerValuesForTheFieldToCut)
     EXPECT_EQ(WholeNumberField(15, 4), QStringLiteral("0015"));
 }
 
+// Counts and hours as the record lines carry them, zeros in front to the
+// width: stored whole numbers and hours of up to two decimals, and what
+// else a field may hold (a negative number, more digits than the width, a
+// text, a sum that is no exact number of hundredths).
+TEST(RecordFieldsTest, CountsAndHoursInTheirFields)
+{
+    const struct {
+        const char* name;
+        QVariant value;
+        QString count;  // width 4
+        QString hours;  // width 7
+    } cases[] = {
+        {"a whole number", 15, QStringLiteral("0015"), QStringLiteral("0015.00")},
+        {"zero", 0, QStringLiteral("0000"), QStringLiteral("0000.00")},
+        {"a long whole number", QVariant::fromValue<qlonglong>(7), QStringLiteral("0007"), QStringLiteral("0007.00")},
+        {"more digits than the width", 12345, QStringLiteral("12345"), QStringLiteral("12345.00")},
+        {"a negative number", -5, QStringLiteral("00-5"), QStringLiteral("00-5.00")},
+        {"a whole double", 2.0, QStringLiteral("0002"), QStringLiteral("0002.00")},
+        {"a half", 1.5, QStringLiteral("01.5"), QStringLiteral("0001.50")},
+        {"hundredths", 0.05, QStringLiteral("0.05"), QStringLiteral("0000.05")},
+        {"three decimals", 12.345, QStringLiteral("12.345"), QStringLiteral("012.345")},
+        {"no exact hundredths", 0.1 + 0.2, QStringLiteral("00.3"), QStringLiteral("0000.30")},
+        {"a negative half", -1.5, QStringLiteral("-1.5"), QStringLiteral("00-1.50")},
+        {"negative zero", -0.0, QStringLiteral("0000"), QStringLiteral("0000.00")},
+        {"wider than the field", 1234567.25, QStringLiteral("1234567.25"), QStringLiteral("1234567.25")},
+        {"a text", QStringLiteral(" 7 "), QStringLiteral("0007"), QStringLiteral("0 7 .00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WholeNumberField(c.value, 4), c.count);
+        EXPECT_EQ(HourField(c.value, 7), c.hours);
+    }
+    EXPECT_EQ(HourField(QVariant(), 7), std::nullopt);
+}
+
 TEST(RecordFieldsTest, ClassKeysGetTheirBlankBeforeTheRunningNumber)
 {
     const TextCase cases[] = {
