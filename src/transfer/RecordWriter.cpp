@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace transfer {
@@ -200,7 +201,7 @@ QVariant RecordRow::layoutFieldValue(qsizetype fieldIndex)
 {
     const int column = m_layoutColumns ? m_layoutColumns->value(fieldIndex, -1) : -1;
     if (column < 0)
-        return value(QString::fromUtf16(buffer.layout().fields().at(fieldIndex).source));
+        return value(buffer.layout().fields().at(fieldIndex).source);
     return m_row.value(column);
 }
 
@@ -212,6 +213,12 @@ QVariant RecordRow::value(const QString& column)
         return {};
     }
     return m_row.value(index);
+}
+
+QVariant RecordRow::value(const char16_t* column)
+{
+    return value(QString::fromRawData(reinterpret_cast<const QChar*>(column),
+                                      static_cast<qsizetype>(std::char_traits<char16_t>::length(column))));
 }
 
 void RecordRow::noteError(const platform::Error& error)

@@ -114,6 +114,10 @@ public:
     // The column's value of the row; Null, with the error noted, when the
     // column cannot be read.
     QVariant value(const QString& column);
+    // The same for a name of fixed text that stays while the program runs,
+    // as the layouts and the writers' tables hold them: found again by its
+    // address, row after row.
+    QVariant value(const char16_t* column);
     // The value of the column that the layout's field at `fieldIndex` reads,
     // as value() gives it for the field's source.
     QVariant layoutFieldValue(qsizetype fieldIndex);

@@ -43,7 +43,7 @@ bool FillRecord93(RecordRow& row)
         for (const FieldDef& field : b.layout().fields()) {
             if (!QStringView(field.source).startsWith(u"X93F"))
                 continue;
-            const QVariant v = row.value(QString::fromUtf16(field.source));
+            const QVariant v = row.value(field.source);
             if (platform::db::isNull(v))
                 continue;
             // The subjects in upper case, their areas and types as stored.

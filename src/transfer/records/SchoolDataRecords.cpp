@@ -71,7 +71,7 @@ bool FillRecord42(RecordRow& row)
         const std::pair<int, const char16_t*> counts[] = {
             {121, u"S4237"}, {125, u"S4237W"}, {129, u"S4238"}, {133, u"S4238W"}};
         for (const auto& [position, column] : counts)
-            if (const auto number = WholeNumberField(row.value(QString::fromUtf16(column)), 4))
+            if (const auto number = WholeNumberField(row.value(column), 4))
                 row.buffer.Set(position, *number);
     }
     return true;
@@ -84,7 +84,7 @@ bool FillRecord43(RecordRow& row)
     for (const FieldDef& field : row.buffer.layout().fields()) {
         if (!*field.source)
             continue;
-        const auto number = WholeNumberField(row.value(QString::fromUtf16(field.source)), field.width);
+        const auto number = WholeNumberField(row.value(field.source), field.width);
         row.buffer.Set(field.position, number ? *number : departmentData ? QString() : QStringLiteral("0000"));
     }
     return true;

@@ -48,11 +48,11 @@ bool FillRecord61(RecordRow& row)
     return true;
 }
 
-bool TrimmedSchoolFormIn(const core::App& app, std::initializer_list<const char16_t*> forms)
+bool TrimmedSchoolFormIn(const core::App& app, std::initializer_list<QStringView> forms)
 {
-    const QString form = app.school.SchoolForm.trimmed();
-    for (const char16_t* f : forms)
-        if (form == QStringView(f))
+    const QStringView form = QStringView(app.school.SchoolForm).trimmed();
+    for (const QStringView f : forms)
+        if (form == f)
             return true;
     return false;
 }
