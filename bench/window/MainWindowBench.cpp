@@ -179,7 +179,7 @@ void CloseWindows(Journey& j)
 // The run (or the start) and the wait for "Bereit", through one function of
 // their own so that a profile counts them by its name, e.g.
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredRun*'
-//       build/bench/bench_main_window --benchmark_filter='College/4/TotalCheck' --benchmark_min_time=0.001s
+//       build/bench/bench_main_window --benchmark_filter='College/4/TotalCheck' --benchmark_min_time=0.001
 // With --dump-after='*MeasuredRun*' each run is a profile of its own: the
 // first total check after a start beside a repeated one.
 [[gnu::noinline]] bool MeasuredRun(Journey& j, const std::function<void()>& run)
