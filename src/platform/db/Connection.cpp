@@ -162,7 +162,12 @@ QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
             case FieldType::Double:
             case FieldType::Single:
             case FieldType::Currency: return static_cast<double>(v);
-            case FieldType::Date: return QVariant::fromValue(toDateTime(static_cast<double>(v))->date());
+            case FieldType::Date:
+                // A day count as a date; one beyond any day a date holds
+                // stays the number it is.
+                if (const auto date = toDateTime(static_cast<double>(v)))
+                    return QVariant::fromValue(date->date());
+                break;
             default: break;
             }
         }

@@ -184,7 +184,10 @@ QString toText(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: return numberText(value.toDouble());
     case QMetaType::QDate:
-    case QMetaType::QDateTime: return germanText(*toDateTime(value));
+    case QMetaType::QDateTime: {
+        const std::optional<QDateTime> dt = toDateTime(value);
+        return dt ? germanText(*dt) : QString();  // an invalid date reads as Null
+    }
     default: return value.toString();
     }
 }

@@ -27,6 +27,21 @@ QString count(Database& db, const char* table)
     return DbFixture::rows(db, u"SELECT Count(*) FROM " + QString::fromUtf8(table));
 }
 
+// Stores a value into row 3's date field past the layer, as a file made
+// elsewhere may hold it; `bind` binds it as parameter 1.
+void StoreInDateFieldRaw(DbFixture& f, const std::function<void(sqlite3_stmt*)>& bind)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle, "UPDATE Satz81 SET \"geprüft\" = ?1 WHERE K81SatzID = 3", -1, &st, nullptr),
+              SQLITE_OK);
+    bind(st);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(handle);
+}
+
 TEST(DatabaseTest, ATransactionThatIsNotCommittedLeavesTheOldRows)
 {
     DbFixture f;
@@ -191,18 +206,10 @@ TEST(DatabaseTest, DeclaredTypesAreReadAlikeAsTextsAndAsTheEnginesCharacters)
 TEST(DatabaseTest, DateFieldsReadTheirStoredTextsAsDatesWhateverFormTheyHave)
 {
     DbFixture f;
-    // Texts a file made elsewhere may hold in a date field, written past
-    // the layer; each is read by a statement and by a recordset.
+    // Texts a file made elsewhere may hold in a date field; each is read by
+    // a statement and by a recordset.
     const auto storeRaw = [&](const char* text) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(handle, "UPDATE Satz81 SET \"geprüft\" = ?1 WHERE K81SatzID = 3", -1, &st, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_text(st, 1, text, -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
-        sqlite3_close(handle);
+        StoreInDateFieldRaw(f, [text](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, text, -1, SQLITE_TRANSIENT); });
     };
     struct Case {
         const char* stored;
@@ -219,6 +226,40 @@ TEST(DatabaseTest, DateFieldsReadTheirStoredTextsAsDatesWhateverFormTheyHave)
         {"2023-02-30", QStringLiteral("2023-02-30")},
         {"2023-05-0x", QStringLiteral("2023-05-0x")},
         {"2023/05/02", QStringLiteral("2023/05/02")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        storeRaw(c.stored);
+        const auto column = f.db->firstColumn(QStringLiteral("SELECT geprüft FROM Satz81 WHERE K81SatzID = 3"));
+        ASSERT_TRUE(column.ok());
+        ASSERT_EQ(column.value().size(), 1);
+        EXPECT_EQ(column.value().constFirst(), c.read);
+        EXPECT_EQ(column.value().constFirst().typeId(), c.read.typeId());
+        auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE K81SatzID = 3"));
+        ASSERT_TRUE(rs.ok());
+        EXPECT_EQ(rs.value()->value(QStringLiteral("geprüft")), c.read);
+    }
+}
+
+TEST(DatabaseTest, DateFieldsReadStoredWholeNumbersAsTheirDayOrBeyondAnyDayAsTheNumber)
+{
+    DbFixture f;
+    // Whole numbers a file made elsewhere may hold in a date field: a day
+    // count from 30.12.1899, or one far past any day a date holds.
+    const auto storeRaw = [&](qint64 number) {
+        StoreInDateFieldRaw(f, [number](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, number); });
+    };
+    struct Case {
+        qint64 stored;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {45000, QDate(2023, 3, 15)},
+        {0, QDate(1899, 12, 30)},
+        {-1, QDate(1899, 12, 29)},
+        {200000000, 200000000},
+        {-200000000, -200000000},
+        {5000000000000LL, QVariant::fromValue<qlonglong>(5000000000000LL)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

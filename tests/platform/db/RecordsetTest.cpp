@@ -466,6 +466,8 @@ TEST(JetValuesTest, TextOfKeepsQtFormsWhereToTextFormatsAsTheEngine)
         {QVariant(true), "true", "-1", false},
         {QVariant(2.5), "2.5", "2.5", false},
         {QVariant(QDate(2023, 5, 2)), "2023-05-02", "02.05.2023", false},
+        {QVariant(QDate()), "", "", true},
+        {QVariant(QDateTime()), "", "", true},
         {QVariant(qint64(7)), "7", "7", false},
     };
     for (const Case& c : cases) {
