@@ -27,16 +27,19 @@ QString count(Database& db, const char* table)
     return DbFixture::rows(db, u"SELECT Count(*) FROM " + QString::fromUtf8(table));
 }
 
-// Stores a value into row 3's date field past the layer, as a file made
-// elsewhere may hold it; `bind` binds it as parameter 1.
-void StoreInDateFieldRaw(DbFixture& f, const std::function<void(sqlite3_stmt*)>& bind)
+// Stores a text or a whole number into row 3's date field past the layer,
+// as a file made elsewhere may hold it.
+void StoreInDateFieldRaw(DbFixture& f, const QVariant& value)
 {
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(handle, "UPDATE Satz81 SET \"geprüft\" = ?1 WHERE K81SatzID = 3", -1, &st, nullptr),
               SQLITE_OK);
-    bind(st);
+    if (value.typeId() == QMetaType::QString)
+        sqlite3_bind_text(st, 1, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_int64(st, 1, value.toLongLong());
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
     sqlite3_close(handle);
@@ -203,57 +206,27 @@ TEST(DatabaseTest, DeclaredTypesAreReadAlikeAsTextsAndAsTheEnginesCharacters)
     }
 }
 
-TEST(DatabaseTest, DateFieldsReadTheirStoredTextsAsDatesWhateverFormTheyHave)
+TEST(DatabaseTest, DateFieldsReadWhatAFileMadeElsewhereHoldsAsDatesOrAsItself)
 {
     DbFixture f;
-    // Texts a file made elsewhere may hold in a date field; each is read by
-    // a statement and by a recordset.
-    const auto storeRaw = [&](const char* text) {
-        StoreInDateFieldRaw(f, [text](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, text, -1, SQLITE_TRANSIENT); });
-    };
+    // Texts and whole numbers a file made elsewhere may hold in a date
+    // field (a number counts days from 30.12.1899); each is read by a
+    // statement and by a recordset. What is no day stays what it is.
     struct Case {
-        const char* stored;
+        QVariant stored;
         QVariant read;
     };
     const Case cases[] = {
-        {"2023-05-02", QDate(2023, 5, 2)},
-        {"2024-02-29", QDate(2024, 2, 29)},
-        {"0001-01-01", QDate(1, 1, 1)},
-        {"2023-05-02 00:00:00", QDate(2023, 5, 2)},
-        {"2023-05-02 10:30:00", QDateTime(QDate(2023, 5, 2), QTime(10, 30), Qt::UTC)},
-        {" 2023-05-02", QDate(2023, 5, 2)},
-        {"02.05.2023", QDate(2023, 5, 2)},
-        {"2023-02-30", QStringLiteral("2023-02-30")},
-        {"2023-05-0x", QStringLiteral("2023-05-0x")},
-        {"2023/05/02", QStringLiteral("2023/05/02")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        storeRaw(c.stored);
-        const auto column = f.db->firstColumn(QStringLiteral("SELECT geprüft FROM Satz81 WHERE K81SatzID = 3"));
-        ASSERT_TRUE(column.ok());
-        ASSERT_EQ(column.value().size(), 1);
-        EXPECT_EQ(column.value().constFirst(), c.read);
-        EXPECT_EQ(column.value().constFirst().typeId(), c.read.typeId());
-        auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE K81SatzID = 3"));
-        ASSERT_TRUE(rs.ok());
-        EXPECT_EQ(rs.value()->value(QStringLiteral("geprüft")), c.read);
-    }
-}
-
-TEST(DatabaseTest, DateFieldsReadStoredWholeNumbersAsTheirDayOrBeyondAnyDayAsTheNumber)
-{
-    DbFixture f;
-    // Whole numbers a file made elsewhere may hold in a date field: a day
-    // count from 30.12.1899, or one far past any day a date holds.
-    const auto storeRaw = [&](qint64 number) {
-        StoreInDateFieldRaw(f, [number](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, number); });
-    };
-    struct Case {
-        qint64 stored;
-        QVariant read;
-    };
-    const Case cases[] = {
+        {QStringLiteral("2023-05-02"), QDate(2023, 5, 2)},
+        {QStringLiteral("2024-02-29"), QDate(2024, 2, 29)},
+        {QStringLiteral("0001-01-01"), QDate(1, 1, 1)},
+        {QStringLiteral("2023-05-02 00:00:00"), QDate(2023, 5, 2)},
+        {QStringLiteral("2023-05-02 10:30:00"), QDateTime(QDate(2023, 5, 2), QTime(10, 30), Qt::UTC)},
+        {QStringLiteral(" 2023-05-02"), QDate(2023, 5, 2)},
+        {QStringLiteral("02.05.2023"), QDate(2023, 5, 2)},
+        {QStringLiteral("2023-02-30"), QStringLiteral("2023-02-30")},
+        {QStringLiteral("2023-05-0x"), QStringLiteral("2023-05-0x")},
+        {QStringLiteral("2023/05/02"), QStringLiteral("2023/05/02")},
         {45000, QDate(2023, 3, 15)},
         {0, QDate(1899, 12, 30)},
         {-1, QDate(1899, 12, 29)},
@@ -262,8 +235,8 @@ TEST(DatabaseTest, DateFieldsReadStoredWholeNumbersAsTheirDayOrBeyondAnyDayAsThe
         {5000000000000LL, QVariant::fromValue<qlonglong>(5000000000000LL)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        storeRaw(c.stored);
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        StoreInDateFieldRaw(f, c.stored);
         const auto column = f.db->firstColumn(QStringLiteral("SELECT geprüft FROM Satz81 WHERE K81SatzID = 3"));
         ASSERT_TRUE(column.ok());
         ASSERT_EQ(column.value().size(), 1);
