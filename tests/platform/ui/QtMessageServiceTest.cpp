@@ -3,6 +3,7 @@
 #include "platform/ui/qt/GermanTranslations.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -77,6 +78,30 @@ TEST(QtMessageServiceTest, ShowsTitleTextIconAndCustomCaptions)
     EXPECT_EQ(text, QStringLiteral("Fehlende Angaben"));
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(defaultIsSecond);
+}
+
+// The box's text is not selected with the mouse; its copy key copies the
+// title and text whole, pressed wherever the focus stands in the box.
+TEST(QtMessageServiceTest, TheCopyKeyCopiesTheBoxsTitleAndText)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QApplication::clipboard()->setText(QStringLiteral("vorher"));
+    Qt::TextInteractionFlags flags = Qt::TextSelectableByMouse;
+    QString copied;
+    whenBoxShows([&](QMessageBox* box) {
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            flags = label->textInteractionFlags();
+        QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        QApplication::sendEvent(focus, &copy);
+        copied = QApplication::clipboard()->text();
+        buttonWithText(box, QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(ui.show({QStringLiteral("Die Datei ist schreibgeschützt.\nBitte prüfen."), QStringLiteral("Export"),
+                       Icon::Warning, Buttons::Ok, 0, {}}),
+              Answer::Ok);
+    EXPECT_EQ(flags, Qt::NoTextInteraction);
+    EXPECT_EQ(copied, QStringLiteral("Export\n\nDie Datei ist schreibgeschützt.\nBitte prüfen."));
 }
 
 TEST(QtMessageServiceTest, BothFormsOfTheProgramsLineBreakBreakOneLine)

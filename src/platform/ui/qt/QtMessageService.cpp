@@ -1,8 +1,10 @@
 #include "platform/ui/qt/QtMessageService.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +39,24 @@ QMessageBox::Icon qtIconOf(Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// A message box whose copy key (Ctrl+C) puts its title and text on the
+// clipboard, as the system's message boxes do: its text is not selectable.
+class CopyableMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QApplication::clipboard()->setText(windowTitle() + u'\n' + u'\n' + text());
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -82,13 +102,12 @@ void QtMessageService::setParentWindow(QWidget* parent)
 
 Answer QtMessageService::showBox(const Message& message)
 {
-    QMessageBox box(m_parent);
+    CopyableMessageBox box(m_parent);
     box.setWindowTitle(message.title.isEmpty() ? m_defaultTitle : message.title);
     box.setText(boxText(message.text));
-    // The text is read, not selected with the mouse (the box's copy key
-    // still copies it whole): a selectable label lays its text out as a
-    // document, anew for every size the box tries, and a long notice took
-    // milliseconds to appear.
+    // The text is read and copied whole, not selected with the mouse: a
+    // selectable label lays its text out as a document, anew for every size
+    // the box tries, and a long notice took milliseconds to appear.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setTextInteractionFlags(Qt::NoTextInteraction);
     box.setIcon(qtIconOf(message.icon));
