@@ -75,10 +75,7 @@ bool TeacherDefaultsOfThisYear(core::App& app)
 
 void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
 {
-    const auto reductions = maintenance::SchoolRows(app, QStringLiteral("SATZ67"));
-    core::ShowReadFailureOf(app, reductions);
-    if (reductions.ok() && reductions.value() > 0)
-        transfer::MoveReductionRowsOrTell(app);
+    transfer::MoveReductionRowsOrTell(app);
     // Only hours that were read are turned into minutes: converting the
     // school's own minutes again would multiply them.
     if (app.school.MinutesPerUnit == 1 && teachersRead)

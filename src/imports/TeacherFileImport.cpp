@@ -42,10 +42,7 @@ const QString kTeacherWindow = QStringLiteral("frmLID123");
 // A repair whose rows cannot be counted is not run, and that is said.
 void RepairTeacherRows(core::App& app)
 {
-    const auto reductions = maintenance::SchoolRows(app, QStringLiteral("Satz67"));
-    core::ShowReadFailureOf(app, reductions);
-    if (reductions.ok() && reductions.value() > 0)
-        transfer::MoveReductionRowsOrTell(app);
+    transfer::MoveReductionRowsOrTell(app);
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Lehrerdaten"),
                         maintenance::RecodeTeacherCodesWhenNeeded(app));
     surveys::lid::UpdateTeacherWeeklyHours(app);

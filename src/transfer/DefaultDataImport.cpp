@@ -1,6 +1,7 @@
 #include "transfer/DefaultDataImport.h"
 
 #include "maintenance/Backup.h"
+#include "maintenance/DataFollowUpSteps.h"
 
 #include "core/App.h"
 #include "core/FailureMessage.h"
@@ -37,15 +38,6 @@ QString schoolModel(core::App& app)
     return rs.value()->value(0).toString();
 }
 
-bool hasSatz67Rows(core::App& app)
-{
-    if (!app.db.SurveyDb)
-        return false;
-    auto rs = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT zSNR FROM Satz67 WHERE zSNR = ?"),
-                                             {app.school.CurrentSchoolNumber});
-    return rs.ok() && !rs.value()->eof();
-}
-
 }  // namespace
 
 DefaultDataDialogLayout DefaultDataDialogLayoutFor(const core::App& app)
@@ -77,6 +69,12 @@ DefaultDataBoxes AfterBoxClick(DefaultDataBoxes ticked)
 
 bool MoveReductionRowsOrTell(core::App& app)
 {
+    // Rows that cannot be counted are said, never taken for none.
+    const auto reductions = maintenance::SchoolRows(app, QStringLiteral("Satz67"));
+    if (!core::ShowReadFailureOf(app, reductions))
+        return false;
+    if (reductions.value() == 0)
+        return true;
     return core::ShowFailureOf(app,
                                QStringLiteral("Die Ermäßigungen aus anderen Gründen (Satz67) konnten nicht zu den "
                                               "sonstigen Tätigkeiten (Satz65) verschoben werden."),
@@ -138,8 +136,7 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
                                          services.deliveryExportedThisRun};
     KeyManagement(app, QStringLiteral("entschlüsseln"), &command);
     if (teachers) {
-        if (hasSatz67Rows(app))
-            MoveReductionRowsOrTell(app);
+        MoveReductionRowsOrTell(app);
         if (app.school.MinutesPerUnit == 1 && command.result == 1)
             ConvertReadTeacherHoursOrTell(app);
     }

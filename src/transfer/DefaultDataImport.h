@@ -71,7 +71,9 @@ void CloseDefaultDataDialog(core::App& app, core::FormWindows& windows, bool& ov
 // The repairs after teacher rows were read, each telling its failure once
 // ("Fehler" box with the error) and false then; the rows read stay. The
 // reduced-performance rows of the non-teaching reasons move from Satz67 to
-// Satz65; the hours read in the hour model become minutes.
+// Satz65 when the school has any (rows that cannot be counted are a
+// failure, told as a read failure); the hours read in the hour model become
+// minutes.
 bool MoveReductionRowsOrTell(core::App& app);
 bool ConvertReadTeacherHoursOrTell(core::App& app);
 

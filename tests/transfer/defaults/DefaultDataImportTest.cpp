@@ -242,6 +242,21 @@ TEST_F(DefaultDataImportTest, HoursThatCannotBeTurnedIntoMinutesAreShownOnce)
               QStringList{u"AB|25.5"_s});
 }
 
+// The reductions move only where the school has some: none is nothing to
+// do and nothing said; rows that cannot be counted are told as a read
+// failure, never taken for none.
+TEST_F(DefaultDataImportTest, ReductionsMoveOnlyWhereTheyCanBeCounted)
+{
+    EXPECT_TRUE(MoveReductionRowsOrTell(t.app));
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << texts().join(u'\n').toStdString();
+
+    testing_support::FailReadsOf(t.app.paths.SurveyDbPath, u"Satz67"_s);
+    EXPECT_FALSE(MoveReductionRowsOrTell(t.app));
+    ASSERT_EQ(t.ui.messages.size(), 1) << texts().join(u'\n').toStdString();
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(u"Fehler beim Lesen der Daten"_s))
+        << t.ui.messages[0].text.toStdString();
+}
+
 TEST_F(DefaultDataImportTest, ValuesThatWereNotReadAreNotConvertedAgain)
 {
     setModel(u"01"_s);
