@@ -1186,6 +1186,19 @@ void OfficeWithDeliveryFile(Journey& j, const QString& school, const QStringList
     *path = yearFolder + fileName;
 }
 
+// Fachabteilung > "Lieferdatei einlesen": the archive's one file chosen
+// and read.
+void ReadArchivedDeliveryFile(Journey& j)
+{
+    j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
+    QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
+    ASSERT_TRUE(dialog) << "the delivery file dialog did not open";
+    auto* list = dialog->findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->count() == 1) << "the archive's file is not listed";
+    list->setCurrentRow(0);
+    j.click(dialog, QStringLiteral("OK"));
+}
+
 // The office reads a special school's delivery file in its department mode,
 // and the file's school record names another school form (a primary
 // school's): the reading says so, the menus follow the new form, and the
@@ -1210,13 +1223,8 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
-    j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
-    QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
-    ASSERT_TRUE(dialog) << "the delivery file dialog did not open";
-    auto* list = dialog->findChild<QListWidget*>();
-    ASSERT_TRUE(list && list->count() == 1) << "the archive's file is not listed";
-    list->setCurrentRow(0);
-    j.click(dialog, QStringLiteral("OK"));
+    ReadArchivedDeliveryFile(j);
+    ASSERT_FALSE(HasFatalFailure());
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
     ASSERT_EQ(boxes.size(), 4);
     // Each form is named by its own name; the caption names the new one.
@@ -1298,13 +1306,8 @@ TEST(Journey, BrokenLineOfADeliveryFile)
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt."));
-    j.menu({QStringLiteral("Fachabteilung"), QStringLiteral("Lieferdatei einlesen")});
-    QWidget* dialog = j.window(QStringLiteral("Lieferdatei"));
-    ASSERT_TRUE(dialog) << "the delivery file dialog did not open";
-    auto* list = dialog->findChild<QListWidget*>();
-    ASSERT_TRUE(list && list->count() == 1) << "the archive's file is not listed";
-    list->setCurrentRow(0);
-    j.click(dialog, QStringLiteral("OK"));
+    ReadArchivedDeliveryFile(j);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(j.pendingExpectations(), 0) << "the reading did not count the refused line";
     QStringList texts;
     for (const testing_support::SeenBox& box : j.takeBoxes())
