@@ -374,6 +374,43 @@ TEST_F(TeacherFileImportTest, TheFurtherLinesOfARefusedTeacherAreRefusedWithIt)
     }
 }
 
+// A teacher-list line ends after the obligation (17 characters), after the
+// five-character field (22) or after the software (62). A line of another
+// length is refused and named, and the obligation stored stays: a line of
+// the code alone would have emptied it.
+TEST_F(TeacherFileImportTest, ATeacherListLineOfAnotherLengthIsRefused)
+{
+    const QList<int> lengths{12, 16, 17, 18, 22, 23, 62, 63};
+    QStringList lines;
+    QStringList refusals;
+    QStringList expected;
+    for (const int length : lengths) {
+        const QString code = u'L' + QString::number(length);
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (?, ?, ?, 25.5)"),
+                 {900 + length, kSchool, code});
+        // Code, obligation 10.00, then the marker and the software where
+        // the line reaches them.
+        QString line = QString(u"LS" + kSchool + code.leftJustified(4, u' ') + u"10.00     Plan (Beispiel)     3.1")
+                           .leftJustified(std::max(length, 62), u' ')
+                           .left(length);
+        lines.append(line);
+        const bool taken = length == 17 || length == 22 || length == 62;
+        expected.append(code + u"|-|" + (taken ? u"10" : u"25.5") + u"|0");
+        if (!taken)
+            refusals.append(QStringLiteral("Zeile %1, Satzart LS: die Zeile ist %2 Zeichen lang, erwartet werden 17, 22 oder 62.")
+                                .arg(lines.size())
+                                .arg(length));
+    }
+    ASSERT_EQ(lines.first(), QStringLiteral("LS100002L12 "));
+    ASSERT_EQ(import(platform::text::toCp1252(lines.join(QStringLiteral("\r\n")) + u"\r\n")),
+              imports::TeacherImportResult::Imported);
+    EXPECT_EQ(teachers(), expected);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, u"Aus der Datei '" + file + u"' wurden 8 Zeilen gelesen: 3 übernommen, 5 abgelehnt."
+                                     u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusals.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll WHERE satz <> 'alt'")), 5);
+}
+
 TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
 {
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ABE', 'Abel', 20)"), {kSchool});
