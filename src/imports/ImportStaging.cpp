@@ -33,13 +33,18 @@ platform::Status StatusOf(const platform::Result<int>& r)
     return r.ok() ? platform::Status() : platform::Status(r.error());
 }
 
-// The first line of the file as bytes (up to CR or LF); "" when unreadable.
+// The first line of the file as bytes (up to CR or LF), without a UTF-8
+// byte-order mark: it is no character of the line, and before a record
+// file's school number it would move the number off its characters 3 to 8;
+// "" when unreadable.
 QByteArray FirstLineBytes(const QString& path)
 {
     QFile file(platform::files::resolve(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray line = file.readLine(1 << 20);
+    if (line.startsWith("\xEF\xBB\xBF"))
+        line.remove(0, 3);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return line;

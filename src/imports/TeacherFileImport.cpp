@@ -113,6 +113,10 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         return ready(TeacherImportResult::Cancelled);
 
     core::BusyScope busy(app.ui);
+    // A binary file is named as such, before its first line is taken for
+    // that of a file of another kind.
+    if (RefuseUnreadableImportFile(app, path))
+        return ready(TeacherImportResult::EndedEarly);
     if (!CheckImportFileHeader(kTeacherFileHeader, path))
         return ready(TeacherImportResult::EndedEarly);
     if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {

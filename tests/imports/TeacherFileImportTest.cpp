@@ -296,14 +296,67 @@ TEST_F(TeacherFileImportTest, BrokenLinesAreRefusedAndNamed)
                          .toUtf8()),
               imports::TeacherImportResult::Imported);
     EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|20|0")});
+}
 
-    // An empty file and a binary one fail the first line's test: the import
-    // ends without a word, as it does for any file that is no teacher file.
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10)}) {
+// The file as a whole, in both shapes: UTF-8 with a byte-order mark is
+// read as UTF-8; a binary file (bytes of code 0 or other control
+// characters, UTF-16 among them) is refused with a message that names it;
+// an empty file is one of another kind and ends without a word. A refused
+// file leaves the teachers as they were.
+TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
+{
+    QString teacher = QString(u"61" + kSchool).leftJustified(104, u' ');
+    teacher.replace(8, 3, QStringLiteral("MUE")).replace(12, 6, QStringLiteral("Müller")).replace(83, 7, QStringLiteral("0020.00"));
+    const QString recordFile = u"00100002160616V730\r\n6010000245\r\n" + teacher + u"\r\n";
+    const QString list = QStringLiteral("LS100002MUE 20.00\r\nLS100002SCH 15.00\r\n");
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString binary = QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner "
+                                          "Importdatei stehen. Es wurde nichts eingelesen.");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;     // "" none; %1 the file
+        QStringList after;   // the teachers afterwards
+    } cases[] = {
+        {"a record file in UTF-8 with a byte-order mark", bom + recordFile.toUtf8(), {}, {QStringLiteral("MUE|Müller|20|0")}},
+        {"a teacher list in UTF-8 with a byte-order mark", bom + list.toUtf8(), {},
+         {QStringLiteral("MUE|Müller|20|0"), QStringLiteral("SCH|-|15|0")}},
+        {"a record file with a byte of code 0", platform::text::toCp1252(recordFile).replace("ller", QByteArray("l\0er", 4)), binary,
+         {}},
+        {"a teacher list with a byte of code 0", QByteArray("LS100002MUE 20.00\r\nLS100002SCH 1\0.00\r\n", 38), binary, {}},
+        {"a program file", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10), binary, {}},
+        {"a teacher list in UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(list.utf16()), list.size() * 2),
+         binary, {}},
+        {"an empty file", QByteArray(), {}, {}},
+        {"a file of blank lines", QByteArray("\r\n  \r\n"), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'MUE', 'Müller', 10)"),
+                 {kSchool});
         t.ui.messages.clear();
-        EXPECT_EQ(import(bytes), imports::TeacherImportResult::EndedEarly);
-        EXPECT_TRUE(t.ui.messages.isEmpty());
-        EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|20|0")});
+        const imports::TeacherImportResult result = import(c.bytes);
+        if (c.after.isEmpty()) {
+            EXPECT_EQ(result, imports::TeacherImportResult::EndedEarly);
+            EXPECT_EQ(teachers(), QStringList{QStringLiteral("MUE|Müller|10|-")});
+        } else {
+            EXPECT_EQ(result, imports::TeacherImportResult::Imported);
+            EXPECT_EQ(teachers(), c.after);
+        }
+        if (c.message.isEmpty()) {
+            // A file read ends with its closing notice, and only that.
+            if (!c.after.isEmpty()) {
+                const QString last = t.ui.messages.isEmpty() ? QString() : t.ui.messages.last().text;
+                EXPECT_TRUE(last.contains(u"übernommen, 0 abgelehnt.")) << last.toStdString();
+            } else {
+                EXPECT_TRUE(t.ui.messages.isEmpty());
+            }
+        } else {
+            EXPECT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.messages.isEmpty() ? QString() : t.ui.lastMessage().text, c.message.arg(file));
+        }
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
     }
 }
 

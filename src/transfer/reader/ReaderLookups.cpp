@@ -23,10 +23,13 @@ namespace {
 // How much of a file the tests of its first line read.
 constexpr qsizetype kHeadBytes = 4096;
 
-// The first line of a file's head, decoded: up to its first CR or LF.
+// The first line of a file's head, decoded: up to its first CR or LF, after
+// a UTF-8 byte-order mark, which is no character of the line.
 QString FirstLineOf(QByteArrayView head)
 {
     head = head.first(std::min(head.size(), kHeadBytes));
+    if (head.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)))
+        head = head.sliced(3);
     const char* const begin = head.data();
     const char* const end = begin + head.size();
     const char* lineEnd = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
