@@ -173,6 +173,7 @@ core::reading::LineLayout AddressLineLayout()
     layout.fields = {
         FieldRule{QStringLiteral("Adressmerkmal"), FieldKind::Text, true},
         FieldRule{QStringLiteral("PLZ"), FieldKind::Number},
+        FieldRule{QStringLiteral("keinSchulbetrieb"), FieldKind::Number},
     };
     return layout;
 }

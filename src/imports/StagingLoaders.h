@@ -32,7 +32,8 @@ core::reading::LineLayout PupilLineLayout();
 std::optional<core::reading::RefusedLine> CheckPupilClass(const QStringList& columns, const QStringList& fields);
 
 // The layout of a line of the address file: the address marker must be
-// there, the postcode is digits.
+// there, the postcode and the mark of a site without teaching
+// (keinSchulbetrieb) are digits.
 core::reading::LineLayout AddressLineLayout();
 
 // The pupil file (SIM.TXT or any name) into SIM, numbered. The import log

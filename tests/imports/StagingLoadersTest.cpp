@@ -435,6 +435,11 @@ TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
         {"\"E\";\"47533\";\"" + QByteArray(5000, 'x') + "\";\"Weg\";\"2\";\"0\"",
          "Zeile %1: die Zeile ist 5028 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
         {"\"F\";\"47533\";\"Kleve\";\"Weg\";\"4\";\"0\"", nullptr},
+        // The mark of a site without teaching is a number, as the sites it
+        // marks are counted by it.
+        {"\"G\";\"47533\";\"Kleve\";\"Weg\";\"5\";\"x\"", "Zeile %1, Feld keinSchulbetrieb: „x“ ist keine Zahl."},
+        {"\"H\";\"47533\";\"Kleve\";\"Weg\";\"6\";\"X\"", "Zeile %1, Feld keinSchulbetrieb: „X“ ist keine Zahl."},
+        {"\"I\";\"47533\";\"Kleve\";\"Weg\";\"7\";\"1\"", nullptr},
     };
     QByteArray text = header;
     QStringList refusals;
@@ -450,14 +455,15 @@ TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
     const QString file = t.writeFile(QStringLiteral("export/Adressen.TXT"), text);
     t.ui.queueFile(file);
     ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
-    EXPECT_EQ(sites(), (QVariantList{QStringLiteral("A|52525|Heinsberg|Hauptstraße"), QStringLiteral("F|47533|Kleve|Weg")}));
+    EXPECT_EQ(sites(), (QVariantList{QStringLiteral("A|52525|Heinsberg|Hauptstraße"), QStringLiteral("F|47533|Kleve|Weg"),
+                                     QStringLiteral("I|47533|Kleve|Weg")}));
     EXPECT_EQ(columnValues(*t.app.db.SurveyDb,
                            QStringLiteral("SELECT K88ADKZ FROM Satz88 WHERE zSNR = '100001' ORDER BY K88ADKZ")),
-              V({"A", "F"}));
+              V({"A", "F", "I"}));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text,
-              u"Aus der Datei '" + file + u"' wurden 7 Zeilen gelesen: 2 übernommen, 5 abgelehnt.\r\n"
-              u"2 Adressen der Schule übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+              u"Aus der Datei '" + file + u"' wurden 10 Zeilen gelesen: 3 übernommen, 7 abgelehnt.\r\n"
+              u"3 Adressen der Schule übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
               + refusals.join(u"\r\n"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
 
@@ -498,12 +504,20 @@ TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
         }
     }
 
-    // A UTF-8 file whose characters 1252 holds is read as UTF-8: "ß" stays "ß".
-    t.ui.messages.clear();
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/Adressen.TXT"),
-                               "\xEF\xBB\xBF" + header + QStringLiteral("\"G\";\"52525\";\"Düren\";\"Straße\";\"1\";\"0\"\r\n").toUtf8()));
-    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
-    EXPECT_EQ(sites(), QVariantList{QStringLiteral("G|52525|Düren|Straße")});
+    // A UTF-8 file whose characters 1252 holds is read as UTF-8, with a
+    // byte-order mark or without: "ü" stays "ü" (never "Ã¼"), so that the
+    // place finds its municipality key.
+    for (const QByteArray& mark : {QByteArray("\xEF\xBB\xBF"), QByteArray()}) {
+        SCOPED_TRACE(mark.isEmpty() ? "UTF-8" : "UTF-8 with a byte-order mark");
+        t.ui.messages.clear();
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/Adressen.TXT"),
+                                   mark + header
+                                       + QStringLiteral("\"G\";\"40210\";\"Düsseldorf\";\"Straße\";\"1\";\"0\"\r\n").toUtf8()));
+        ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+        EXPECT_EQ(sites(), QVariantList{QStringLiteral("G|40210|Düsseldorf|Straße")});
+        EXPECT_EQ(columnValues(*t.app.db.SurveyDb, QStringLiteral("SELECT B02RS FROM Satz02 WHERE zSNR = '100001'")),
+                  V({"05111000"}));
+    }
 }
 
 TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)

@@ -64,9 +64,13 @@ std::optional<QString> BirthDayFault(const QString& value)
 }
 
 // The fields the writer fills as numbers: its number rules, and computed
-// fields whose empty value is a number.
+// fields whose empty value is a number; and the fields a reader takes as a
+// number (the mark of an address the office predefines), which would take
+// a letter for 0.
 bool IsNumberField(const FieldDef& field)
 {
+    if (field.cut == transfer::Cut::Val || field.preset == transfer::DefaultRule::Number)
+        return true;
     switch (field.rule) {
     case transfer::FieldRule::WholeNumber:
     case transfer::FieldRule::Hours:

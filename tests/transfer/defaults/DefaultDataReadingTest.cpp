@@ -187,6 +187,12 @@ TEST_F(DefaultDataReadingTest, ABrokenLineKeepsTheWholeFileOut)
         {"an empty key", teacherWith({{13, u"Ohne Kürzel"_s}}), u"Zeile 4, Satzart 61, Feld L61LEHK: fehlt."_s},
         {"5,000 characters", teacherWith({{9, u"LANG"_s}}, 5000),
          u"Zeile 4, Satzart 61: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."_s},
+        // The mark of an address the office predefines is a number (1 in
+        // the file's first line, which is taken).
+        {"a letter in an address's predefined mark", RecordLine(u"02"_s, kSchool, 130, {{9, u"B"_s}, {126, u"x"_s}, {127, u"2022"_s}}),
+         u"Zeile 4, Satzart 02, Feld B02VOR: „x“ ist keine Zahl."_s},
+        {"the same in upper case", RecordLine(u"02"_s, kSchool, 130, {{9, u"B"_s}, {126, u"X"_s}, {127, u"2022"_s}}),
+         u"Zeile 4, Satzart 02, Feld B02VOR: „X“ ist keine Zahl."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
