@@ -14,12 +14,16 @@
 #include "imports/ImportContext.h"
 #include "imports/ImportTable.h"
 #include "imports/LeaverBuilders.h"
+#include "imports/PupilValueRules.h"
 #include "imports/ReligionImport.h"
 #include "imports/StagingLoaders.h"
 #include "imports/TeachingUnitBuilder.h"
 #include "maintenance/CatalogueMigrations.h"
 #include "maintenance/CodeRemapping.h"
 #include "maintenance/DataFollowUpSteps.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyFormRefresh.h"
@@ -277,6 +281,46 @@ constexpr ReplacedRecords kReplaced[] = {
     {TakeOverStep::BuildAddressRecordsFromImport, u"Satz02", u"Adressen"},
 };
 
+// The staged pupils the builders would count wrongly, each named by its row
+// number, read before anything changes: a sex none of the four codes (the
+// rule of the pupil file's lines), which the grid lets the user type.
+platform::Result<QStringList> StagedPupilFaults(core::App& app)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (!admin)
+        return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
+    auto rs = admin->openRecordset(QStringLiteral("SELECT SatzNr, Geschlecht FROM SIM ORDER BY SatzNr"));
+    if (!rs.ok())
+        return rs.error();
+    QStringList faults;
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+            const QString sex = platform::db::toText(r.value(QStringLiteral("Geschlecht"))).trimmed();
+            if (sex.isEmpty())
+                return;
+            if (const auto fault = PupilSexFault(sex)) {
+                const QString number = platform::db::toText(r.value(QStringLiteral("SatzNr")));
+                faults.append(u"Satz " + (number.isEmpty() ? QStringLiteral("ohne Nummer") : number)
+                              + u", Feld Geschlecht: " + *fault + u'.');
+            }
+        });
+        !walked.ok())
+        return walked.error();
+    return faults;
+}
+
+QString StagedPupilFaultsText(const QStringList& faults)
+{
+    constexpr qsizetype shown = 30;
+    QStringList lines = faults.mid(0, shown);
+    if (faults.size() > shown)
+        lines.append(QStringLiteral("… und %1 weitere Sätze.").arg(faults.size() - shown));
+    return u"Die Schülerdaten wurden nicht übernommen: "
+           + (faults.size() == 1 ? QStringLiteral("1 Satz der internen Importtabelle ist fehlerhaft.")
+                                 : QStringLiteral("%1 Sätze der internen Importtabelle sind fehlerhaft.").arg(faults.size()))
+           + u"\r\n\r\n" + lines.join(QStringLiteral("\r\n"))
+           + u"\r\n\r\nBitte berichtigen Sie die Sätze in der internen Importtabelle. Es wurden keine Daten geändert.";
+}
+
 qint64 SchoolRowsOf(core::App& app, const char16_t* table)
 {
     const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + QString::fromUtf16(table) + u" WHERE zSNR = ?",
@@ -297,6 +341,22 @@ QString ReplacedRecordsText(const QList<std::tuple<QString, qint64, qint64>>& re
 platform::Status TakeOverImportedRows(core::App& app, core::FormWindows& windows,
                                       const ImportTakeOverServices& services)
 {
+    // Staged pupils that cannot be counted right are named, and nothing
+    // begins: the rows stay in the table to be corrected.
+    if (ImportContextOf(app).ImportTableKind == 0) {
+        const auto faults = StagedPupilFaults(app);
+        if (!faults.ok() || !faults.value().isEmpty()) {
+            windows.UnloadForm(QString::fromUtf16(kImportTableForm));
+            core::EndBusy(app.ui);
+            if (!faults.ok()) {
+                core::ShowFailure(app, QStringLiteral("Die interne Importtabelle konnte nicht gelesen werden"), faults.error());
+                return faults.error();
+            }
+            const QString text = StagedPupilFaultsText(faults.value());
+            app.ui.show({text, QStringLiteral("Interne Importtabelle"), Icon::Warning});
+            return platform::Error{0, text};
+        }
+    }
     // Marked before its first change, so that a take-over cut off is told
     // at the next start (PupilImportMark.h); a mark that cannot be set
     // changes nothing.

@@ -20,11 +20,12 @@ struct SchoolContext;
 // over into the survey records by the builder that fits the staging table,
 // the survey window the table was opened from and the kind of school; then
 // the open survey windows brought up to date and the old nationality code
-// recoded. Nothing checks the staged rows first: each builder replaces its
-// records in one transaction, so one that fails or is cancelled leaves its
-// records as they were. The first step that fails or is cancelled stops the
-// take-over: no later step and no recode runs, the open windows are read
-// again, and the user is told once what stopped it.
+// recoded. Staged pupils are checked first: one whose sex none of the counts
+// knows stops the take-over before anything changes, named by its row. Each
+// builder replaces its records in one transaction, so one that fails or is
+// cancelled leaves its records as they were. The first step that fails or
+// is cancelled stops the take-over: no later step and no recode runs, the
+// open windows are read again, and the user is told once what stopped it.
 namespace imports {
 
 // The builders and passes a take-over may run, in the program's names.

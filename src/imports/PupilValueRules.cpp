@@ -32,4 +32,11 @@ bool IsForeignNationality(const QString& nationalityCode)
     return nationalityCode != kGermanNationality;
 }
 
+std::optional<QString> PupilSexFault(const QString& sex)
+{
+    if (sex == u"3" || sex == u"4" || sex == u"5" || sex == u"6")
+        return std::nullopt;
+    return u"„" + sex + u"“ ist kein Schlüssel des Geschlechts (3 männlich, 4 weiblich, 5 divers, 6 ohne Angabe)";
+}
+
 }  // namespace imports

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Values of an imported pupil row that both class builders, the general and
 // the vocational one, derive the same way.
 namespace imports {
@@ -19,5 +21,11 @@ QString PupilNationalityCode(const QString& staatsang);
 // Whether a nationality code (as PupilNationalityCode gives it) is a
 // foreign pupil's.
 bool IsForeignNationality(const QString& nationalityCode);
+
+// Why a pupil's sex (SIM's Geschlecht, trimmed, not empty) is none: the
+// counts know 3 male, 4 female, 5 diverse and 6 not given, and a pupil of
+// another value would count in its class but in no sex. Nothing for one of
+// the four.
+std::optional<QString> PupilSexFault(const QString& sex);
 
 }  // namespace imports

@@ -9,6 +9,7 @@
 #include "imports/ImportHelpers.h"
 #include "imports/ImportStaging.h"
 #include "imports/ImportContext.h"
+#include "imports/PupilValueRules.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -145,6 +146,7 @@ core::reading::LineLayout PupilLineLayout()
         FieldRule{QStringLiteral("JahrZuzug"), FieldKind::Number},
         FieldRule{QStringLiteral("BezugsJahr"), FieldKind::Number},
         FieldRule{QStringLiteral("AktJahrgang"), FieldKind::Text, false, 0, 0, {}, grade},
+        FieldRule{QStringLiteral("Geschlecht"), FieldKind::Text, false, 0, 0, {}, PupilSexFault},
     };
     return layout;
 }

@@ -193,6 +193,57 @@ TEST_F(ImportTakeOverTest, ATakeOverIsMarkedWhileItRunsAndOnlyThen)
         << t.ui.lastMessage().text.toStdString();
 }
 
+// Staged pupils are taken over only with a sex of the four codes (3, 4, 5,
+// 6; none given passes): a row edited to another value stops the take-over
+// before anything changes, and each such row is named by its number.
+// Corrected, the same rows are taken over. Other tables are not held to it.
+TEST_F(ImportTakeOverTest, StagedPupilsWithASexOutsideItsCodesAreNotTakenOver)
+{
+    SetSchoolForm(t.app.school, u"R "_s);
+    t.admin(u"DELETE FROM SIM"_s);
+    const std::pair<int, const char*> rows[] = {{1, "5"}, {2, "x"}, {3, "X"}, {4, "4"}, {5, ""}, {6, "7"}};
+    for (const auto& [number, sex] : rows)
+        t.admin(u"INSERT INTO SIM (SatzNr, LfdNr, Status, Klasse, Geschlecht) VALUES (?, ?, ?, '5a', ?)"_s,
+                {number, QString::number(number), number == 3 ? 8 : 2, *sex ? QVariant(QString::fromLatin1(sex)) : QVariant()});
+    const ImportTakeOverServices services = recording();
+    table(0, 2);
+
+    const platform::Status refused = imports::TakeOverImportedRows(t.app, windows, services);
+
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u' ').toStdString();
+    EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
+    EXPECT_FALSE(t.ui.busyCursor);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].title, u"Interne Importtabelle"_s);
+    EXPECT_EQ(t.ui.messages[0].text,
+              u"Die Schülerdaten wurden nicht übernommen: 3 Sätze der internen Importtabelle sind fehlerhaft.\r\n\r\n"
+              u"Satz 2, Feld Geschlecht: „x“ ist kein Schlüssel des Geschlechts (3 männlich, 4 weiblich, 5 divers, 6 ohne Angabe).\r\n"
+              u"Satz 3, Feld Geschlecht: „X“ ist kein Schlüssel des Geschlechts (3 männlich, 4 weiblich, 5 divers, 6 ohne Angabe).\r\n"
+              u"Satz 6, Feld Geschlecht: „7“ ist kein Schlüssel des Geschlechts (3 männlich, 4 weiblich, 5 divers, 6 ohne Angabe).\r\n\r\n"
+              u"Bitte berichtigen Sie die Sätze in der internen Importtabelle. Es wurden keine Daten geändert."_s);
+    const auto mark = imports::CutOffPupilImport(t.app);
+    ASSERT_TRUE(mark.ok());
+    EXPECT_FALSE(mark.value().has_value()) << "a refused take-over left a mark";
+
+    // The same table opened for teaching lines is not held to it.
+    calls.clear();
+    t.ui.messages.clear();
+    windows.loaded.append(u"frmImportTabelle"_s);
+    table(1, 3);
+    EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
+    EXPECT_FALSE(calls.isEmpty());
+
+    // Corrected, the pupils are taken over.
+    calls.clear();
+    t.ui.messages.clear();
+    t.admin(u"UPDATE SIM SET Geschlecht = '3' WHERE SatzNr IN (2, 3, 6)"_s);
+    windows.loaded.append(u"frmImportTabelle"_s);
+    table(0, 2);
+    EXPECT_TRUE(imports::TakeOverImportedRows(t.app, windows, services).ok());
+    EXPECT_EQ(calls, QStringList{u"BuildClassesFromPupils"_s});
+}
+
 // The first step that fails or is cancelled stops the take-over: no later
 // step and no recode of the nationality code runs, the open windows are
 // still read again, and one notice says what stopped it and what was left.
