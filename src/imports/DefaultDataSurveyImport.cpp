@@ -75,11 +75,14 @@ bool TeacherDefaultsOfThisYear(core::App& app)
 
 void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
 {
-    transfer::MoveReductionRowsOrTell(app);
-    // Only hours that were read are turned into minutes: converting the
-    // school's own minutes again would multiply them.
-    if (app.school.MinutesPerUnit == 1 && teachersRead)
-        transfer::ConvertReadTeacherHoursOrTell(app);
+    // Only teachers that were read are tidied: a reading declined or failed
+    // changes nothing, and converting the school's own minutes again would
+    // multiply them.
+    if (teachersRead) {
+        transfer::MoveReductionRowsOrTell(app);
+        if (app.school.MinutesPerUnit == 1)
+            transfer::ConvertReadTeacherHoursOrTell(app);
+    }
     QStringList grids;
     for (int g = 1; g <= (app.school.IsWaldorfSchool ? 8 : 7); ++g)
         grids << u"Grid" + QString::number(g);

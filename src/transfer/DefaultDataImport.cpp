@@ -135,9 +135,11 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
     defaults::DefaultDataCommand command{app, services.windows, services.reading, kinds,
                                          services.deliveryExportedThisRun};
     KeyManagement(app, QStringLiteral("entschlüsseln"), &command);
-    if (teachers) {
+    // Only teachers that were read are tidied: a reading declined or failed
+    // changes nothing.
+    if (teachers && command.result == 1) {
         MoveReductionRowsOrTell(app);
-        if (app.school.MinutesPerUnit == 1 && command.result == 1)
+        if (app.school.MinutesPerUnit == 1)
             ConvertReadTeacherHoursOrTell(app);
     }
     return DefaultDataImportResult::Done;

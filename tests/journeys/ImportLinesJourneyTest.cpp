@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,53 @@ TEST(Journey, BrokenExaminationLines)
               (QStringList{QStringLiteral("2005 2,3"), QStringLiteral("2004 2,0")}));
     ASSERT_FALSE(j.grids(results).isEmpty());
     EXPECT_EQ(j.grids(results).first()->rowCount(), 2) << "the examination window does not show the candidates read";
+}
+
+// The decrypted default data offered at "Möchten Sie diese Datei
+// einlesen?": Enter (No is preselected) and Escape read nothing, say so and
+// leave the school's addresses as they were; Yes then reads them.
+TEST(Journey, DefaultDataDeclinedAtTheQuestion)
+{
+    const QString school = QStringLiteral("100003");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto addresses = [&j, &school] {
+        return j.app().db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz02 WHERE zSNR = ?"), {school}).value();
+    };
+    const qint64 before = addresses();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Enter");
+        j.takeBoxes();
+        j.expectDialog(QStringLiteral("frmVorgabedaten"), [&](QWidget* dialog) {
+            j.click(dialog, QStringLiteral("Adressen"));
+            j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* w) {
+                auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                name->setFocus();
+                QTest::keyClicks(name, QStringLiteral("LV100003.230"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            if (escape)
+                j.expectBoxEscape(QStringLiteral("Möchten Sie diese Datei einlesen?"));
+            else
+                j.expectBoxEnter(QStringLiteral("Möchten Sie diese Datei einlesen?"));
+            j.expectBox(QStringLiteral("OK"), QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert."));
+            j.click(dialog, QStringLiteral("OK"));
+        });
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Vorgabedaten")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the decline did not end as a person expects";
+        const QList<testing_support::SeenBox> seen = j.takeBoxes();
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen[0].pressed, QStringLiteral("Nein"));
+        EXPECT_TRUE(seen[0].text.contains(u"LV100003.230")) << seen[0].text.toStdString();
+        EXPECT_EQ(seen[1].title, QStringLiteral("Vorgabedaten"));
+        EXPECT_EQ(addresses(), before);
+    }
+    ImportDefaultData(j, QStringLiteral("LV100003.230"), QStringLiteral("Adressen"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    EXPECT_GT(addresses(), 0);
+    j.quit();
 }
 
 // The primary school's pupil file with a grade "0x": the line is named and

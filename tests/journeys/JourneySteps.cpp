@@ -818,7 +818,8 @@ void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds
             QTest::keyClicks(name, fileName);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        j.expectBoxEnter(QStringLiteral("Möchten Sie diese Datei einlesen?"));
+        // No is preselected: the person who wants the data presses Yes.
+        j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie diese Datei einlesen?"));
         for (const QString& notice : notices)
             j.expectBox(QStringLiteral("OK"), notice);
         j.click(dialog, QStringLiteral("OK"));
@@ -827,7 +828,7 @@ void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds
     EXPECT_TRUE(dialogShown) << "the dialog \"Vorgabedaten importieren\" did not show";
     const QList<testing_support::SeenBox> seen = j.takeBoxes();
     ASSERT_FALSE(seen.isEmpty()) << "the file was not offered for reading";
-    EXPECT_EQ(seen.first().pressed, QStringLiteral("Ja")) << "Enter does not read the default data";
+    EXPECT_EQ(seen.first().pressed, QStringLiteral("Ja")) << "the default data were not offered for reading";
     EXPECT_EQ(seen.size(), notices.size() + 1);
 }
 

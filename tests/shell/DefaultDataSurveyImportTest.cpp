@@ -222,21 +222,27 @@ TEST_F(DefaultDataSurveyImportTest, TheTeacherWindowIsShownAgain)
     EXPECT_TRUE(waldorf.log.contains(QStringLiteral("refresh Grid8")));
 }
 
-// The teacher's reductions of the old kind are moved after the reading.
-TEST_F(DefaultDataSurveyImportTest, OldReductionsAreMoved)
+// The teacher's reductions of the old kind are moved after a reading; a
+// reading declined (or failed) changes nothing, so they stay.
+TEST_F(DefaultDataSurveyImportTest, OldReductionsAreMovedAfterAReadingOnly)
 {
-    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {school()});
-    t.survey(QStringLiteral("DELETE FROM Satz67 WHERE zSNR = ?"), {school()});
-    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES (?, 'MUE', 'Müller')"), {school()});
-    const QVariant id = t.surveyValue(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ?"), {school()});
-    t.survey(QStringLiteral("INSERT INTO Satz67 (zSNR, L67Satz61ID, L67LEHK, L67WSTD, L67WG) VALUES "
-                            "(?, ?, 'MUE', 2, '310')"),
-             {school(), id});
     open(QStringLiteral("frmLID123"));
+    for (const int result : {1, 0}) {
+        SCOPED_TRACE(result);
+        for (const char* table : {"Satz61", "Satz65", "Satz67"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school()});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES (?, 'MUE', 'Müller')"), {school()});
+        const QVariant id = t.surveyValue(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ?"), {school()});
+        t.survey(QStringLiteral("INSERT INTO Satz67 (zSNR, L67Satz61ID, L67LEHK, L67WSTD, L67WG) VALUES "
+                                "(?, ?, 'MUE', 2, '310')"),
+                 {school(), id});
+        readResult = result;
 
-    run();
+        run();
 
-    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz67"), school()), 0);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz67"), school()), result == 1 ? 0 : 1);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz65"), school()), result == 1 ? 1 : 0);
+    }
 }
 
 // Leavers: the order groups set before the tracks are shown (none at

@@ -311,8 +311,12 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
     testing_support::NoFormWindows windows;
     transfer::defaults::DefaultDataCommand reading{s.app, windows, nullptr, {true, true, true}, false};
     const QString target = s.app.paths.DefaultDataDir + u"LV100001.230"_s;
-    const QString question = u"Hinweis: Entschlüsselte Vorgabedaten '"_s + target
-                             + u"' gefunden. Möchten Sie diese Datei einlesen?"_s;
+    // The question names the file the user chose; No is said.
+    const auto declined = [](const QString& chosen) {
+        return QStringList{u"Hinweis: Entschlüsselte Vorgabedaten '"_s + chosen
+                               + u"' gefunden. Möchten Sie diese Datei einlesen?"_s,
+                           u"Vorgabedaten: Der Import wurde abgebrochen. Es wurden keine Daten geändert."_s};
+    };
 
     // Without a key pair an encrypted file is refused for the missing key
     // alone, and nothing is written; a plain file is read as it is.
@@ -322,10 +326,11 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
                                    u"einen neuen Schlüssel erstellen, oder ein gesichertes Schlüsselpaar einlesen."_s});
     EXPECT_FALSE(QFileInfo::exists(target));
     s.ui.messages.clear();
-    s.ui.queueFile(s.writeFile(u"prog/KVQPC32/EINGANG/LV100001.230"_s, kDefaultData));
+    const QString plain = s.writeFile(u"prog/KVQPC32/EINGANG/LV100001.230"_s, kDefaultData);
+    s.ui.queueFile(plain);
     s.ui.queueAnswer(platform::ui::Answer::No);
     run(u"entschlüsseln"_s, &reading);
-    EXPECT_EQ(texts(), QStringList{question});
+    EXPECT_EQ(texts(), declined(plain));
     EXPECT_EQ(CryptoSchool::bytesOf(target), kDefaultData);
     QFile::remove(target);
 
@@ -333,11 +338,12 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
 
     // Decrypted now: the success, then the reading's question (No).
     s.ui.messages.clear();
-    s.ui.queueFile(officeFile(u"LV100001_20090210_103045.23X"_s, kDefaultData));
+    const QString encrypted = officeFile(u"LV100001_20090210_103045.23X"_s, kDefaultData);
+    s.ui.queueFile(encrypted);
     s.ui.queueAnswer(platform::ui::Answer::Ok);
     s.ui.queueAnswer(platform::ui::Answer::No);
     run(u"entschlüsseln"_s, &reading);
-    EXPECT_EQ(texts(), (QStringList{u"Entschlüsseln: Erfolgreich entschlüsselt!"_s, question}));
+    EXPECT_EQ(texts(), QStringList{u"Entschlüsseln: Erfolgreich entschlüsselt!"_s} + declined(encrypted));
     EXPECT_EQ(CryptoSchool::bytesOf(target), kDefaultData);
 
     // The already decrypted file chosen: no success message, but offered
@@ -348,7 +354,7 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
     s.ui.queueFile(copy);
     s.ui.queueAnswer(platform::ui::Answer::No);
     run(u"entschlüsseln"_s, &reading);
-    EXPECT_EQ(texts(), QStringList{question});
+    EXPECT_EQ(texts(), declined(copy));
     EXPECT_TRUE(QFileInfo::exists(target));
 
     // Another school's default data are not read.
@@ -358,7 +364,7 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
     run(u"entschlüsseln"_s, &reading);
     EXPECT_EQ(texts().last(), u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!\r\n"
                               u"Die entschlüsselte Datei enthält keine Vorgabedaten der Schule 100001."_s);
-    EXPECT_FALSE(texts().contains(question));
+    EXPECT_FALSE(texts().contains(declined(encrypted).first()));
 
     // A cancelled file choice.
     s.ui.messages.clear();

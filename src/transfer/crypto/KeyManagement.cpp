@@ -166,8 +166,11 @@ void decryptDefaultData(core::App& app, defaults::DefaultDataCommand* reading)
     }
     if (result == 1)
         app.ui.inform(QStringLiteral("Erfolgreich entschlüsselt!"), kDecrypt);
-    if (reading)
+    if (reading) {
+        // The reading names the file the user chose, not its working copy.
+        reading->chosenFile = source;
         defaults::FindAndReadDefaultData(*reading);
+    }
 }
 
 void decryptDocument(core::App& app)

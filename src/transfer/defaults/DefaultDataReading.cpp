@@ -5,9 +5,11 @@
 #include "core/BuildKind.h"
 #include "core/StatusLine.h"
 #include "core/database/DatabaseConnections.h"
+#include "core/reading/ImportFileText.h"
 #include "core/reading/LineReading.h"
 #include "core/forms/FormWindows.h"
 #include "core/setup/IniSettings.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
@@ -101,12 +103,17 @@ void FindAndReadDefaultData(DefaultDataCommand& command)
         app.ui.show(Message{u"Die Datei " + file + u" nicht gefunden", {}, Icon::None});
         return;
     }
-    // The user asked for this reading a moment ago: Enter reads the file
-    // (with No preselected, Enter cancelled the import without a word).
-    Message question{u"Entschlüsselte Vorgabedaten '" + file + u"' gefunden. Möchten Sie diese Datei einlesen?",
-                     QStringLiteral("Hinweis"), Icon::Question, platform::ui::Buttons::YesNo, 0};
-    if (app.ui.show(question) == platform::ui::Answer::Yes)
-        command.result = ReadDefaultData(command, base, yearPart);
+    // The data overwrite the school's: Enter does not import (No is
+    // preselected), and No, Escape or Enter end the command with a word.
+    // The question names the file the user chose.
+    const QString shown = command.chosenFile.isEmpty() ? file : command.chosenFile;
+    Message question{u"Entschlüsselte Vorgabedaten '" + shown + u"' gefunden. Möchten Sie diese Datei einlesen?",
+                     QStringLiteral("Hinweis"), Icon::Question, platform::ui::Buttons::YesNo, 1};
+    if (app.ui.show(question) != platform::ui::Answer::Yes) {
+        app.ui.show(Message{maintenance::ImportCancelledText(), QStringLiteral("Vorgabedaten"), Icon::Information});
+        return;
+    }
+    command.result = ReadDefaultData(command, base, yearPart);
 }
 
 QString DamagedDefaultDataText(const QString& path, const QList<core::reading::RefusedLine>& refused)
@@ -132,12 +139,16 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     }
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return 0;
+    // What is told of the file names the file the user chose: the plain
+    // file is the program's working copy of it.
+    const QString shown = command.chosenFile.isEmpty() ? path : command.chosenFile;
     const auto bytes = reader::RecordFileText::readBytes(path);
     if (!bytes.ok())
         return 0;
-    // An empty file is refused as such; a UTF-8 file is read as UTF-8,
-    // never as code page 1252. The file stays.
-    const auto asText = reader::AsRecordFileBytes(bytes.value(), path);
+    // An empty file and a binary one (a file the decryption could not make
+    // text of) are refused as such; a UTF-8 file is read as UTF-8, never as
+    // code page 1252. The file stays.
+    const auto asText = core::reading::AsCp1252Bytes(bytes.value(), shown);
     if (!asText.ok()) {
         app.ui.show(Message{asText.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
         return 0;
@@ -162,7 +173,7 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
         addressesFound = addressesFound || (line.startsWith(u"02") && kinds.addresses);
         const QString number = line.mid(2, 6);
         if (number != school) {
-            app.ui.show(Message{u"In der Datei " + path + u" wurde die Schulnummer " + number
+            app.ui.show(Message{u"In der Datei " + shown + u" wurde die Schulnummer " + number
                                     + u" gefunden. Bitte wenden Sie sich an das Orvando und teilen Sie uns diese "
                                       u"Schulnummer mit. Das Einlesen der Vorgabedaten wird abgebrochen.",
                                 QStringLiteral("Dateifehler"), Icon::Warning});
@@ -180,23 +191,23 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     if (!refused.isEmpty()) {
         core::ShowFailureOf(app, QStringLiteral("Die fehlerhaften Zeilen der Vorgabedaten konnten nicht protokolliert werden."),
                             core::reading::LogRefusedLines(*app.db.AdminDb, refused, true));
-        app.ui.show(Message{DamagedDefaultDataText(path, refused), QStringLiteral("Vorgabedaten"), Icon::Warning});
+        app.ui.show(Message{DamagedDefaultDataText(shown, refused), QStringLiteral("Vorgabedaten"), Icon::Warning});
         return 0;
     }
     if (kinds.addresses && kinds.teachers && kinds.leavers && !leaversFound && !teachersFound && !addressesFound) {
-        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",
                             QStringLiteral("Hinweis"), Icon::Warning});
         return 0;
     }
     if (kinds.teachers && !teachersFound)
-        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine LID123-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine LID123-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
                             Icon::Warning});
     if (!primary && kinds.leavers && !leaversFound)
-        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine SCD012-Vorgabedaten gefunden.\r\n\r\n"
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine SCD012-Vorgabedaten gefunden.\r\n\r\n"
                                 u"Prüfen Sie bitte, ob Sie die richtigen Vorgabedaten einlesen?",
                             QStringLiteral("Hinweis"), Icon::Warning});
     if (kinds.addresses && !addressesFound)
-        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine Adressen-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine Adressen-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
                             Icon::Warning});
 
     core::SetStatusText(app.ui, QStringLiteral("Vorgabedaten lesen..."));

@@ -38,6 +38,10 @@ struct DefaultDataCommand {
     // Set by FindAndReadDefaultData: what ReadDefaultData gave (1 the kinds
     // were read), 0 when the file was missing or the user declined it.
     int result = 0;
+    // The file the user chose (the office's encrypted file, or a plain one
+    // copied), which what the reading tells names; empty: the plain file
+    // read.
+    QString chosenFile;
 };
 
 // FindAndReadDefaultData: the plain file "LV" + school number + "." + year

@@ -220,6 +220,37 @@ TEST_F(DefaultDataImportTest, AMinuteSchoolGetsItsTeacherHoursInMinutesOnce)
     EXPECT_FALSE(overviewClosed);
 }
 
+// The reading declined at its question (No, Escape or Enter) changes
+// nothing: the school's teachers and their reductions of the old kind stay
+// as they were, in hours and in minutes, and the decline is said.
+TEST_F(DefaultDataImportTest, ADeclinedReadingChangesNothing)
+{
+    for (const char* model : {"45", "01"}) {
+        SCOPED_TRACE(model);
+        setModel(QString::fromLatin1(model));
+        for (const char* table : {"Satz61", "Satz65", "Satz67"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+        t.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61PS) VALUES (?, 'CD', 900)"_s, {kSchool});
+        t.survey(u"INSERT INTO Satz67 (zSNR, L67LEHK, L67WSTD, L67WG) VALUES (?, 'CD', 90, '310')"_s, {kSchool});
+        t.ui.messages.clear();
+        t.ui.queueFile(officeFile({RecordLine(u"61"_s, kSchool, 115,
+                                              {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}})}));
+        if (QByteArrayView(model) == "01")
+            t.ui.queueAnswer(Answer::Yes);  // minute model
+        t.ui.queueAnswer(Answer::Ok);  // decrypted
+        t.ui.queueAnswer(Answer::No);  // read the file
+
+        EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
+
+        EXPECT_EQ(texts().last(), u"Vorgabedaten: Der Import wurde abgebrochen. Es wurden keine Daten geändert."_s);
+        EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
+                  QStringList{u"CD|900"_s});
+        EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ?"_s, {kSchool}, 2),
+                  QStringList{u"CD|90"_s});
+        EXPECT_EQ(t.surveyCount(u"Satz65"_s, kSchool), 0);
+    }
+}
+
 // Hours read that cannot be turned into minutes stay hours in a minute
 // school: the user is told once, and the rows read stay as they came.
 TEST_F(DefaultDataImportTest, HoursThatCannotBeTurnedIntoMinutesAreShownOnce)

@@ -279,22 +279,100 @@ TEST_F(DefaultDataReadingTest, SchoolKindsDecideWhatIsRead)
     EXPECT_EQ(t.adminCount(u"SELECT * FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}), 0);
 }
 
-TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithYesPreselected)
+// The decrypted file is offered with No preselected (Enter does not
+// import): No, Escape (which a Yes/No box answers No) and Enter end the
+// command with a word and change nothing; the file stays. The question
+// names the file the user chose; Yes reads it.
+TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithNoPreselectedAndADeclineIsSaid)
 {
     DefaultDataCommand command{t.app, windows, nullptr, {true, true, true}, false};
     FindAndReadDefaultData(command);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.messages[0].text, u"Die Datei " + t.app.paths.DefaultDataDir + u"LV100002.230 nicht gefunden");
     const QString path = file({address()});
-    t.ui.queueAnswer(platform::ui::Answer::No);
-    FindAndReadDefaultData(command);
-    ASSERT_EQ(t.ui.messages.size(), 2);
-    EXPECT_EQ(t.ui.messages[1].text,
-              u"Entschlüsselte Vorgabedaten '" + path + u"' gefunden. Möchten Sie diese Datei einlesen?");
-    // The user asked for the reading: Enter (the preselected button) reads.
-    EXPECT_EQ(t.ui.messages[1].defaultButton, 0);
-    EXPECT_TRUE(QFile::exists(path));
+    const QString chosen = t.path(u"eingang/LV100002_20230901_101500.23X"_s);
+    command.chosenFile = chosen;
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "No (or Escape)" : "Enter");
+        t.ui.messages.clear();
+        if (answered)
+            t.ui.queueAnswer(platform::ui::Answer::No);
+        command.result = -1;
+        FindAndReadDefaultData(command);
+        ASSERT_EQ(t.ui.messages.size(), 2);
+        EXPECT_EQ(t.ui.messages[0].text,
+                  u"Entschlüsselte Vorgabedaten '" + chosen + u"' gefunden. Möchten Sie diese Datei einlesen?");
+        EXPECT_EQ(t.ui.messages[0].title, u"Hinweis"_s);
+        EXPECT_EQ(t.ui.messages[0].defaultButton, 1);  // No
+        EXPECT_EQ(texts()[1], u"Vorgabedaten: Der Import wurde abgebrochen. Es wurden keine Daten geändert."_s);
+        EXPECT_EQ(command.result, 0);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 0);
+        EXPECT_TRUE(bookkeeping().isEmpty());
+    }
     EXPECT_EQ(t.app.startup.PresetFileSetting, u"23"_s);
+
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    FindAndReadDefaultData(command);
+    EXPECT_EQ(command.result, 1);
+    EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 1);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// What the reading tells of the file names the file the user chose, not
+// the working copy it was decrypted to; a binary file is refused as such
+// (never "the school number Ê%0» was found") and nothing is read.
+TEST_F(DefaultDataReadingTest, TheNoticesNameTheChosenFileAndABinaryFileIsRefused)
+{
+    const QString chosen = t.path(u"eingang/LV100002_20230901_101500.23X"_s);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        DefaultDataKinds kinds;
+        QString told;  // title: text, %1 the chosen file
+        bool kept;     // the working copy stays
+    } cases[] = {
+        {"another school's number", testing_support::RecordFileBytes({address(), RecordLine(u"61"_s, u"100777"_s, 115)}),
+         {true, true, true},
+         u"Dateifehler: In der Datei %1 wurde die Schulnummer 100777 gefunden. Bitte wenden Sie sich an das Orvando und "
+         u"teilen Sie uns diese Schulnummer mit. Das Einlesen der Vorgabedaten wird abgebrochen."_s,
+         false},
+        {"a broken line", testing_support::RecordFileBytes({address(), u"61100002KUR Kurz"_s}), {true, true, true},
+         u"Vorgabedaten: Die Vorgabedaten in der Datei '%1' wurden nicht eingelesen: 1 Zeile ist fehlerhaft. Die Datei "
+         u"bleibt erhalten; bitte wenden Sie sich an das Orvando.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+         u"Zeile 2, Satzart 61: die Zeile ist mit 16 Zeichen zu kurz, erwartet werden mindestens 104."_s,
+         true},
+        {"no default data", testing_support::RecordFileBytes({RecordLine(u"03"_s, kSchool, 20)}), {true, true, true},
+         u"Hinweis: In der Datei '%1' wurden keine Vorgabedaten gefunden. Abbruch der Funktion"_s, true},
+        {"no teachers", testing_support::RecordFileBytes({address()}), {false, true, false},
+         u"Hinweis: In der Datei '%1' wurden keine LID123-Vorgabedaten gefunden."_s, false},
+        {"an empty file", QByteArray(), {true, true, true}, u"Vorgabedaten: Die Datei '%1' ist leer. Es wurde nichts eingelesen."_s,
+         true},
+        {"a binary file", QByteArray("\xCA%0\xBB\x00\x13\x8F\x02\x01\x00\xFF\xFE\x7F\r\n", 15), {true, true, true},
+         u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
+         u"wurde nichts eingelesen."_s,
+         true},
+        {"a binary file that begins as default data",
+         testing_support::RecordFileBytes({address()}) + QByteArray("02100002\0\0\0\r\n", 13), {true, true, true},
+         u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
+         u"wurde nichts eingelesen."_s,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = t.writeFile(u"LV100002.230"_s, c.bytes);
+        DefaultDataCommand command{t.app, windows, nullptr, c.kinds, false};
+        command.chosenFile = chosen;
+        ReadDefaultData(command, u"LV"_s + kSchool, u"23"_s);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_EQ(texts().first(), c.told.arg(chosen));
+        for (const QString& told : texts())
+            EXPECT_FALSE(told.contains(path)) << told.toStdString();
+        EXPECT_EQ(QFile::exists(path), c.kept);
+        EXPECT_EQ(t.surveyCount(u"Satz61"_s, kSchool), 0);
+    }
 }
 
 }  // namespace
