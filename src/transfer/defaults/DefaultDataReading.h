@@ -45,21 +45,24 @@ struct DefaultDataCommand {
 };
 
 // FindAndReadDefaultData: the plain file "LV" + school number + "." + year
-// part + "0" in the data folder, offered to the user (No preselected); the
-// year part ([Vorgabe] Vorgabedatei of PRQPL32.INI, else from the school
-// year) is kept in App::startup.PresetFileSetting.
+// part + "0" in the data folder, offered to the user under the name of the
+// file chosen (No preselected: No, Escape and Enter read nothing and say
+// so); the year part ([Vorgabe] Vorgabedatei of PRQPL32.INI, else from the
+// school year) is kept in App::startup.PresetFileSetting.
 void FindAndReadDefaultData(DefaultDataCommand& command);
 
 // The notice of a default-data file with lines that break their layout:
 // nothing is read, the file stays, and every refused line is named.
 QString DamagedDefaultDataText(const QString& path, const QList<core::reading::RefusedLine>& refused);
 
-// ReadDefaultData: the file checked line by line (a foreign school number
-// refuses it and deletes it; a line that breaks its layout refuses it, keeps
-// it and is logged in Protokoll), each chosen kind read in its order and under
-// its conditions, the bookkeeping of each kind that was read, all of it one
-// unit of both files, and the file deleted at the end. 1 when the kinds were
-// read, 0 when the run ended early or a step failed (told): then nothing was
+// ReadDefaultData: the file checked as a whole (an empty or a binary file
+// refused and kept, a UTF-8 one read as such) and line by line (a foreign
+// school number refuses it and deletes it; a line that breaks its layout
+// refuses it, keeps it and is logged in Protokoll), each chosen kind read in
+// its order and under its conditions, the bookkeeping of each kind that was
+// read, all of it one unit of both files, and the file deleted at the end.
+// What is told names the command's chosen file. 1 when the kinds were read,
+// 0 when the run ended early or a step failed (told): then nothing was
 // stored and the file stays.
 int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart);
 
