@@ -353,6 +353,12 @@ TEST_F(DefaultDataReadingTest, TheNoticesNameTheChosenFileAndABinaryFileIsRefuse
          u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
          u"wurde nichts eingelesen."_s,
          true},
+        {"default data in UTF-16",
+         QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(address().utf16()), address().size() * 2),
+         {true, true, true},
+         u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
+         u"wurde nichts eingelesen."_s,
+         true},
         {"a binary file that begins as default data",
          testing_support::RecordFileBytes({address()}) + QByteArray("02100002\0\0\0\r\n", 13), {true, true, true},
          u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
