@@ -156,7 +156,7 @@ int DepartmentImportSource(const QString& form)
     return source;
 }
 
-void ImportDepartmentData(core::App& app, const DepartmentImportServices& services)
+bool ImportDepartmentData(core::App& app, const DepartmentImportServices& services)
 {
     const core::SchoolContext& school = app.school;
     app.DepartmentDataMode = true;
@@ -166,11 +166,13 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     // Each pass runs also when one before failed; those that failed are
     // named once at the end.
     FollowUpFailures failures;
+    bool read = false;
     if (!file.isEmpty() && services.read) {
         // A reading that did not read stored nothing and has said why: there
         // is nothing to bring in line.
         if (services.read(app, values, file, services.reading) != transfer::reader::ReadingResult::Read)
-            return;
+            return false;
+        read = true;
         failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
     }
     failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
@@ -195,6 +197,7 @@ void ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
         failures.note(kSupportGroups, maintenance::DeriveGermanSupportGroups(app));
     failures.note(kAuthorityShortName, FillAuthorityShortName(app));
     failures.show(app, kFailuresTitle);
+    return read;
 }
 
 const std::vector<DepartmentImportWindow>& DepartmentImportWindows()

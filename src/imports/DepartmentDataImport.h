@@ -39,8 +39,9 @@ int DepartmentImportSource(const QString& activeForm);
 // leaver codes, German support groups and the authority's short name, each
 // also when the one before failed; the passes that failed are named in one
 // warning at the end. A reading that did not read stored nothing: nothing
-// after it runs.
-void ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
+// after it runs. True only when a file was read into the school's tables:
+// without that, nothing replaced the school's master data.
+bool ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
 
 // The reading of the survey-window item with activeForm the open survey
 // window: the file, the nationality code, and for each open survey window

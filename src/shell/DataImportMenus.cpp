@@ -14,8 +14,11 @@ namespace shell {
 
 void DepartmentDataImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services)
 {
-    imports::ImportDepartmentData(ctx.app, services);
-    MenueSteuerung(ctx, 1);
+    // The master data are read again only when a file replaced them: a
+    // reading that was cancelled or refused has changed nothing, and the
+    // load would write the directory's values over the school's row.
+    const bool read = imports::ImportDepartmentData(ctx.app, services);
+    MenueSteuerung(ctx, read ? 1 : kSurveyMenusOnly);
     core::EndBusy(ctx.app.ui);
 }
 

@@ -11,7 +11,7 @@ namespace shell {
 
 // Datei > Import > "Abteilungsdaten" of the survey level: the reading and
 // its re-derivations (ImportDepartmentData), then the menus of the survey
-// level with the master data read again.
+// level, with the master data read again when a file was read.
 void DepartmentDataImportCommand(ShellContext& ctx, const imports::DepartmentImportServices& services = {});
 
 // The same item of the survey windows: the reading with the kind of import

@@ -30,8 +30,15 @@ void ShowSurveyEntryMenus(ShellContext& ctx, bool testBuild = TestBuild);
 // kind, the options and the school directory (DBS of SCHULVER.MDB: the
 // school-form number SF and the school type Schulart). modus 0 unloads the
 // school data window; modus 1 first reads the school's master data again
-// (after department data replaced them). The record-count overview is shown.
+// (after department data replaced them); any other modus does neither. The
+// record-count overview is shown.
 void MenueSteuerung(ShellContext& ctx, int modus);
+
+// The modus of MenueSteuerung that sets the menus and shows the overview
+// alone: after a department-data import that read no file, whose school's
+// master data nothing replaced. (Reading them again would write them, as a
+// load writes them, though the user was told nothing was changed.)
+inline constexpr int kSurveyMenusOnly = 2;
 
 // Datei > "Schließen" of the survey level: back to the school-data level.
 void CloseSurveyLevel(ShellContext& ctx);

@@ -3,6 +3,11 @@
 #include "ShellFixture.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "school/SchoolMasterData.h"
 #include "support/DatabaseFaults.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
@@ -301,6 +306,117 @@ TEST_F(DepartmentDataImportTest, TheAddressWindowOffersTheRecordCheckOnlyWithRow
         shell::SurveyWindowDepartmentImportCommand(ctx, services);
         EXPECT_EQ(menu.IsVisible(QStringLiteral("mnuPruefungSatz")), withRows);
         EXPECT_EQ(reads.last().first, 22);
+    }
+}
+
+// The survey-level item with the program's own reading and master-data load.
+class DepartmentDataReadingEndTest : public shell_testing::InstalledShellTest {
+protected:
+    DepartmentDataReadingEndTest() : InstalledShellTest(QStringLiteral("100003"))
+    {
+        ctx.services.LoadSchoolMasterData = [this] { return school::LoadSchoolMasterData(t.app); };
+        EXPECT_TRUE(school::LoadSchoolMasterData(t.app));
+        // The teachers' and the teaching lines' questions are asked for a
+        // school that has both; the short name is there, so that the passes
+        // after the reading have none to fill.
+        t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES (?, 'QQQ')"), {school()});
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71FACH) VALUES (?, 'D ')"), {school()});
+        t.survey(QStringLiteral("UPDATE Satz01 SET B01TKUR = 'Stadt' WHERE zSNR = ?"), {school()});
+    }
+
+    const QString& school() { return t.app.school.CurrentSchoolNumber; }
+
+    // The school's master record, every column.
+    QStringList masterRecord()
+    {
+        QStringList columns;
+        auto rs = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"), {school()});
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok() || rs.value()->eof())
+            return columns;
+        for (int i = 0; i < rs.value()->fieldCount(); ++i) {
+            const QVariant v = rs.value()->value(i);
+            columns.append(rs.value()->fieldName(i) + u'='
+                           + (platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v)));
+        }
+        return columns;
+    }
+
+    // A department file of the school (or another) with its header and record 01.
+    QString departmentFile(const QString& name, const QString& number)
+    {
+        const QString header = u"00" + number + u"160616V730V101212261557GE         KVQPC V8.21.1";
+        QString record01 = QString(u"01" + number).leftJustified(511, u' ');
+        record01.replace(486, 2, QStringLiteral("45"));
+        return t.writeFile(name, platform::text::toCp1252(header) + "\r\n" + platform::text::toCp1252(record01) + "\r\n");
+    }
+
+    imports::DepartmentImportServices services;
+};
+
+// A reading that ended without storing anything has changed nothing of the
+// school: its master record stays as it was, byte for byte, also the
+// coordinates a check wrote in full (a load would cut them to four digits).
+// A reading that read loads the master data again.
+TEST_F(DepartmentDataReadingEndTest, AReadingThatStoredNothingLeavesTheMasterRecord)
+{
+    using platform::ui::Answer;
+    struct Case {
+        const char* name;
+        QByteArray content;  // empty: the school's own file; "-": another school's; "x": no file chosen
+        QList<Answer> answers;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the file dialog cancelled", QByteArray("x"), {}, false},
+        {"Escape at the teachers' question", {}, {Answer::Cancel}, false},
+        {"close button at the teaching lines' question", {}, {Answer::No, Answer::Cancel}, false},
+        {"an empty file", QByteArray(" "), {}, false},
+        {"a binary file", QByteArray("\x01\x02\xff\xfe\x00\x00\x10GIF89a\x00\x00\x7f", 18), {}, false},
+        {"another school's file", QByteArray("-"), {}, false},
+        {"the school's file read", {}, {Answer::No, Answer::No}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(school::UpdateSchoolCoordinates(t.app).ok());
+        const QString northing = t.surveyValue(QStringLiteral("SELECT B01KoHo FROM Satz01 WHERE zSNR = ?"), {school()}).toString();
+        ASSERT_GT(northing.size(), 4) << "the test needs coordinates of more than four digits";
+        const QStringList before = masterRecord();
+        ASSERT_FALSE(before.isEmpty());
+        QString file;
+        if (c.content.isEmpty())
+            file = departmentFile(QStringLiteral("abteilung.txt"), school());
+        else if (c.content == "-")
+            file = departmentFile(QStringLiteral("andere.txt"), QStringLiteral("100099"));
+        else if (c.content != "x")
+            file = t.writeFile(QStringLiteral("kaputt.txt"), c.content.trimmed());
+        if (file.isEmpty())
+            t.ui.queueCancel();
+        else
+            t.ui.queueFile(file);
+        for (const Answer a : c.answers)
+            t.ui.queueAnswer(a);
+        t.ui.messages.clear();
+
+        shell::DepartmentDataImportCommand(ctx, services);
+
+        EXPECT_EQ(t.ui.pendingAnswers(), 0);
+        const QString northingAfter =
+            t.surveyValue(QStringLiteral("SELECT B01KoHo FROM Satz01 WHERE zSNR = ?"), {school()}).toString();
+        if (c.read) {
+            // The load ran: the directory's coordinates, cut as a load cuts them.
+            EXPECT_EQ(northingAfter, northing.left(4));
+        } else {
+            EXPECT_EQ(masterRecord(), before);
+            // Each reading said why it ended; a dialog cancelled says nothing.
+            EXPECT_EQ(t.ui.messages.isEmpty(), file.isEmpty());
+            if (!c.answers.isEmpty()) {
+                ASSERT_FALSE(t.ui.messages.isEmpty());
+                EXPECT_TRUE(t.ui.lastMessage().text.contains(QStringLiteral("Es wurden keine Daten geändert")))
+                    << t.ui.lastMessage().text.toStdString();
+            }
+        }
+        EXPECT_TRUE(windows.loaded.contains(QStringLiteral("frmGesamtDaten")));
     }
 }
 
