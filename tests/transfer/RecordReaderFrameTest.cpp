@@ -1,5 +1,6 @@
 #include "ReaderTestSupport.h"
 
+#include "core/reading/LineReading.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -9,6 +10,7 @@
 #include "transfer/RecordOrder.h"
 #include "transfer/RecordWriter.h"
 #include "transfer/reader/ReaderFrame.h"
+#include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/SchoolRecordReader.h"
@@ -473,6 +475,47 @@ INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
 // parts in another case or with blanks after them find it, Null finds only
 // Null, and parts the school's keys share (its number) tell no key from
 // another; a longer text or another school's row is not found.
+// Both ways a reading logs a refused line, the log of a record-file
+// reading's unit and the log of the checked lines, write the same row: the
+// line whole (the field is a memo; a record 01 line has 511 characters and
+// more), the reason cut to the 255 characters its field holds.
+TEST_F(ReaderTest, BothLogsOfRefusedLinesWriteTheSameRow)
+{
+    struct Case {
+        const char* name;
+        int lineLength;
+        int reasonLength;
+    };
+    const Case cases[] = {
+        {"short line and reason", 24, 30},
+        {"a line of 255 characters, a reason of 256", 255, 256},
+        {"a line of 256 characters, a reason of 255", 256, 255},
+        {"record 01 with a long reason", 600, 400},
+    };
+    const auto stored = [&] {
+        return testing_support::RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT satz, Grund FROM Protokoll"), {}, 2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The line ends in a character no cut at 255 keeps.
+        QString line = RecordLine(QStringLiteral("01"), testing_support::kSchool, c.lineLength - 1) + u'Z';
+        const core::reading::RefusedLine refused{7, QStringLiteral("01"), QStringLiteral("B01AB1"),
+                                                 QString(c.reasonLength, u'g'), line};
+        const QString reason = core::reading::RefusedLineText(refused);
+        const QStringList expected{line + u'|' + reason.left(255)};
+        ASSERT_EQ(expected.first().size(), c.lineLength + 1 + std::min<qsizetype>(reason.size(), 255));
+
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        ProtokollLog log(t.app);
+        log.add(line, reason);
+        EXPECT_EQ(log.failed(), 0) << log.lastError().toStdString();
+        EXPECT_EQ(stored(), expected);
+
+        ASSERT_TRUE(core::reading::LogRefusedLines(*t.app.db.AdminDb, {refused}, true).ok());
+        EXPECT_EQ(stored(), expected);
+    }
+}
+
 TEST_F(ReaderTest, MergeKeysFindRowsAsTheDatabaseComparesTexts)
 {
     asGymnasium(testing_support::kSchool);

@@ -262,15 +262,29 @@ platform::Status LogRefusedLines(platform::db::Database& admin, const QList<Refu
     if (replace)
         if (auto emptied = admin.execute(QStringLiteral("DELETE FROM Protokoll")); !emptied.ok())
             return emptied.error();
-    QList<QVariantList> rows;
+    QList<ProtokollRow> rows;
     rows.reserve(refused.size());
     for (const RefusedLine& r : refused)
-        rows.append({(r.text.isEmpty() ? QString::number(r.line) : r.text).left(255), RefusedLineText(r).left(255)});
-    if (!rows.isEmpty())
-        if (auto added = admin.executeMany(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"), rows);
-            !added.ok())
-            return added.error();
+        rows.append({r.text.isEmpty() ? QString::number(r.line) : r.text, RefusedLineText(r)});
+    if (const platform::Status added = WriteProtokollRows(admin, rows); !added.ok())
+        return added;
     return transaction.commit();
+}
+
+platform::Status WriteProtokollRows(platform::db::Database& admin, const QList<ProtokollRow>& rows)
+{
+    // The reason's field holds 255 characters; the line's is a memo.
+    constexpr qsizetype kReasonWidth = 255;
+    if (rows.isEmpty())
+        return {};
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const ProtokollRow& row : rows)
+        values.append({row.satz, row.grund.left(kReasonWidth)});
+    if (auto added = admin.executeMany(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"), values);
+        !added.ok())
+        return added.error();
+    return {};
 }
 
 }  // namespace core::reading

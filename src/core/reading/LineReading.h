@@ -121,11 +121,24 @@ int RefusedLineCount(const QList<RefusedLine>& refused);
 QString ClosingNotice(const QString& shownFile, int linesRead, const QString& taken,
                       const QList<RefusedLine>& refused, const QString& logFailure = {});
 
-// The refused lines into the table Protokoll of the administration database
-// (satz: the line as read, else its number; Grund: the refusal's text), in
-// one transaction; `replace` empties the table first, as a record-file
-// reading does; other readings add theirs, so that the last record-file
-// reading's log stays.
+// One row of the table Protokoll of the administration database: the line
+// and why it was not taken.
+struct ProtokollRow {
+    QString satz;
+    QString grund;
+};
+
+// The one writer of Protokoll's rows, for every reading that logs refused
+// lines: `satz` whole (a memo: a record 01 line has some 600 characters,
+// and the log is where the user finds the line as read), `Grund` cut to the
+// 255 characters its field holds. No transaction of its own: the caller's,
+// if any, holds the rows.
+platform::Status WriteProtokollRows(platform::db::Database& admin, const QList<ProtokollRow>& rows);
+
+// The refused lines into Protokoll (satz: the line as read, else its
+// number; Grund: the refusal's text), in one transaction; `replace` empties
+// the table first, as a record-file reading does; other readings add
+// theirs, so that the last record-file reading's log stays.
 platform::Status LogRefusedLines(platform::db::Database& admin, const QList<RefusedLine>& refused, bool replace);
 
 }  // namespace core::reading

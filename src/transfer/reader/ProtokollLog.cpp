@@ -1,6 +1,7 @@
 #include "transfer/reader/ProtokollLog.h"
 
 #include "core/App.h"
+#include "core/reading/LineReading.h"
 #include "platform/db/Database.h"
 
 namespace transfer::reader {
@@ -27,8 +28,7 @@ void ProtokollLog::add(const QString& line, const QString& reason)
         ++m_failed;
         return;
     }
-    const auto done = m_app.db.AdminDb->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"),
-                                                {line, reason.left(255)});
+    const platform::Status done = core::reading::WriteProtokollRows(*m_app.db.AdminDb, {{line, reason}});
     if (done.ok()) {
         ++m_added;
     } else {
