@@ -26,6 +26,14 @@ const FieldDef& RecordLayout::at(int position) const
     return m_fields[std::max(index, 0)];
 }
 
+const FieldDef* RecordLayout::find(QStringView column) const
+{
+    for (const FieldDef& field : m_fields)
+        if (!column.isEmpty() && column.compare(QStringView(field.source), Qt::CaseInsensitive) == 0)
+            return &field;
+    return nullptr;
+}
+
 QString RecordLayout::gaps() const
 {
     int next = 1;

@@ -93,6 +93,8 @@ public:
     int indexAt(int position) const;
     // The field at a position; the record's layout must have one there.
     const FieldDef& at(int position) const;
+    // The first field holding a column (case ignored); null when none does.
+    const FieldDef* find(QStringView column) const;
     // Empty when the fields follow one another without gap or overlap from
     // position 1 and end at the line length; otherwise what is wrong.
     QString gaps() const;

@@ -9,9 +9,12 @@
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
+#include "transfer/reader/SchoolRecordReader.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 
 #include <QRegularExpression>
@@ -455,6 +458,49 @@ TEST_F(TeacherReaderTest, TeacherListFile)
     EXPECT_EQ(rows(QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG, L66Satz61ID FROM Satz66 WHERE zSNR = ?"), 4),
               QStringList{QStringLiteral("CD|1|123|5")});
     EXPECT_EQ(rows(QStringLiteral("SELECT L68LEHK, L68STUFE FROM Satz68 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("AB|01")});
+}
+
+// A teacher's hours are read where the line check held them to be numbers:
+// in a file of the current version the current layout's seven characters,
+// also where record 01 declares no model; in an older file without a model
+// the five characters such files wrote.
+TEST_F(TeacherReaderTest, HoursAreReadWhereTheLineCheckFoundThem)
+{
+    struct Case {
+        const char* name;
+        const char* version;
+        QString model;  // record 01's model field
+        QString line;
+    };
+    const auto teacher = [](int length, std::initializer_list<std::pair<int, QString>> hours) {
+        QString line = RecordLine(QStringLiteral("61"), kSchool, length, {{9, QStringLiteral("AB")}, {13, QStringLiteral("Abel")}});
+        for (const auto& [position, value] : hours)
+            line.replace(position - 1, value.size(), value);
+        return line;
+    };
+    const QString seven = QStringLiteral("24.5|2|3.25");
+    const Case cases[] = {
+        {"current version, no model", "V730", QStringLiteral("  "),
+         teacher(104, {{84, QStringLiteral("0024.50")}, {91, QStringLiteral("0002.00")}, {98, QStringLiteral("0003.25")}})},
+        {"current version, hour model", "V730", QStringLiteral("45"),
+         teacher(104, {{84, QStringLiteral("0024.50")}, {91, QStringLiteral("0002.00")}, {98, QStringLiteral("0003.25")}})},
+        {"older version, no model", "V720", QStringLiteral("  "),
+         teacher(98, {{84, QStringLiteral("24.50")}, {89, QStringLiteral("02.00")}, {94, QStringLiteral("03.25")}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        values = RecordFileValues();
+        values.FileVersionCode = QString::fromLatin1(c.version);
+        TakeDeclaredModel(values, c.model);
+        EXPECT_EQ(values.FileMinutesPerUnit, 45);
+        const LayoutCheck check = values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older;
+        EXPECT_TRUE(CheckRecordLines(RecordFileText({c.line}), kSchool, check).isEmpty());
+
+        read(ReadSatz61, {c.line}, true, values.FileVersionCode);
+
+        EXPECT_EQ(rows(QStringLiteral("SELECT L61PS, L61EUNT, L61EUVD FROM Satz61 WHERE zSNR = ?"), 3), QStringList{seven});
+    }
 }
 
 // The full list import replaces the teachers, not the import log, and

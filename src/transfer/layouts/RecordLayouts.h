@@ -34,6 +34,10 @@ const RecordLayout& Record66();
 const RecordLayout& Record67();
 const RecordLayout& Record68();
 const RecordLayout& Record71();
+// The line of a teacher list (lehrer.txt without record 60): "LS", the
+// school number, a teacher's code and weekly obligation, a marker and the
+// sending software. No record the program writes, so not among All().
+const RecordLayout& TeacherList();
 
 const RecordLayout& Record81();
 const RecordLayout& Record82();

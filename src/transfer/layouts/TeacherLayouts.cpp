@@ -74,6 +74,22 @@ const RecordLayout& Record61()
     return layout;
 }
 
+// Lines of 17 and 22 characters end after the obligation or the marker; the
+// obligation is a number of the school's own model.
+const RecordLayout& TeacherList()
+{
+    static const RecordLayout layout(QStringLiteral("LS"), 62, {
+        {1, 2, u"", R::Constant, u"LS"},
+        {3, 6, u"", R::SchoolNumber},
+        {9, 4, u"L61LEHK", R::UpperText, u"", C::Upper},
+        {13, 5, u"L61PS", R::Hours, u"", C::AsCut},
+        {18, 5, u"L61SERN", R::Text, u"", C::AsCut},  // a text ending in "X" marks the teacher
+        {23, 20, u"Software", R::Text, u"", C::AsCut},
+        {43, 20, u"SoftwareVersion", R::Text, u"", C::AsCut},
+    });
+    return layout;
+}
+
 const RecordLayout& Record62()
 {
     static const RecordLayout layout = TeacherKeyLayout(u"62", u"L62LEHK", u"L62LA", u"");

@@ -349,6 +349,19 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
     return 0;
 }
 
+QString FieldText(const QString& line, const ReaderLayout& layout, const CutContext& context, const QString& column)
+{
+    int start = 9;
+    for (const ReaderField& field : layout.fields) {
+        if (field.present && !field.present(context))
+            continue;
+        if (SameColumnName(column, field.column))
+            return CutText(line, start, FieldWidth(layout, field));
+        start += FieldWidth(layout, field);
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 
 TableStore::TableStore(core::App& app, db::Database& database, TableTarget target)

@@ -145,6 +145,11 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
 // context; 0 when the column is not present.
 int FieldPosition(const ReaderLayout& layout, const CutContext& context, const QString& column);
 
+// The text of a column's field as it stands in a line of the context:
+// shorter or empty where the line ends early, empty when the column is not
+// present.
+QString FieldText(const QString& line, const ReaderLayout& layout, const CutContext& context, const QString& column);
+
 // The converted value of one field's text; an error for a text the rule
 // refuses.
 platform::Result<QVariant> ConvertField(QStringView text, Cut cut);

@@ -97,23 +97,16 @@ bool IsKeyField(const RecordLayout& layout, const FieldDef& field, LayoutCheck c
     return check == LayoutCheck::Current && layout.recordType() == u"71" && column == u"U71FACH";
 }
 
-// The teacher list's lines: code, obligation, marker, software. A line ends
-// after the obligation (17 characters), after the marker (22) or after the
-// software's version (62); a line of any other length has lost or gained
-// characters, and one of the code alone would empty the teacher's
-// obligation.
+// The teacher list's lines, by the layout its reader takes them by: the
+// code a key, the obligation a number. A line ends after the obligation
+// (17 characters), after the marker (22) or after the software's version
+// (62); a line of any other length has lost or gained characters, and one
+// of the code alone would empty the teacher's obligation.
 LineLayout TeacherListLayout()
 {
-    LineLayout layout;
-    layout.shape = LineLayout::Shape::Fixed;
-    layout.recordType = QStringLiteral("LS");
+    LineLayout layout = RecordLineLayout(layouts::TeacherList(), LayoutCheck::Current);
     layout.lengths = {17, 22, 62};
-    layout.maxLength = kLongestRecordLine;
-    layout.fields = {
-        {QStringLiteral("Schulnummer"), FieldKind::SchoolNumber, true, 3, 6, {}, {}},
-        {QStringLiteral("L61LEHK"), FieldKind::Text, true, 9, 4, {}, {}},
-        {QStringLiteral("L61PS"), FieldKind::Text, false, 13, 5, {}, NumberFault},
-    };
+    layout.minLength = 0;
     return layout;
 }
 

@@ -117,25 +117,50 @@ struct KeyValue {
     int position = 0;  // where the field starts; 0 for a filler of blanks
 };
 
+// A key field of the short layout, where the level and then the focus lead
+// its fields: its column, its text in the line (a blank added where the
+// column is wider) and where it starts.
+KeyValue ShortKey(const QString& line, const char16_t* column)
+{
+    int start = 9;
+    for (const ReaderField& field : kRecord42Short.fields) {
+        if (QStringView(field.column) == QStringView(column))
+            return {column, CutText(line, start, field.width), start};
+        start += field.width;
+    }
+    return {column, QString(), 0};
+}
+
+// A key field of the current layout, by where the layout has it, stored into
+// column; padded: a blank after it, as the column is one wider.
+KeyValue LongKey(const QString& line, int position, const char16_t* column, bool padded = false)
+{
+    const QString text = CutField(line, layouts::Record42().at(position));
+    return {column, padded ? text + u' ' : text, position};
+}
+
 // The key columns of a line and their values; a new row stores them (after
-// the code-0 rule), a merged line finds the row by them.
+// the code-0 rule), a merged line finds the row by them. The long layout's
+// key fields are those of the current layout, by the school's kind: the
+// level (9), the track or a vocational college's level (11), a Waldorf
+// school's focus (14) and the support focus (15).
 QVector<KeyValue> ReligionKeyValues(ReligionKey kind, const QString& line)
 {
     switch (kind) {
     case ReligionKey::Short:
-        return {{u"S42SL", CutText(line, 9, 3), 9}};
+        return {ShortKey(line, u"S42SL")};
     case ReligionKey::ShortWithFocus:
-        return {{u"S42SL", CutText(line, 9, 3), 9}, {u"S42FSP", CutText(line, 12, 2), 12}};
+        return {ShortKey(line, u"S42SL"), ShortKey(line, u"S42FSP")};
     case ReligionKey::CompoundPrimary:
-        return {{u"S42SL", CutText(line, 9, 2) + u' ', 9}, {u"S42SGL", CutText(line, 11, 3), 11}};
+        return {LongKey(line, 9, u"S42SL", true), LongKey(line, 11, u"S42SGL")};
     case ReligionKey::General:
-        return {{u"S42SL", CutText(line, 9, 2) + u' ', 9}};
+        return {LongKey(line, 9, u"S42SL", true)};
     case ReligionKey::Waldorf:
-        return {{u"S42FSP", CutText(line, 14, 1) + u' ', 14}};
+        return {LongKey(line, 14, u"S42FSP", true)};
     case ReligionKey::SpecialNeeds:
-        return {{u"S42FSP", CutText(line, 15, 2), 15}};
+        return {LongKey(line, 15, u"S42FSP")};
     case ReligionKey::Vocational:
-        return {{u"S42SL", CutText(line, 11, 3), 11}, {u"S42FSP", CutText(line, 15, 2), 15}};
+        return {LongKey(line, 11, u"S42SL"), LongKey(line, 15, u"S42FSP")};
     case ReligionKey::None:
         break;
     }
@@ -229,10 +254,10 @@ void ReadSchoolRow(ReaderCall& call, bool deleteFirst, const QString& table, con
 // The lines of a sheet of one row per grade (and kind). A line's key is the
 // text of its key fields as they stand in the line; replace mode takes the
 // counts as numbers, a new row of merge mode as whole numbers (a blank count
-// fails and is logged), a found row adds them.
+// fails and is logged), a found row adds them. Keys and count are cut where
+// the layout has them for the line.
 void ReadGradeRows(ReaderCall& call, bool deleteFirst, const QString& table, const ReaderLayout& layout,
-                   const QStringList& keyColumns, const std::function<Key(const QString& line)>& lineKey,
-                   const QString& countColumn, const std::function<int()>& countPositionWhenFound)
+                   const QStringList& keyColumns, const QString& countColumn)
 {
     core::App& app = call.app;
     if (!app.db.SurveyDb)
@@ -250,13 +275,15 @@ void ReadGradeRows(ReaderCall& call, bool deleteFirst, const QString& table, con
         call, layout.recordType, OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-            const Key key = lineKey(line);
+            Key key;
+            for (const QString& column : keyColumns)
+                key.append(FieldText(line, layout, context, column));
             PlainRecord row;
             if (deleteFirst) {
                 row = CutLine(line, layout, context);
             } else if (rows.finds(key)) {
                 row.schoolNumber = CutText(line, 3, 6);
-                row.set(countColumn, ConvertField(CutText(line, countPositionWhenFound(), 4), Cut::Val).value(),
+                row.set(countColumn, ConvertField(FieldText(line, layout, context, countColumn), Cut::Val).value(),
                         Merge::Add);
             } else {
                 row = CutLine(line, newInMerge, context);
@@ -406,9 +433,8 @@ void ReadSatz48(ReaderCall& call, bool deleteFirst)
     const QString& form = call.app.school.SchoolForm;
     if (form != u"G " && form != u"S " && form != u"FW")
         return;
-    ReadGradeRows(
-        call, deleteFirst, QStringLiteral("Satz48"), kRecord48, {QStringLiteral("S48JG")},
-        [](const QString& line) { return Key{CutText(line, 9, 2)}; }, QStringLiteral("S48BS"), [] { return 11; });
+    ReadGradeRows(call, deleteFirst, QStringLiteral("Satz48"), kRecord48, {QStringLiteral("S48JG")},
+                  QStringLiteral("S48BS"));
 }
 
 void ReadSatz49(ReaderCall& call, bool deleteFirst)
@@ -423,12 +449,7 @@ void ReadSatz49(ReaderCall& call, bool deleteFirst)
     const bool withKind = call.values.orNewer(u"V650");
     const QStringList keyColumns = withKind ? QStringList{QStringLiteral("S49ART"), QStringLiteral("S49JG")}
                                             : QStringList{QStringLiteral("S49JG")};
-    ReadGradeRows(
-        call, deleteFirst, QStringLiteral("Satz49"), kRecord49, keyColumns,
-        [withKind](const QString& line) {
-            return withKind ? Key{CutText(line, 9, 2), CutText(line, 11, 2)} : Key{CutText(line, 9, 2)};
-        },
-        QStringLiteral("S49AS"), [withKind] { return withKind ? 13 : 11; });
+    ReadGradeRows(call, deleteFirst, QStringLiteral("Satz49"), kRecord49, keyColumns, QStringLiteral("S49AS"));
 }
 
 }  // namespace transfer::reader

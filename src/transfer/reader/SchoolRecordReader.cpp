@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/layouts/RecordLayouts.h"
+#include "transfer/reader/HeaderRecord.h"
 
 #include <cmath>
 
@@ -169,7 +170,10 @@ int Record01ModelPosition(const core::App& app, const RecordFileValues& file, in
 void TakeDeclaredModel(RecordFileValues& file, const QString& modelField)
 {
     if (modelField.trimmed().isEmpty()) {
-        file.FileHourFieldWidth = 5;
+        // Files from before the model was declared wrote hours five wide. A
+        // file of the current version has the current layout's seven: its
+        // lines were checked against them, and are read where checked.
+        file.FileHourFieldWidth = file.isVersion(kVersion730) ? 7 : 5;
         file.FileMinutesPerUnit = 45;
     } else {
         file.FileMinutesPerUnit = static_cast<int>(db::vbaVal(modelField));

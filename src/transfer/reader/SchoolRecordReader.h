@@ -24,8 +24,9 @@ const ReaderLayout& Record01Layout();
 // full field sequence of the file's version and the line's layout places it.
 int Record01ModelPosition(const core::App& app, const RecordFileValues& file, int lineLength);
 
-// The file's model from a model field: blank gives the hour model with hour
-// fields of 5; otherwise the minutes per unit. A value that gives no whole
+// The file's model from a model field: blank gives the hour model, with
+// hour fields of 5 in a file older than the current version (of 7 in one of
+// it); otherwise the minutes per unit. A value that gives no whole
 // number of units leaves FileUnitsPerLessonHour as it was.
 void TakeDeclaredModel(RecordFileValues& file, const QString& modelField);
 

@@ -99,6 +99,20 @@ double HourValue(const core::App& app, const RecordFileValues& file, QStringView
     return rounded ? core::RoundHalfUp(value, 2) : value;
 }
 
+// The width of the teacher's identification number, as the office's
+// default data carry it where a school's own file names its software.
+int IdentificationNumberWidth()
+{
+    static const int width = [] {
+        if (const defaults::DefaultRecordLayout* teachers = defaults::DefaultLayout(QStringLiteral("61")))
+            for (const defaults::DefaultField& field : teachers->fields)
+                if (QStringView(field.column) == u"L61LIDNR")
+                    return field.width;
+        return 0;
+    }();
+    return width;
+}
+
 // The same for a number the default-data layout read.
 double HourNumber(const core::App& app, const RecordFileValues& file, double delivered)
 {
@@ -156,6 +170,12 @@ TableTarget TeacherTarget(bool deleteFirst)
 QVector<std::optional<QString>> TeacherLineKey(const QString& school, const QString& line)
 {
     return {school, CutField(line, layouts::Record61().at(9)).toUpper()};
+}
+
+// The same for a teacher list's line, by its own layout.
+QVector<std::optional<QString>> TeacherListLineKey(const QString& school, const QString& line)
+{
+    return {school, CutField(line, *layouts::TeacherList().find(u"L61LEHK")).toUpper()};
 }
 
 }  // namespace
@@ -260,7 +280,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
             // data) the new layout's identification number stands there; a
             // school's own file carries the software name instead.
             if (NewLayout(context) && !readsSoftware)
-                values.add(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
+                values.add(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), IdentificationNumberWidth()));
             // The sending software is named by the file's line that carries
             // it, not by whichever line came last.
             if (readsSoftware && software.trimmed().isEmpty() && !field(kSoftware).trimmed().isEmpty()) {
@@ -290,32 +310,40 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
     const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
     QString software, softwareVersion;
+    // The fields where the line check found them.
+    const RecordLayout& list = layouts::TeacherList();
+    const FieldDef& schoolField = list.at(3);
+    const FieldDef& codeField = *list.find(u"L61LEHK");
+    const FieldDef& obligationField = *list.find(u"L61PS");
+    const FieldDef& markerField = *list.find(u"L61SERN");
+    const FieldDef& softwareField = *list.find(u"Software");
+    const FieldDef& versionField = *list.find(u"SoftwareVersion");
     const int lines = ReadRecordRun(
         call, QStringLiteral("LS"), RunOptions{true, QStringLiteral("Lese Lehrerdaten"), {}, true}, [&] { return rows.open(); },
         [&](const QString& line) {
             PlainRecord row;
-            row.schoolNumber = CutText(line, 3, 6);
-            const double obligation = HourValue(app, file, CutView(line, 13, 5), false);
-            const bool found = !deleteFirst && rows.finds(TeacherLineKey(school, line));
+            row.schoolNumber = CutField(line, schoolField);
+            const double obligation = HourValue(app, file, CutFieldView(line, obligationField), false);
+            const bool found = !deleteFirst && rows.finds(TeacherListLineKey(school, line));
             if (found) {
                 row.set(QStringLiteral("L61PS"), obligation);
             } else {
-                row.set(QStringLiteral("L61LEHK"), CutText(line, 9, 4).trimmed().toUpper());
+                row.set(QStringLiteral("L61LEHK"), CutField(line, codeField).trimmed().toUpper());
                 row.set(QStringLiteral("L61PS"), obligation);
             }
             if (deleteFirst) {
-                // The five characters after the obligation: a text ending in
-                // "X" marks the teacher.
-                const QString marker = CutText(line, 18, 5);
+                // A marker ending in "X" marks the teacher.
+                const QString marker = CutField(line, markerField);
                 if (!marker.trimmed().isEmpty() && marker.back().toUpper() == u'X')
                     row.set(QStringLiteral("L61SERN"), marker.toUpper());
             }
-            const bool withSoftware = deleteFirst || (line.size() != 17 && line.size() != 22);
-            if (readsSoftware && withSoftware && software.trimmed().isEmpty() && !CutView(line, 23, 20).trimmed().isEmpty()) {
-                software = CutText(line, 23, 20);
-                softwareVersion = CutText(line, 43, 20);
+            // Lines that end after the obligation or the marker name no
+            // software: their field is empty.
+            if (readsSoftware && software.trimmed().isEmpty() && !CutFieldView(line, softwareField).trimmed().isEmpty()) {
+                software = CutField(line, softwareField);
+                softwareVersion = CutField(line, versionField);
             }
-            const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
+            const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherListLineKey(school, line));
             if (!stored.ok()) {
                 rows.forgetLastAdded();
                 return LineOutcome{false, stored.error().description.left(150)};

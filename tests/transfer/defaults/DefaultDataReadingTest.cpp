@@ -207,8 +207,9 @@ TEST_F(DefaultDataReadingTest, ABrokenLineKeepsTheWholeFileOut)
         for (const char* table : {"Satz02", "Satz51", "Satz61"})
             EXPECT_EQ(t.surveyCount(QString::fromLatin1(table), kSchool), 0) << table;
         EXPECT_TRUE(bookkeeping().isEmpty());
+        // The line whole, as every reading logs it.
         EXPECT_EQ(RowTexts(*t.app.db.AdminDb, u"SELECT Grund, satz FROM Protokoll"_s, {}, 2),
-                  QStringList{c.refusal + u'|' + c.line.left(255)});
+                  QStringList{c.refusal + u'|' + c.line});
     }
 
     // A UTF-8 file: the teacher's name as written.
