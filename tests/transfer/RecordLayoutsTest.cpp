@@ -100,6 +100,21 @@ TEST(RecordLayouts, EveryLayoutFillsItsLineExactly)
         EXPECT_NE(wrong->gaps(), QString()) << TypeOf(*wrong);
 }
 
+// The teacher list's line, which the line check and the reader share, is
+// laid out as the records are, but no record type of the file.
+TEST(RecordLayouts, TheTeacherListFillsItsLineAndIsNoRecordType)
+{
+    const RecordLayout& list = layouts::TeacherList();
+    EXPECT_EQ(list.gaps(), QString());
+    EXPECT_EQ(layouts::Find(list.recordType()), nullptr);
+    for (const char16_t* column : {u"L61LEHK", u"L61PS", u"L61SERN", u"Software", u"SoftwareVersion"}) {
+        ASSERT_NE(list.find(column), nullptr) << QString::fromUtf16(column).toStdString();
+        EXPECT_EQ(list.find(QString::fromUtf16(column).toLower()), list.find(column));
+    }
+    EXPECT_EQ(list.find(u"L61LNAM"), nullptr);
+    EXPECT_EQ(list.find(u""), nullptr);
+}
+
 // The writer of each record type writes the line of its layout.
 TEST(RecordLayouts, EveryWriterWritesTheLayoutOfItsRecordType)
 {
