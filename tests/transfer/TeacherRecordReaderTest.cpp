@@ -13,7 +13,9 @@
 #include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/RecordLineCheck.h"
+#include "transfer/reader/SchoolDataReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 
@@ -500,6 +502,54 @@ TEST_F(TeacherReaderTest, HoursAreReadWhereTheLineCheckFoundThem)
         read(ReadSatz61, {c.line}, true, values.FileVersionCode);
 
         EXPECT_EQ(rows(QStringLiteral("SELECT L61PS, L61EUNT, L61EUVD FROM Satz61 WHERE zSNR = ?"), 3), QStringList{seven});
+    }
+}
+
+// In a file of the current version, whose lines are checked against the
+// current layouts, every reader of the teachers and the religion sheets
+// takes each field where the current layout has it, whatever model record
+// 01 declares.
+TEST_F(TeacherReaderTest, ReadersOfACurrentFileTakeEveryFieldWhereTheLayoutHasIt)
+{
+    const std::pair<const ReaderLayout*, const transfer::RecordLayout*> pairs[] = {
+        {&Record42LongLayout(), &transfer::layouts::Record42()},  {&Record43Layout(), &transfer::layouts::Record43()},
+        {&Record61Layout(), &transfer::layouts::Record61()},      {&TeacherDetailLayout(62), &transfer::layouts::Record62()},
+        {&TeacherDetailLayout(63), &transfer::layouts::Record63()}, {&TeacherDetailLayout(64), &transfer::layouts::Record64()},
+        {&TeacherDetailLayout(65), &transfer::layouts::Record65()}, {&TeacherDetailLayout(66), &transfer::layouts::Record66()},
+        {&TeacherDetailLayout(67), &transfer::layouts::Record67()}, {&TeacherDetailLayout(68), &transfer::layouts::Record68()},
+    };
+    // Where a reader takes a column's field in a line of the context, and
+    // how wide: position and width, or 0 and 0.
+    const auto placeOf = [](const ReaderLayout& reader, const CutContext& context, QStringView column) {
+        int start = 9;
+        for (const ReaderField& field : reader.fields) {
+            if (field.present && !field.present(context))
+                continue;
+            if (column.compare(QStringView(field.column), Qt::CaseInsensitive) == 0)
+                return std::pair{start, field.width};
+            start += field.width;
+        }
+        return std::pair{0, 0};
+    };
+    for (const QString& model : {QStringLiteral("45"), QStringLiteral("01"), QStringLiteral("  ")}) {
+        RecordFileValues file;
+        file.FileVersionCode = QStringLiteral("V730");
+        TakeDeclaredModel(file, model);
+        for (const auto& [reader, current] : pairs) {
+            SCOPED_TRACE(QString(u"model '" + model + u"', record " + current->recordType()).toStdString());
+            const CutContext context{file, t.app, current->lineLength(), true, 0};
+            int fields = 0;
+            for (const transfer::FieldDef& field : current->fields()) {
+                if (field.position < 9 || field.cut == transfer::Cut::Skipped)
+                    continue;
+                ++fields;
+                EXPECT_EQ(placeOf(*reader, context, QStringView(field.source)), std::pair(field.position, field.width))
+                    << QString::fromUtf16(field.source).toStdString();
+                // The frame finds it there too.
+                EXPECT_EQ(FieldPosition(*reader, context, QString::fromUtf16(field.source)), field.position);
+            }
+            EXPECT_GT(fields, 0);
+        }
     }
 }
 

@@ -245,7 +245,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
             PlainRecord row;
             // Each column set once, in the order of the line.
             FreshRecord values(row, 16);
-            const QStringView schoolNumber = CutView(line, 3, 6);
+            const QStringView schoolNumber = CutFieldView(line, layouts::Record61().at(3));
             row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
             values.add(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
             if (spots.has(kName)) {
@@ -631,7 +631,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 // straight from the line, as cutting it would give them.
                 using enum DetailSpot;
                 spots.fit(context);
-                const QStringView schoolNumber = CutView(line, 3, 6);
+                const QStringView schoolNumber = CutFieldView(line, d.current.at(3));
                 row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
                 code = spots.view(line, kCode).trimmed().toString().toUpper();
                 // Each column set once; the parent follows below.
