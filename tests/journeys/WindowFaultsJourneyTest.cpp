@@ -9,8 +9,10 @@
 #include "imports/PupilImportMark.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/RunStamps.h"
+#include "school/SchoolMasterData.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
@@ -512,18 +514,28 @@ TEST(Journey, EscapeAtTheDepartmentReadingsQuestionChangesNothing)
         QStringList all;
         for (const char* statement : {"SELECT L61LEHK & '|' & L61LNAM & '|' & L61PS FROM Satz61 WHERE zSNR = '100002' ORDER BY L61LEHK",
                                       "SELECT U71UENR & '|' & U71ZM & '|' & U71FACH & '|' & U71WST FROM Satz71 WHERE zSNR = '100002' "
-                                      "ORDER BY U71UENR, U71ZM, U71FACH",
-                                      "SELECT B01TKUR & '|' & B01MODEL FROM Satz01 WHERE zSNR = '100002'"}) {
+                                      "ORDER BY U71UENR, U71ZM, U71FACH"}) {
             const auto column = survey.firstColumn(QString::fromLatin1(statement));
             EXPECT_TRUE(column.ok()) << statement;
             if (column.ok())
                 for (const QVariant& v : column.value())
                     all.append(v.toString());
         }
+        // The school's master record, every column.
+        auto master = survey.openRecordset(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = '100002'"));
+        EXPECT_TRUE(master.ok());
+        if (master.ok() && !master.value()->eof())
+            for (int i = 0; i < master.value()->fieldCount(); ++i)
+                all.append(master.value()->fieldName(i) + u'=' + platform::db::toText(master.value()->value(i)));
         return all;
     };
+    // The coordinates as a check writes them, in full: a load of the master
+    // data would cut them.
+    ASSERT_TRUE(school::UpdateSchoolCoordinates(j.app()).ok());
     const QStringList before = rows();
     ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(before.contains(QStringLiteral("B01KoHo=") + QString::number(j.app().school.SchoolNorthing)));
+    ASSERT_GT(j.app().school.SchoolNorthing, 9999) << "the test needs coordinates of more than four digits";
     ASSERT_TRUE(j.app().db.AdminDb->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('61 alt', 'vorher')")).ok());
     const auto log = [&] { return j.app().db.AdminDb->firstColumn(QStringLiteral("SELECT Grund & '|' & satz FROM Protokoll")).value(); };
     const QVariantList logBefore = log();
