@@ -349,7 +349,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
     return 0;
 }
 
-QString FieldText(const QString& line, const ReaderLayout& layout, const CutContext& context, const QString& column)
+QString LineFieldText(const QString& line, const ReaderLayout& layout, const CutContext& context, const QString& column)
 {
     int start = 9;
     for (const ReaderField& field : layout.fields) {

@@ -148,7 +148,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
 // The text of a column's field as it stands in a line of the context:
 // shorter or empty where the line ends early, empty when the column is not
 // present.
-QString FieldText(const QString& line, const ReaderLayout& layout, const CutContext& context, const QString& column);
+QString LineFieldText(const QString& line, const ReaderLayout& layout, const CutContext& context, const QString& column);
 
 // The converted value of one field's text; an error for a text the rule
 // refuses.

@@ -118,8 +118,7 @@ struct KeyValue {
 };
 
 // A key field of the short layout, where the level and then the focus lead
-// its fields: its column, its text in the line (a blank added where the
-// column is wider) and where it starts.
+// its fields: its column, its text in the line and where it starts.
 KeyValue ShortKey(const QString& line, const char16_t* column)
 {
     int start = 9;
@@ -277,13 +276,13 @@ void ReadGradeRows(ReaderCall& call, bool deleteFirst, const QString& table, con
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             Key key;
             for (const QString& column : keyColumns)
-                key.append(FieldText(line, layout, context, column));
+                key.append(LineFieldText(line, layout, context, column));
             PlainRecord row;
             if (deleteFirst) {
                 row = CutLine(line, layout, context);
             } else if (rows.finds(key)) {
                 row.schoolNumber = CutText(line, 3, 6);
-                row.set(countColumn, ConvertField(FieldText(line, layout, context, countColumn), Cut::Val).value(),
+                row.set(countColumn, ConvertField(LineFieldText(line, layout, context, countColumn), Cut::Val).value(),
                         Merge::Add);
             } else {
                 row = CutLine(line, newInMerge, context);
