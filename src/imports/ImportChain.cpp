@@ -1,6 +1,7 @@
 #include "imports/ImportChain.h"
 
 #include "core/App.h"
+#include "maintenance/Backup.h"
 #include "platform/ui/MessageService.h"
 
 namespace imports {
@@ -78,7 +79,8 @@ QString StoppedImportText(const platform::Error& reason, bool earlierStepsDone)
 
 void ImportChain::showStopped(core::App& app) const
 {
-    if (!stopped())
+    // A step the user cancelled has said that nothing was changed.
+    if (!stopped() || m_failure.error().number == maintenance::kImportCancelled)
         return;
     app.ui.inform(StoppedImportText(m_failure.error(), earlierStepsDone()), QStringLiteral("Datenimport"),
                   platform::ui::Icon::Warning);

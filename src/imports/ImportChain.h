@@ -41,7 +41,8 @@ public:
     bool earlierStepsDone() const { return m_recordStepsDone > 0; }
 
     // Tells the user once that the import ended early, why, and what it
-    // left: nothing changed, or the earlier steps kept.
+    // left: nothing changed, or the earlier steps kept. A step the user
+    // cancelled (maintenance::kImportCancelled) has told it already.
     void showStopped(core::App& app) const;
 
 private:

@@ -416,49 +416,45 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
         app.ui.inform(text.error().description, QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
         return text.error();
     }
-    platform::textdriver::TextTable read = platform::textdriver::parseDelimited(text.value(), format);
-    const QList<QByteArray> rawLines = platform::text::splitLines(text.value());
-
+    // Each line is split once, by the layout that checks it; the fields it
+    // checked are the fields stored.
+    const platform::textdriver::DelimitedLines lines = platform::textdriver::readDelimitedLines(text.value(), format);
     core::reading::LineLayout layout = load.layout;
-    layout.columns = read.columns;
+    layout.columns = lines.columns;
+    layout.delimiter = format.delimiter;
     AddStagingColumnRules(layout, stagingFields.value(), listed.value());
 
     StagingLoadReport report;
-    report.linesRead = int(read.rows.size() + read.rejected.size());
-    for (const auto& r : read.rejected) {
-        // A line too long is named as such, whatever else the reader saw in it.
-        const core::reading::CheckedLine checked = core::reading::CheckLine(layout, r.number, r.line);
-        if (layout.maxLength > 0 && r.line.size() > layout.maxLength && checked.refused)
-            report.refused.append(*checked.refused);
-        else
-            report.refused.append({r.number, layout.recordType, {}, r.reason, r.line});
-    }
-    QList<QStringList> kept;
-    for (qsizetype i = 0; i < read.rows.size(); ++i) {
-        const int line = i < read.rowLines.size() ? read.rowLines.at(i) : 0;
-        const QByteArray raw = line > 0 && line <= rawLines.size() ? rawLines.at(line - 1) : QByteArray();
-        const QString lineText = format.characterSet == platform::textdriver::CharacterSet::Oem
-                                     ? platform::textdriver::fromCp850(raw)
-                                     : platform::text::fromCp1252(raw);
+    report.linesRead = int(lines.lines.size());
+    report.columns = lines.columns;
+    report.delimiter = format.delimiter;
+    platform::textdriver::TextTable read;
+    read.columns = lines.columns;
+    for (const platform::textdriver::DelimitedLine& line : lines.lines) {
         const core::reading::CheckedLine checked =
-            core::reading::CheckLine(layout, line, lineText, app.school.CurrentSchoolNumber);
+            core::reading::CheckLine(layout, line.number, line.text, app.school.CurrentSchoolNumber);
         std::optional<core::reading::RefusedLine> refused = checked.refused;
         if (!refused && load.checkLine) {
-            refused = load.checkLine(read.columns, read.rows.at(i));
+            refused = load.checkLine(read.columns, checked.fields);
             if (refused) {
-                refused->line = line;
+                refused->line = line.number;
                 refused->recordType = layout.recordType;
-                refused->text = lineText;
+                refused->text = line.text;
             }
         }
         if (refused) {
             report.refused.append(*refused);
-        } else {
-            kept.append(read.rows.at(i));
-            report.rowLines.append(line);
+            continue;
         }
+        // A file without a header names its columns by their places.
+        for (qsizetype i = read.columns.size(); i < checked.fields.size(); ++i)
+            read.columns.append(QStringLiteral("F%1").arg(i + 1));
+        read.rows.append(checked.fields);
+        report.rowLines.append(line.number);
     }
-    read.rows = kept;
+    for (QStringList& row : read.rows)
+        while (row.size() < read.columns.size())
+            row.append(QString());
 
     platform::Status filled = db->beginTransaction();
     if (filled.ok()) {

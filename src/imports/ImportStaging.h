@@ -108,6 +108,10 @@ struct StagingLoadReport {
     int linesRead = 0;
     QList<int> rowLines;
     QList<core::reading::RefusedLine> refused;
+    // The columns of the file's header and its delimiter: what can still be
+    // read of a refused line (where it stands among the lines around it).
+    QStringList columns;
+    QChar delimiter = u';';
     // Why the refused lines could not be written to Protokoll; empty when
     // they were (or there were none). The closing notice tells it.
     QString logFailure;

@@ -20,6 +20,7 @@ enum class LoadOutcome {
     Cancelled,   // the user cancelled the file dialog
     NotLoaded,   // no file, a header of another kind, or mixed umlauts: nothing changed
     Failed,      // the file could not be loaded (shown); the staging table is empty
+    Declined,    // the user ended the import at a question (told that nothing changed)
 };
 
 // The layout of a line of the pupil file: Status a number that must be

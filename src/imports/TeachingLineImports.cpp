@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/files/Files.h"
+#include "platform/textdriver/DelimitedText.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherHours.h"
 #include "transfer/reader/ReaderLookups.h"
@@ -28,7 +29,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
 namespace imports {
 
@@ -143,55 +144,91 @@ std::optional<ExternDatLayout> ExternDatLayoutOfLength(int length)
     return std::nullopt;
 }
 
-StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool vocational)
+core::reading::LineLayout ExternDatLineLayout(int length, bool vocational)
 {
-    StagedRow row;
-    const bool isLong = layout == ExternDatLayout::Long;
+    core::reading::LineLayout layout;
+    layout.shape = core::reading::LineLayout::Shape::Fixed;
+    layout.lengths = {24, 27, 64, 67};
+    layout.maxLength = 67;
+    const std::optional<ExternDatLayout> kind = ExternDatLayoutOfLength(length);
+    if (!kind)
+        return layout;
+    const auto add = [&layout](const char* column, int position, int width) {
+        layout.fields.append(core::reading::FieldRule{QLatin1String(column), core::reading::FieldKind::Text, false,
+                                                      position, width, {}, {}});
+    };
+    const bool isLong = *kind == ExternDatLayout::Long;
     // From Gruppe on, the long layout stands three characters further right.
     const int shift = isLong ? 3 : 0;
     if (isLong) {
-        row.insert(QStringLiteral("Klasse"), Cut(line, 1, 6).trimmed());
-        row.insert(QStringLiteral("TKM"), Cut(line, 7, 1));
+        add("Klasse", 1, 6);
+        add("TKM", 7, 1);
     } else if (vocational) {
-        row.insert(QStringLiteral("Klasse"), Cut(line, 1, 3).trimmed());
-        row.insert(QStringLiteral("TKM"), Cut(line, 4, 1));
+        add("Klasse", 1, 3);
+        add("TKM", 4, 1);
     } else {
-        row.insert(QStringLiteral("Klasse"), Cut(line, 1, 4).trimmed());
-        row.insert(QStringLiteral("TKM"), QVariant());
+        add("Klasse", 1, 4);
     }
-    struct Field {
-        const char* column;
-        int position;
-        int width;
-    };
-    static const std::array<Field, 8> fields{{{"Gruppe", 5, 2},
-                                              {"Wstd", 7, 2},
-                                              {"Fach", 9, 4},
-                                              {"Lehrer", 13, 4},
-                                              {"Schueler", 17, 2},
-                                              {"Dummy", 19, 2},
-                                              {"Fremde", 21, 1},
-                                              {"Bildungsgang", 22, 3}}};
-    for (const Field& f : fields)
-        row.insert(QLatin1String(f.column), Cut(line, f.position + shift, f.width));
-    const bool withSoftware = line.size() == 64 || line.size() == 67;
-    row.insert(QStringLiteral("Produktname"), withSoftware ? QVariant(Cut(line, 25 + shift, 20)) : QVariant());
-    row.insert(QStringLiteral("Produktversion"), withSoftware ? QVariant(Cut(line, 45 + shift, 20)) : QVariant());
-    return row;
+    add("Gruppe", 5 + shift, 2);
+    add("Wstd", 7 + shift, 2);
+    add("Fach", 9 + shift, 4);
+    add("Lehrer", 13 + shift, 4);
+    add("Schueler", 17 + shift, 2);
+    add("Dummy", 19 + shift, 2);
+    add("Fremde", 21 + shift, 1);
+    add("Bildungsgang", 22 + shift, 3);
+    if (length == 64 || length == 67) {
+        add("Produktname", 25 + shift, 20);
+        add("Produktversion", 45 + shift, 20);
+    }
+    return layout;
 }
 
 namespace {
 
-// The layout of an Extern.dat line of one length; the fields are cut by
-// CutExternDatLine, the counts checked with the teaching units.
-core::reading::LineLayout ExternDatLengthLayout(QList<int> lengths)
+// The columns of EXTERN_DAT, in the order they are written.
+const QStringList& ExternDatColumns()
 {
-    core::reading::LineLayout layout;
-    layout.shape = core::reading::LineLayout::Shape::Fixed;
-    layout.lengths = std::move(lengths);
-    layout.maxLength = 67;
-    return layout;
+    static const QStringList columns{QStringLiteral("Klasse"),       QStringLiteral("TKM"),
+                                     QStringLiteral("Gruppe"),       QStringLiteral("Wstd"),
+                                     QStringLiteral("Fach"),         QStringLiteral("Lehrer"),
+                                     QStringLiteral("Schueler"),     QStringLiteral("Dummy"),
+                                     QStringLiteral("Fremde"),       QStringLiteral("Bildungsgang"),
+                                     QStringLiteral("Produktname"),  QStringLiteral("Produktversion")};
+    return columns;
 }
+
+// The row of a line its layout passed, from the fields the layout cut:
+// Klasse trimmed, the others as cut, a column the layout does not cut Null.
+StagedRow ExternDatRow(const core::reading::LineLayout& layout, const QStringList& fields)
+{
+    StagedRow row;
+    for (const QString& column : ExternDatColumns())
+        row.insert(column, QVariant());
+    for (qsizetype i = 0; i < layout.fields.size() && i < fields.size(); ++i) {
+        const QString& column = layout.fields.at(i).name;
+        row.insert(column, column == u"Klasse" ? fields.at(i).trimmed() : fields.at(i));
+    }
+    return row;
+}
+
+}  // namespace
+
+StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool vocational)
+{
+    // The line's length tells its layout; a line of another length is cut
+    // as the caller asks, at the length of that layout without software.
+    int length = static_cast<int>(line.size());
+    if (ExternDatLayoutOfLength(length) != layout)
+        length = layout == ExternDatLayout::Long ? 27 : 24;
+    const core::reading::LineLayout cut = ExternDatLineLayout(length, vocational);
+    QStringList fields;
+    for (const core::reading::FieldRule& rule : cut.fields)
+        fields.append(line.mid(rule.position - 1, rule.width));
+    return ExternDatRow(cut, fields);
+}
+
+namespace {
 
 // An Extern.dat row under the names of UVD's columns, for the unit check.
 StagedRow AsUvdRow(const StagedRow& row)
@@ -210,25 +247,28 @@ StagedRow AsUvdRow(const StagedRow& row)
 
 ExternDatFile ParseExternDat(const QString& text, bool vocational)
 {
-    const core::reading::LineLayout known = ExternDatLengthLayout({24, 27, 64, 67});
     QList<StagedRow> cut;
     StagingLoadReport read;
+    QStringList lineTexts;
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(u'\r'))
             line.chop(1);
+        lineTexts.append(line);
         // An empty line (also the end of the last line) carries nothing.
         if (line.isEmpty())
             continue;
         ++read.linesRead;
         const int number = static_cast<int>(i) + 1;
-        const core::reading::CheckedLine checked = core::reading::CheckLine(known, number, line);
+        // The layout of the line's length checks it and cuts its fields.
+        const core::reading::LineLayout layout = ExternDatLineLayout(static_cast<int>(line.size()), vocational);
+        const core::reading::CheckedLine checked = core::reading::CheckLine(layout, number, line);
         if (!checked.ok()) {
             read.refused.append(*checked.refused);
             continue;
         }
-        cut.append(CutExternDatLine(line, *ExternDatLayoutOfLength(static_cast<int>(line.size())), vocational));
+        cut.append(ExternDatRow(layout, checked.fields));
         read.rowLines.append(number);
     }
     QList<StagedRow> asUvd;
@@ -240,6 +280,10 @@ ExternDatFile ParseExternDat(const QString& text, bool vocational)
     ExternDatFile file;
     file.report.linesRead = read.linesRead;
     file.report.refused = units.notes;
+    // Every line not taken goes to the log as it stands in the file.
+    for (core::reading::RefusedLine& note : file.report.refused)
+        if (note.text.isEmpty() && note.line >= 1 && note.line <= lineTexts.size())
+            note.text = lineTexts.at(note.line - 1);
     const QSet<int> refused(units.refusedRows.cbegin(), units.refusedRows.cend());
     for (qsizetype i = 0; i < cut.size(); ++i) {
         if (refused.contains(static_cast<int>(i)))
@@ -253,27 +297,83 @@ ExternDatFile ParseExternDat(const QString& text, bool vocational)
 // The width of a teaching line's teacher code (U71LEHK).
 constexpr int kTeacherCodeWidth = 4;
 
+namespace {
+
+// Where a line stands among the teaching units: a main line opens a unit,
+// a follow line belongs to the unit before; of a line the reader refused
+// it may not be known.
+enum class UnitPlace { Head, Follow, Unknown };
+
+// A line with subject and teacher opens a unit (a main line, or one that
+// lost its class and is refused as such); every other line follows the
+// main line before it.
+UnitPlace PlaceOf(const QString& subject, const QString& teacher)
+{
+    return !subject.trimmed().isEmpty() && !teacher.trimmed().isEmpty() ? UnitPlace::Head : UnitPlace::Follow;
+}
+
+// What can still be read of a line the text reader refused: its fields as
+// far as they can be split (a quote never closed leaves those before it),
+// found by the file's column names. With class, subject and teacher read,
+// the line's place is theirs; a line that names its own class but ends
+// before its subject or teacher opens a unit of its own; anything else is
+// not known.
+UnitPlace PlaceOfRefusedLine(const core::reading::RefusedLine& refused, const StagingLoadReport& file)
+{
+    if (file.columns.isEmpty() || refused.text.isEmpty())
+        return UnitPlace::Unknown;
+    QStringList fields;
+    QString reason;
+    // A failed split keeps the fields before the quote that was never closed.
+    if (!platform::textdriver::splitDelimitedLine(refused.text, file.delimiter, &fields, &reason) && fields.isEmpty())
+        return UnitPlace::Unknown;
+    const auto field = [&](QStringView name) -> std::optional<QString> {
+        for (qsizetype i = 0; i < file.columns.size() && i < fields.size(); ++i)
+            if (file.columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return fields.at(i).trimmed();
+        return std::nullopt;
+    };
+    const auto klasse = field(u"Klasse");
+    const auto fach = field(u"Fach");
+    const auto lehrer = field(u"Lehrer");
+    if (klasse && fach && lehrer)
+        return PlaceOf(*fach, *lehrer);
+    if (klasse && !klasse->isEmpty())
+        return UnitPlace::Head;
+    return UnitPlace::Unknown;
+}
+
+}  // namespace
+
 UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadReport& file, bool vocational,
-                               bool namePlaceholderUnits)
+                               bool refusePlaceholderUnits)
 {
     struct Entry {
         int line = 0;
         int row = -1;  // -1: a line the text reader refused
+        UnitPlace place = UnitPlace::Unknown;
     };
     QList<Entry> entries;
     for (qsizetype i = 0; i < rows.size(); ++i)
-        entries.append({i < file.rowLines.size() ? file.rowLines.at(i) : 0, static_cast<int>(i)});
+        entries.append({i < file.rowLines.size() ? file.rowLines.at(i) : 0, static_cast<int>(i),
+                        PlaceOf(TrimmedText(col(rows.at(i), "Fach")), TrimmedText(col(rows.at(i), "Lehrer")))});
     for (const core::reading::RefusedLine& refused : file.refused)
         if (std::none_of(entries.cbegin(), entries.cend(), [&](const Entry& e) { return e.line == refused.line; }))
-            entries.append({refused.line, -1});
+            entries.append({refused.line, -1, PlaceOfRefusedLine(refused, file)});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    // A line of which nothing tells its place belongs to the unit it stands
+    // in when follow lines come after it: the unit goes whole with it, as
+    // its follow lines would otherwise land in another. Before a main line,
+    // or at the end, it is refused alone and the unit before stays.
+    UnitPlace next = UnitPlace::Head;
+    for (qsizetype k = entries.size() - 1; k >= 0; --k) {
+        Entry& e = entries[k];
+        if (e.place == UnitPlace::Unknown)
+            e.place = next == UnitPlace::Follow ? UnitPlace::Follow : UnitPlace::Head;
+        else
+            next = e.place;
+    }
 
-    auto isMain = [&](const Entry& e) {
-        if (e.row < 0)
-            return false;
-        const StagedRow& row = rows.at(e.row);
-        return LineKindOf(col(row, "Klasse"), col(row, "Fach"), col(row, "Lehrer")) == LineKind::Main;
-    };
     // The subject the builder writes for a main line.
     auto subjectCode = [&](const StagedRow& row) {
         const QVariant fach = col(row, "Fach");
@@ -286,10 +386,10 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadRe
     UvdLineCheck out;
     qsizetype start = 0;
     while (start < entries.size()) {
-        // The unit: its main line and the lines up to the next main line;
-        // the lines before the first main line are one of their own.
+        // The unit: the line that opens it and the lines up to the next
+        // one; the lines before the first main line are one of their own.
         qsizetype end = start + 1;
-        while (end < entries.size() && !isMain(entries.at(end)))
+        while (end < entries.size() && entries.at(end).place != UnitPlace::Head)
             ++end;
         QList<core::reading::RefusedLine> broken;
         for (qsizetype k = start; k < end; ++k) {
@@ -319,6 +419,10 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadRe
                                {}});
         }
         const Entry& head = entries.at(start);
+        const bool placeholder = refusePlaceholderUnits && head.row >= 0 && head.place == UnitPlace::Head
+                                 && LineKindOf(col(rows.at(head.row), "Klasse"), col(rows.at(head.row), "Fach"),
+                                               col(rows.at(head.row), "Lehrer")) == LineKind::Main
+                                 && subjectCode(rows.at(head.row)) == u"XX";
         if (!broken.isEmpty()) {
             out.notes += broken;
             QList<int> brokenLines;
@@ -335,17 +439,23 @@ UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadRe
                                           .arg(brokenLines.first()),
                                       {}});
             }
-        } else if (namePlaceholderUnits && isMain(head) && subjectCode(rows.at(head.row)) == u"XX") {
+        } else if (placeholder) {
+            // Refused like a broken unit: its lines never reach the staged
+            // rows the correction pass folds and rounds.
             out.notes.append({head.line, {}, QStringLiteral("Fach"),
                               u"„" + TrimmedText(col(rows.at(head.row), "Fach"))
                                   + u"“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen",
                               {}});
-            for (qsizetype k = start + 1; k < end; ++k)
+            out.refusedRows.append(head.row);
+            for (qsizetype k = start + 1; k < end; ++k) {
                 out.notes.append({entries.at(k).line, {}, QString(),
                                   QStringLiteral("gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile %1 und wird "
                                                  "mit ihr nicht übernommen")
                                       .arg(head.line),
                                   {}});
+                if (entries.at(k).row >= 0)
+                    out.refusedRows.append(entries.at(k).row);
+            }
         }
         start = end;
     }
@@ -612,9 +722,11 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 return TeachingImportResult::EndedEarly;
             }
             StagingLoadReport report;
+            // Only Escape at its question ends the reading here: nothing was
+            // touched, and nothing may be after it.
             if (!ImportUVDRecordFile(app, path, services, &report)) {
                 Ready(app);
-                return TeachingImportResult::EndedEarly;
+                return TeachingImportResult::Declined;
             }
             result = TeachingImportResult::Imported;
             tellLinesRead = true;
@@ -692,6 +804,11 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 const TeachingImportOutcome built = app.school.IsVocationalCollege
                                                         ? BuildUVDFromUVDFileVocational(app, builders)
                                                         : BuildUVDFromUVDFile(app, builders);
+                // Escape at the builder's question: it said that nothing
+                // changed, so neither the teachers' hours nor the school's
+                // units in "XX" are touched.
+                if (built.cancelled)
+                    return TeachingImportResult::Declined;
                 surveys::lid::UpdateTeacherWeeklyHours(app);
                 result = TeachingImportResult::Imported;
                 tellLinesRead = built.completed;
@@ -782,12 +899,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         s = emptied.ok() ? Status() : Status(emptied.error());
     }
     if (s.ok() && !file.rows.isEmpty()) {
-        static const QStringList columns{QStringLiteral("Klasse"),       QStringLiteral("TKM"),
-                                         QStringLiteral("Gruppe"),       QStringLiteral("Wstd"),
-                                         QStringLiteral("Fach"),         QStringLiteral("Lehrer"),
-                                         QStringLiteral("Schueler"),     QStringLiteral("Dummy"),
-                                         QStringLiteral("Fremde"),       QStringLiteral("Bildungsgang"),
-                                         QStringLiteral("Produktname"),  QStringLiteral("Produktversion")};
+        const QStringList& columns = ExternDatColumns();
         QList<QVariantList> values;
         values.reserve(file.rows.size());
         for (const StagedRow& row : file.rows) {

@@ -44,6 +44,9 @@ enum class TeachingImportResult {
     Cancelled,  // the file dialog was cancelled or gave no name
     EndedEarly, // a foreign school number, another file kind, mixed umlauts: nothing changed
     Failed,     // the load failed (shown); nothing was built
+    // The user ended the import at the question whether the school's lines
+    // go (Escape): told that nothing changed; nothing may run after it.
+    Declined,
 };
 
 // --- pure parts -------------------------------------------------------------
@@ -78,6 +81,13 @@ enum class ExternDatLayout { Short, Long };
 // long; none for any other length.
 std::optional<ExternDatLayout> ExternDatLayoutOfLength(int length);
 
+// The one layout of an Extern.dat line of that length, which both checks
+// the line and cuts its fields: any line longer than 67 characters or of
+// another length than 24, 27, 64 or 67 is refused; a line of one of them
+// is cut into the columns of EXTERN_DAT (the rules' names) at the places of
+// its layout. A line of another length gets no fields.
+core::reading::LineLayout ExternDatLineLayout(int length, bool vocational);
+
 // One line cut by its layout into the columns of EXTERN_DAT: Klasse
 // trimmed, the others as cut; TKM only in the long layout and, in the short
 // one, at vocational colleges (where Klasse is characters 1-3); the sending
@@ -85,9 +95,10 @@ std::optional<ExternDatLayout> ExternDatLayoutOfLength(int length);
 // not carry is Null.
 StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool vocational);
 
-// A whole Extern.dat: every line of a known length cut in its own layout,
-// empty lines passed over, a line of another length refused by its line
-// (the reading goes on). Then the teaching units are checked as those of
+// A whole Extern.dat: every line checked and cut by the layout of its
+// length (ExternDatLineLayout), empty lines passed over, a line of another
+// length refused by its line (the reading goes on); each refused line
+// keeps its text for the log. Then the teaching units are checked as those of
 // UVD.TXT are (CheckUvdTextLines: counts that are no numbers, a subject
 // without a class, a refused line), and a unit with a broken line is left
 // out whole. `rows` are the lines taken; `report` counts the lines read and
@@ -101,23 +112,29 @@ ExternDatFile ParseExternDat(const QString& text, bool vocational);
 // The lines of a UVD text file that are not built, found on its staged
 // rows (each row by its file line, as the load reports them) and the lines
 // the load refused. A count that is no number (WoStd, SchGes, and at
-// general schools SchWeibl), a line with a subject but no class (it would
-// pass for a follow line of the unit before), or a line the load refused
-// (too few fields, a field too long) refuses the whole teaching unit it
-// stands in (from its main line up to the next main line): without its main
-// line the follow lines would land in the unit before, and a unit without
-// one of its lines would be half read. A unit whose main line carries the
-// placeholder subject "XX" is named too: the import removes it after the
-// building. Every line not taken gets a note; refusedRows are the rows of
-// the broken units, which must not be built.
+// general schools SchWeibl), a teacher's code longer than its field, a line
+// with a subject but no class, or a line the load refused (too few fields,
+// a field too long) refuses the whole teaching unit it stands in: without
+// its main line the follow lines would land in the unit before, and a unit
+// without one of its lines would be half read. A line with subject and
+// teacher opens a unit (so a main line that lost its class is a unit of its
+// own); any other line follows the one before. Of a line the load refused,
+// what can still be read decides (the report's columns): class, subject
+// and teacher as for any line; a line that names its class but ends before
+// subject or teacher opens a unit of its own; a line of which nothing can
+// be read belongs to the unit before only when follow lines come after it,
+// and is otherwise refused alone. Every line not taken gets a note;
+// refusedRows are the rows of the broken units, which must not be built.
 struct UvdLineCheck {
     QList<core::reading::RefusedLine> notes;
     QList<int> refusedRows;
 };
-// namePlaceholderUnits: units in the subject "XX" are named (the UVD import
-// removes them after the building).
+// refusePlaceholderUnits: a unit whose main line carries the placeholder
+// subject "XX" is refused too (named, and its rows among refusedRows), so
+// that it is neither built nor folded into the staged rows by the
+// correction pass.
 UvdLineCheck CheckUvdTextLines(const QList<StagedRow>& rows, const StagingLoadReport& file, bool vocational,
-                               bool namePlaceholderUnits = true);
+                               bool refusePlaceholderUnits = true);
 
 // --- the imports --------------------------------------------------------------
 
@@ -134,8 +151,11 @@ platform::Result<bool> QuoteDecimalHours(const QString& path);
 // it), numbered, and only after a good load built into Satz71 by the
 // builder of the school kind, with the teachers' hours recomputed. After
 // both routes and after a cancelled dialog, the school's teaching units in
-// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits). Before
-// the building the broken units of the text file leave the staging table
+// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits). Escape
+// at the question whether the school's lines go (either route) ends the
+// import as Declined, before anything is written, the teachers' hours and
+// the "XX" units included. Before the building the broken units of the
+// text file, and its units in "XX", leave the staging table
 // (CheckUvdTextLines). An import that read the file ends by telling how
 // many teaching lines it added to the school (TeachingLinesReadNotice,
 // title "Datenimport") and which lines of the file it did not take, with

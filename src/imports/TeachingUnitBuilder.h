@@ -41,6 +41,9 @@ struct TeachingImportServices {
 // What a run left behind.
 struct TeachingImportOutcome {
     bool completed = false;   // false: ended by a message
+    // Ended by the user at the question whether the school's lines go
+    // (Escape): told that nothing changed, and nothing was.
+    bool cancelled = false;
     int lastLessonNumber = 0;
     int unitsWritten = 0;     // rows written to Satz71
 };

@@ -70,6 +70,7 @@ public:
     }
     bool ends(const Status& status) { return !status.ok() && ends(status.error()); }
     bool failed() const { return m_failed; }
+    bool cancelled() const { return m_cancelled; }
 
     // The count of the school's units and the user's choice: the first
     // unit number to hand out next, and whether the old ones go.
@@ -91,6 +92,7 @@ public:
                                              .escapeCancels = true});
         if (answer == Answer::Cancel) {
             m_app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+            m_cancelled = true;
             return std::nullopt;
         }
         if (answer == Answer::Yes) {
@@ -263,6 +265,7 @@ private:
     core::App& m_app;
     bool m_endsOnError;
     bool m_failed = false;
+    bool m_cancelled = false;
     std::unique_ptr<platform::db::Transaction> m_transaction;
     QHash<QString, int> m_sizes;
 };
@@ -316,8 +319,10 @@ TeachingImportOutcome runGeneral(core::App& app, const TeachingImportServices& s
         return emptyMessage();
 
     const auto start = run.askForStart();
-    if (!start)
+    if (!start) {
+        outcome.cancelled = run.cancelled();
         return outcome;
+    }
     core::SetStatusText(app.ui, QStringLiteral("Bilden der UVD-Einheiten"), true);
 
     UnitRunState state;
@@ -393,8 +398,10 @@ TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices
     (void)CorrectStagedTeachingLinesVocational(app, StagingTableName(v.table));
 
     const auto start = run.askForStart();
-    if (!start)
+    if (!start) {
+        outcome.cancelled = run.cancelled();
         return outcome;
+    }
     if (!v.clearsFaultyOnlyOnYes || start->deleteExisting) {
         if (const auto done = app.db.AdminDb->execute(QStringLiteral("Delete * From FehlerhafteUVD;")); !done.ok())
             if (run.ends(done.error()))

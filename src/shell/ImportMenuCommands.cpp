@@ -121,6 +121,19 @@ LoadOutcome LoadOutcomeOf(Result result)
     return LoadOutcome::Failed;
 }
 
+// The teaching import may also end at its question.
+LoadOutcome LoadOutcomeOf(imports::TeachingImportResult result)
+{
+    switch (result) {
+    case imports::TeachingImportResult::Imported: return LoadOutcome::Loaded;
+    case imports::TeachingImportResult::Cancelled: return LoadOutcome::Cancelled;
+    case imports::TeachingImportResult::EndedEarly: return LoadOutcome::NotLoaded;
+    case imports::TeachingImportResult::Declined: return LoadOutcome::Declined;
+    case imports::TeachingImportResult::Failed: break;
+    }
+    return LoadOutcome::Failed;
+}
+
 imports::TeachingLineImportServices TeachingLineServices(ShellContext& ctx, imports::ImportWindows& windows)
 {
     imports::TeachingLineImportServices services;
@@ -149,6 +162,10 @@ Status TeachingBuild(const imports::TeachingImportOutcome& outcome)
 {
     if (outcome.completed)
         return Done();
+    // The builder has said that nothing was changed: the chain stops
+    // without a word of its own.
+    if (outcome.cancelled)
+        return platform::Error{maintenance::kImportCancelled, maintenance::ImportCancelledText()};
     return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
 }
 
@@ -590,9 +607,15 @@ void TeachingFileImportCommand(ShellContext& ctx, bool surveyLevel, const Import
     if (surveyLevel)
         overview.emplace(ctx);
     imports::ImportContextOf(app).ImportSource = 3;
-    if (services.importUVDFile)
-        (void)services.importUVDFile(ctx);
-    // The class codes are brought up to date also after a cancel.
+    const LoadOutcome loaded = services.importUVDFile ? services.importUVDFile(ctx) : LoadOutcome::NotLoaded;
+    // The class codes are brought up to date also after a cancelled file
+    // dialog; not after Escape at the import's question, which has told the
+    // user that nothing changed.
+    if (loaded == LoadOutcome::Declined) {
+        if (overview)
+            overview->showAgain();
+        return;
+    }
     ImportChain chain;
     EntryPhaseNormalisation(ctx, services, chain, false);
     UpperSchoolNormalisation(ctx, services, chain);

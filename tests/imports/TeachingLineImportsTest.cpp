@@ -157,23 +157,26 @@ TEST(TeachingLineRules, ExternDatLayoutsPerLengthAndSchoolKind)
 }
 
 // Each line is cut in the layout its length tells; a line of another
-// length is refused by its line, and with it the unit it stands in, while
-// the reading goes on.
+// length is refused by its line while the reading goes on. Nothing tells
+// where such a line stood: before a main line it is refused alone, and the
+// unit before it stays.
 TEST(TeachingLineRules, ExternDatEachLineInItsOwnLayoutABadLengthRefusedByItsLine)
 {
     const QString shortLine = QStringLiteral("5a  GK 4D   MUE 2814123A");
     const QString longLine = QStringLiteral("BFS1  AGK 4D   MUE 2814123A") + QString(40, u' ');
     const QString file = shortLine + u"\r\n\r\n" + longLine + u"\r\n" + u"zu kurz\r\n" + shortLine + u"\r\n";
     const imports::ExternDatFile parsed = imports::ParseExternDat(file, false);
-    ASSERT_EQ(parsed.rows.size(), 2);  // the empty line passed over, the bad one's unit left out
+    ASSERT_EQ(parsed.rows.size(), 3);  // the empty line passed over, the bad one alone left out
     EXPECT_EQ(parsed.rows[0].value(QStringLiteral("Klasse")).toString(), QStringLiteral("5a"));
-    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("Klasse")).toString(), QStringLiteral("5a"));
+    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("Klasse")).toString(), QStringLiteral("BFS1"));
+    EXPECT_EQ(parsed.rows[2].value(QStringLiteral("Klasse")).toString(), QStringLiteral("5a"));
     EXPECT_EQ(parsed.report.linesRead, 4);
-    EXPECT_EQ(parsed.report.rowLines, (QList<int>{1, 5}));
+    EXPECT_EQ(parsed.report.rowLines, (QList<int>{1, 3, 5}));
     EXPECT_EQ(core::reading::RefusedLinesText(parsed.report.refused),
-              QStringLiteral("Zeile 3: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht "
-                             "übernommen.\r\n"
-                             "Zeile 4: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67."));
+              QStringLiteral("Zeile 4: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67."));
+    // The log keeps the line as it stands in the file.
+    ASSERT_EQ(parsed.report.refused.size(), 1);
+    EXPECT_EQ(parsed.report.refused.first().text, QStringLiteral("zu kurz"));
 
     const imports::ExternDatFile good = imports::ParseExternDat(shortLine + u"\n" + shortLine, false);
     EXPECT_EQ(good.rows.size(), 2);
@@ -319,10 +322,17 @@ TEST_F(TeachingLineImportTest, TextFileWithDecimalCommasIsRewrittenLoadedTwiceAn
               (QStringList{QStringLiteral("05a 4"), QStringLiteral("05a 1,5"), QStringLiteral("06b 2,5"), QStringLiteral("07a 2"),
                            QStringLiteral("07a ")}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll WHERE satz Like '05a*'")), 0);
-    // Built, the hours rounded to the even neighbour; the unit in "XX" went
-    // with its follow line.
-    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0002 H 05A M 2 ABE"),
-                                      QStringLiteral("0003 H 06B E 2 SCH")}));
+    // Built with the hours as the file gave them: the unit in "XX" and its
+    // follow line were refused before the correction pass, which would have
+    // folded them into one row (class 07, 28 pupils, 14 girls) and written
+    // every line's hours back rounded (1,5 and 2,5 as 2).
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0002 H 05A M 1.5 ABE"),
+                                      QStringLiteral("0003 H 06B E 2.5 SCH")}));
+    EXPECT_EQ(texts(*t.app.db.AdminDb,
+                    QStringLiteral("SELECT SatzNr & ' ' & Klasse & ' ' & WoStd & ' ' & SchGes & ' ' & SchWeibl FROM UVD "
+                                   "ORDER BY SatzNr")),
+              (QStringList{QStringLiteral("1 05a 4 28 14"), QStringLiteral("2 05a 1,5 28 14"),
+                           QStringLiteral("3 06b 2,5 26 12")}));
     EXPECT_EQ(texts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS & '|' & I20SVSVR FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {kSchool}),
               QStringList{QStringLiteral("Plan (Beispiel)|3.1")});
 
@@ -459,7 +469,7 @@ TEST_F(TeachingLineImportTest, EscapeAtTheRecordFilesQuestionChangesNothing)
 
     t.ui.queueAnswer(Answer::Cancel);
     t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V710.txt"))));
-    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Declined);
 
     ASSERT_EQ(t.ui.messages.size(), 2);
     EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
@@ -586,8 +596,11 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
 // A count that is no number, or a line the text reader refuses, keeps its
 // whole teaching unit out: without its main line the follow lines would
 // land in the unit before, and a unit without one of its lines would be
-// half read. Every line not taken is named with its field and reason, and
-// the notice counts the lines read and those not taken.
+// half read. A broken line that opens a unit of its own (subject and
+// teacher, also without its class; or its own class where the line ends
+// early) takes no unit before it along. Every line not taken is named with
+// its field and reason, and the notice counts the lines read and those not
+// taken.
 TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
 {
     const QByteArray file = "\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\"\r\n"
@@ -603,25 +616,26 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
                             "10b;;;;;5;2;0\r\n"            // 11 its follow line
                             "11a;;2;PH;NEU;22;zwei;0\r\n"  // 12 girls no number, a unit alone
                             "12a;;2;CH;NEU;22;11;0\r\n"    // 13 read
-                            "14a;;3;M;NEU;20;10;0\r\n"     // 14 the unit of line 15
+                            "14a;;3;M;NEU;20;10;0\r\n"     // 14 read: line 15 is a unit of its own
                             "14b;;2;CH;NEU\r\n"            // 15 too few fields
-                            "15a;;2;EK;NEU;20;10;0\r\n"    // 16 the unit of line 17
+                            "15a;;2;EK;NEU;20;10;0\r\n"    // 16 read: line 17 is a main line
                             ";;2;EK;NEU;20;10;0\r\n"       // 17 a subject without its class
-                            "16a;;2;KU;NEU;20;10;0\r\n"    // 18 the unit of line 19
+                            "16a;;2;KU;NEU;20;10;0\r\n"    // 18 read: line 19 is a main line
                             "16b;;2;KU;" + QByteArray(5000, 'x') + ";20;10;0\r\n"  // 19 5,000 characters
                             "18a;;1;SP;NEU;20;10;0\r\n";   // 20 read
     const QString path = t.writeFile(QStringLiteral("export/UVD.TXT"), file);
     t.ui.queueFile(path);
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
 
-    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0003 H 12A CH 2 NEU"),
-                                      QStringLiteral("0004 H 18A SP 1 NEU")}));
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0002 H 12A CH 2 NEU"),
+                                      QStringLiteral("0003 H 14A M 3 NEU"), QStringLiteral("0004 H 15A EK 2 NEU"),
+                                      QStringLiteral("0005 H 16A KU 2 NEU"), QStringLiteral("0006 H 18A SP 1 NEU")}));
     ASSERT_FALSE(t.ui.messages.isEmpty());
     for (const auto& shown : t.ui.messages)
         EXPECT_FALSE(shown.text.contains(u"Typen unverträglich")) << shown.text.toStdString();
     EXPECT_EQ(t.ui.lastMessage().text,
-              u"Aus der Datei '" + path + u"' wurden 18 Zeilen gelesen: 3 übernommen, 15 abgelehnt.\r\n"
-              u"3 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen.\r\n\r\n"
+              u"Aus der Datei '" + path + u"' wurden 18 Zeilen gelesen: 6 übernommen, 12 abgelehnt.\r\n"
+              u"6 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen.\r\n\r\n"
               u"Abgelehnte Zeilen (nicht übernommen):\r\n"
               u"Zeile 3, Feld WoStd: „x“ ist keine Zahl.\r\n"
               u"Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen.\r\n"
@@ -632,12 +646,9 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
               u"Zeile 10, Feld Fach: „XX“ ist das Platzhalterfach; die Unterrichtseinheit wird nicht übernommen.\r\n"
               u"Zeile 11: gehört zur Unterrichtseinheit im Platzhalterfach aus Zeile 10 und wird mit ihr nicht übernommen.\r\n"
               u"Zeile 12, Feld SchWeibl: „zwei“ ist keine Zahl.\r\n"
-              u"Zeile 14: gehört zur selben Unterrichtseinheit wie Zeile 15 und wird mit ihr nicht übernommen.\r\n"
               u"Zeile 15: zu wenige Felder (5 statt 8).\r\n"
-              u"Zeile 16: gehört zur selben Unterrichtseinheit wie Zeile 17 und wird mit ihr nicht übernommen.\r\n"
               u"Zeile 17, Feld Klasse: fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne Klasse "
               u"und Fach).\r\n"
-              u"Zeile 18: gehört zur selben Unterrichtseinheit wie Zeile 19 und wird mit ihr nicht übernommen.\r\n"
               u"Zeile 19: die Zeile ist 5018 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.");
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
 
@@ -649,7 +660,7 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
                                               "13a;3;D;MÜL;20;10\r\n")
                                    .toUtf8()));
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
-    EXPECT_TRUE(lessons().contains(QStringLiteral("0005 H 13A D 3 MÜL"))) << lessons().join(u", ").toStdString();
+    EXPECT_TRUE(lessons().contains(QStringLiteral("0007 H 13A D 3 MÜL"))) << lessons().join(u", ").toStdString();
 
     // When the broken units cannot be taken out of the staged lines,
     // nothing is built and nothing is told as read.
@@ -776,7 +787,7 @@ TEST_F(TeachingLineImportTest, ExternDatBrokenLinesAreNamedAndTheGoodOnesStaged)
                             "7a  GK 4D   MUE ab14123A\r\n"       // 5 pupils no number
                             "zu kurz\r\n"                          // 6 a length of no layout
                             "    GK 4D   MUE 2814123A\r\n"       // 7 a subject without its class
-                            "8a  GK 2M   ABE 2010123A\r\n"       // 8 the unit of line 9
+                            "8a  GK 2M   ABE 2010123A\r\n"       // 8 read: line 9 stands before a main line
                             "8a  GK 2M   ABE 2010123A" + QByteArray(4976, 'x') + "\r\n"  // 9 5,000 characters
                             "9a  GK 3E   SCH 2211123A\r\n";      // 10 read
     const QString path = t.writeFile(QStringLiteral("export/extern.dat"), file);
@@ -784,26 +795,32 @@ TEST_F(TeachingLineImportTest, ExternDatBrokenLinesAreNamedAndTheGoodOnesStaged)
     EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text,
-              u"Aus der Datei '" + path + u"' wurden 9 Zeilen gelesen: 3 übernommen, 6 abgelehnt.\r\n"
-              u"3 Zeilen stehen zur Übernahme in die Unterrichtsverteilung bereit.\r\n\r\n"
+              u"Aus der Datei '" + path + u"' wurden 9 Zeilen gelesen: 4 übernommen, 5 abgelehnt.\r\n"
+              u"4 Zeilen stehen zur Übernahme in die Unterrichtsverteilung bereit.\r\n\r\n"
               u"Abgelehnte Zeilen (nicht übernommen):\r\n"
               u"Zeile 4, Feld WoStd: „xx“ ist keine Zahl.\r\n"
               u"Zeile 5, Feld SchGes: „ab“ ist keine Zahl.\r\n"
               u"Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67.\r\n"
               u"Zeile 7, Feld Klasse: fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne Klasse "
               u"und Fach).\r\n"
-              u"Zeile 8: gehört zur selben Unterrichtseinheit wie Zeile 9 und wird mit ihr nicht übernommen.\r\n"
               u"Zeile 9: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 67.");
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("EXTERN.DAT einlesen"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
     EXPECT_FALSE(t.app.UserCancelled);
     EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & ' ' & Fach FROM UVD ORDER BY SatzNr")),
-              (QStringList{QStringLiteral("1 5a D   "), QStringLiteral("2 5b M   "), QStringLiteral("3 9a E   ")}));
-    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 3);
-    // The refused lines stand in the log, each with its reason.
-    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund FROM Protokoll WHERE satz = 'zu kurz'")),
-              QStringList{QStringLiteral("Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67.")});
-    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 6);
+              (QStringList{QStringLiteral("1 5a D   "), QStringLiteral("2 5b M   "), QStringLiteral("3 8a M   "),
+                           QStringLiteral("4 9a E   ")}));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 4);
+    // The refused lines stand in the log, each as it stands in the file
+    // (not its number) with its reason.
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT satz & '|' & Grund FROM Protokoll ORDER BY Grund")),
+              (QStringList{QStringLiteral("6a  GKxxD   MUE 2814123A|Zeile 4, Feld WoStd: „xx“ ist keine Zahl."),
+                           QStringLiteral("7a  GK 4D   MUE ab14123A|Zeile 5, Feld SchGes: „ab“ ist keine Zahl."),
+                           QStringLiteral("zu kurz|Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67."),
+                           QStringLiteral("    GK 4D   MUE 2814123A|Zeile 7, Feld Klasse: fehlt bei einer Zeile mit Fach (nur "
+                                          "eine weitere Lehrkraft steht ohne Klasse und Fach)."),
+                           u"8a  GK 2M   ABE 2010123A" + QString(231, u'x') + u"|Zeile 9: die Zeile ist 5000 Zeichen lang, "
+                           u"eine Zeile dieser Datei hat höchstens 67."}));
 
     // A UTF-8 file is read as UTF-8: "ä" stays "ä", and the line keeps its
     // length of 24 characters.

@@ -94,6 +94,15 @@ std::optional<RefusedLine> TooLong(const LineLayout& layout, int lineNumber, qsi
                        .arg(layout.maxLength));
 }
 
+// A line that ends in the delimiter carries empty fields past the header's
+// columns; they hold nothing and go. True when fields are still left over.
+bool TrimmedToColumns(QStringList& fields, qsizetype columns)
+{
+    while (fields.size() > columns && fields.last().isEmpty())
+        fields.removeLast();
+    return fields.size() > columns;
+}
+
 QString LengthsText(const QList<int>& lengths)
 {
     QStringList texts;
@@ -174,6 +183,10 @@ CheckedLine CheckLine(const LineLayout& layout, int lineNumber, const QString& l
         QString reason;
         if (!platform::textdriver::splitDelimitedLine(line, layout.delimiter, &out.fields, &reason)) {
             out.refused = Refusal(layout, lineNumber, {}, reason);
+        } else if (!layout.columns.isEmpty() && TrimmedToColumns(out.fields, layout.columns.size())) {
+            out.refused = Refusal(layout, lineNumber, {},
+                                  platform::textdriver::tooManyFieldsReason(int(out.fields.size()),
+                                                                           int(layout.columns.size())));
         } else {
             const int found = int(out.fields.size());
             while (out.fields.size() < layout.columns.size())

@@ -54,7 +54,8 @@ struct LineLayout {
     QString recordType;           // named in a refusal; "" where the file has none
     QChar delimiter = u';';
     // Delimited: the file's column names (from its header line), by place;
-    // a line with fewer fields than names is refused. Without names,
+    // a line with fewer fields than names is refused, and so is one with
+    // more (empty fields at its end aside). Without names,
     // `minFields` says how many fields a line needs.
     QStringList columns;
     int minFields = 0;
@@ -85,6 +86,7 @@ QString RefusedLineText(const RefusedLine& refused);
 struct CheckedLine {
     // Delimited: the line's fields in their places, a short line filled with
     // empty texts. Fixed: the fields of the layout's rules, cut as they stand.
+    // A reader stores these fields: what it checked is what it keeps.
     QStringList fields;
     std::optional<RefusedLine> refused;
     bool ok() const { return !refused; }

@@ -53,6 +53,11 @@ QString fromCp850(const QByteArray& bytes)
     return out;
 }
 
+QString tooManyFieldsReason(int fields, int columns)
+{
+    return QStringLiteral("Mehr Felder (%1) als Spalten im Dateikopf (%2)").arg(fields).arg(columns);
+}
+
 bool splitDelimitedLine(const QString& line, QChar delimiter, QStringList* fields, QString* reason)
 {
     fields->clear();
@@ -93,9 +98,9 @@ bool splitDelimitedLine(const QString& line, QChar delimiter, QStringList* field
     return true;
 }
 
-TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
+DelimitedLines readDelimitedLines(const QByteArray& bytes, const TextFormat& format)
 {
-    TextTable table;
+    DelimitedLines read;
     const QList<QByteArray> lines = text::splitLines(bytes);
     qsizetype first = 0;
     if (format.columnNamesInHeader && !lines.isEmpty()) {
@@ -108,17 +113,29 @@ TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
         for (qsizetype i = 0; i < names.size(); ++i) {
             QString name = names.at(i).trimmed();
             // The driver's name for a column without one.
-            table.columns.append(name.isEmpty() ? QStringLiteral("F%1").arg(i + 1) : name);
+            read.columns.append(name.isEmpty() ? QStringLiteral("F%1").arg(i + 1) : name);
         }
         first = 1;
     }
     for (qsizetype n = first; n < lines.size(); ++n) {
-        const QString line = decode(lines.at(n), format.characterSet);
+        QString line = decode(lines.at(n), format.characterSet);
         if (line.trimmed().isEmpty())
             continue;
+        read.lines.append({int(n) + 1, std::move(line)});
+    }
+    return read;
+}
+
+TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
+{
+    TextTable table;
+    const DelimitedLines read = readDelimitedLines(bytes, format);
+    table.columns = read.columns;
+    for (const DelimitedLine& numbered : read.lines) {
+        const QString& line = numbered.text;
+        const int number = numbered.number;
         QStringList fields;
         QString reason;
-        const int number = int(n) + 1;
         if (!splitDelimitedLine(line, format.delimiter, &fields, &reason)) {
             table.rejected.append({line, reason, number});
             continue;
@@ -132,9 +149,7 @@ TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
         while (fields.size() > table.columns.size() && fields.last().isEmpty())
             fields.removeLast();
         if (fields.size() > table.columns.size()) {
-            table.rejected.append(
-                {line, QStringLiteral("Mehr Felder (%1) als Spalten im Dateikopf (%2)").arg(fields.size()).arg(table.columns.size()),
-                 number});
+            table.rejected.append({line, tooManyFieldsReason(int(fields.size()), int(table.columns.size())), number});
             continue;
         }
         table.rowLines.append(number);

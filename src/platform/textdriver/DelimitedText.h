@@ -46,6 +46,21 @@ QString fromCp850(const QByteArray& bytes);
 // quote that is never closed.
 bool splitDelimitedLine(const QString& line, QChar delimiter, QStringList* fields, QString* reason);
 
+// A file's header and its data lines, decoded but not split: a reader
+// that checks each line against its layout splits it there, once.
+struct DelimitedLine {
+    int number = 0;  // its line number in the file, from 1
+    QString text;
+};
+struct DelimitedLines {
+    QStringList columns;  // header names, unquoted; empty without a header
+    QList<DelimitedLine> lines;  // blank lines passed over
+};
+DelimitedLines readDelimitedLines(const QByteArray& bytes, const TextFormat& format);
+
+// Why a line with more fields than the header has columns is refused.
+QString tooManyFieldsReason(int fields, int columns);
+
 // Parses a whole file's bytes.
 TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format);
 
