@@ -457,6 +457,8 @@ TEST_F(ImportMenuCommandsTest, TheTeacherTeachingAndExaminationItemsRunTheirStep
          L({"backup", "UVD 3", "entry phase", "upper school"})},
         {"UVD.txt cancelled still normalises", uvdWindow, "G ", "100001", LoadOutcome::Cancelled, true, false,
          L({"backup", "UVD 3", "entry phase"})},
+        {"UVD.txt ended at its question normalises nothing", uvdOverview, "PS", "100002", LoadOutcome::Declined, true,
+         true, L({"backup", "UVD 3"})},
         {"Extern.dat short: no backup question", externShort, "GY", "100002", LoadOutcome::Loaded, false, false,
          L({"Extern.dat 0 3", "teaching", "weekly hours", "upper school"})},
         {"Extern.dat long at a vocational college", externLong, "BK", "100005", LoadOutcome::Loaded, true, false,
@@ -782,6 +784,61 @@ TEST_F(ImportMenuCommandsTest, TheProgramsLoaderAndAFailedBuild)
     EXPECT_EQ(messageTexts(),
               QStringList{u"Datenimport: "
                           + imports::StoppedImportText(platform::Error{0, QStringLiteral("abgebrochen")}, false)});
+}
+
+// Escape at the question whether the school's teaching lines go, with the
+// program's loader and builder: the user is told once that nothing was
+// changed, and nothing is: not the lines, not the migration rows' order
+// the upper-school pass would set (class EF sorts 6 here, the pass writes
+// 1), and no later step runs.
+TEST_F(ImportMenuCommandsTest, EscapeAtTheTeachingLinesQuestionChangesNothingAndIsToldOnce)
+{
+    const ImportServices program;
+    const struct {
+        const char* name;
+        std::function<void(ShellContext&, const ImportServices&)> command;
+        const char* file;
+        QByteArray bytes;
+        bool noticeFirst;  // Extern.dat's notice of the lines read comes before the question
+    } cases[] = {
+        {"UVD.txt", [](ShellContext& c, const ImportServices& s) { shell::TeachingFileImportCommand(c, false, s); },
+         "UVD.txt", "\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\nEF;3;D;MUE;20;10\r\n", false},
+        {"Extern.dat", [](ShellContext& c, const ImportServices& s) { shell::ExternDatImportCommand(c, 0, s); },
+         "EXTERN.DAT", "EF  GK 3D   MUE 2010123A\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        school("GY", "100002");
+        t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+        t.survey(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = '100002'"));
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71FACH, U71WST) "
+                                "VALUES ('100002', '0001', 'H', '05', 'XX', 2)"));
+        t.survey(QStringLiteral("DELETE FROM Satz98 WHERE zSNR = '100002'"));
+        t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98SORT) VALUES ('100002', 'EF', 6)"));
+        ImportServices s = rec.services();
+        s.importUVDFile = program.importUVDFile;
+        s.importExternDat = program.importExternDat;
+        s.buildUVDFromExternDat = program.buildUVDFromExternDat;
+        s.normaliseUpperSchoolClasses = program.normaliseUpperSchoolClasses;
+        t.ui.queueFile(t.writeFile(u"export/" + QString::fromUtf8(c.file), c.bytes));
+        if (c.noticeFirst)
+            t.ui.queueAnswer(Answer::Ok);
+        t.ui.queueAnswer(Answer::Cancel);
+
+        c.command(ctx, s);
+
+        EXPECT_TRUE(rec.steps.isEmpty()) << rec.steps.join(u", ").toStdString();
+        const QStringList shown = messageTexts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last(), u"Datenimport: " + maintenance::ImportCancelledText());
+        EXPECT_EQ(shown.filter(QStringLiteral("Der Import wurde")).size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98SORT FROM Satz98 WHERE zSNR = '100002'")).toInt(), 6);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = '100002' AND U71FACH = 'XX'"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = '100002'")).toInt(), 1);
+    }
 }
 
 }  // namespace
