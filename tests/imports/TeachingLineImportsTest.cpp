@@ -183,6 +183,53 @@ TEST(TeachingLineRules, ExternDatEachLineInItsOwnLayoutABadLengthRefusedByItsLin
     EXPECT_TRUE(good.report.refused.isEmpty());
 }
 
+// Extern.dat's good unit "6b … E SCH" beside a broken line: a line of no
+// layout's length cannot be read, and is refused alone unless a follow
+// line of the unit comes after it; a follow line of the unit with a count
+// that is no number takes the unit along.
+TEST(TeachingLineRules, ExternDatABrokenLineTakesOnlyItsOwnUnitAlong)
+{
+    const QString first = QStringLiteral("5a  GK 4D   MUE 2814123A");
+    const QString good = QStringLiteral("6b  GK 2E   SCH 2612023A");
+    const QString team = QStringLiteral("       2    ABE     023A");  // another teacher of the unit
+    const QString last = QStringLiteral("9a  GK 1SP  NEU 2010023A");
+    ASSERT_EQ(team.size(), 24);
+    const QString longLine = QStringLiteral("7b  GK 2M   ABE 2010023A") + QString(4976, u'x');
+    const struct {
+        const char* name;
+        QStringList middle;
+        QList<int> taken;
+        const char* refused;
+    } cases[] = {
+        {"too short, another class, after", {good, QStringLiteral("7b  GK 2")}, {1, 2, 4},
+         "Zeile 3: die Zeile ist 8 Zeichen lang, erwartet werden 24, 27, 64 oder 67."},
+        {"too short, the same class, before", {QStringLiteral("6b  GK 2"), good}, {1, 3, 4},
+         "Zeile 2: die Zeile ist 8 Zeichen lang, erwartet werden 24, 27, 64 oder 67."},
+        {"5,000 characters, after", {good, longLine}, {1, 2, 4},
+         "Zeile 3: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 67."},
+        {"a team teacher of the unit with a count that is no number", {good, QString(team).replace(16, 2, QStringLiteral("xx"))},
+         {1, 4}, "Zeile 2: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen.|"
+                 "Zeile 3, Feld SchGes: „xx“ ist keine Zahl."},
+        {"unreadable before a team teacher of the unit", {good, QStringLiteral("zu kurz"), team}, {1, 5},
+         "Zeile 2: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen.|"
+         "Zeile 3: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67.|"
+         "Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3 und wird mit ihr nicht übernommen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = QStringList{first} + c.middle + QStringList{last};
+        const imports::ExternDatFile parsed = imports::ParseExternDat(lines.join(QStringLiteral("\r\n")), false);
+        EXPECT_EQ(parsed.report.rowLines, c.taken);
+        QStringList notes;
+        for (const core::reading::RefusedLine& r : parsed.report.refused) {
+            notes.append(core::reading::RefusedLineText(r));
+            // Each refused line goes to the log as it stands.
+            EXPECT_EQ(r.text, lines.at(r.line - 1));
+        }
+        EXPECT_EQ(notes.join(u'|'), QString::fromUtf8(c.refused));
+    }
+}
+
 // Only the counts the building reads refuse a unit: the girls are read at
 // general schools alone; a decimal comma and a blank count are no fault.
 TEST(TeachingLineRules, TheCountsTheBuildingReadsDecide)
@@ -674,6 +721,109 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Zeilen der Datei '" + path + u"' konnten nicht geprüft werden."))
         << t.ui.lastMessage().text.toStdString();
+}
+
+// A broken line beside the good unit "06b … E SCH": where it names its own
+// class or carries subject and teacher it is a unit of its own and the
+// good unit stays, before it or after it, of the same class or another; a
+// follow line of the unit (no subject), and a line nothing can be read of
+// that stands before a follow line of the unit, take the unit along; a line
+// nothing can be read of before a main line or at the end is refused alone.
+TEST_F(TeachingLineImportTest, ABrokenLineTakesOnlyItsOwnUnitAlong)
+{
+    const QByteArray header = "\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\"\r\n";
+    const QByteArray first = "05a;;4;D;MUE;28;14;0\r\n";  // line 2, always read
+    const QByteArray good = "06b;;2,5;E;SCH;26;12;0\r\n";
+    const QByteArray last = "09a;;1;SP;NEU;20;10;0\r\n";
+    const QString all = QStringLiteral("0001 H 05A D 4 MUE|0002 H 06B E 2.5 SCH|0003 H 09A SP 1 NEU");
+    const QString withoutGood = QStringLiteral("0001 H 05A D 4 MUE|0002 H 09A SP 1 NEU");
+    const QByteArray longLine = "08a;;2;KU;" + QByteArray(5000, 'x') + ";20;10;0\r\n";
+    const QByteArray longClass = "06b" + QByteArray(4997, 'x') + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray middle;  // the lines from line 3 on, before the last unit
+        QString lessons;
+        const char* refused;  // the notes, "|" between them
+    } cases[] = {
+        {"too short, another class, after", good + "07b;;2\r\n", all,
+         "Zeile 4: zu wenige Felder (3 statt 8)."},
+        {"too short, the same class, after", good + "06b;;2\r\n", all,
+         "Zeile 4: zu wenige Felder (3 statt 8)."},
+        {"too short, another class, before", "07b;;2\r\n" + good, all,
+         "Zeile 3: zu wenige Felder (3 statt 8)."},
+        {"too short with subject and teacher, the same class, after", good + "06b;;2;E;ABE\r\n", all,
+         "Zeile 4: zu wenige Felder (5 statt 8)."},
+        {"a main line without its class, after", good + ";;2;EK;NEU;20;10;0\r\n", all,
+         "Zeile 4, Feld Klasse: fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne Klasse und "
+         "Fach)."},
+        {"a main line without its class, before", ";;2;EK;NEU;20;10;0\r\n" + good, all,
+         "Zeile 3, Feld Klasse: fehlt bei einer Zeile mit Fach (nur eine weitere Lehrkraft steht ohne Klasse und "
+         "Fach)."},
+        {"5,000 characters, another class, after", good + longLine, all,
+         "Zeile 4: die Zeile ist 5018 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+        {"5,000 characters, the same class, no fields, after", good + longClass, all,
+         "Zeile 4: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+        {"5,000 characters, before", longLine + good, all,
+         "Zeile 3: die Zeile ist 5018 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000."},
+        {"a follow line of the unit with a count that is no number", good + "07b;;;;;abc;1;0\r\n", withoutGood,
+         "Zeile 3: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen.|"
+         "Zeile 4, Feld SchGes: „abc“ ist keine Zahl."},
+        {"a follow line cut short inside the unit", good + "07b;;;;\r\n" + ";;;;ABE;;;0\r\n", withoutGood,
+         "Zeile 3: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen.|"
+         "Zeile 4: zu wenige Felder (5 statt 8).|"
+         "Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen."},
+        {"nothing readable before a team teacher of the unit", good + ";;2\r\n" + ";;;;ABE;;;0\r\n", withoutGood,
+         "Zeile 3: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen.|"
+         "Zeile 4: zu wenige Felder (3 statt 8).|"
+         "Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen."},
+        {"nothing readable before a main line", good + ";;2\r\n", all, "Zeile 4: zu wenige Felder (3 statt 8)."},
+        {"its own unit keeps its follow lines out", good + "07b;;2\r\n" + "07c;;;;;3;1;0\r\n", all,
+         "Zeile 4: zu wenige Felder (3 statt 8).|"
+         "Zeile 5: gehört zur selben Unterrichtseinheit wie Zeile 4 und wird mit ihr nicht übernommen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.ui.messages.clear();
+        const QString path = t.writeFile(QStringLiteral("export/UVD.TXT"), header + first + c.middle + last);
+        t.ui.queueFile(path);
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        EXPECT_EQ(lessons().join(u'|'), c.lessons);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        const QString notice = t.ui.lastMessage().text;
+        const qsizetype at = notice.indexOf(QStringLiteral("Abgelehnte Zeilen (nicht übernommen):\r\n"));
+        ASSERT_GE(at, 0) << notice.toStdString();
+        EXPECT_EQ(notice.mid(at).section(QStringLiteral("\r\n"), 1).split(QStringLiteral("\r\n")).join(u'|'),
+                  QString::fromUtf8(c.refused));
+    }
+}
+
+// A unit refused with its follow line, before or after lines with half
+// hours, changes none of their values: its lines leave the staged rows
+// before the correction pass, which would fold them into one row and write
+// every line's hours back rounded.
+TEST_F(TeachingLineImportTest, ARefusedUnitChangesNoOtherLinesHours)
+{
+    const QByteArray header = "\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\n";
+    const QByteArray half = "05a;1,5;M;ABE;28;14\r\n06b;2,5;E;SCH;26;12\r\n";
+    const struct {
+        const char* name;
+        QByteArray lines;
+    } cases[] = {
+        {"a placeholder unit after", half + "07a;2;XX;ABE;25;13\r\n07a;;;;3;1\r\n"},
+        {"a placeholder unit before", "07a;2;XX;ABE;25;13\r\n07a;;;;3;1\r\n" + half},
+        {"a broken unit between", "05a;1,5;M;ABE;28;14\r\n07a;2;BI;ABE;25;x\r\n07a;;;;3;1\r\n06b;2,5;E;SCH;26;12\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.TXT"), header + c.lines));
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A M 1.5 ABE"), QStringLiteral("0002 H 06B E 2.5 SCH")}));
+        EXPECT_EQ(texts(*t.app.db.AdminDb,
+                        QStringLiteral("SELECT Klasse & ' ' & WoStd & ' ' & SchGes & ' ' & SchWeibl FROM UVD ORDER BY SatzNr")),
+                  (QStringList{QStringLiteral("05a 1,5 28 14"), QStringLiteral("06b 2,5 26 12")}));
+    }
 }
 
 TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
