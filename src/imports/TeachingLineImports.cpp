@@ -513,12 +513,15 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     if (text.ok()) {
         // Every teaching line against its layout before anything is asked
         // or written; a refused line, and the rest of its unit, is named in
-        // the closing notice and never read.
-        const QList<core::reading::RefusedLine> refused = transfer::reader::CheckRecordLines(
-            text.value(), app.school.CurrentSchoolNumber,
-            values.isVersion(transfer::reader::kVersion730) ? transfer::reader::LayoutCheck::Current
-                                                            : transfer::reader::LayoutCheck::Older,
-            {QStringLiteral("71")});
+        // the closing notice and never read. A file of an older version
+        // (the route tells it by the length of its lines) has its number
+        // fields where the reader cuts them for that version.
+        const QList<core::reading::RefusedLine> refused =
+            values.isVersion(transfer::reader::kVersion730)
+                ? transfer::reader::CheckRecordLines(text.value(), app.school.CurrentSchoolNumber,
+                                                     transfer::reader::LayoutCheck::Current, {QStringLiteral("71")})
+                : transfer::reader::CheckRecordLinesAsRead(text.value(), app.school.CurrentSchoolNumber,
+                                                           transfer::reader::Record71Layout(), values, app);
         if (report) {
             report->linesRead = static_cast<int>(
                 std::count_if(text.value().lines().cbegin(), text.value().lines().cend(),

@@ -470,6 +470,55 @@ TEST_F(TeachingLineImportTest, ABrokenRecordLineKeepsItsUnitOut)
     }
 }
 
+// A record file of an older version has its numbers where the reader cuts
+// them for that version: hours or pupils that are no number are refused by
+// their line and field, with the unit they stand in, in every version, and
+// never stored as 0.
+TEST_F(TeachingLineImportTest, ARecordFilesNumbersAreCheckedWhereItsVersionHasThem)
+{
+    const struct {
+        const char* file;
+        const char* model;
+        QString kept;  // the other unit
+    } files[] = {
+        {"UVD_V710.txt", "45", QStringLiteral("0001 H 05a D 4 MUE")},
+        {"UVD_V670.txt", "45", QStringLiteral("0001 H 05a D 4 MUE")},
+        {"UVD_V660.txt", "01", QStringLiteral("0001 H 05a D 180 MUE")},
+    };
+    const struct {
+        const char* field;
+        const char* value;
+    } faults[] = {{"U71WST", "00x3.00"}, {"U71S", "00x6"}};
+    for (const auto& f : files) {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(f.file) + " " + fault.field);
+            t.survey(QStringLiteral("DELETE FROM Satz71"));
+            storeModel(QLatin1String(f.model));
+            t.app.school.MinutesPerUnit = QLatin1String(f.model) == u"45" ? 45 : 1;
+            t.ui.messages.clear();
+            QList<QByteArray> lines = SampleImportFile(QLatin1String(f.file)).split('\n');
+            QByteArray& line = lines[3];
+            ASSERT_TRUE(line.startsWith("7110000200011 06b"));
+            // The hours end where the subject begins; the pupils follow the
+            // teacher's code.
+            const qsizetype subject = line.indexOf("M ABE");
+            const QByteArray value(fault.value);
+            if (QByteArrayView(fault.field) == "U71WST")
+                line.replace(subject - 7, 7, value);
+            else
+                line.replace(subject + 6, 4, value);
+            const QString path = t.writeFile(QStringLiteral("export/UVD.txt"), lines.join('\n'));
+            t.ui.queueFile(path);
+            EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+            EXPECT_EQ(lessons(), QStringList{f.kept});
+            ASSERT_FALSE(t.ui.messages.isEmpty());
+            EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Zeile 4, Satzart 71, Feld " + QLatin1String(fault.field) + u": „"
+                                                         + QLatin1String(fault.value) + u"“ ist keine Zahl."))
+                << t.ui.lastMessage().text.toStdString();
+        }
+    }
+}
+
 TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours)
 {
     aMinuteSchoolWithATeacherAndALine();

@@ -272,6 +272,61 @@ QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& s
     return refused;
 }
 
+LineLayout RecordLineLayoutAsRead(const RecordLayout& record, const ReaderLayout& reader, const CutContext& context)
+{
+    LineLayout layout = RecordLineLayout(record, LayoutCheck::Older);
+    int start = 9;
+    for (const ReaderField& field : reader.fields) {
+        if (field.present && !field.present(context))
+            continue;
+        const int width = FieldWidth(reader, field);
+        const QStringView column(field.column);
+        if (field.cut != Cut::Skipped && !column.isEmpty()) {
+            const qsizetype at = [&]() -> qsizetype {
+                for (qsizetype i = 0; i < record.fields().size(); ++i)
+                    if (column.compare(QStringView(record.fields().at(i).source), Qt::CaseInsensitive) == 0)
+                        return i;
+                return -1;
+            }();
+            if (at >= 0 && IsNumberField(record.fields().at(at))) {
+                core::reading::FieldRule rule{column.toString(), FieldKind::Text, false, start, width, {}, {}};
+                rule.test = NumberFault;
+                layout.fields.append(rule);
+            }
+        }
+        start += width;
+    }
+    return layout;
+}
+
+QList<RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QString& schoolNumber,
+                                          const ReaderLayout& reader, const RecordFileValues& file,
+                                          const core::App& app)
+{
+    QList<RefusedLine> refused;
+    const RecordLayout* record = layouts::Find(reader.recordType);
+    if (!record)
+        return refused;
+    // The fields stand by the file's version and the line's length: one
+    // layout per length met.
+    QHash<int, LineLayout> byLength;
+    const QStringList& lines = text.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.left(2) != reader.recordType)
+            continue;
+        const int length = static_cast<int>(line.size());
+        auto found = byLength.find(length);
+        if (found == byLength.end())
+            found = byLength.insert(length, RecordLineLayoutAsRead(*record, reader, CutContext{file, app, length, false, 0}));
+        core::reading::CheckedLine checked = core::reading::CheckLine(*found, i + 1, line, schoolNumber);
+        if (checked.refused)
+            refused.append(*checked.refused);
+    }
+    RefuseTheUnitsOfRefusedTeachingLines(lines, {reader.recordType}, refused);
+    return refused;
+}
+
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
 {
     if (core::reading::KindOfFileText(bytes) == core::reading::FileTextKind::Binary)

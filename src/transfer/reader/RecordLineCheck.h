@@ -2,6 +2,7 @@
 
 #include "core/reading/LineReading.h"
 #include "transfer/RecordLayout.h"
+#include "transfer/reader/ReaderFrame.h"
 #include "transfer/reader/RecordFileText.h"
 
 #include <QList>
@@ -37,6 +38,23 @@ core::reading::LineLayout RecordLineLayout(const RecordLayout& layout, LayoutChe
 // (the header, types no reader takes) are not checked.
 QList<core::reading::RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber,
                                                    LayoutCheck check, const QStringList& types = {});
+
+// The layout a line of a file of an older version is checked against where
+// its reader knows where that version's fields stood: what LayoutCheck::Older
+// holds it to (the school number, the length at most, the keys that never
+// moved), and the fields the writer fills as numbers at the places and
+// widths the reader cuts them for the file's version and the line's length,
+// so that what the reader reads as a number is checked as one.
+core::reading::LineLayout RecordLineLayoutAsRead(const RecordLayout& record, const ReaderLayout& reader,
+                                                 const CutContext& context);
+
+// The lines of the reader's record type in a file of an older version
+// checked against RecordLineLayoutAsRead (the layout fitted to each line's
+// length), the rest of a refused teaching line's unit refused with it as
+// CheckRecordLines does; in file order.
+QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QString& schoolNumber,
+                                                         const ReaderLayout& reader, const RecordFileValues& file,
+                                                         const core::App& app);
 
 // A record file's bytes as code page 1252: an empty file refused, a UTF-8
 // one re-encoded or refused (core::reading::AsCp1252Bytes). A file with
