@@ -50,6 +50,22 @@ QString LoadedTeachingWindow(const core::App& app)
     return {};
 }
 
+// The UVD file as a record file is read: its bytes in code page 1252, a
+// UTF-8 file re-encoded and its byte-order mark dropped (so that its first
+// line still carries the school number in characters 3-8). A file the
+// record files' reading refuses (an empty one, UTF-8 that 1252 cannot
+// hold) is the error.
+platform::Result<transfer::reader::RecordFileText> LoadUvdRecordText(const QString& path)
+{
+    const auto raw = transfer::reader::RecordFileText::readBytes(path);
+    if (!raw.ok())
+        return raw.error();
+    const auto bytes = transfer::reader::AsRecordFileBytes(raw.value(), path);
+    if (!bytes.ok())
+        return bytes.error();
+    return transfer::reader::RecordFileText::decode(bytes.value());
+}
+
 // A field of the line from a 1-based position, as cut.
 QString Cut(const QString& line, int position, int width)
 {
@@ -509,7 +525,7 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     context.ImportSource = 3;
     values.ImportSource = 3;
     values.FileHourFieldWidth = 7;
-    const auto text = transfer::reader::RecordFileText::load(path);
+    const auto text = LoadUvdRecordText(path);
     if (text.ok()) {
         // Every teaching line against its layout before anything is asked
         // or written; a refused line, and the rest of its unit, is named in
@@ -699,7 +715,11 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
         core::BusyScope busy(app.ui);
         const QString fileName = core::FileNameOfPath(path);
 
-        const auto text = transfer::reader::RecordFileText::load(path);
+        // A file the record reading refuses is looked at as it stands: the
+        // text route refuses it, or the record route names why.
+        auto text = LoadUvdRecordText(path);
+        if (!text.ok())
+            text = transfer::reader::RecordFileText::load(path);
         const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
         context.UVDFileIsRecordFile = route.recordFile;
         if (route.recordFile) {
@@ -716,7 +736,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             // The record reader cuts the lines itself and reads no schema
             // section; a failed write has been shown.
             (void)WriteSchemaSection(app, fileName, false);
-            if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {
+            const QString firstLine = text.value().lines().value(0);
+            if (firstLine.mid(2, 6) != app.school.CurrentSchoolNumber) {
                 app.ui.setBusyCursor(false);
                 app.ui.show({kForeignSchool, QStringLiteral("Achtung"), Icon::Critical});
                 if (context.StoredTimeModel != 0)

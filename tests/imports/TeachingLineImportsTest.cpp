@@ -921,6 +921,87 @@ TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
 }
 
+// The files no reader of teaching lines can take are refused whole with a
+// message naming the file, and change nothing (staged rows, the school's
+// lines); a UTF-8 file with its byte-order mark is read right, its "Ü" an
+// "Ü".
+TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
+{
+    enum Reader { UvdText, ExternDat, UvdRecord };
+    const QByteArray uvdHeader = "\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\n";
+    const QByteArray record = SampleImportFile(QStringLiteral("UVD_V710.txt"));
+    const auto utf16 = [](const QString& text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const QChar c : text) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            bytes.append(static_cast<char>(c.unicode() >> 8));
+        }
+        return bytes;
+    };
+    const QString binary = QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner "
+                                          "Importdatei stehen. Es wurde nichts eingelesen.");
+    const QString empty = QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.");
+    const struct {
+        const char* name;
+        Reader reader;
+        QByteArray bytes;
+        QString message;  // "" when the file is read
+        QString read;     // what was read: the lessons (UVD) or the staged classes (Extern.dat)
+    } cases[] = {
+        {"UVD.TXT with a NUL in a line", UvdText, uvdHeader + QByteArray("05a;4;D;M\0E;20;10\r\n", 20), binary, {}},
+        {"UVD.TXT in UTF-16", UvdText, utf16(QString::fromLatin1(uvdHeader) + u"05a;4;D;MUE;20;10\r\n"), binary, {}},
+        {"UVD.TXT of random bytes", UvdText, QByteArray("\x01\x02\x03\xFE\xFF\x10", 6), binary, {}},
+        {"UVD.TXT in UTF-8 with its mark", UvdText,
+         "\xEF\xBB\xBF" + uvdHeader + QStringLiteral("05a;4;D;MÜL;20;10\r\n").toUtf8(), {},
+         QStringLiteral("0001 H 05A D 4 MÜL")},
+        {"Extern.dat with a NUL in a line", ExternDat, QByteArray("5a  GK 4D   M\0E 2814123A\r\n", 26), binary, {}},
+        {"Extern.dat in UTF-16", ExternDat, utf16(QStringLiteral("5a  GK 4D   MUE 2814123A\r\n")), binary, {}},
+        {"Extern.dat empty", ExternDat, QByteArray(), empty, {}},
+        {"Extern.dat of blanks and breaks", ExternDat, " \r\n\r\n ", empty, {}},
+        {"Extern.dat in UTF-8 with its mark", ExternDat, "\xEF\xBB\xBF" + QStringLiteral("5ä  GK 4D   MÜL 2814123A\r\n").toUtf8(),
+         {}, QStringLiteral("5ä")},
+        {"a record file in UTF-16", UvdRecord, utf16(QString::fromLatin1(record)), binary, {}},
+        {"a record file in UTF-8 with its mark", UvdRecord, "\xEF\xBB\xBF" + record, {},
+         QStringLiteral("0001 H 05a D 4 MUE|0002 H 06b M 3 ABE")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71FACH, U71WST) VALUES (?, '0001', "
+                                "'H', '09', 'a', 'D', 2)"),
+                 {kSchool});
+        storeModel(QStringLiteral("45"));
+        t.admin(QStringLiteral("DELETE FROM UVD"));
+        t.admin(QStringLiteral("DELETE FROM EXTERN_DAT"));
+        t.admin(QStringLiteral("INSERT INTO UVD (Klasse) VALUES ('alt')"));
+        t.admin(QStringLiteral("INSERT INTO EXTERN_DAT (Klasse) VALUES ('alt')"));
+        t.ui.messages.clear();
+        const QString path = t.writeFile(c.reader == ExternDat ? QStringLiteral("export/EXTERN.DAT")
+                                                               : QStringLiteral("export/UVD.TXT"),
+                                         c.bytes);
+        t.ui.queueFile(path);
+        if (c.message.isEmpty() && c.reader != ExternDat)
+            t.ui.queueAnswer(Answer::Yes);  // the school's lines go first
+        const imports::TeachingImportResult result =
+            c.reader == ExternDat ? imports::ImportExternDat(t.app, 0) : imports::ImportUVDFile(t.app, services);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(result, imports::TeachingImportResult::EndedEarly);
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, c.message.arg(path));
+            EXPECT_EQ(lessons(), QStringList{QStringLiteral("0001 H 09a D 2 ")});
+            EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM UVD")), QStringList{QStringLiteral("alt")});
+            EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM EXTERN_DAT")),
+                      QStringList{QStringLiteral("alt")});
+            continue;
+        }
+        EXPECT_EQ(result, imports::TeachingImportResult::Imported);
+        if (c.reader == ExternDat)
+            EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM UVD")).join(u'|'), c.read);
+        else
+            EXPECT_EQ(lessons().join(u'|'), c.read);
+    }
+}
+
 TEST_F(TeachingLineImportTest, AFailedLoadBuildsNothing)
 {
     addPlaceholderUnits();
