@@ -54,6 +54,12 @@ TEST(LineReadingTest, ADelimitedLineIsTakenOrRefusedByItsFirstFault)
         {"field too long", QStringLiteral("2;05a;01.05.2012;") + longPlace + QStringLiteral(";100004"),
          QStringLiteral("Zeile 7, Feld Wohnort: „xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx“ ist mit 36 Zeichen länger "
                         "als die 35 Zeichen des Feldes.")},
+        // The line's fields are those the layout checked: a line ending in
+        // the delimiter carries empty fields past the header, one more field
+        // than the header has columns would be stored nowhere.
+        {"empty fields past the header", QStringLiteral("2;05a;01.05.2012;Köln;100004;;"), {}},
+        {"a field past the header", QStringLiteral("2;05a;01.05.2012;Köln;100004;x"),
+         QStringLiteral("Zeile 7: Mehr Felder (6) als Spalten im Dateikopf (5).")},
         {"5,000 characters", QStringLiteral("2;05a;01.05.2012;") + QString(5000, u'y') + QStringLiteral(";100004"),
          QStringLiteral("Zeile 7: die Zeile ist 5024 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.")},
     };
