@@ -451,6 +451,7 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
             read.columns.append(QStringLiteral("F%1").arg(i + 1));
         read.rows.append(checked.fields);
         report.rowLines.append(line.number);
+        report.rowTexts.append(line.text);
     }
     for (QStringList& row : read.rows)
         while (row.size() < read.columns.size())

@@ -107,6 +107,7 @@ CharsetDecision DecideCharacterSet(core::App& app, const QString& path, bool con
 struct StagingLoadReport {
     int linesRead = 0;
     QList<int> rowLines;
+    QStringList rowTexts;  // the line of each row as it stands in the file
     QList<core::reading::RefusedLine> refused;
     // The columns of the file's header and its delimiter: what can still be
     // read of a refused line (where it stands among the lines around it).

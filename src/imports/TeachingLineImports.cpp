@@ -658,6 +658,29 @@ platform::Result<QList<core::reading::RefusedLine>> RefuseBrokenUvdLines(core::A
     return check.notes;
 }
 
+// The lines the unit check refused join the load's refused lines in the
+// log, each as it stands in the file; a log that cannot be written is told
+// in the closing notice.
+void LogUnitRefusals(core::App& app, const QList<core::reading::RefusedLine>& notes, StagingLoadReport& report)
+{
+    QSet<int> logged;
+    for (const core::reading::RefusedLine& r : report.refused)
+        logged.insert(r.line);
+    QList<core::reading::RefusedLine> more;
+    for (core::reading::RefusedLine note : notes) {
+        if (logged.contains(note.line))
+            continue;
+        const qsizetype row = report.rowLines.indexOf(note.line);
+        if (note.text.isEmpty() && row >= 0 && row < report.rowTexts.size())
+            note.text = report.rowTexts.at(row);
+        more.append(note);
+    }
+    if (more.isEmpty() || !app.db.AdminDb || !report.logFailure.isEmpty())
+        return;
+    if (const Status written = core::reading::LogRefusedLines(*app.db.AdminDb, more, false); !written.ok())
+        report.logFailure = written.error().description;
+}
+
 // Tells how many teaching lines the import added to the school and, for a
 // text file, the closing notice of its lines read, taken and refused; a
 // count that fails shows its failure in place of the number.
@@ -807,6 +830,7 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 const auto refused = RefuseBrokenUvdLines(app, report);
                 if (refused.ok()) {
                     notTaken = refused.value();
+                    LogUnitRefusals(app, notTaken, report);
                     textFile = report;
                 } else {
                     app.ui.show({QStringLiteral("Die Zeilen der Datei '%1' konnten nicht geprüft werden.\n%2")

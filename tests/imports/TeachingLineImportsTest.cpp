@@ -747,6 +747,18 @@ TEST_F(TeachingLineImportTest, BrokenLinesKeepTheirUnitOutAndAreNamed)
               u"und Fach).\r\n"
               u"Zeile 19: die Zeile ist 5018 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.");
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+    // Every line not taken stands in the log as it stands in the file: those
+    // the reader refused, and those the unit check refused.
+    EXPECT_EQ(texts(*t.app.db.AdminDb,
+                    QStringLiteral("SELECT satz & '|' & Grund FROM Protokoll WHERE Left(Grund, 8) = 'Zeile 3,' OR "
+                                   "Left(Grund, 8) = 'Zeile 4:' OR Left(Grund, 9) = 'Zeile 10,' OR Left(Grund, 9) = "
+                                   "'Zeile 15:' ORDER BY Grund")),
+              (QStringList{QStringLiteral("10a;;1;XX;KLE;20;10;0|Zeile 10, Feld Fach: „XX“ ist das Platzhalterfach; die "
+                                          "Unterrichtseinheit wird nicht übernommen."),
+                           QStringLiteral("14b;;2;CH;NEU|Zeile 15: zu wenige Felder (5 statt 8)."),
+                           QStringLiteral("06a;;x;M;ABE;26;12;0|Zeile 3, Feld WoStd: „x“ ist keine Zahl."),
+                           QStringLiteral("06b;;;;;3;1;0|Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3 und "
+                                          "wird mit ihr nicht übernommen.")}));
 
     // A UTF-8 file is read as UTF-8: the teacher "MÜL" stays "MÜL".
     t.ui.messages.clear();
