@@ -48,6 +48,15 @@ platform::Status LeaverBuildStatus(LeaverBuildOutcome outcome)
     return {};
 }
 
+platform::Status TeachingBuildStatus(const TeachingImportOutcome& outcome)
+{
+    if (outcome.completed)
+        return {};
+    if (outcome.cancelled)
+        return platform::Error{maintenance::kImportCancelled, maintenance::ImportCancelledText()};
+    return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
+}
+
 void ImportChain::run(const std::function<platform::Status()>& step)
 {
     if (stopped() || !step)

@@ -2,6 +2,7 @@
 
 #include "imports/ClassBuilder.h"
 #include "imports/LeaverBuilders.h"
+#include "imports/TeachingUnitBuilder.h"
 #include "platform/base/Result.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ namespace imports {
 // that were not open are failures that stop the chain.
 platform::Status ClassBuildStatus(ClassBuildOutcome outcome);
 platform::Status LeaverBuildStatus(LeaverBuildOutcome outcome);
+// A teaching build that ended by its own message stops the chain; one the
+// user cancelled at its question (it said that nothing changed) stops it
+// with maintenance::kImportCancelled, of which the chain says nothing more.
+platform::Status TeachingBuildStatus(const TeachingImportOutcome& outcome);
 
 class ImportChain {
 public:

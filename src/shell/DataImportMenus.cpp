@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/StatusLine.h"
+#include "imports/ImportChain.h"
 #include "imports/ImportTable.h"
 #include "imports/TeachingUnitBuilder.h"
 #include "plausi/data/SurveyWindowReader.h"
@@ -40,11 +41,10 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const imports::Defa
 imports::ImportTakeOverServices ProgramTakeOverServices(ShellContext& ctx)
 {
     imports::ImportTakeOverServices services;
-    // A teaching build that ended by its own message stops the take-over.
+    // A teaching build that ended by its own message stops the take-over;
+    // one cancelled at its question stops it without a second word.
     const auto teaching = [](const imports::TeachingImportOutcome& outcome) -> platform::Status {
-        if (outcome.completed)
-            return {};
-        return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
+        return imports::TeachingBuildStatus(outcome);
     };
     services.BuildUVDFromUVDFile = [&ctx, teaching](core::App& app) {
         return teaching(imports::BuildUVDFromUVDFile(app, TeachingServices(ctx)));

@@ -160,13 +160,7 @@ Status VocationalClassBuild(core::App& app)
 
 Status TeachingBuild(const imports::TeachingImportOutcome& outcome)
 {
-    if (outcome.completed)
-        return Done();
-    // The builder has said that nothing was changed: the chain stops
-    // without a word of its own.
-    if (outcome.cancelled)
-        return platform::Error{maintenance::kImportCancelled, maintenance::ImportCancelledText()};
-    return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
+    return imports::TeachingBuildStatus(outcome);
 }
 
 using imports::ImportChain;

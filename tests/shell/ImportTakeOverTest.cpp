@@ -5,6 +5,7 @@
 #include "imports/ImportChain.h"
 #include "imports/ImportContext.h"
 #include "imports/PupilImportMark.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "shell/DataImportMenus.h"
 #include "shell/MainMenuTree.h"
@@ -357,6 +358,36 @@ TEST_F(ImportTakeOverTest, TheProgramsBuilderThatIsCancelledOrFailsStopsTheLater
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(t.ui.pendingAnswers(), 0);
     }
+}
+
+// Escape at the teaching build's question whether the school's lines go:
+// the builder says that nothing was changed, the take-over stops there
+// without a second notice, and no pass after it runs.
+TEST_F(ImportTakeOverTest, EscapeAtTheTeachingQuestionStopsTheTakeOverWithOneNotice)
+{
+    SetSchoolForm(t.app.school, u"GY"_s);
+    windows.loaded.append(u"frmImportTabelle"_s);
+    table(1, 3);
+    clear(u"Satz71"_s);
+    t.survey(u"INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71FACH, U71WST) VALUES (?, '0001', 'H', '05', 'D', 2)"_s,
+             {school()});
+    t.admin(u"DELETE FROM UVD"_s);
+    t.admin(u"INSERT INTO UVD (Klasse, WoStd, Fach, Lehrer, SchGes, SchWeibl) VALUES ('EF', '3', 'M', 'ABE', '20', '10')"_s);
+    ImportTakeOverServices services = recording();
+    services.BuildUVDFromUVDFile = shell::ProgramTakeOverServices(ctx).BuildUVDFromUVDFile;
+    t.ui.queueAnswer(platform::ui::Answer::Cancel);
+
+    const platform::Status done = imports::TakeOverImportedRows(t.app, windows, services);
+
+    EXPECT_EQ(done.error().number, maintenance::kImportCancelled);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u", "_s).toStdString();
+    QStringList shown;
+    for (const auto& m : t.ui.messages)
+        shown.append(m.text);
+    EXPECT_EQ(shown, (QStringList{u"Sollen bereits vorhandene UVD-Daten gelöscht werden?"_s,
+                                  maintenance::ImportCancelledText()}));
+    EXPECT_EQ(t.surveyValue(u"SELECT Count(*) & '|' & Max(U71FACH) FROM Satz71 WHERE zSNR = ?"_s, {school()}).toString(),
+              u"1|D"_s);
 }
 
 // Sort keys that cannot be set before a window is read again are shown
