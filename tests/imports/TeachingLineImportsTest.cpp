@@ -959,6 +959,7 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
         QByteArray bytes;
         QString message;  // "" when the file is read
         QString read;     // what was read: the lessons (UVD) or the staged classes (Extern.dat)
+        const char* named = "";  // a line the closing notice names
     } cases[] = {
         {"UVD.TXT with a NUL in a line", UvdText, uvdHeader + QByteArray("05a;4;D;M\0E;20;10\r\n", 20), binary, {}},
         {"UVD.TXT in UTF-16", UvdText, utf16(QString::fromLatin1(uvdHeader) + u"05a;4;D;MUE;20;10\r\n"), binary, {}},
@@ -973,6 +974,11 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
         {"Extern.dat in UTF-8 with its mark", ExternDat, "\xEF\xBB\xBF" + QStringLiteral("5ä  GK 4D   MÜL 2814123A\r\n").toUtf8(),
          {}, QStringLiteral("5ä")},
         {"a record file in UTF-16", UvdRecord, utf16(QString::fromLatin1(record)), binary, {}},
+        // A NUL in a teacher's code: the line is refused with its unit, the
+        // other unit read.
+        {"a record file with a NUL in a line", UvdRecord, QByteArray(record).replace("M ABE", QByteArray("M A\0E", 5)), {},
+         QStringLiteral("0001 H 05a D 4 MUE"),
+         "Zeile 4, Satzart 71: die Zeile enthält ein Nullzeichen (NUL), das in keiner Importdatei steht."},
         {"a record file in UTF-8 with its mark", UvdRecord, "\xEF\xBB\xBF" + record, {},
          QStringLiteral("0001 H 05a D 4 MUE|0002 H 06b M 3 ABE")},
     };
@@ -1011,6 +1017,10 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
             EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM UVD")).join(u'|'), c.read);
         else
             EXPECT_EQ(lessons().join(u'|'), c.read);
+        if (*c.named) {
+            ASSERT_FALSE(t.ui.messages.isEmpty());
+            EXPECT_TRUE(t.ui.lastMessage().text.contains(QString::fromUtf8(c.named))) << t.ui.lastMessage().text.toStdString();
+        }
     }
 }
 
