@@ -1114,14 +1114,14 @@ TEST_F(TeachingLineImportTest, ExternDatBrokenLinesAreNamedAndTheGoodOnesStaged)
                            QStringLiteral("4 9a E   ")}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 4);
     // The refused lines stand in the log, each as it stands in the file
-    // (not its number) with its reason.
+    // (not its number, and whole however long) with its reason.
     EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT satz & '|' & Grund FROM Protokoll ORDER BY Grund")),
               (QStringList{QStringLiteral("6a  GKxxD   MUE 2814123A|Zeile 4, Feld WoStd: „xx“ ist keine Zahl."),
                            QStringLiteral("7a  GK 4D   MUE ab14123A|Zeile 5, Feld SchGes: „ab“ ist keine Zahl."),
                            QStringLiteral("zu kurz|Zeile 6: die Zeile ist 7 Zeichen lang, erwartet werden 24, 27, 64 oder 67."),
                            QStringLiteral("    GK 4D   MUE 2814123A|Zeile 7, Feld Klasse: fehlt bei einer Zeile mit Fach (nur "
                                           "eine weitere Lehrkraft steht ohne Klasse und Fach)."),
-                           u"8a  GK 2M   ABE 2010123A" + QString(231, u'x') + u"|Zeile 9: die Zeile ist 5000 Zeichen lang, "
+                           u"8a  GK 2M   ABE 2010123A" + QString(4976, u'x') + u"|Zeile 9: die Zeile ist 5000 Zeichen lang, "
                            u"eine Zeile dieser Datei hat höchstens 67."}));
 
     // A UTF-8 file is read as UTF-8: "ä" stays "ä", and the line keeps its
