@@ -6,6 +6,7 @@
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,71 @@ TEST_F(TeachingReaderTest, WrittenLessonsComeBack)
         read(QStringLiteral("V730"), lines);
         EXPECT_EQ(rows(query, 14), before);
         EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    }
+}
+
+// The writer leaves the subject blank on a team-teaching line at every
+// school, on a pupil line at most school forms, and on any line whose
+// subject is not stored: the line check of a current file takes all of
+// them, and the reader stores them without a subject. A line that breaks
+// its layout still keeps its unit out.
+TEST_F(TeachingReaderTest, LinesWithoutASubjectPassTheLineCheck)
+{
+    struct Case {
+        const char* name;
+        void (TeachingReaderTest::*school)(const QString&);
+        const char* school_number;
+        QVariant pupilLineSubject;  // as the teaching window stores it
+        QVariant mainLineSubject;
+        const char* stored;         // U71ZM and U71FACH of the lines read back
+    };
+    const Case cases[] = {
+        {"vocational college", &TeachingReaderTest::asVocationalCollege, "100005", QVariant(), QStringLiteral("D"), "H D,F ,T "},
+        {"adult-education college", &TeachingReaderTest::asAdultEducationCollege, "100006", QVariant(),
+         QStringLiteral("D"), "H D,F ,T "},
+        {"gymnasium", &TeachingReaderTest::asGymnasium, "100002", QStringLiteral("D"), QStringLiteral("D"), "H D,F D,T "},
+        {"a main line without subject", &TeachingReaderTest::asGymnasium, "100002", QStringLiteral("D"), QVariant(),
+         "H ,F D,T "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString school = QString::fromLatin1(c.school_number);
+        (this->*c.school)(school);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71XYKL, U71WST, U71FACH, U71LEHK, U71S, "
+            "U71SW) VALUES (?, '0001', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        t.survey(insert, {school, QStringLiteral("2"), QStringLiteral("H"), QStringLiteral("11"), QStringLiteral("a"),
+                          QStringLiteral("11a"), 3, c.mainLineSubject, QStringLiteral("MUE"), 25, 12});
+        t.survey(insert, {school, QStringLiteral("3"), QStringLiteral("F"), QStringLiteral("11"), QStringLiteral("b"),
+                          QStringLiteral("11b"), QVariant(), c.pupilLineSubject, QVariant(), 5, 2});
+        t.survey(insert, {school, QStringLiteral("6"), QStringLiteral("T"), QVariant(), QVariant(), QVariant(), 3,
+                          QVariant(), QStringLiteral("ABC"), QVariant(), QVariant()});
+        const QStringList lines = writeOne(testing_support::writerOf("71"));
+        ASSERT_EQ(lines.size(), 3);
+
+        const RecordFileText text(lines);
+        const QList<core::reading::RefusedLine> refused = CheckRecordLines(text, school, LayoutCheck::Current);
+        EXPECT_TRUE(refused.isEmpty()) << core::reading::RefusedLinesText(refused).toStdString();
+
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        rejected.clear();
+        read(QStringLiteral("V730"), lines, true);
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                            QStringLiteral("SELECT U71ZM & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? "
+                                                           "ORDER BY U71KOPN"),
+                                            {school}, 1)
+                      .join(u','),
+                  QString::fromLatin1(c.stored));
+
+        // Hours that are no number on the team line: that line is refused,
+        // and its unit with it.
+        QStringList broken = lines;
+        broken[2].replace(31, 7, QStringLiteral("00x0.00"));
+        const QList<core::reading::RefusedLine> unit =
+            CheckRecordLines(RecordFileText(broken), school, LayoutCheck::Current);
+        EXPECT_EQ(core::reading::RefusedLineCount(unit), 3) << core::reading::RefusedLinesText(unit).toStdString();
     }
 }
 

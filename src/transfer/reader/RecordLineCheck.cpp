@@ -87,14 +87,15 @@ bool IsNumberField(const FieldDef& field)
 
 // The fields that name a line's row: a teacher's code and a class's key at
 // the start of the line (where they stood in every version), an address's
-// key letter, a teaching line's subject.
-bool IsKeyField(const RecordLayout& layout, const FieldDef& field, LayoutCheck check)
+// key letter. A teaching line's subject is none: a team-teaching line, and a
+// pupil line at most school forms, are written without one, and a main line
+// may lack it too; the reader takes any subject but the placeholder "XX".
+bool IsKeyField(const FieldDef& field)
 {
     const QStringView column(field.source);
-    if (field.position == 9
-        && (column.endsWith(u"LEHK") || column.endsWith(u"KLAK") || column.endsWith(u"KLAKX") || column == u"B02MERKMAL"))
-        return true;
-    return check == LayoutCheck::Current && layout.recordType() == u"71" && column == u"U71FACH";
+    return field.position == 9
+           && (column.endsWith(u"LEHK") || column.endsWith(u"KLAK") || column.endsWith(u"KLAKX")
+               || column == u"B02MERKMAL");
 }
 
 // The teacher list's lines, by the layout its reader takes them by: the
@@ -233,7 +234,7 @@ LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
         const QString column = QString::fromUtf16(field.source);
         if (field.position < 9 || column.isEmpty())
             continue;
-        const bool key = IsKeyField(record, field, check);
+        const bool key = IsKeyField(field);
         const bool number = check == LayoutCheck::Current && IsNumberField(field);
         if (!key && !number)
             continue;
