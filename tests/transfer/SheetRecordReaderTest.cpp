@@ -352,6 +352,13 @@ TEST_F(SheetRoundTripTest, VocationalAndHospitalSheetsComeBack)
                             "VALUES (?, '0101A', 'A', '05111000', 6, 'Düsseldorf', 'FOS11', 1)"), {kBk});
     t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98TK, X98PER, X98ZG, X98SIE, X98NDVS, X98Satz81ID) "
                             "VALUES (?, '0101A', 'FOS11', 'A', 4, 1, 2, 3, 1)"), {kBk});
+    // A class without a part class: its key is its number alone, which the
+    // writer puts out with blanks before the last two digits ("01  02").
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL, K81SORT) VALUES (2, ?, '0102', '', 'HBFS', 2)"), {kBk});
+    t.survey(QStringLiteral("INSERT INTO Satz96 (zSNR, X96KLAKX, X96TK, X96GMKZ, X96S, X96AO, X96XYKL, X96Satz81ID) "
+                            "VALUES (?, '0102', '', '05111000', 3, 'Düsseldorf', 'HBFS', 2)"), {kBk});
+    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98TK, X98PER, X98ZG, X98SIE, X98NDVS, X98Satz81ID) "
+                            "VALUES (?, '0102', 'HBFS', '', 2, 0, 1, 1, 2)"), {kBk});
     t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM, X97INTMB, X97INTW, X97INTWB, X97INTN, X97INTNB, X97Major) "
                             "VALUES (?, '1', 7, 5, 0, 0, 0, 0, '24')"), {kBk});
     expectRoundTrip(written({"96", "97", "98"}), {

@@ -220,7 +220,10 @@ void ReadSatz96(ReaderCall& call, bool deleteFirst)
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord96, context);
             // The key as the line holds it; the files of V640 to V660 lack the leading "0".
-            QString key = CutText(line, 9, DetailClassKeyWidth(call.values)).trimmed();
+            // The writer puts blanks between a class of four characters and
+            // its two last digits ("0002" is written "00  02"): they are no
+            // part of the class's key.
+            QString key = CutText(line, 9, DetailClassKeyWidth(call.values)).trimmed().remove(u' ');
             if (call.values.orNewer(u"V640") && call.values.olderThan(u"V670"))
                 key.prepend(u'0');
             const QString partClass = key.mid(4);
@@ -267,8 +270,11 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
             const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
             const Key lineKey{key.key.trimmed()};
             row.set(QStringLiteral("X98KLAKX"), key.key, Merge::NewRowOnly);
+            // A vocational class's key is its four-digit number and its part
+            // class: a class without one has none (its number's last digit
+            // is no part class).
             if (vocational && call.values.RecordFileImportActive)
-                row.set(QStringLiteral("X98TK"), key.key.right(1), Merge::Set);
+                row.set(QStringLiteral("X98TK"), key.key.trimmed().mid(4), Merge::Set);
             // A row without its class is not stored, new or merged.
             QVariant parent;
             if (rows.finds(lineKey)) {
