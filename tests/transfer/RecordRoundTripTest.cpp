@@ -23,6 +23,25 @@
 #include "transfer/reader/SheetRecordReaders.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 #include "transfer/reader/TeachingRecordReader.h"
+#include "imports/DepartmentDataImport.h"
+#include "platform/base/Text.h"
+#include "platform/ini/IniFile.h"
+#include "school/AttachedSchoolForms.h"
+#include "school/SchoolMasterData.h"
+#include "surveys/lid/TeacherHours.h"
+#include "support/LargeVocationalCollege.h"
+#include "support/SampleSurveyRows.h"
+#include "transfer/DeliveryFileReading.h"
+#include "transfer/RecordFile.h"
+#include "transfer/reader/DepartmentDataReading.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -395,5 +414,417 @@ INSTANTIATE_TEST_SUITE_P(EveryRecordType, RecordRoundTrip, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<RoundTrip>& info) {
                              return std::string("Record") + info.param.type;
                          });
+
+// --- whole schools ------------------------------------------------------------
+//
+// A school's own files read back: the department file read in replace mode
+// (both delete questions answered Yes) and the delivery file read by the
+// office, each written again afterwards. Every line of the first file is
+// taken, the second file is the first byte for byte and every table of the
+// school holds what it held. The schools are the demo installation's, with
+// what a survey year adds to them (a comment, a contact person and a
+// teaching unit of every line kind), and the large generated schools.
+namespace whole_school {
+
+using namespace Qt::StringLiterals;
+
+enum class Filled { Demo, LargeCollege, LargeComprehensive };
+
+struct SchoolCase {
+    const char* name;
+    const char* school;
+    Filled filled;
+    // The line kinds of its teaching lines (character 13 of record 71).
+    const char* lineKinds;
+};
+
+// Columns a reading does not give back as stored, with their reason.
+const QHash<QString, QString>& NotCarried()
+{
+    static const QHash<QString, QString> columns{
+        // Running ids are handed out anew (largest of the table + 1), and the
+        // detail rows name their parents by the new ids; the keys the lines
+        // carry (teacher code, class key) tie them together.
+        {QStringLiteral("*SatzID"), QStringLiteral("running ids")},
+        // Each row read is not yet checked, and carries no findings.
+        {QStringLiteral("geprüft"), QStringLiteral("check state")},
+        {QStringLiteral("HFehler"), QStringLiteral("findings")},
+        {QStringLiteral("MFehler"), QStringLiteral("findings")},
+        {QStringLiteral("Hinweis"), QStringLiteral("findings")},
+    };
+    return columns;
+}
+
+bool IsNotCarried(const QString& column)
+{
+    if (column.endsWith(u"ID", Qt::CaseInsensitive) && column.contains(u"Satz", Qt::CaseInsensitive))
+        return true;
+    for (auto it = NotCarried().begin(); it != NotCarried().end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The lines of a file by record type, each type's lines counted.
+QMap<QString, int> LinesByType(const QByteArray& bytes)
+{
+    QMap<QString, int> types;
+    for (const QByteArray& line : platform::text::splitLines(bytes))
+        ++types[QString::fromLatin1(line.left(2))];
+    return types;
+}
+
+struct Trip;
+
+class SchoolRoundTripTest : public testing_support::RecordFileTest, public ::testing::WithParamInterface<SchoolCase> {
+public:
+    void SetUp() override
+    {
+        const SchoolCase& c = GetParam();
+        school = QString::fromLatin1(c.school);
+        testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+        if (c.filled == Filled::LargeCollege)
+            ASSERT_TRUE(testing_support::FillLargeVocationalCollege(t.app, school));
+        if (c.filled == Filled::LargeComprehensive)
+            ASSERT_TRUE(testing_support::FillLargeComprehensiveSchool(t.app, school));
+        if (c.filled != Filled::Demo)
+            settleGeneratedRows();
+        t.logIn(school);
+        ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
+        ASSERT_TRUE(school::LoadMinuteModel(t.app).ok());
+        if (c.filled == Filled::Demo)
+            addSurveyYearRows();
+        // What the program derives as the school works: the school's attached
+        // forms from the directory, the teachers' hours from the teaching
+        // lines.
+        ASSERT_TRUE(school::CopyWeitereSFToSatz04(t.app).ok());
+        ASSERT_TRUE(surveys::lid::RecomputeTeacherWeeklyHours(t.app).ok());
+        // Every sheet the school keeps goes into its files.
+        t.app.options.ResidenceSheetOption = true;
+        t.app.options.AgeStructureOption = true;
+        t.app.startup.PresetFileSetting = QStringLiteral("23");
+        t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+        ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.ProgramDir + u"PRQPL32.INI",
+                                                       QStringLiteral("Orvando"), QStringLiteral("LieferArchiv"),
+                                                       t.path(QStringLiteral("Lieferungen//Archiv")))
+                        .ok());
+        QDir().mkpath(t.path(QStringLiteral("Abteilung")));
+    }
+
+    // The generated schools hold rows their windows would not keep: a
+    // deferral row, which only a primary school keeps, and leaver rows of
+    // one track that agree in every key (a reading adds them up into one
+    // row). Each leaver row of a track gets a year of birth of its own.
+    void settleGeneratedRows()
+    {
+        t.survey(QStringLiteral("DELETE FROM Satz43 WHERE zSNR = ?"), {school});
+        const auto ids = t.app.db.SurveyDb->firstColumn(
+            QStringLiteral("SELECT V54SatzID FROM Satz54 WHERE zSNR = ? ORDER BY V54Satz51ID, V54SatzID"), {school});
+        ASSERT_TRUE(ids.ok());
+        QVariant track;
+        int inTrack = 0;
+        for (const QVariant& id : ids.value()) {
+            const QVariant owner = t.surveyValue(QStringLiteral("SELECT V54Satz51ID FROM Satz54 WHERE V54SatzID = ?"), {id});
+            inTrack = owner == track ? inTrack + 1 : 0;
+            track = owner;
+            t.survey(QStringLiteral("UPDATE Satz54 SET V54JAHRG = ? WHERE V54SatzID = ?"),
+                     {QString::number(2000 + inTrack), id});
+        }
+    }
+
+    // What a survey year adds to a demo school in its windows: a comment,
+    // a contact person, and a unit of a main line with a pupil and a
+    // team-teaching follow line, stored as the teaching window stores them
+    // (a team line without class, subject and pupils; a pupil line without
+    // hours, with its subject only where the school form writes one).
+    void addSurveyYearRows()
+    {
+        t.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) "
+                                "VALUES (?, '1', 'UVD', 'Zwei Lehrkräfte teilen sich die Klasse.')"),
+                 {school});
+        t.survey(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) "
+                                "VALUES (?, 'Erika Muster', '0211 123', 'muster@schule.example')"),
+                 {school});
+        const QString form = t.app.school.SchoolForm;
+        const bool pupilLineSubject =
+            QStringList{u"GE"_s, u"GY"_s, u"SG"_s, u"GM"_s, u"SK"_s, u"PS"_s, u"R "_s, u"SR"_s}.contains(form);
+        const QVariant teacher =
+            t.surveyValue(QStringLiteral("SELECT Min(L61LEHK) FROM Satz61 WHERE zSNR = ?"), {school});
+        const QVariant second =
+            t.surveyValue(QStringLiteral("SELECT Max(L61LEHK) FROM Satz61 WHERE zSNR = ?"), {school});
+        const QString unit = QStringLiteral("%1").arg(
+            t.surveyValue(QStringLiteral("SELECT Max(Val(U71UENR)) FROM Satz71 WHERE zSNR = ?"), {school}).toInt() + 1, 4,
+            10, QLatin1Char('0'));
+        const QString insert = QStringLiteral(
+            "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71XYKL, U71WST, U71ZSTD, U71FACH, "
+            "U71LEHK, U71S, U71SW, U71FREMD, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1)");
+        const QVariant none;
+        const bool general = t.app.school.IsGeneralSchool || t.app.school.IsSpecialNeedsSchool;
+        const QVariant grade = general ? QVariant(u"07"_s) : QVariant(u"01"_s);
+        const QVariant parallel = general ? QVariant(u"a"_s) : none;
+        const QVariant shortName = general ? none : QVariant(u"FOS11"_s);
+        t.survey(insert, {school, unit, u"2"_s, u"H"_s, grade, parallel, shortName, 3, 3, u"D"_s, teacher, 24, 12});
+        t.survey(insert, {school, unit, u"3"_s, u"F"_s, grade, parallel, shortName, none, none,
+                          pupilLineSubject ? QVariant(u"D"_s) : none, none, 6, 2});
+        t.survey(insert, {school, unit, u"6"_s, u"T"_s, none, none, none, 3, 3, none, second, none, none});
+    }
+
+    // The school's rows of each table the file's record types fill, in the
+    // columns their layouts carry, each row as its columns' texts (Null and
+    // blanks alike, Yes/No as 1 or 0), in text order: the rows' order is
+    // the database's.
+    QMap<QString, QStringList> tables(const QByteArray& file)
+    {
+        QMap<QString, QStringList> columnsOf;
+        for (const QString& type : LinesByType(file).keys()) {
+            const transfer::RecordLayout* layout = transfer::layouts::Find(type);
+            if (!layout || type == u"00")
+                continue;
+            QStringList& columns = columnsOf[type == u"86" ? u"Satz82"_s : u"Satz" + type];
+            for (const QString& column : LayoutColumns(*layout))
+                if (!IsNotCarried(column) && !columns.contains(column, Qt::CaseInsensitive))
+                    columns.append(column);
+        }
+        QMap<QString, QStringList> all;
+        for (auto it = columnsOf.begin(); it != columnsOf.end(); ++it) {
+            const QStringList& columns = it.value();
+            auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT " + columns.join(u", ") + u" FROM " + it.key()
+                                                           + u" WHERE zSNR = ?",
+                                                       {school});
+            EXPECT_TRUE(rs.ok()) << it.key().toStdString();
+            if (!rs.ok())
+                continue;
+            platform::db::Recordset& r = *rs.value();
+            QStringList rows;
+            for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
+                QStringList row;
+                for (int i = 0; i < columns.size(); ++i) {
+                    const QVariant v = r.value(i);
+                    QString text = platform::db::isNull(v) ? QString() : platform::db::toText(v).trimmed();
+                    if (r.fieldType(i) == platform::db::FieldType::Boolean)
+                        text = platform::db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
+                    row.append(columns[i] + u'=' + text);
+                }
+                rows.append(row.join(u" | "));
+            }
+            rows.sort();
+            all.insert(it.key(), rows);
+        }
+        return all;
+    }
+
+    QByteArray writeDepartmentFile()
+    {
+        t.app.DepartmentMode = false;
+        t.app.DepartmentDataMode = true;
+        t.app.DeliveryExport = false;
+        const QString file = t.path(QStringLiteral("Abteilung/daten.txt"));
+        t.ui.queueFile(file);
+        EXPECT_TRUE(transfer::WriteRecordFile(t.app, menus, transfer::DepartmentDataFile));
+        return readBytes(file);
+    }
+
+    QByteArray writeDeliveryFile()
+    {
+        t.app.DepartmentMode = false;
+        t.app.DepartmentDataMode = false;
+        t.app.DeliveryExport = true;
+        EXPECT_TRUE(transfer::WriteRecordFile(t.app, menus, transfer::DeliveryFile));
+        return readBytes(deliveryFile());
+    }
+
+    // A reading merges most record types into the school's rows (adding
+    // counts, as the parts of a school come from its departments): the
+    // school's rows of those tables are emptied, so that the file alone
+    // fills them. The school's record (kept outside the office), its
+    // teachers and teaching lines stay: the reading replaces them after
+    // its questions.
+    void emptyMergedTables(const QByteArray& file)
+    {
+        for (const QString& type : LinesByType(file).keys()) {
+            if (type == u"00" || type == u"01" || type == u"86" || (type >= u"61" && type <= u"68") || type == u"71")
+                continue;
+            t.survey(u"DELETE FROM Satz" + type + u" WHERE zSNR = ?", {school});
+        }
+    }
+
+    // Protokoll's rows: the lines a reading refused.
+    QStringList refusedLines()
+    {
+        return testing_support::RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund, satz FROM Protokoll"), {}, 2);
+    }
+
+    // The messages shown since the last call.
+    QStringList shown()
+    {
+        QStringList texts;
+        for (const auto& m : t.ui.messages)
+            texts.append(m.text);
+        t.ui.messages.clear();
+        return texts;
+    }
+
+    enum class Reading { Department, Office };
+    Trip trip(Reading reading);
+    void expectTheSchoolAgain(Reading reading);
+
+    QString school;
+};
+
+// A record file's lines as text.
+QStringList Lines(const QByteArray& bytes)
+{
+    QStringList lines;
+    for (const QByteArray& raw : platform::text::splitLines(bytes))
+        lines.append(platform::text::fromCp1252(raw));
+    return lines;
+}
+
+// Every table of the school as it was; a table that differs is named with
+// its first row that differs on each side.
+void ExpectSameTables(const QMap<QString, QStringList>& before, const QMap<QString, QStringList>& after)
+{
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QStringList& was = it.value();
+        const QStringList is = after.value(it.key());
+        if (is == was)
+            continue;
+        QStringList gone, come;
+        for (const QString& row : was)
+            if (!is.contains(row))
+                gone.append(row);
+        for (const QString& row : is)
+            if (!was.contains(row))
+                come.append(row);
+        ADD_FAILURE() << it.key().toStdString() << ": " << was.size() << " rows before, " << is.size() << " after\n"
+                      << "  before: " << (gone.isEmpty() ? QString() : gone.first()).toStdString() << "\n"
+                      << "  after:  " << (come.isEmpty() ? QString() : come.first()).toStdString();
+    }
+}
+
+// The lines of the second file that differ from the first's, side by side.
+std::string DifferingLines(const QStringList& first, const QStringList& second)
+{
+    std::string out;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(first.size(), second.size()) && shown < 12; ++i) {
+        const QString a = i < first.size() ? first[i] : QString();
+        const QString b = i < second.size() ? second[i] : QString();
+        if (a == b)
+            continue;
+        ++shown;
+        out += "\n  line " + std::to_string(i + 1) + "\n    first:  " + a.toStdString() + "\n    second: " + b.toStdString();
+    }
+    return out;
+}
+
+// One trip: the file written, the school's merged tables emptied, the file
+// read back by the reading of the kind, the file written again. The first
+// and the second file, the tables before and after.
+struct Trip {
+    QByteArray first, second;
+    QMap<QString, QStringList> before, after;
+};
+
+Trip SchoolRoundTripTest::trip(Reading reading)
+{
+    Trip trip;
+    trip.first = reading == Reading::Department ? writeDepartmentFile() : writeDeliveryFile();
+    EXPECT_FALSE(trip.first.isEmpty());
+    trip.before = tables(trip.first);
+    emptyMergedTables(trip.first);
+    shown();
+    if (reading == Reading::Department) {
+        transfer::reader::RecordFileValues values;
+        EXPECT_EQ(transfer::reader::ReadDepartmentData(t.app, values, t.path(QStringLiteral("Abteilung/daten.txt")),
+                                                       imports::ProgramReadingServices()),
+                  transfer::reader::ReadingResult::Read);
+    } else {
+        // The office finds the school's file in its archive of deliveries.
+        const QString archived =
+            t.path(QStringLiteral("Lieferungen/#Erhebung_2023/Archiv/")) + transfer::DeliveryFileName(t.app);
+        QDir().mkpath(QFileInfo(archived).absolutePath());
+        QFile file(archived);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(trip.first);
+        file.close();
+        t.app.DepartmentMode = true;
+        const QStringList entries = transfer::DeliveryFileEntries(t.app);
+        EXPECT_EQ(entries, QStringList{u"    " + archived});
+        if (!entries.isEmpty())
+            EXPECT_EQ(transfer::ReadChosenDeliveryFile(t.app, entries.first(), imports::ProgramReadingServices()),
+                      transfer::DeliveryFileOutcome::Read);
+    }
+    const QStringList messages = shown();
+    // The school's teachers and teaching lines were there: the reading
+    // asked before it replaced them (a box without an answer takes Yes).
+    for (const char* question : {"Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?",
+                                 "Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"})
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(question))) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(refusedLines().isEmpty()) << refusedLines().join(u'\n').toStdString();
+    trip.after = tables(trip.first);
+    trip.second = reading == Reading::Department ? writeDepartmentFile() : writeDeliveryFile();
+    return trip;
+}
+
+void SchoolRoundTripTest::expectTheSchoolAgain(Reading reading)
+{
+    // The first trip settles what the program derives from the rows it reads
+    // (the teachers' hours from the teaching lines, unit numbers, sort
+    // keys, the attached school forms, merged rows of one key): what it
+    // must not do is lose a line. Every line was taken (above), each record
+    // type has as many lines in the file written after it, and the
+    // teachers and teaching lines it replaced as many rows.
+    const Trip settling = trip(reading);
+    EXPECT_EQ(LinesByType(settling.second), LinesByType(settling.first))
+        << DifferingLines(Lines(settling.first), Lines(settling.second));
+    for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68", "Satz71"})
+        EXPECT_EQ(settling.after.value(QLatin1String(table)).size(), settling.before.value(QLatin1String(table)).size())
+            << table;
+
+    // From then on the school's file is read back into the same school and
+    // written again byte for byte.
+    const Trip again = trip(reading);
+    EXPECT_EQ(again.first, settling.second);
+    ExpectSameTables(again.before, again.after);
+    EXPECT_TRUE(again.second == again.first) << DifferingLines(Lines(again.first), Lines(again.second));
+}
+
+TEST_P(SchoolRoundTripTest, TheDepartmentFileReadBackIsTheSchoolAgain)
+{
+    // Every line kind of the teaching distribution the school keeps is in
+    // its file.
+    const QStringList lines = Lines(writeDepartmentFile());
+    for (const QChar kind : QString::fromLatin1(GetParam().lineKinds))
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const QString& l) { return l.startsWith(u"71") && l.at(12) == kind; }))
+            << "line kind " << kind.toLatin1();
+    expectTheSchoolAgain(Reading::Department);
+}
+
+TEST_P(SchoolRoundTripTest, TheDeliveryFileReadByTheOfficeIsTheSchoolAgain)
+{
+    expectTheSchoolAgain(Reading::Office);
+}
+
+const SchoolCase kSchools[] = {
+    {"PrimarySchool", "100001", Filled::Demo, "1236"},
+    {"Gymnasium", "100002", Filled::Demo, "1236"},
+    {"ComprehensiveSchool", "100003", Filled::Demo, "1236"},
+    {"SpecialNeedsSchool", "100004", Filled::Demo, "1236"},
+    {"VocationalCollege", "100005", Filled::Demo, "1236"},
+    {"AdultEducationCollege", "100006", Filled::Demo, "1236"},
+    {"WaldorfSchool", "100007", Filled::Demo, "1236"},
+    // Units of a main line and pupil lines of other part classes.
+    {"LargeVocationalCollege", "100005", Filled::LargeCollege, "23"},
+    // Lessons of whole classes, one in five with team-teaching lines.
+    {"LargeComprehensiveSchool", "100003", Filled::LargeComprehensive, "26"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EverySchool, SchoolRoundTripTest, ::testing::ValuesIn(kSchools),
+                         [](const ::testing::TestParamInfo<SchoolCase>& info) { return std::string(info.param.name); });
+
+}  // namespace whole_school
 
 }  // namespace
