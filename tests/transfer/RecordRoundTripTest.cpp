@@ -38,7 +38,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -419,11 +418,12 @@ INSTANTIATE_TEST_SUITE_P(EveryRecordType, RecordRoundTrip, ::testing::ValuesIn(k
 //
 // A school's own files read back: the department file read in replace mode
 // (both delete questions answered Yes) and the delivery file read by the
-// office, each written again afterwards. Every line of the first file is
-// taken, the second file is the first byte for byte and every table of the
+// office, each written again afterwards. No line is refused or lost, the
+// file written again is the one read byte for byte and every table of the
 // school holds what it held. The schools are the demo installation's, with
 // what a survey year adds to them (a comment, a contact person and a
-// teaching unit of every line kind), and the large generated schools.
+// teaching unit of a main, a pupil and a team-teaching line), and the large
+// generated schools.
 namespace whole_school {
 
 using namespace Qt::StringLiterals;
@@ -438,31 +438,17 @@ struct SchoolCase {
     const char* lineKinds;
 };
 
-// Columns a reading does not give back as stored, with their reason.
-const QHash<QString, QString>& NotCarried()
-{
-    static const QHash<QString, QString> columns{
-        // Running ids are handed out anew (largest of the table + 1), and the
-        // detail rows name their parents by the new ids; the keys the lines
-        // carry (teacher code, class key) tie them together.
-        {QStringLiteral("*SatzID"), QStringLiteral("running ids")},
-        // Each row read is not yet checked, and carries no findings.
-        {QStringLiteral("geprüft"), QStringLiteral("check state")},
-        {QStringLiteral("HFehler"), QStringLiteral("findings")},
-        {QStringLiteral("MFehler"), QStringLiteral("findings")},
-        {QStringLiteral("Hinweis"), QStringLiteral("findings")},
-    };
-    return columns;
-}
-
+// Columns a reading does not give back as stored. Running ids (a table's
+// own, "...SatzID", and its parent's, "...Satz61ID") are handed out anew,
+// largest of the table + 1: the keys the lines carry (teacher code, class
+// key) tie the rows together. Each row read is not yet checked and carries
+// no findings.
 bool IsNotCarried(const QString& column)
 {
     if (column.endsWith(u"ID", Qt::CaseInsensitive) && column.contains(u"Satz", Qt::CaseInsensitive))
         return true;
-    for (auto it = NotCarried().begin(); it != NotCarried().end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    static const QStringList checkState{u"geprüft"_s, u"HFehler"_s, u"MFehler"_s, u"Hinweis"_s};
+    return checkState.contains(column, Qt::CaseInsensitive);
 }
 
 // The lines of a file by record type, each type's lines counted.
