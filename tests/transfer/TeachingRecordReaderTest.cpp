@@ -59,7 +59,7 @@ QString Lesson(const QString& follow, const QString& grade, const QString& cls, 
     return RecordLine(QStringLiteral("71"), kSchool, 98,
                       {{9, QStringLiteral("0001")}, {13, follow}, {15, grade}, {17, cls}, {19, QStringLiteral("1 ")}, {21, code},
                        {32, hours.rightJustified(7)}, {39, subject}, {41, teacher}, {45, pupils}, {55, QStringLiteral("0")},
-                       {56, QStringLiteral("K12")}, {59, software}, {79, QStringLiteral("2.1")}});
+                       {56, QStringLiteral("012")}, {59, software}, {79, QStringLiteral("2.1")}});
 }
 
 TEST_F(TeachingReaderTest, LessonNumbersLineKindsAndColumns)
@@ -85,11 +85,11 @@ TEST_F(TeachingReaderTest, LessonNumbersLineKindsAndColumns)
     // main line without teacher.
     EXPECT_EQ(lessons(), (QStringList{
                              QStringLiteral("0042|Null|Null|Null|Null|Null|Null|Null|Null|Null|Null|Null"),
-                             QStringLiteral("0043|H|05|a|1|05a|2|A|MUE|25|0|K12"),
-                             QStringLiteral("0043|F|05|b|1|05B|Null|||12|0|K12"),
-                             QStringLiteral("0043|T|||||1|D|SCH|Null|0|K12"),
-                             QStringLiteral("0044|H|06|c|1|06C|3|M||20|0|K12"),
-                             QStringLiteral("0046|H|08|e|1|08E|1|E|ABC|20|0|K12"),
+                             QStringLiteral("0043|H|05|a|1|05a|2|A|MUE|25|0|012"),
+                             QStringLiteral("0043|F|05|b|1|05B|Null|||12|0|012"),
+                             QStringLiteral("0043|T|||||1|D|SCH|Null|0|012"),
+                             QStringLiteral("0044|H|06|c|1|06C|3|M||20|0|012"),
+                             QStringLiteral("0046|H|08|e|1|08E|1|E|ABC|20|0|012"),
                          }));
     // The "XX" line is logged; its number is not handed out again.
     ASSERT_EQ(rejected.size(), 1);
@@ -278,6 +278,34 @@ TEST_F(TeachingReaderTest, LinesWithoutASubjectPassTheLineCheck)
             CheckRecordLines(RecordFileText(broken), school, LayoutCheck::Current);
         EXPECT_EQ(core::reading::RefusedLineCount(unit), 3) << core::reading::RefusedLinesText(unit).toStdString();
     }
+}
+
+// A file of the current version: the reader takes the fields its check
+// took, and stores no line that check refuses (hours or a coupling number
+// that are no number), naming the field; a line of an older file, checked
+// for no field, is cut by its version and takes the coupling number as cut.
+TEST_F(TeachingReaderTest, ACurrentLineIsStoredOnlyAsItsCheckTookIt)
+{
+    QString hours = Lesson(QStringLiteral("1 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A"),
+                           QStringLiteral("00x3.00"), QStringLiteral("D "), QStringLiteral("abc"), QStringLiteral("0001"));
+    QString coupling = Lesson(QStringLiteral("1 "), QStringLiteral("06"), QStringLiteral("b"), QStringLiteral("06B"),
+                              QStringLiteral("2"), QStringLiteral("M "), QStringLiteral("abc"), QStringLiteral("0001"));
+    coupling.replace(55, 3, QStringLiteral("K12"));
+    const QString good = Lesson(QStringLiteral("1 "), QStringLiteral("07"), QStringLiteral("c"), QStringLiteral("07C"),
+                                QStringLiteral("3"), QStringLiteral("E "), QStringLiteral("abc"), QStringLiteral("0001"));
+    read(QStringLiteral("V730"), {hours, coupling, good});
+    EXPECT_EQ(rows(QStringLiteral("SELECT U71XYKL, U71WST, U71KOPN FROM Satz71 WHERE zSNR = ?"), 3),
+              QStringList{QStringLiteral("07C|3|012")});
+    ASSERT_EQ(rejected.size(), 2);
+    EXPECT_TRUE(rejected[0].startsWith(u"Feld U71WST: ")) << rejected[0].toStdString();
+    EXPECT_TRUE(rejected[1].startsWith(u"Feld U71KOPN: ")) << rejected[1].toStdString();
+
+    t.survey(QStringLiteral("DELETE FROM Satz71"));
+    rejected.clear();
+    read(QStringLiteral("V710"), {coupling});
+    EXPECT_EQ(rows(QStringLiteral("SELECT U71XYKL, U71WST, U71KOPN FROM Satz71 WHERE zSNR = ?"), 3),
+              QStringList{QStringLiteral("06B|2|K12")});
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
 // The places found once per length of line give each field of record 71

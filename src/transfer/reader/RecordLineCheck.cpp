@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace transfer::reader {
@@ -111,10 +112,14 @@ LineLayout TeacherListLayout()
     return layout;
 }
 
-const LineLayout& CachedLayout(const QString& type, LayoutCheck check)
+}  // namespace
+
+const LineLayout& CheckedLineLayout(const QString& type, LayoutCheck check)
 {
-    thread_local QHash<QString, LineLayout> cache[2];
-    QHash<QString, LineLayout>& layouts = cache[check == LayoutCheck::Current ? 0 : 1];
+    // A map keeps its elements where they are as it grows: a layout handed
+    // out stays valid.
+    thread_local std::map<QString, LineLayout> cache[2];
+    std::map<QString, LineLayout>& layouts = cache[check == LayoutCheck::Current ? 0 : 1];
     auto found = layouts.find(type);
     if (found == layouts.end()) {
         LineLayout layout;
@@ -122,10 +127,12 @@ const LineLayout& CachedLayout(const QString& type, LayoutCheck check)
             layout = TeacherListLayout();
         else if (const RecordLayout* record = layouts::Find(type))
             layout = RecordLineLayout(*record, check);
-        found = layouts.insert(type, layout);
+        found = layouts.emplace(type, std::move(layout)).first;
     }
-    return *found;
+    return found->second;
 }
+
+namespace {
 
 bool Checked(const QString& type, const QStringList& types)
 {
@@ -236,7 +243,8 @@ LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
             continue;
         const bool key = IsKeyField(field);
         const bool number = check == LayoutCheck::Current && IsNumberField(field);
-        if (!key && !number)
+        // An older file's fields stood elsewhere: only those that never moved.
+        if (!key && !number && check != LayoutCheck::Current)
             continue;
         core::reading::FieldRule rule{column, FieldKind::Text, key, field.position, field.width, {}, {}};
         if (number)
@@ -256,7 +264,7 @@ QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& s
         const QString type = line.left(2);
         if (!Checked(type, types))
             continue;
-        core::reading::CheckedLine checked = core::reading::CheckLine(CachedLayout(type, check), i + 1, line, schoolNumber);
+        core::reading::CheckedLine checked = core::reading::CheckLine(CheckedLineLayout(type, check), i + 1, line, schoolNumber);
         if (checked.refused) {
             refused.append(*checked.refused);
             continue;

@@ -29,8 +29,15 @@ enum class LayoutCheck {
 // The layout a record type's line is checked against, from the record
 // type's one description: the school number (characters 3-8), the fields
 // the writer fills as numbers and the key fields. (A teacher's day of birth,
-// three fields, CheckRecordLines tests beside it.)
+// three fields, CheckRecordLines tests beside it.) Held to the current
+// layout, it names every field of the line at its place, tested or not: a
+// reader takes the fields of a checked line from it (CheckLine's fields).
 core::reading::LineLayout RecordLineLayout(const RecordLayout& layout, LayoutCheck check);
+
+// The layout CheckRecordLines holds the lines of a record type to (the
+// teacher list's "LS" too), made once; one without fields for a type it
+// does not check.
+const core::reading::LineLayout& CheckedLineLayout(const QString& recordType, LayoutCheck check);
 
 // The lines of the record types (all types with a layout, and the teacher
 // list's "LS" lines, when types is empty) checked against their layouts; the

@@ -9,9 +9,11 @@
 #include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/FreshRecord.h"
+#include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
+#include "transfer/reader/RecordLineCheck.h"
 
 #include <cmath>
 #include <optional>
@@ -50,6 +52,67 @@ enum class Spot71 : std::size_t {
 constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot71::kCount)> kColumns71{
     u"U71UEFZ", u"U71JG", u"U71P", u"U71TK", u"U71XYKL", u"U71BG", u"U71AG", u"U71WST", u"U71FACH",
     u"U71LEHK", u"U71S", u"U71SW", u"U71BU", u"U71FREMD", u"U71KOPN", u"Software", u"SoftwareVersion"};
+
+// Where the reader finds the fields of a line. A file of the current
+// version had its lines checked against the current layout, which names
+// every field of the line: the reader takes the fields that check took, so
+// that what it stores is what was checked (and it stores no line the check
+// refuses). The lines of an older file were checked for no field but the
+// school number: their fields stand where the file's version and the line's
+// length put them. The sending software's name and version stand behind
+// the record in either.
+class Record71Fields {
+public:
+    Record71Fields(const RecordFileValues& file, FieldSpots<Spot71>& spots)
+        : m_checked(file.isVersion(kVersion730)), m_spots(spots)
+    {
+        m_rule.fill(-1);
+        if (!m_checked)
+            return;
+        m_layout = CheckedLineLayout(QStringLiteral("71"), LayoutCheck::Current);
+        for (qsizetype r = 0; r < m_layout.fields.size(); ++r)
+            for (std::size_t i = 0; i < kColumns71.size(); ++i)
+                if (m_layout.fields[r].name == QStringView(kColumns71[i]))
+                    m_rule[i] = int(r);
+    }
+
+    // Takes the line's fields: the reason it is not taken when the check
+    // refuses it.
+    std::optional<QString> take(const QString& line, const QString& school)
+    {
+        m_line = &line;
+        if (!m_checked)
+            return std::nullopt;
+        m_cut = core::reading::CheckLine(m_layout, 0, line, school);
+        if (!m_cut.refused)
+            return std::nullopt;
+        return m_cut.refused->field.isEmpty() ? m_cut.refused->reason
+                                              : u"Feld " + m_cut.refused->field + u": " + m_cut.refused->reason;
+    }
+
+    bool has(Spot71 spot) const { return ruleOf(spot) >= 0 || m_spots.has(spot); }
+    QStringView view(Spot71 spot) const
+    {
+        const int rule = ruleOf(spot);
+        return rule >= 0 ? QStringView(m_cut.fields.at(rule)) : m_spots.view(*m_line, spot);
+    }
+    // Whether the line ends before the field begins.
+    bool endsBefore(Spot71 spot) const
+    {
+        const int rule = ruleOf(spot);
+        return (rule >= 0 ? m_layout.fields.at(rule).position : m_spots.position(spot)) > m_line->size();
+    }
+
+private:
+    int ruleOf(Spot71 spot) const { return m_rule[static_cast<std::size_t>(spot)]; }
+
+    bool m_checked;
+    FieldSpots<Spot71>& m_spots;
+    core::reading::LineLayout m_layout;
+    std::array<int, kColumns71.size()> m_rule{};
+    core::reading::CheckedLine m_cut;
+    const QString* m_line = nullptr;
+};
 
 }  // namespace
 
@@ -130,6 +193,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     // alone: the places stay for the next call of a file of that version.
     thread_local KeptFieldSpots<Spot71, QString> kept;
     FieldSpots<Spot71>& spots = kept.spots(kRecord71, kColumns71, file.FileVersionCode);
+    Record71Fields fields(file, spots);
     int counter = 0;
     QString software, softwareVersion;
     // The lesson counter goes on after the school's highest number, read
@@ -157,8 +221,10 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             using enum Spot71;
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             spots.fit(context);
-            const auto field = [&](Spot71 spot) { return spots.view(line, spot); };
-            const auto endsBefore = [&](Spot71 spot) { return spots.position(spot) > line.size(); };
+            if (const std::optional<QString> refused = fields.take(line, school))
+                return LineOutcome{false, *refused};
+            const auto field = [&](Spot71 spot) { return fields.view(spot); };
+            const auto endsBefore = [&](Spot71 spot) { return fields.endsBefore(spot); };
             PlainRecord row;
             // Each column set once, in the order of the line.
             FreshRecord values(row, 18);
@@ -193,7 +259,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             const QStringView code = field(kXykl).trimmed();
             values.add(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code.toString());
             QString course;
-            if (!team && spots.has(kBg)) {
+            if (!team && fields.has(kBg)) {
                 course = field(kBg).trimmed().toString();
                 if (courseOfSg || (courseOfSk && course == u"GS"))
                     course.clear();
