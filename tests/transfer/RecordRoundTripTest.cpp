@@ -522,7 +522,8 @@ public:
     // a contact person, and a unit of a main line with a pupil and a
     // team-teaching follow line, stored as the teaching window stores them
     // (a team line without class, subject and pupils; a pupil line without
-    // hours, with its subject only where the school form writes one).
+    // parallel mark, hours and teacher, with its subject only where the
+    // school form writes one).
     void addSurveyYearRows()
     {
         t.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) "
@@ -550,7 +551,7 @@ public:
         const QVariant parallel = general ? QVariant(u"a"_s) : none;
         const QVariant shortName = general ? none : QVariant(u"FOS11"_s);
         t.survey(insert, {school, unit, u"2"_s, u"H"_s, grade, parallel, shortName, 3, 3, u"D"_s, teacher, 24, 12});
-        t.survey(insert, {school, unit, u"3"_s, u"F"_s, grade, parallel, shortName, none, none,
+        t.survey(insert, {school, unit, u"3"_s, u"F"_s, grade, none, shortName, none, none,
                           pupilLineSubject ? QVariant(u"D"_s) : none, none, 6, 2});
         t.survey(insert, {school, unit, u"6"_s, u"T"_s, none, none, none, 3, 3, none, second, none, none});
     }
