@@ -519,7 +519,7 @@ public:
     }
 
     // What a survey year adds to a demo school in its windows: a comment,
-    // a contact person, and a unit of a main line with a pupil and a
+    // a contact person, the sheets the demo rows lack, and a unit of a main line with a pupil and a
     // team-teaching follow line, stored as the teaching window stores them
     // (a team line without class, subject and pupils; a pupil line without
     // parallel mark, hours and teacher, with its subject only where the
@@ -532,6 +532,21 @@ public:
         t.survey(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) "
                                 "VALUES (?, 'Erika Muster', '0211 123', 'muster@schule.example')"),
                  {school});
+        // A Waldorf school listed with hospital classes and their sheet; the
+        // origin of a vocational class with the pupils' time in training
+        // before.
+        if (t.app.school.IsWaldorfSchool) {
+            t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, 'KR')"), {school});
+            t.survey(QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) "
+                                    "VALUES (?, 12.5, 3, 40.5, 7, 2, 0.5)"),
+                     {school});
+        }
+        if (t.app.school.IsVocationalCollege)
+            t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82Satz81ID, K82XYKL, K82TK, K82SNR, K82SF, K82KART, K82S, "
+                                    "K82SW, K82AL, K82ALW, K86OHNE, K866M, K8612M, K8618M) SELECT zSNR, K81SatzID, K81XYKL, "
+                                    "K81TK, '123456', 'B07', '02', 12, 5, 0, 0, 4, 3, 2, 1 FROM Satz81 WHERE zSNR = ? AND "
+                                    "K81SGL = 'A01'"),
+                     {school});
         const QString form = t.app.school.SchoolForm;
         const bool pupilLineSubject =
             QStringList{u"GE"_s, u"GY"_s, u"SG"_s, u"GM"_s, u"SK"_s, u"PS"_s, u"R "_s, u"SR"_s}.contains(form);
