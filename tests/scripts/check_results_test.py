@@ -31,10 +31,18 @@ Outcome renameSomething();
 Count countOther();
 auto laterSomething(int school) -> platform::Status;
 [[nodiscard]] auto laterCount() const -> Count;
+using StepPointer = platform::Status (*)(int);
+typedef platform::Result<int> (*CountPointer)();
+using StepSignature = platform::Status(int);
+using PlainPointer = int (*)(int);
+extern CountPointer countPointer;
 struct Services {
     std::function<platform::Status()> makeBackup;
     Step afterwards;
     std::function<void()> notify;
+    StepPointer pointerStep;
+    StepSignature* signatureStep;
+    PlainPointer plainStep;
 };
 class Store {
 public:
@@ -79,25 +87,81 @@ class CheckResultsTest(unittest.TestCase):
              "auto step = [&] { return tidyUpSomething(2); };\n    (void)step();"),
             ("lambda whose return makes a Status",
              "const auto step = [](int) mutable { return platform::Status::Ok(); };\n    std::ignore = step(1);"),
+            ("function pointer through an alias (using)", "(void)services.pointerStep(1);"),
+            ("function pointer through an alias (typedef)", "(void)countPointer();"),
+            ("pointer to an alias of the function type", "(void)services.signatureStep(1);"),
+            ("function pointer declared as such",
+             "platform::Status (*raw)(int) = &tidyUpSomething;\n    (void)raw(1);"),
+            ("function pointer taken with auto", "auto taken = &tidyUpSomething;\n    (void)taken(1);"),
+            ("[[maybe_unused]] auto", "[[maybe_unused]] auto s = tidyUpSomething(1);"),
+            ("[[maybe_unused]] of the type, read only where asserts are compiled out",
+             "[[maybe_unused]] const platform::Status s = tidyUpSomething(1);\n    Q_ASSERT(s.ok());", 2),
+            ("auto never read", "auto s = tidyUpSomething(1);"),
+            ("auto read only by a cast to void", "auto s = tidyUpSomething(1);\n    (void)s;", 2),
+            ("a braced alias never read", "const Count n{countOther()};"),
+            ("read only after its block", "{\n        auto s = tidyUpSomething(1);\n    }\n    s.ok();", 3),
+            ("only another's member of that name read", "auto s = tidyUpSomething(1);\n    store.s = 2;", 2),
+            ("parenthesised", "(void)(tidyUpSomething(1));"),
+            ("first branch of a conditional", "(void)(plainNumber() > 0 ? tidyUpSomething(1) : platform::Status());"),
+            ("second branch of a conditional", "static_cast<void>(flag ? platform::Status() : countOther());"),
+            ("a conditional in a declaration never read",
+             "const auto s = flag < 0 ? platform::Status() : tidyUpSomething(2);"),
+            ("an operand of a comma", "(void)(plainNumber(), tidyUpSomething(1));"),
+            ("a macro that casts its argument to void",
+             "#define QUIET(x) (void)(x)\n    QUIET(tidyUpSomething(1));"),
+            ("a macro that hands its argument to such a macro",
+             "#define QUIET(x) static_cast<void>(x)\n    #define HUSH(a, y) QUIET(y)\n    HUSH(1, kvq::countSomething());"),
+            ("a macro that is a cast to void", "#define DROP (void)\n    DROP tidyUpSomething(1);"),
+            ("Q_UNUSED", "Q_UNUSED(tidyUpSomething(1));"),
         ]
-        for name, call in cases:
+        for name, call, *line in cases:
             with self.subTest(name):
                 code, out = self.run_check(f"void f(Services& services, Store& store) {{\n    {call}\n}}\n")
                 self.assertEqual(code, 1, out)
-                self.assertIn(f"src/kvq/Use.cpp:{2 + call.count(chr(10)) - call.count('static_cast< void')}:", out)
+                # The line of the discard: the last of the call unless the case names it.
+                line = line[0] if line else 2 + call.count(chr(10)) - call.count('static_cast< void')
+                self.assertIn(f"src/kvq/Use.cpp:{line}:", out)
 
     def test_other_discards_pass(self):
         code, out = self.run_check("""
-            void f(kvq::Store& s, int unused) {
+            void f(kvq::Store& st, Services& services, int unused, bool flag) {
                 (void)plainNumber();
-                (void)s.looksFine();
+                (void)st.looksFine();
                 static_cast<void>(plainNumber());
-                std::ignore = s.looksFine();
+                std::ignore = st.looksFine();
                 auto quiet = [&] { return plainNumber(); };
                 (void)quiet();
                 (void)unused;
                 // (void)tidyUpSomething(1); in a comment
                 const char* t = "(void)tidyUpSomething(1);";
+                (void)services.plainStep(1);
+                int (*plain)(int) = &plainNumber;
+                (void)plain(1);
+                [[maybe_unused]] auto n = plainNumber();
+                auto m = plainNumber();
+                (void)(flag ? plainNumber() : 0);
+                (void)(countSomething().ok() ? plainNumber() : 0);
+                (void)(unused);
+                #define QUIET(x) (void)(x)
+                QUIET(plainNumber());
+                Q_UNUSED(unused);
+                auto s = tidyUpSomething(1);
+                if (!s.ok())
+                    return;
+                if (auto r = kvq::countSomething())
+                    return;
+                if (const auto done = tidyUpSomething(2); done.ok())
+                    return;
+                const Count c{countOther()};
+                {
+                    show(c);
+                }
+                auto kept = tidyUpSomething(3);
+                later([kept] { return kept; });
+            }
+            Status g() {
+                auto s = tidyUpSomething(1);
+                return s;
             }
             """)
         self.assertEqual(code, 0, out)
@@ -159,8 +223,8 @@ class CheckResultsTest(unittest.TestCase):
 
 
 class CheckResultsOnTheTreeTest(unittest.TestCase):
-    """The real src/ with its lists passes, and each shape planted in a copy
-    of it is refused."""
+    """The real src/ with its lists passes, each shape planted in a copy of it
+    is refused, and the neighbours of the newer shapes pass."""
 
     PLANTED = [
         # A fourth save() beside the window's three listed ones.
@@ -180,6 +244,25 @@ class CheckResultsOnTheTreeTest(unittest.TestCase):
          "\nvoid Planted(core::App& app)\n{\n    const auto step = [&]() -> platform::Status { return {}; };\n"
          "    (void)step();\n}\n"),
     ]
+    # More shapes, each in a file of its own beside the others, so that one
+    # run sees them all; and the neighbours of those shapes, which must pass.
+    # file: (the line of the discard, the code)
+    PLANTED_FILES = {
+        "PlantedPointer.cpp": (5, "using PlantedPointer = platform::Status (*)(core::App&);\n"
+                                  "void PlantedA(core::App& app)\n{\n    PlantedPointer step = &ClearBoardingData;\n"
+                                  "    (void)step(app);\n}\n"),
+        "PlantedMaybeUnused.cpp": (3, "void PlantedB(core::App& app)\n{\n"
+                                      "    [[maybe_unused]] auto s = ClearBoardingData(app);\n}\n"),
+        "PlantedUnread.cpp": (3, "void PlantedC(core::App& app)\n{\n    auto s = ClearBoardingData(app);\n}\n"),
+        "PlantedTernary.cpp": (3, "void PlantedD(core::App& app, bool quick)\n{\n"
+                                  "    (void)(quick ? platform::Status() : ClearBoardingData(app));\n}\n"),
+        "PlantedMacro.cpp": (4, "#define PLANTED_QUIET(x) (void)(x)\nvoid PlantedE(core::App& app)\n{\n"
+                                "    PLANTED_QUIET(ClearBoardingData(app));\n}\n"),
+    }
+    PASSING_FILE = ("platform::Status PlantedF(core::App& app, int unused)\n{\n"
+                    "    PlantedPointer step = &ClearBoardingData;\n    PLANTED_QUIET(unused);\n"
+                    "    (void)(unused > 0 ? 1 : 2);\n    if (platform::Status s = ClearBoardingData(app); !s.ok())\n"
+                    "        return s;\n    auto done = step(app);\n    return done;\n}\n")
 
     def setUp(self):
         self.tree = Path(__file__).resolve().parents[2]
@@ -205,7 +288,20 @@ class CheckResultsOnTheTreeTest(unittest.TestCase):
                     file.write_text(original, encoding="utf-8")
                     self.assertEqual(done.returncode, 1, done.stdout)
                     self.assertIn(path + ":", done.stdout)
-
+            folder = Path(root, "src", "transfer")
+            for name, (_, planted) in self.PLANTED_FILES.items():
+                Path(folder, name).write_text(planted, encoding="utf-8")
+            Path(folder, "PlantedPassing.cpp").write_text(self.PASSING_FILE, encoding="utf-8")
+            done = subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 1, done.stdout)
+            for name, (line, planted) in self.PLANTED_FILES.items():
+                with self.subTest(planted):
+                    self.assertIn(f"src/transfer/{name}:{line}:", done.stdout)
+            # A function after a macro's definition is named by its own header.
+            self.assertIn("[src/transfer/PlantedMacro.cpp | PlantedE | (ClearBoardingData(app))]", done.stdout)
+            self.assertNotIn("PlantedPassing.cpp", done.stdout)
+            self.assertEqual(sum(line.startswith("src/transfer/Planted") for line in done.stdout.splitlines()),
+                             len(self.PLANTED_FILES), done.stdout)
 
 if __name__ == "__main__":
     unittest.main()
