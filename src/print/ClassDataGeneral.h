@@ -62,16 +62,16 @@ ClassHeading ClassHeadingOf(const QString& schoolForm);
 // not count.
 QString ClassRowKey(const QString& key);
 
-// Hands each row of the school that the statement reads to `take`; a
-// statement that fails to open reads nothing (its lists stay empty). Rows
-// that fail to read once the statement opened end the walk with that
-// failure: a printout never shows a part of them as all of them.
+// Hands each row of the school that the statement reads to `take`. A
+// statement that fails to open, or rows that fail to read once it opened,
+// end the walk with that failure: a printout never shows no rows, or a part
+// of them, as all of them.
 template <typename Take>
 [[nodiscard]] platform::Status ForEachSchoolRow(errors::PrintContext& c, const QString& statement, Take take)
 {
     auto opened = OpenSchoolRows(c, statement);
     if (!opened.ok())
-        return {};
+        return opened.error();
     return platform::db::ForEachRow(*opened.value(), [&take](platform::db::Recordset& r) {
         take(static_cast<const platform::db::Recordset&>(r));
     });

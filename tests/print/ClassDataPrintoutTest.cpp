@@ -472,6 +472,37 @@ TEST_F(ClassDataPrintoutTest, RowsThatCannotBeReadEndThePrintoutWithItsFailure)
     EXPECT_EQ(lastTable(originTable), nullptr);
 }
 
+// A detail statement that cannot even be opened (a damaged file, a table
+// gone) is no class without details: the printout ends with the failure,
+// told once, and prints none of the class tables as if they were complete.
+TEST_F(ClassDataPrintoutTest, ADetailStatementThatCannotBeOpenedEndsThePrintoutWithItsFailure)
+{
+    const QString originTable = u">850|>650|>500|>350|>550|>550|850|1050|>750|>350|>850"_s;
+    addTwoClasses();
+    load();
+    ASSERT_EQ(messageTexts(), QStringList());
+    ASSERT_NE(lastTable(originTable), nullptr);
+
+    for (const QString& table : {u"Satz82"_s, u"Satz83"_s, u"Satz87"_s, u"Satz94"_s, u"Satz95"_s, u"Satz91"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        testing_support::FailReadsOf(t.app.paths.SurveyDbPath, table);
+        load();
+        const QStringList messages = messageTexts();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages.first().startsWith(u"Der Ausdruck konnte nicht vollständig erstellt werden:"_s))
+            << messages.first().toStdString();
+        EXPECT_TRUE(messages.first().contains(table)) << messages.first().toStdString();
+        // The details are read before the first class prints: no class
+        // shows without them.
+        EXPECT_EQ(lastTable(originTable), nullptr);
+        EXPECT_TRUE(rowsOf(print::ClassHeadingOf(u"G"_s).format.chopped(1)).isEmpty());
+        t.survey(u"ALTER TABLE \""_s + table + u"_kvq_unreadable\" RENAME TO \""_s + table + u"\""_s);
+    }
+    load();
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_NE(lastTable(originTable), nullptr);
+}
+
 // The demo primary school's class data: a page kept as a PDF file when
 // KVQ_SAMPLE_PDF names one (for the documentation).
 TEST_F(ClassDataPrintoutTest, DemoSchoolPage)

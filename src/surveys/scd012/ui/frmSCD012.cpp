@@ -1014,10 +1014,14 @@ void frmSCD012::countBoxEdited(QLineEdit* box)
         box->setModified(false);
         return;
     }
-    if (!g1->commitPendingRow().ok())
+    // A failed write is told once; the box keeps what was typed, and
+    // leaving it again tries once more.
+    if (!g1->commitPendingRow().ok()
+        || !core::ShowFailureOf(m_appRef, QStringLiteral("Fehler beim Speichern der Schülerzahl"),
+                                WriteTrackColumn(m_appRef, m_trackId, column, *n))) {
+        box->setModified(true);
         return;
-    if (!WriteTrackColumn(m_appRef, m_trackId, column, *n).ok())
-        return;
+    }
     m_following = true;
     core::ShowReadFailureOf(m_appRef, g1->refresh());
     g1->setCurrentRow(std::min(row, g1->rowCount()));
@@ -1036,10 +1040,12 @@ void frmSCD012::remarkEdited()
     if (text != m_remark->text())
         m_remark->setText(text);
     const int row = g1->currentRow();
-    if (!g1->commitPendingRow().ok())
+    if (!g1->commitPendingRow().ok()
+        || !core::ShowFailureOf(m_appRef, QStringLiteral("Fehler beim Speichern der Bemerkung"),
+                                WriteTrackColumn(m_appRef, m_trackId, QStringLiteral("V51MEMO"), text))) {
+        m_remark->setModified(true);
         return;
-    if (!WriteTrackColumn(m_appRef, m_trackId, QStringLiteral("V51MEMO"), text).ok())
-        return;
+    }
     m_following = true;
     core::ShowReadFailureOf(m_appRef, g1->refresh());
     g1->setCurrentRow(std::min(row, g1->rowCount()));
@@ -1052,10 +1058,13 @@ void frmSCD012::confirmationClicked(bool ticked)
     if (g1->rowCount() == 0 || m_trackId == 0)
         return;
     const int row = g1->currentRow();
-    if (!WriteTrackColumn(m_appRef, m_trackId, QStringLiteral("V51BEST"),
-                          ticked ? QStringLiteral("1") : QStringLiteral("0"))
-             .ok())
+    if (!core::ShowFailureOf(m_appRef, QStringLiteral("Fehler beim Speichern der Bestätigung"),
+                             WriteTrackColumn(m_appRef, m_trackId, QStringLiteral("V51BEST"),
+                                              ticked ? QStringLiteral("1") : QStringLiteral("0")))) {
+        // The box shows what the track holds.
+        m_confirmation->setChecked(!ticked);
         return;
+    }
     m_following = true;
     core::ShowReadFailureOf(m_appRef, g1->refresh());
     g1->setCurrentRow(std::min(row, g1->rowCount()));

@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
 #include "plausi/PlausiState.h"
+#include "support/DatabaseFaults.h"
 #include "support/Screenshots.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -183,6 +184,81 @@ TEST_F(LeaversWindowTest, BoxesStoreIntoTheTrackAndMarkTheTotalCheck)
     w->previousYearBox(0)->setModified(true);
     emit w->previousYearBox(0)->editingFinished();
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT V5193 FROM Satz51 WHERE V51SatzID = 1")).toInt(), 17);
+}
+
+// A box whose write fails says so once and keeps what was typed, so that
+// leaving the box again, once the database takes writes, stores it; the
+// confirmation tick goes back to what the track holds.
+TEST_F(LeaversWindowTest, ABoxWhoseWriteFailsTellsItOnceAndKeepsWhatWasTyped)
+{
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51BEST"), QStringLiteral("0")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    const auto stored = [this](const char* column) {
+        return t.surveyValue(u"SELECT " + QLatin1String(column) + u" FROM Satz51 WHERE V51SatzID = 1");
+    };
+    struct Case {
+        QLineEdit* box;
+        const char* column;
+        QString typed;
+        QString action;
+        QVariant written;
+    };
+    const Case cases[] = {
+        {w->remarkBox(), "V51MEMO", QStringLiteral("Zwei Schüler wechselten"),
+         QStringLiteral("Fehler beim Speichern der Bemerkung"), QStringLiteral("Zwei Schüler wechselten")},
+        {w->previousYearBox(0), "V5193", QStringLiteral("17"), QStringLiteral("Fehler beim Speichern der Schülerzahl"),
+         17},
+        {w->previousYearBox(3), "V5194W", QStringLiteral("4"), QStringLiteral("Fehler beim Speichern der Schülerzahl"),
+         4},
+        {w->sumBox(1), "V5191W", QStringLiteral("6"), QStringLiteral("Fehler beim Speichern der Schülerzahl"), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QVariant before = stored(c.column);
+        ASSERT_NE(before, c.written);
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz51"), QStringLiteral("UPDATE"));
+        c.box->setText(c.typed);
+        c.box->setModified(true);
+        t.ui.messages.clear();
+        emit c.box->editingFinished();
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.messages.first().text.startsWith(c.action)) << t.ui.messages.first().text.toStdString();
+        EXPECT_EQ(t.ui.messages.first().icon, platform::ui::Icon::Critical);
+        EXPECT_EQ(stored(c.column), before);
+        EXPECT_EQ(c.box->text(), c.typed);
+
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        t.ui.messages.clear();
+        emit c.box->editingFinished();
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+        EXPECT_EQ(stored(c.column), c.written);
+        EXPECT_EQ(c.box->text(), c.typed);
+    }
+
+    // The tick: told once, and the box shows the track's "0" again.
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz51"), QStringLiteral("UPDATE"));
+    t.ui.messages.clear();
+    w->confirmationBox()->click();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(QStringLiteral("Fehler beim Speichern der Bestätigung")))
+        << t.ui.messages.first().text.toStdString();
+    EXPECT_EQ(stored("V51BEST").toString(), QStringLiteral("0"));
+    EXPECT_FALSE(w->confirmationBox()->isChecked());
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+    t.ui.messages.clear();
+    w->confirmationBox()->click();
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(stored("V51BEST").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(w->confirmationBox()->isChecked());
+    // Unticking fails the same way and leaves the tick.
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz51"), QStringLiteral("UPDATE"));
+    t.ui.messages.clear();
+    w->confirmationBox()->click();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(stored("V51BEST").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(w->confirmationBox()->isChecked());
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
 }
 
 TEST_F(LeaversWindowTest, TheRemarkBoxKeepsItsRules)
