@@ -357,6 +357,41 @@ TEST_F(PupilImportTest, ASexOutsideItsFourCodesIsRefusedAndNamed)
         << notice.toStdString();
 }
 
+// A pupil file whose header spells the column names in another letter
+// case is read as the same file: the same lines taken, the same lines
+// refused by the same fields, named as the layout names them.
+TEST_F(PupilImportTest, AHeaderInAnotherLetterCaseReadsAsTheSameFile)
+{
+    const QByteArray lines = "1;2;5a;05;12.03.2012\r\n"
+                             "3;X;5a;05;12.03.2012\r\n"
+                             "4;;5a;05;12.03.2012\r\n"
+                             "5;2;5a;05;31.02.2012\r\n"
+                             "8;2;\"\";05;12.03.2012\r\n"
+                             "11;2;5a;0x;12.03.2012\r\n"
+                             "9;8;;10;12.03.2006\r\n";
+    const QString refusals = QStringLiteral("Zeile 3, Feld Status: „X“ ist keine Zahl.\r\n"
+                                            "Zeile 4, Feld Status: fehlt.\r\n"
+                                            "Zeile 5, Feld GebDat: „31.02.2012“ ist kein Datum der Form TT.MM.JJJJ.\r\n"
+                                            "Zeile 6, Feld Klasse: fehlt bei einem Schüler mit Status 2.\r\n"
+                                            "Zeile 7, Feld AktJahrgang: „0x“ ist kein Jahrgang.");
+    for (const char* header : {"LfdNr;Status;Klasse;AktJahrgang;GebDat", "LFDNR;STATUS;KLASSE;AKTJAHRGANG;GEBDAT",
+                               "lfdnr;status;klasse;aktjahrgang;gebdat"}) {
+        SCOPED_TRACE(header);
+        t.ui.messages.clear();
+        const QString path = t.writeFile(QStringLiteral("export/kopf.txt"), QByteArray(header) + "\r\n" + lines);
+        t.ui.queueFile(path);
+        ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+        EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT LfdNr FROM SIM ORDER BY SatzNr")), V({"1", "9"}));
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        const QString notice = t.ui.lastMessage().text;
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("Aus der Datei '%1' wurden 7 Zeilen gelesen: 2 übernommen, 5 abgelehnt.")
+                                          .arg(QDir::toNativeSeparators(path))))
+            << notice.toStdString();
+        EXPECT_TRUE(notice.endsWith(u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusals))
+            << notice.toStdString();
+    }
+}
+
 // The file as a whole: a UTF-8 pupil file is read as UTF-8 (never
 // "DÃ¼sseldorf"); one whose characters 1252 cannot hold, and a binary file,
 // are refused with a message that says so; an empty file is one of another

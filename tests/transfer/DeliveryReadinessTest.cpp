@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using testing_support::InstalledSchool;
@@ -136,6 +138,13 @@ TEST_F(DeliveryReadinessTest, TableStatesFollowTheCheckDatesOfTheActiveRows)
         {"no active row", {{"5/2/2023", false}}, 1},
         {"the first row never checked", {{"", true}, {"5/2/2023", true}}, 2},
         {"an inactive row does not count", {{"5/2/2023", true}, {"3/31/1953", false}}, 0},
+        // The neighbours: a row never checked after rows that were, an
+        // inactive one there, and rows checked later than the total check.
+        {"a later row never checked", {{"5/2/2023", true}, {"5/2/2023", true}, {"", true}}, 2},
+        {"a later inactive row never checked", {{"5/2/2023", true}, {"", false}}, 0},
+        {"checked after the total check that day", {{"5/2/2023 14:00:00", true}}, 2},
+        {"one row checked again later that day", {{"5/2/2023", true}, {"5/2/2023 14:00:00", true}}, 0},
+        {"checked on a later day", {{"5/3/2023", true}}, 1},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("DELETE * FROM Satz81")).ok());
@@ -143,6 +152,80 @@ TEST_F(DeliveryReadinessTest, TableStatesFollowTheCheckDatesOfTheActiveRows)
             addRow(QStringLiteral("Satz81"), QStringLiteral("K81KLAK"), QStringLiteral("'05a'"),
                    QString::fromLatin1(checked), active);
         EXPECT_EQ(transfer::TableCheckState(t.app, QStringLiteral("Satz81")), c.state) << c.name;
+    }
+}
+
+// Each form of the main survey in each state of its rows, the others
+// covered by the total check: current, or listed with its own text only;
+// without rows it is not examined and its flag is off (without teacher rows
+// nothing is current).
+TEST_F(DeliveryReadinessTest, EachFormInEachStateOfItsRows)
+{
+    using core::DeliveryReadiness;
+    struct Form {
+        const char* schoolForm;  // one that examines the form
+        const char* table;
+        QStringList texts;
+        bool DeliveryReadiness::*flag;
+    };
+    const Form forms[] = {
+        {"GY", "Satz42", {QStringLiteral("SCD011 - Religionszugehörigkeiten")}, nullptr},
+        {"G ", "Satz43", {QStringLiteral("SCD011 - Zurückstellungen")}, nullptr},
+        {"GY", "Satz02", {QStringLiteral("Adressen")}, nullptr},
+        {"GY", "Satz51", {QStringLiteral("SCD012 - Abgängerdaten"), QStringLiteral("SCD012 - Verbleiberdaten")},
+         &DeliveryReadiness::HasScd012Data},
+        {"GY", "Satz61", {QStringLiteral("LID123 - Lehrerdaten")}, &DeliveryReadiness::HasLid123Data},
+        {"GY", "Satz71", {QStringLiteral("UVD223 - Unterrichtsdaten")}, &DeliveryReadiness::HasUvd223Data},
+        {"GY", "Satz81", {QStringLiteral("KLD323 - Klassendaten")}, &DeliveryReadiness::HasKld323Data},
+        {"GY", "Satz93", {QStringLiteral("Abiturfachkombinationen")}, &DeliveryReadiness::HasAbiturData},
+        {"GY", "Satz98", {QStringLiteral("Zuwanderungsgeschichte")}, nullptr},
+        {"GY", "Satz97", {QStringLiteral("Internat")}, nullptr},
+    };
+    struct State {
+        const char* name;
+        QList<const char*> checked;  // "" for Null
+        bool current;
+    };
+    // The total check's date is a day: rows checked that day are covered.
+    const State states[] = {
+        {"checked by the total check", {"5/2/2023", "5/2/2023"}, true},
+        {"checked on an earlier day", {"5/1/2023", "5/2/2023"}, false},
+        {"checked on a later day", {"5/3/2023"}, false},
+        {"checked after the total check that day", {"5/2/2023 14:00:00"}, false},
+        {"imported, not yet checked", {"5/2/2023", "3/31/1953"}, false},
+        {"a first row never checked", {"", "5/2/2023"}, false},
+        {"a later row never checked", {"5/2/2023", ""}, false},
+    };
+    setPlDatum(QStringLiteral("02.05.2023"));
+    fillEveryForm(QStringLiteral("5/2/2023"));
+    for (const Form& f : forms) {
+        const TableRow& row = *std::find_if(std::begin(kFormRows), std::end(kFormRows), [&](const TableRow& r) {
+            return QLatin1String(r.table) == QLatin1String(f.table);
+        });
+        t.app.school.SchoolForm = QString::fromLatin1(f.schoolForm);
+        const auto refill = [&](const QList<const char*>& checked) {
+            ASSERT_TRUE(t.app.db.SurveyDb->execute(u"DELETE * FROM " + QString::fromLatin1(f.table)).ok());
+            for (const char* date : checked)
+                addRow(QString::fromLatin1(f.table), QString::fromLatin1(row.columns), QString::fromLatin1(row.values),
+                       QString::fromLatin1(date));
+        };
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(f.table) + ": " + state.name);
+            refill(state.checked);
+            EXPECT_EQ(transfer::IsTotalCheckCurrent(t.app), state.current);
+            EXPECT_EQ(listed(), state.current ? QStringList() : f.texts);
+            if (f.flag)
+                EXPECT_TRUE(t.app.delivery.*f.flag);
+        }
+        SCOPED_TRACE(std::string(f.table) + ": no rows");
+        refill({});
+        const bool teachers = QLatin1String(f.table) == QLatin1String("Satz61");
+        EXPECT_EQ(transfer::IsTotalCheckCurrent(t.app), !teachers);
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_EQ(t.app.delivery.NoTeacherDataFound, teachers);
+        if (f.flag)
+            EXPECT_FALSE(t.app.delivery.*f.flag);
+        refill({"5/2/2023"});
     }
 }
 

@@ -83,6 +83,49 @@ TEST(LineReadingTest, ADelimitedLineIsTakenOrRefusedByItsFirstFault)
     }
 }
 
+// A file's header names its columns in whatever letter case its program
+// writes: each rule still finds its column and judges it, and the refusal
+// names the field as the layout does.
+TEST(LineReadingTest, AHeaderInAnotherLetterCaseFindsEveryRulesColumn)
+{
+    const QStringList headers[] = {
+        {QStringLiteral("STATUS"), QStringLiteral("KLASSE"), QStringLiteral("GEBDAT"), QStringLiteral("WOHNORT"),
+         QStringLiteral("SNR")},
+        {QStringLiteral("status"), QStringLiteral("klasse"), QStringLiteral("gebdat"), QStringLiteral("wohnort"),
+         QStringLiteral("snr")},
+        {QStringLiteral("sTaTuS"), QStringLiteral("Klasse"), QStringLiteral("gebDat"), QStringLiteral("WohnOrt"),
+         QStringLiteral("Snr")},
+    };
+    struct Case {
+        QString line;
+        QString expected;  // "" when taken
+    };
+    const Case cases[] = {
+        {QStringLiteral("2;05a;01.05.2012;Köln;100004"), {}},
+        {QStringLiteral("2x;05a;01.05.2012;Köln;100004"), QStringLiteral("Zeile 3, Feld Status: „2x“ ist keine Zahl.")},
+        {QStringLiteral("2;;01.05.2012;Köln;100004"), QStringLiteral("Zeile 3, Feld Klasse: fehlt.")},
+        {QStringLiteral("2;05a;31.02.2012;Köln;100004"),
+         QStringLiteral("Zeile 3, Feld GebDat: „31.02.2012“ ist kein Datum der Form TT.MM.JJJJ.")},
+        {QStringLiteral("2;05a;01.05.2012;") + QString(36, u'x') + QStringLiteral(";100004"),
+         QStringLiteral("Zeile 3, Feld Wohnort: „") + QString(36, u'x')
+             + QStringLiteral("“ ist mit 36 Zeichen länger als die 35 Zeichen des Feldes.")},
+        {QStringLiteral("2;05a;01.05.2012;Köln;100003"),
+         QStringLiteral("Zeile 3, Feld SNR: die Schulnummer „100003“ ist nicht die der Schule (100004).")},
+    };
+    for (const QStringList& header : headers) {
+        LineLayout layout = PupilLikeLayout();
+        layout.columns = header;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString(header.join(u';') + u" | " + c.line).toStdString());
+            const CheckedLine checked = CheckLine(layout, 3, c.line, QStringLiteral("100004"));
+            if (c.expected.isEmpty())
+                EXPECT_TRUE(checked.ok());
+            else
+                EXPECT_EQ(checked.ok() ? QString() : RefusedLineText(*checked.refused), c.expected);
+        }
+    }
+}
+
 TEST(LineReadingTest, AFixedLineIsCutByItsLayoutAndRefusedByLengthOrField)
 {
     LineLayout layout;
