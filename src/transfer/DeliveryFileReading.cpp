@@ -90,8 +90,10 @@ QString DeliveryFileNotReadText()
 
 QString DeliveryFileReadText(const QString& file, int taken, const QList<core::reading::RefusedLine>& refused)
 {
-    const QString heading = taken > 0 ? QStringLiteral("Die Lieferdatei der Schule wurde eingelesen.")
-                                      : QStringLiteral("Die Lieferdatei wurde nicht eingelesen.");
+    // The closing text of the office's reading as the office knows it, the
+    // count after it.
+    const QString heading = taken > 0 ? QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!")
+                                      : DeliveryFileNotReadText();
     return heading + QStringLiteral("\r\n")
            + core::reading::ClosingNotice(file, taken + core::reading::RefusedLineCount(refused), QString(), refused);
 }
@@ -143,6 +145,10 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {
         core::EndBusy(app.ui);
+        // A file of which nothing would be taken was refused before any
+        // question: its refused lines are named here, as for a file read.
+        if (result == reader::ReadingResult::Refused && !values.RefusedLines.isEmpty())
+            app.ui.show(Message{DeliveryFileReadText(source, 0, values.RefusedLines), QStringLiteral("Achtung"), Icon::Warning});
         return DeliveryFileOutcome::NotRead;
     }
     if (services.UpdateTeacherWeeklyHours)

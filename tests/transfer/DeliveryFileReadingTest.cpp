@@ -164,7 +164,7 @@ TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
     EXPECT_EQ(ReadChosenDeliveryFile(t.app, entries.first()), DeliveryFileOutcome::Read);
 
     EXPECT_EQ(addresses(), written);
-    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei der Schule wurde eingelesen.\r\nAus der Datei '"
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei der Schule wurde eingelesen!\r\nAus der Datei '"
                                         + entries.first().trimmed() + u"' wurden 9 Zeilen gelesen: 9 übernommen, 0 abgelehnt."});
     EXPECT_EQ(readBytes(DeliveryInboxPath(t.app)), readBytes(deliveryFile()));
     EXPECT_EQ(testing_support::OwnerGroupOtherRights(DeliveryInboxPath(t.app)), testing_support::kOwnerAlone);
@@ -222,7 +222,7 @@ TEST_F(DeliveryFileReadingTest, LinesOfAnotherSchoolCostTheSchoolNothing)
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), other), 0);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz05"), other), 0);
     const QString foreign = QStringLiteral(", Feld Schulnummer: die Schulnummer „100004“ ist nicht die der Schule (100002).");
-    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei wurde nicht eingelesen.\r\nAus der Datei '" + archive()
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei wurde nicht eingelesen!\r\nAus der Datei '" + archive()
                                         + u"/V4100002.230' wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt.\r\n\r\n"
                                           u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Satzart 01"
                                         + foreign + u"\r\nZeile 3, Satzart 05" + foreign});

@@ -687,16 +687,43 @@ TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
     EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("MUE|Müller|0")});
     EXPECT_TRUE(t.ui.messages.isEmpty()) << shownTexts().join(u'\n').toStdString();
 
-    // An empty and a binary file change nothing and say why.
+    // An empty, a binary, a UTF-16 file and one with characters of code 0
+    // change nothing and say why: a character of code 0 would be stored
+    // inside a text and written again by the next export.
     const QStringList before = testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3);
     const QString empty = t.writeFile(QStringLiteral("leer.txt"), QByteArray());
     const QString binary = t.writeFile(QStringLiteral("binaer.txt"), QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10));
+    const QString plain = header + u"\r\n" + Record01V730(QStringLiteral("45")) + u"\r\n" + good + u"\r\n";
+    QByteArray utf16Bytes("\xFF\xFE");
+    for (const QChar c : plain)
+        utf16Bytes.append(static_cast<char>(c.unicode() & 0xff)).append(static_cast<char>(c.unicode() >> 8));
+    const QString utf16 = t.writeFile(QStringLiteral("utf16.txt"), utf16Bytes);
+    // The teacher's name (L61LNAM, from 13) with a character of code 0, in
+    // the good line and in a second teacher's.
+    QByteArray nulBytes = plain.toLatin1();
+    const qsizetype goodAt = nulBytes.indexOf("61100002GUT");
+    nulBytes[goodAt + 14] = '\0';
+    QByteArray second = teacher({{9, QStringLiteral("ZWEI")}, {13, QStringLiteral("Zwei")}}).toLatin1();
+    second[13] = '\0';
+    nulBytes += second + "\r\n";
+    const QString withNul = t.writeFile(QStringLiteral("nul.txt"), nulBytes);
+    QByteArray oneNulBytes = plain.toLatin1();
+    oneNulBytes[oneNulBytes.indexOf("61100002GUT") + 4] = '\0';  // inside the school number
+    const QString oneNul = t.writeFile(QStringLiteral("nul1.txt"), oneNulBytes);
     const struct {
         QString path;
         QString message;
     } files[] = {
         {empty, u"Die Datei '" + empty + u"' ist leer. Es wurde nichts eingelesen."},
-        {binary, QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,\r\nder Einlesevorgang wird abgebrochen.")},
+        {binary, u"Die Datei '" + binary + u"' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
+                 u"stehen. Es wurde nichts eingelesen."},
+        {utf16, u"Die Datei '" + utf16 + u"' ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern Sie die "
+                u"Datei im Zeichensatz ANSI. Es wurde nichts eingelesen."},
+        {withNul, u"Die Datei '" + withNul + u"' enthält ein Zeichen mit dem Code 0 (Zeile 3, Satzart 61, Feld L61LNAM) "
+                  u"und 1 weitere Zeile mit einem solchen Zeichen. Ein solches Zeichen steht in keiner Importdatei. Es "
+                  u"wurde nichts eingelesen."},
+        {oneNul, u"Die Datei '" + oneNul + u"' enthält ein Zeichen mit dem Code 0 (Zeile 3, Satzart 61, Feld Schulnummer). "
+                 u"Ein solches Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen."},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path.toStdString());
@@ -705,6 +732,88 @@ TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
         EXPECT_EQ(shownTexts(), QStringList{f.message});
         EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), before);
     }
+}
+
+// What the check refuses is known before any question, and nothing is
+// deleted for lines that will not come back: a file of which nothing would
+// be taken asks nothing and deletes nothing, a group of which nothing would
+// be taken is not asked about and merges, and the refused lines are shown
+// before the question that is asked. Whatever refuses the file (record 01's
+// model) comes before the first question.
+TEST_F(ReadingTest, NothingIsDeletedForLinesThatWillBeRefused)
+{
+    const QString lid = QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?");
+    const QString uvd = QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?");
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    // Teacher NEU with a day of birth that is none.
+    const QString neu = RecordLine(QStringLiteral("61"), kSchool, 104,
+                                   {{9, QStringLiteral("NEU")}, {68, QStringLiteral("31021970")}, {84, QStringLiteral("0028.00")}});
+    const QString neuRefused = QStringLiteral("Satzart 61, Feld Geburtsdatum: „31.02.1970“ ist kein Tag.");
+    const auto seed = [this] {
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100002', 'ALT1')"));
+        t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100002', 'ALT2')"));
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71FACH) VALUES ('100002', 7, 'M ')"));
+        t.ui.messages.clear();
+    };
+    const auto rows = [this](const char* table, const char* columns) {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                         u"SELECT " + QLatin1String(columns) + u" FROM " + QLatin1String(table)
+                                             + u" WHERE zSNR = ? ORDER BY " + QLatin1String(columns),
+                                         {kSchool}, 1);
+    };
+    const QStringList oldTeachers{QStringLiteral("ALT1"), QStringLiteral("ALT2")};
+
+    // Nothing to take, in both modes: no question though Ja is ready for
+    // both, nothing deleted, the refusal named and logged.
+    for (const bool department : {false, true}) {
+        SCOPED_TRACE(department ? "department mode" : "school");
+        t.app.DepartmentMode = department;
+        seed();
+        t.ui.queueAnswer(Answer::Yes);
+        t.ui.queueAnswer(Answer::Yes);
+        const QString path = writeRecordFile(QStringLiteral("nur61.txt"), {header, neu});
+        EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Refused);
+        EXPECT_EQ(shownTexts(), QStringList{u"Aus der Datei '" + path + u"' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt."
+                                            u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, " + neuRefused});
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+        EXPECT_EQ(rows("Satz61", "L61LEHK"), oldTeachers);
+        EXPECT_EQ(rows("Satz71", "U71UENR"), QStringList{QStringLiteral("7")});
+        EXPECT_EQ(protokoll(), QStringList{u"Zeile 2, " + neuRefused + u" | " + neu});
+        EXPECT_EQ(values.RefusedLines.size(), 1);
+    }
+    t.app.DepartmentMode = false;
+
+    // The teachers' group takes nothing, the teaching group does: the
+    // refused line first, then only the teaching question; Ja replaces the
+    // teaching lines and the teachers stay.
+    seed();
+    t.ui.queueAnswer(Answer::Yes);
+    const QString mixed = writeRecordFile(QStringLiteral("gemischt.txt"),
+                                          {header, Record01V730(QStringLiteral("45")), neu, Teaching()});
+    EXPECT_EQ(ReadDepartmentData(t.app, values, mixed), ReadingResult::Read);
+    const QString refusedLine = u"Zeile 3, " + neuRefused;
+    EXPECT_EQ(shownTexts(), (QStringList{u"Aus der Datei '" + mixed + u"' werden diese Zeilen nicht übernommen:\r\n" + refusedLine, uvd,
+                                         u"Aus der Datei '" + mixed + u"' wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt."
+                                         u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusedLine}));
+    EXPECT_EQ(rows("Satz61", "L61LEHK"), oldTeachers);
+    EXPECT_EQ(rows("Satz71", "U71FACH"), QStringList{QStringLiteral("D")});
+
+    // Record 01's model the school cannot take refuses the file before
+    // either question.
+    seed();
+    t.app.school.UnitsPerLessonHour = 1;
+    const QString minutes = writeRecordFile(QStringLiteral("minuten.txt"),
+                                            {header, Record01V730(QStringLiteral("01")), TeacherWithObligation(QStringLiteral("1200")), Teaching()});
+    EXPECT_EQ(ReadDepartmentData(t.app, values, minutes), ReadingResult::Refused);
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("Bitte stellen Sie vor dem Einlesen das passende Modell ein.")));
+    EXPECT_FALSE(shown.contains(lid));
+    EXPECT_EQ(rows("Satz61", "L61LEHK"), oldTeachers);
+    EXPECT_EQ(rows("Satz71", "U71UENR"), QStringList{QStringLiteral("7")});
 }
 
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
@@ -1198,7 +1307,12 @@ TEST_F(ReadingTest, MutatedLinesNeverHarmTheDatabase)
         t.app.school.UnitsPerLessonHour = 1;
         rejected.clear();
         const ReadingResult result = read(lines);
-        ASSERT_NE(result, ReadingResult::EndedEarly) << round;
+        // A character of code 0 refuses the whole file; else the file is
+        // read, its broken lines refused.
+        if (lines.join(QString()).contains(QChar(0)))
+            ASSERT_EQ(result, ReadingResult::EndedEarly) << round;
+        else
+            ASSERT_NE(result, ReadingResult::EndedEarly) << round;
         while (t.ui.pendingAnswers() > 0)
             t.ui.show({});
         EXPECT_EQ(stored(QStringLiteral("B01TKUR"), QStringLiteral("100003")), otherBefore);

@@ -293,11 +293,10 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
     defaults.ReadingDefaultData = true;
     const QStringList oldAddresses{HeaderLine(kSchool, QStringLiteral("V730")), SchoolLine(QStringLiteral("Neu")),
                                    RecordLine(QStringLiteral("02"), kSchool, 130, {{9, QStringLiteral("A")}, {127, QStringLiteral("2019")}})};
-    ui.queueAnswer(Answer::No);
-    ui.queueAnswer(Answer::No);
     EXPECT_EQ(ReadDepartmentData(app, defaults, writeRecordFile(QStringLiteral("vorgabe.txt"), oldAddresses)), ReadingResult::Read);
-    // The teacher and teaching questions first, the rows being there.
-    EXPECT_EQ(asked, (QStringList{kLidQuestion, kUvdQuestion, QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen")}));
+    // The file brings no teacher and no teaching line: though the school has
+    // rows of both, neither delete question is asked.
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen")}));
     EXPECT_EQ(othersMayWrite, QList<bool>(asked.size(), true));
     core::CloseDatabases(app);
 

@@ -304,6 +304,30 @@ const std::vector<GroupRow>& Groups()
     return rows;
 }
 
+// A group runs only when one of its readers is built: the services of a
+// group (the teacher question above all) belong to the records it reads.
+bool HasBuiltReader(const GroupRow& row)
+{
+    for (const GroupOp& op : row.ops)
+        if (op.reader)
+            return true;
+    return false;
+}
+
+const QStringList& TeacherRecordTypes()
+{
+    static const QStringList types{QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"), QStringLiteral("64"),
+                                   QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67"), QStringLiteral("68")};
+    return types;
+}
+
+// The lines the check refused, shown before the first question.
+QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::reading::RefusedLine>& refused)
+{
+    return u"Aus der Datei '" + shownFile + u"' werden diese Zeilen nicht übernommen:\r\n"
+           + core::reading::RefusedLinesText(refused);
+}
+
 // The questions "… zuvor gelöscht werden?" of the teachers and the teaching
 // lines, asked once the file is checked and before the reading writes
 // anything, so that at each of them the school is wholly as before the
@@ -311,7 +335,12 @@ const std::vector<GroupRow>& Groups()
 // its group will be read and the school has rows of its table. Either
 // answer changes the school's rows: Escape (or the title bar's close) ends
 // the reading there, and False says so.
-bool AskQuestionsFirst(core::App& app, RecordFileValues& values)
+//
+// A group of which the file brings no line to take (none at all, or every
+// one refused) deletes nothing: its question is not asked and its readers
+// merge. What the check refused is shown before the first question, so that
+// the user knows, say, which teacher will not come back before answering.
+bool AskQuestionsFirst(core::App& app, RecordFileValues& values, const CheckedRecordFile& file, const QString& shownFile)
 {
     values.TeacherDeleteAnswer.reset();
     values.TeachingDeleteAnswer.reset();
@@ -328,12 +357,24 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values)
             return std::nullopt;
         return answer == Answer::Yes;
     };
-    if ((source == 0 || source == 1) && has(QStringLiteral("Satz61"))) {
+    const bool teachers = (source == 0 || source == 1) && has(QStringLiteral("Satz61"));
+    const bool teaching = (source == 0 || source == 3) && has(QStringLiteral("Satz71"));
+    const bool teachersTaken = file.takes(TeacherRecordTypes());
+    const bool teachingTaken = file.takes({QStringLiteral("71")});
+    if (teachers && !teachersTaken)
+        values.TeacherDeleteAnswer = false;
+    if (teaching && !teachingTaken)
+        values.TeachingDeleteAnswer = false;
+    const bool asking = (teachers && teachersTaken) || (teaching && teachingTaken);
+    if (asking && !file.refused.isEmpty())
+        app.ui.show(Message{RefusedBeforeQuestionsText(shownFile, file.refused), QStringLiteral("Abteilungsdaten"),
+                            Icon::Warning});
+    if (teachers && teachersTaken) {
         values.TeacherDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
         if (!values.TeacherDeleteAnswer)
             return false;
     }
-    if ((source == 0 || source == 3) && has(QStringLiteral("Satz71"))) {
+    if (teaching && teachingTaken) {
         values.TeachingDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
         if (!values.TeachingDeleteAnswer)
             return false;
@@ -341,14 +382,25 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values)
     return true;
 }
 
-// A group runs only when one of its readers is built: the services of a
-// group (the teacher question above all) belong to the records it reads.
-bool HasBuiltReader(const GroupRow& row)
+// The record types the groups of this reading read (record 01 with the
+// teaching data): a file with no line of them left after the check has
+// nothing to take.
+QStringList TypesRead(core::App& app, RecordFileValues& values, const RecordFileText& text,
+                      const ReadingServices& services, bool withTeachingData)
 {
-    for (const GroupOp& op : row.ops)
-        if (op.reader)
-            return true;
-    return false;
+    ReadingUnit none(nullptr, {});
+    SequenceRun run{app, values, text, services, none};
+    QStringList types;
+    if (withTeachingData)
+        types.append(QStringLiteral("01"));
+    for (const GroupRow& row : Groups()) {
+        if (!row.condition(run) || !HasBuiltReader(row))
+            continue;
+        for (const GroupOp& op : row.ops)
+            if (op.reader && (!op.when || op.when(run)))
+                types.append(QString::fromUtf16(op.recordType));
+    }
+    return types;
 }
 
 // Reads the record groups; False when the user cancelled at a stop point
@@ -669,7 +721,7 @@ struct DepartmentReading {
     // is written or by a reader's failed write; the file's lines by their
     // text, to name a line a reader refused by its number.
     QList<core::reading::RefusedLine> refusedLines;
-    QHash<QString, int> lineNumbers;
+    CheckedRecordFile checkedFile;
     // Made inside the unit; the unit hands its rejected lines to the log,
     // so it goes first.
     std::optional<ProtokollLog> log;
@@ -810,6 +862,26 @@ struct DepartmentReading {
         return std::nullopt;
     }
 
+    // A file of which nothing is taken: its refused lines are this
+    // reading's log, though no unit opens.
+    void logRefusedFile()
+    {
+        log.emplace(app);
+        core::ShowFailureOf(app,
+                            QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
+                                           "noch Zeilen früherer Einlesungen."),
+                            log->clear());
+        for (const core::reading::RefusedLine& r : checkedFile.refused) {
+            log->add(r.text, core::reading::RefusedLineText(r));
+            if (callersSink)
+                callersSink(r.text, core::reading::RefusedLineText(r));
+        }
+        if (log->failed() > 0)
+            core::ShowFailureOf(app, QStringLiteral("Die abgelehnten Zeilen konnten nicht ins Protokoll geschrieben werden."),
+                                platform::Status(platform::Error{0, log->lastError()}));
+        log.reset();
+    }
+
     // The log of this reading's rejected lines and the unit of its writes,
     // inside the unit of both files: the log emptied and the lines the check
     // refused logged there.
@@ -831,7 +903,7 @@ struct DepartmentReading {
             log->add(line, reason);
             if (sink)
                 sink(line, reason);
-            refusedLines.append({lineNumbers.value(line), line.left(2), QString(), reason, line});
+            refusedLines.append(checkedFile.readerRefusal(line, reason));
         });
         values.Protokoll = [this](const QString& line, const QString& reason) { unit->reject(line, reason); };
         values.unit = &*unit;
@@ -931,24 +1003,21 @@ struct DepartmentReading {
         if (!VersionGatePasses(app, values))
             return end(ReadingResult::EndedEarly);
 
-        // Every line against its layout before anything is written: a
-        // refused line never reaches a reader, and is logged and named.
-        for (int i = file.lines().size() - 1; i >= 0; --i)
-            lineNumbers.insert(file.lines().at(i), i + 1);
-        const QList<core::reading::RefusedLine> checked = CheckRecordLines(
-            file, app.school.CurrentSchoolNumber, values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older);
+        // Every line against its layout before anything is asked or
+        // written: a refused line never reaches a reader, and is logged and
+        // named.
+        checkedFile = CheckRecordFile(file, app.school.CurrentSchoolNumber,
+                                      values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older);
+        const QList<core::reading::RefusedLine>& checked = checkedFile.refused;
         refusedLines = checked;
-        const RecordFileText text = WithoutRefusedLines(file, checked);
+        const RecordFileText& text = checkedFile.kept;
         values.ImportTableKind = 9;
         app.UserCancelled = false;
 
-        // The questions, before the first write: the delete questions, then
-        // record 01's model. A cancel or a refusal here has changed nothing.
+        // Whatever can refuse the file comes before the first question:
+        // record 01's model, then a file of which nothing would be taken. A
+        // refusal or a cancel here has changed nothing.
         const core::SchoolContext schoolBefore = app.school;
-        if (!AskQuestionsFirst(app, values)) {
-            refusedLines.clear();
-            return endUnstored(Stop::Cancelled, schoolBefore, {});
-        }
         if (withTeachingData) {
             values.FileUnitsPerLessonHour = 0;
             values.FileHourFieldWidth = 0;
@@ -959,6 +1028,18 @@ struct DepartmentReading {
                 refusedLines.clear();
                 return endUnstored(Stop::Refused, schoolBefore, {});
             }
+        }
+        if (!checked.isEmpty() && !checkedFile.takes(TypesRead(app, values, text, services, withTeachingData))) {
+            logRefusedFile();
+            if (!values.CallerShowsNotice)
+                held.push_back(Message{core::reading::ClosingNotice(source, core::reading::RefusedLineCount(checked),
+                                                                     QString(), checked),
+                                       QStringLiteral("Abteilungsdaten"), Icon::Warning});
+            return endUnstored(Stop::Refused, schoolBefore, {});
+        }
+        if (!AskQuestionsFirst(app, values, checkedFile, source)) {
+            refusedLines.clear();
+            return endUnstored(Stop::Cancelled, schoolBefore, {});
         }
 
         core::BeginBusy(app.ui);

@@ -40,7 +40,8 @@ struct ReadingServices {
 enum class ReadingResult {
     Read,        // the record groups were read (rejected lines in Protokoll)
     EndedEarly,  // the file was refused, a step failed or the user ended the reading: nothing stored
-    Refused,     // record 01's model could not be taken over: nothing read
+    Refused,     // record 01's model could not be taken over, or the check refused every line the reading
+                 // would take: nothing read (the refused lines in RecordFileValues::RefusedLines)
 };
 
 // The working copy of a source file: beside it, its file name without the

@@ -1,5 +1,7 @@
 #include "transfer/reader/ReadingUnit.h"
 
+#include <QSet>
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 
@@ -87,8 +89,15 @@ void ReadingUnit::flush(const std::optional<platform::Error>& lost)
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    // A line is counted once: one a reader stored and then refused (a
+    // teacher's further line stored without its teacher) counts as refused,
+    // not as taken too.
+    QSet<QString> rejected;
     for (const Entry& e : entries)
-        if (e.reason.isEmpty() && !lost)
+        if (!e.reason.isEmpty())
+            rejected.insert(e.line);
+    for (const Entry& e : entries)
+        if (e.reason.isEmpty() && !lost && !rejected.contains(e.line))
             ++m_taken;
     if (!m_log)
         return;

@@ -10,7 +10,8 @@
 #include <QStringList>
 
 // The working copy of a record file, decoded once: code page 1252, one text
-// per line, positions counted in characters, characters of code 0 kept.
+// per line, positions counted in characters (a file with characters of code
+// 0 is refused before: AsRecordFileBytes).
 // A reader reads only the first run of consecutive lines of its type.
 namespace transfer::reader {
 

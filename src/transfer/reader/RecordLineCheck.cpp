@@ -4,6 +4,7 @@
 #include "transfer/layouts/RecordLayouts.h"
 
 #include <QDate>
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -342,11 +343,138 @@ QList<RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QStr
     return refused;
 }
 
+namespace {
+
+// Where a byte stands: its line (from 1), the line's record type and the
+// field of that type's layout at its place ("" outside every field).
+struct BytePlace {
+    int line = 1;
+    QString recordType;
+    QString field;
+};
+
+BytePlace PlaceOf(const QByteArray& bytes, qsizetype at)
+{
+    BytePlace place;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i)
+        if (bytes[i] == '\n') {
+            ++place.line;
+            lineStart = i + 1;
+        }
+    place.recordType = QString::fromLatin1(bytes.mid(lineStart, 2)).trimmed();
+    const int column = static_cast<int>(at - lineStart) + 1;
+    if (column >= 3 && column <= 8)
+        place.field = QStringLiteral("Schulnummer");
+    else if (const RecordLayout* layout = place.recordType.size() == 2 ? layouts::Find(place.recordType) : nullptr)
+        for (const FieldDef& f : layout->fields())
+            if (column >= f.position && column < f.position + f.width && *f.source) {
+                place.field = QString::fromUtf16(f.source);
+                break;
+            }
+    return place;
+}
+
+// A file in UTF-16 (a byte-order mark of either order) is no record file of
+// any version; it is named as such, not as a file of control characters.
+bool IsUtf16(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// The refusal of a file holding characters of code 0: the first, by its
+// line, record type and field, and how many lines more hold one. Such a
+// character would be stored inside a text and written again by the next
+// export.
+QString NulMessage(const QByteArray& bytes, qsizetype first, const QString& shownFile)
+{
+    const BytePlace place = PlaceOf(bytes, first);
+    QString where = QStringLiteral("Zeile %1").arg(place.line);
+    if (!place.recordType.isEmpty())
+        where += u", Satzart " + place.recordType;
+    if (!place.field.isEmpty())
+        where += u", Feld " + place.field;
+    // The further lines with such a character.
+    QSet<int> lines;
+    int line = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            ++line;
+        else if (bytes[i] == '\0')
+            lines.insert(line);
+    }
+    const qsizetype more = lines.size() - 1;
+    return QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (%2)%3. Ein solches Zeichen steht in "
+                          "keiner Importdatei. Es wurde nichts eingelesen.")
+        .arg(QDir::toNativeSeparators(shownFile), where,
+             more > 0 ? QStringLiteral(" und %1 weitere Zeile%2 mit einem solchen Zeichen").arg(more).arg(more == 1 ? QString() : QStringLiteral("n"))
+                      : QString());
+}
+
+}  // namespace
+
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
 {
-    if (core::reading::KindOfFileText(bytes) == core::reading::FileTextKind::Binary)
-        return bytes;
+    if (IsUtf16(bytes))
+        return platform::Error{3011, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. "
+                                                    "Bitte speichern Sie die Datei im Zeichensatz ANSI. Es wurde "
+                                                    "nichts eingelesen.")
+                                         .arg(QDir::toNativeSeparators(shownFile))};
+    if (core::reading::KindOfFileText(bytes) == core::reading::FileTextKind::Binary) {
+        // A file whose only control characters are of code 0 is named by
+        // the first of them; any other is no text file at all.
+        const bool otherControl = std::any_of(bytes.cbegin(), bytes.cend(), [](char ch) {
+            const auto c = static_cast<unsigned char>(ch);
+            return c != 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A;
+        });
+        if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0 && !otherControl)
+            return platform::Error{3011, NulMessage(bytes, nul, shownFile)};
+        return platform::Error{3011, core::reading::BinaryFileMessage(shownFile)};
+    }
     return core::reading::AsCp1252Bytes(bytes, shownFile);
+}
+
+platform::Result<QByteArray> ReadRecordFileBytes(const QString& path)
+{
+    const auto bytes = RecordFileText::readBytes(path);
+    if (!bytes.ok())
+        return bytes.error();
+    return AsRecordFileBytes(bytes.value(), path);
+}
+
+bool CheckedRecordFile::takes(const QStringList& types) const
+{
+    return std::any_of(kept.lines().cbegin(), kept.lines().cend(),
+                       [&types](const QString& line) { return types.contains(line.left(2)); });
+}
+
+RefusedLine CheckedRecordFile::readerRefusal(const QString& line, const QString& reason) const
+{
+    RefusedLine refused{lineNumberOf(line), line.left(2), QString(), reason, line};
+    const qsizetype colon = reason.indexOf(u": ");
+    if (colon <= 0)
+        return refused;
+    const QString column = reason.left(colon);
+    if (const RecordLayout* layout = layouts::Find(refused.recordType)) {
+        const auto& fields = layout->fields();
+        if (std::any_of(fields.cbegin(), fields.cend(), [&column](const FieldDef& f) { return column == QStringView(f.source); })) {
+            refused.field = column;
+            refused.reason = reason.mid(colon + 2);
+        }
+    }
+    return refused;
+}
+
+CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
+                                  const QStringList& types)
+{
+    CheckedRecordFile checked;
+    checked.lines = text;
+    checked.refused = CheckRecordLines(text, schoolNumber, check, types);
+    checked.kept = WithoutRefusedLines(text, checked.refused);
+    for (int i = text.lines().size() - 1; i >= 0; --i)
+        checked.m_numbers.insert(text.lines().at(i), i + 1);
+    return checked;
 }
 
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<RefusedLine>& refused)

@@ -65,10 +65,39 @@ QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& t
                                                          const core::App& app);
 
 // A record file's bytes as code page 1252: an empty file refused, a UTF-8
-// one re-encoded or refused (core::reading::AsCp1252Bytes). A file with
-// characters of code 0 is taken as it is: record files of older versions
-// carry them, and a file of such bytes fails its header and line checks.
+// one re-encoded or refused (core::reading::AsCp1252Bytes). Refused too, by
+// a message naming the file: a UTF-16 file, a binary file, and a file with a
+// character of code 0 (named by its line, record type and field), which a
+// reader would store inside a text and the next export write again.
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile);
+
+// A record file read and its bytes tested (AsRecordFileBytes): code page
+// 1252, or the failure to show, which names the file.
+platform::Result<QByteArray> ReadRecordFileBytes(const QString& path);
+
+// A record file's lines checked before any question is asked: what will be
+// refused and what the readers will read, known before a reading deletes
+// anything, so that a file (or a group of records) of which nothing would be
+// taken deletes nothing.
+struct CheckedRecordFile {
+    RecordFileText lines;                          // every line of the file
+    QList<core::reading::RefusedLine> refused;     // in file order
+    RecordFileText kept;                           // without the refused lines: what the readers read
+    // The number (from 1) of the first line of that text; 0 for none.
+    int lineNumberOf(const QString& line) const { return m_numbers.value(line); }
+    // Whether a line of one of the record types would be taken.
+    bool takes(const QStringList& types) const;
+    // A line a reader refused, named by its number and, where the reason
+    // begins with a column of the line's layout ("L64LEHK: …"), its field.
+    core::reading::RefusedLine readerRefusal(const QString& line, const QString& reason) const;
+
+    QHash<QString, int> m_numbers;
+};
+
+// The file's lines checked (CheckRecordLines) and split into refused and
+// kept.
+CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
+                                  const QStringList& types = {});
 
 // The text without the refused lines: what the readers read.
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<core::reading::RefusedLine>& refused);

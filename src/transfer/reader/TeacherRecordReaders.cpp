@@ -656,7 +656,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 // No teacher of the code: an added row stays without its
                 // parent and the line is logged.
                 if (deleteFirst || !rows.finds(lineKey))
-                    errors.append(QStringLiteral("Typen unverträglich"));
+                    errors.append(codeColumn + u": keine Lehrkraft mit dem Kürzel „" + code + u"“");
             } else {
                 row.set(parentColumn, ids.front(), Merge::NewRowOnly);
             }
