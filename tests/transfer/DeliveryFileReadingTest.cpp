@@ -226,6 +226,38 @@ TEST_F(DeliveryFileReadingTest, LinesOfAnotherSchoolCostTheSchoolNothing)
                                         + u"/V4100002.230' wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt.\r\n\r\n"
                                           u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Satzart 01"
                                         + foreign + u"\r\nZeile 3, Satzart 05" + foreign});
+    // A file of which nothing would be taken asks nothing and deletes
+    // nothing, whatever answer waits: the school's teachers stay.
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES (?, 'ALT')"), {kSchool});
+    QString broken = QString(u"61" + kSchool + u"NEU ").leftJustified(104, u' ');
+    broken.replace(83, 7, QStringLiteral("00x0.00"));
+    WriteFile(archive() + u"/V4100002.230", QString(header + u"\r\n" + broken + u"\r\n").toLatin1());
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + archive() + u"/V4100002.230"), DeliveryFileOutcome::NotRead);
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei wurde nicht eingelesen!\r\nAus der Datei '" + archive()
+                                        + u"/V4100002.230' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\n\r\n"
+                                          u"Abgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Satzart 61, Feld L61PS: "
+                                          u"„00x0.00“ ist keine Zahl."});
+    EXPECT_EQ(row(QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ?")), QStringLiteral("ALT"));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 1);
+    while (t.ui.pendingAnswers() > 0)
+        t.ui.show({});
+}
+
+// The log of the refused lines of a file of another school's lines.
+TEST_F(DeliveryFileReadingTest, TheRefusedLinesOfAnotherSchoolAreLogged)
+{
+    const QString other = QStringLiteral("100004");
+    QString master = QString(u"01" + other).leftJustified(511, u' ');
+    master.replace(486, 2, QStringLiteral("45"));
+    QString contact = QString(u"05" + other).leftJustified(168, u' ');
+    const QString header = u"00" + kSchool + u"160616V730V101212261557GY         KVQPC V8.21.1";
+    WriteFile(archive() + u"/V4100002.230", QString(header + u"\r\n" + master + u"\r\n" + contact + u"\r\n").toLatin1());
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + archive() + u"/V4100002.230"), DeliveryFileOutcome::NotRead);
+    const QString foreign = QStringLiteral(", Feld Schulnummer: die Schulnummer „100004“ ist nicht die der Schule (100002).");
     const auto logged = t.app.db.AdminDb->firstColumn(QStringLiteral("SELECT Grund & ' | ' & Left(satz, 8) FROM Protokoll"));
     ASSERT_TRUE(logged.ok());
     QStringList reasons;

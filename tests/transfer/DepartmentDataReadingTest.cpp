@@ -816,6 +816,23 @@ TEST_F(ReadingTest, NothingIsDeletedForLinesThatWillBeRefused)
     EXPECT_EQ(rows("Satz71", "U71UENR"), QStringList{QStringLiteral("7")});
 }
 
+// Each line of the file is counted once, and a line a reader refuses is
+// named with its field: a teacher's further line whose teacher the file does
+// not bring (stored, then refused) counts as refused, not as taken too.
+TEST_F(ReadingTest, EachLineIsCountedOnceAndNamedWithItsField)
+{
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    const QString gut = RecordLine(QStringLiteral("61"), kSchool, 104, {{9, QStringLiteral("GUT")}, {84, QStringLiteral("0028.00")}});
+    const QString ofGut = RecordLine(QStringLiteral("64"), kSchool, 15, {{9, QStringLiteral("GUT")}, {13, QStringLiteral("01")}});
+    const QString ofNobody = RecordLine(QStringLiteral("64"), kSchool, 15, {{9, QStringLiteral("ZZZ")}, {13, QStringLiteral("02")}});
+    const QString path = writeRecordFile(QStringLiteral("zaehlen.txt"), {header, Record01V730(QStringLiteral("45")), gut, ofGut, ofNobody});
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read);
+    const QString refusal = QStringLiteral("Zeile 5, Satzart 64, Feld L64LEHK: keine Lehrkraft mit dem Kürzel „ZZZ“.");
+    EXPECT_EQ(shownTexts(), QStringList{u"Aus der Datei '" + path + u"' wurden 4 Zeilen gelesen: 3 übernommen, 1 abgelehnt."
+                                        u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusal});
+    EXPECT_EQ(values.LinesTaken, 3);
+}
+
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
 {
     t.app.DepartmentMode = true;
