@@ -125,16 +125,16 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                      QStringLiteral("Achtung"), Icon::Critical});
         return ready(TeacherImportResult::EndedEarly);
     }
-    const auto bytes = transfer::reader::RecordFileText::readBytes(path);
-    if (!bytes.ok()) {
-        app.ui.show({bytes.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        return ready(TeacherImportResult::Failed);
-    }
-    // A UTF-8 file is read as UTF-8, never as code page 1252.
-    const auto asText = transfer::reader::AsRecordFileBytes(bytes.value(), path);
+    // The file's bytes tested: a UTF-8 file is read as UTF-8, never as code
+    // page 1252; a binary or UTF-16 file, or one with a character of code 0,
+    // is refused.
+    const auto asText = transfer::reader::ReadRecordFileBytes(path);
     if (!asText.ok()) {
-        app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
-        return ready(TeacherImportResult::EndedEarly);
+        if (asText.error().number == 3011)
+            app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
+        else
+            app.ui.show({asText.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        return ready(asText.error().number == 3011 ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
     }
     const platform::Result<transfer::reader::RecordFileText> text = transfer::reader::RecordFileText::decode(asText.value());
 
@@ -151,11 +151,36 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                                                 QStringLiteral("67")}
                                   : QStringList{QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"),
                                                 QStringLiteral("67"), QStringLiteral("68")};
-    QList<core::reading::RefusedLine> refused = transfer::reader::CheckRecordLines(
+    const transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
         text.value(), school,
         shape.recordFile && values.isVersion(transfer::reader::kVersion730) ? transfer::reader::LayoutCheck::Current
                                                                              : transfer::reader::LayoutCheck::Older,
         types);
+    QList<core::reading::RefusedLine> refused = checked.refused;
+    const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
+    // The rejected lines of this reading, the check's first.
+    transfer::reader::ProtokollLog log(app);
+    const auto logChecked = [&] {
+        // Lines an earlier reading rejected would pass for this reading's.
+        core::ShowFailureOf(app,
+                            QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
+                                           "noch Zeilen früherer Einlesungen."),
+                            log.clear());
+        for (const core::reading::RefusedLine& r : std::as_const(refused)) {
+            log.add(r.text, core::reading::RefusedLineText(r));
+            if (callersSink)
+                callersSink(r.text, core::reading::RefusedLineText(r));
+        }
+    };
+    // A file of which nothing would be taken asks nothing and deletes
+    // nothing: its refused lines are named and logged, and the import ends.
+    if (!refused.isEmpty() && !checked.takes(types)) {
+        logChecked();
+        core::EndBusy(app.ui);
+        app.ui.show({core::reading::ClosingNotice(path, core::reading::RefusedLineCount(refused), QString(), refused),
+                     QStringLiteral("Lehrerdaten"), Icon::Warning});
+        return ready(TeacherImportResult::EndedEarly);
+    }
     // A record file's teachers replace the school's or join them; either
     // answer changes them, so the question comes once the file is checked and
     // before anything is touched, and Escape ends the import there.
@@ -166,7 +191,15 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         shape.recordFile ? maintenance::SchoolRows(app, QStringLiteral("Satz61")) : platform::Result<qint64>(qint64(0));
     if (!core::ShowReadFailureOf(app, storedTeachers))
         return ready(TeacherImportResult::Failed);
-    if (storedTeachers.value() > 0) {
+    // A file without a teacher's own line to take replaces none: its
+    // further lines join the school's teachers, unasked.
+    if (storedTeachers.value() > 0 && !checked.takes({QStringLiteral("61")}))
+        deleteFirst = false;
+    else if (storedTeachers.value() > 0) {
+        // What will be refused is known before the question is answered.
+        if (!refused.isEmpty())
+            app.ui.show({transfer::reader::RefusedBeforeQuestionsText(path, refused), QStringLiteral("Lehrerdaten"),
+                         Icon::Warning});
         const platform::ui::Answer answer =
             app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"),
                          .icon = Icon::Question,
@@ -190,24 +223,8 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     const bool windowOpen = windows && app.forms.isLoaded(kTeacherWindow);
     ImportWindows* window = windowOpen ? windows : nullptr;
 
-    // The rejected lines of this reading.
-    transfer::reader::ProtokollLog log(app);
-    // Lines an earlier reading rejected would pass for this reading's.
-    core::ShowFailureOf(app,
-                        QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
-                                       "noch Zeilen früherer Einlesungen."),
-                        log.clear());
-    const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
-
-    for (const core::reading::RefusedLine& r : std::as_const(refused)) {
-        log.add(r.text, core::reading::RefusedLineText(r));
-        if (callersSink)
-            callersSink(r.text, core::reading::RefusedLineText(r));
-    }
-    const transfer::reader::RecordFileText lines = transfer::reader::WithoutRefusedLines(text.value(), refused);
-    QHash<QString, int> lineNumbers;
-    for (int i = text.value().lines().size() - 1; i >= 0; --i)
-        lineNumbers.insert(text.value().lines().at(i), i + 1);
+    logChecked();
+    const transfer::reader::RecordFileText& lines = checked.kept;
 
     // The readers' writes are one unit: the teachers are replaced wholly or
     // not at all, and a reading killed midway leaves them as they were.
@@ -215,7 +232,7 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         log.add(line, reason);
         if (callersSink)
             callersSink(line, reason);
-        refused.append({lineNumbers.value(line), line.left(2), QString(), reason, line});
+        refused.append(checked.readerRefusal(line, reason));
     });
     values.unit = &unit;
     values.Protokoll = [&unit](const QString& line, const QString& reason) { unit.reject(line, reason); };

@@ -360,6 +360,69 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
     }
 }
 
+// What will be refused is known before the delete question, and a file of
+// which nothing would be taken asks nothing and deletes nothing; a file with
+// a character of code 0 is refused whole, named by its line and field.
+TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
+{
+    const auto teacher = [](const QString& code, const QString& obligation) {
+        QString line = QString(u"61" + kSchool).leftJustified(104, u' ');
+        line.replace(8, code.size(), code);
+        line.replace(83, obligation.size(), obligation);
+        return line;
+    };
+    const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
+    const QString broken = teacher(QStringLiteral("NEU"), QStringLiteral("00x0.00"));
+    const QString refusal = QStringLiteral("Zeile 3, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
+    const QString question = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?");
+    const auto seed = [this] {
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ALT', 'Alt', 10)"), {kSchool});
+        t.ui.messages.clear();
+    };
+    const auto texts = [this] {
+        QStringList shown;
+        for (const auto& m : t.ui.messages)
+            shown.append(m.text);
+        return shown;
+    };
+
+    // Only a broken teacher: no question though Ja waits, the teachers stay.
+    seed();
+    t.ui.queueAnswer(Answer::Yes);
+    EXPECT_EQ(import(platform::text::toCp1252(start + broken + u"\r\n")), imports::TeacherImportResult::EndedEarly);
+    EXPECT_EQ(texts(), QStringList{u"Aus der Datei '" + file + u"' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt."
+                                   u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusal});
+    EXPECT_EQ(teachers(), QStringList{QStringLiteral("ALT|Alt|10|-")});
+    EXPECT_EQ(RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT Grund, satz FROM Protokoll"), {}), QStringList{refusal + u'|' + broken});
+    while (t.ui.pendingAnswers() > 0)
+        t.ui.show({});
+
+    // A good and a broken teacher: the refusal first, then the question;
+    // Ja replaces the teachers by the good one.
+    seed();
+    t.ui.queueAnswer(Answer::Ok);
+    t.ui.queueAnswer(Answer::Yes);
+    const QString good = teacher(QStringLiteral("GUT"), QStringLiteral("0025.00"));
+    EXPECT_EQ(import(platform::text::toCp1252(start + broken + u"\r\n" + good + u"\r\n")), imports::TeacherImportResult::Imported);
+    const QStringList shown = texts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], u"Aus der Datei '" + file + u"' werden diese Zeilen nicht übernommen:\r\n" + refusal);
+    EXPECT_EQ(shown[1], question);
+    EXPECT_EQ(teachers(), QStringList{QStringLiteral("GUT||25|0")});
+
+    // Characters of code 0 in two teachers' names: the file is refused.
+    seed();
+    QByteArray withNul = platform::text::toCp1252(start + good + u"\r\n" + teacher(QStringLiteral("ZWEI"), QStringLiteral("0020.00")) + u"\r\n");
+    withNul[withNul.indexOf("61100002GUT") + 14] = '\0';
+    withNul[withNul.indexOf("61100002ZWEI") + 20] = '\0';
+    EXPECT_EQ(import(withNul), imports::TeacherImportResult::EndedEarly);
+    EXPECT_EQ(texts(), QStringList{u"Die Datei '" + file + u"' enthält ein Zeichen mit dem Code 0 (Zeile 3, Satzart 61, Feld "
+                                   u"L61LNAM) und 1 weitere Zeile mit einem solchen Zeichen. Ein solches Zeichen steht in "
+                                   u"keiner Importdatei. Es wurde nichts eingelesen."});
+    EXPECT_EQ(teachers(), QStringList{QStringLiteral("ALT|Alt|10|-")});
+}
+
 // A teacher's line refused takes its further lines with it: none of them
 // is stored without its teacher, each names the teacher's line, and the
 // notice counts every line once. A further line of a teacher the file

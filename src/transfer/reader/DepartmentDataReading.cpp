@@ -321,13 +321,6 @@ const QStringList& TeacherRecordTypes()
     return types;
 }
 
-// The lines the check refused, shown before the first question.
-QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::reading::RefusedLine>& refused)
-{
-    return u"Aus der Datei '" + shownFile + u"' werden diese Zeilen nicht übernommen:\r\n"
-           + core::reading::RefusedLinesText(refused);
-}
-
 // The questions "… zuvor gelöscht werden?" of the teachers and the teaching
 // lines, asked once the file is checked and before the reading writes
 // anything, so that at each of them the school is wholly as before the

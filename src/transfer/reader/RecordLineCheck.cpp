@@ -465,6 +465,12 @@ RefusedLine CheckedRecordFile::readerRefusal(const QString& line, const QString&
     return refused;
 }
 
+QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<RefusedLine>& refused)
+{
+    return u"Aus der Datei '" + QDir::toNativeSeparators(shownFile) + u"' werden diese Zeilen nicht übernommen:\r\n"
+           + core::reading::RefusedLinesText(refused);
+}
+
 CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
                                   const QStringList& types)
 {

@@ -94,6 +94,9 @@ struct CheckedRecordFile {
     QHash<QString, int> m_numbers;
 };
 
+// The lines the check refused, shown before a reading's first question.
+QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::reading::RefusedLine>& refused);
+
 // The file's lines checked (CheckRecordLines) and split into refused and
 // kept.
 CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
