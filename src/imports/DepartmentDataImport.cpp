@@ -156,25 +156,13 @@ int DepartmentImportSource(const QString& form)
     return source;
 }
 
-bool ImportDepartmentData(core::App& app, const DepartmentImportServices& services)
+namespace {
+
+// The passes of the survey-level item after its reading (or without one,
+// when the dialog was cancelled).
+void SurveyLevelPasses(core::App& app, FollowUpFailures& failures)
 {
     const core::SchoolContext& school = app.school;
-    app.DepartmentDataMode = true;
-    RecordFileValues values;
-    values.ImportSource = 0;
-    const QString file = ChooseDepartmentFile(app);
-    // Each pass runs also when one before failed; those that failed are
-    // named once at the end.
-    FollowUpFailures failures;
-    bool read = false;
-    if (!file.isEmpty() && services.read) {
-        // A reading that did not read stored nothing and has said why: there
-        // is nothing to bring in line.
-        if (services.read(app, values, file, services.reading) != transfer::reader::ReadingResult::Read)
-            return false;
-        read = true;
-        failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
-    }
     failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
     failures.note(kEntryPhase, maintenance::NormaliseEntryPhase(app));
     failures.note(kUpperSchool, maintenance::NormaliseUpperSchool(app));
@@ -196,8 +184,60 @@ bool ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     if (!school.IsWaldorfSchool)
         failures.note(kSupportGroups, maintenance::DeriveGermanSupportGroups(app));
     failures.note(kAuthorityShortName, FillAuthorityShortName(app));
+}
+
+// The passes are run: the mark of a reading whose passes are open goes. A
+// mark that cannot go is told, and the passes run again at the next start.
+void FollowUpsRun(core::App& app, FollowUpFailures& failures)
+{
+    failures.note(QStringLiteral("Abschluss der Einlesung"), transfer::reader::MarkDepartmentFollowUpsDone(app));
+}
+
+}  // namespace
+
+bool ImportDepartmentData(core::App& app, const DepartmentImportServices& services)
+{
+    app.DepartmentDataMode = true;
+    RecordFileValues values;
+    values.ImportSource = 0;
+    values.FollowUpsAfterReading = true;
+    const QString file = ChooseDepartmentFile(app);
+    // Each pass runs also when one before failed; those that failed are
+    // named once at the end.
+    FollowUpFailures failures;
+    const bool read = !file.isEmpty() && services.read;
+    if (read) {
+        // A reading that did not read stored nothing and has said why: there
+        // is nothing to bring in line.
+        if (services.read(app, values, file, services.reading) != transfer::reader::ReadingResult::Read)
+            return false;
+        failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
+    }
+    SurveyLevelPasses(app, failures);
+    if (read)
+        FollowUpsRun(app, failures);
     failures.show(app, kFailuresTitle);
     return read;
+}
+
+bool CompleteCutOffDepartmentReading(core::App& app)
+{
+    const auto open = transfer::reader::DepartmentFollowUpsOpen(app);
+    if (!open.ok()) {
+        core::ShowFailure(app, QStringLiteral("Fehler beim Lesen der Markierung einer Einlesung von Abteilungsdaten"),
+                          open.error());
+        return false;
+    }
+    if (!open.value())
+        return false;
+    app.ui.inform(transfer::reader::DepartmentFollowUpsOpenText(*open.value()), kFailuresTitle,
+                  platform::ui::Icon::Warning);
+    FollowUpFailures failures;
+    failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
+    SurveyLevelPasses(app, failures);
+    FollowUpsRun(app, failures);
+    failures.show(app, kFailuresTitle);
+    return true;
 }
 
 const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
@@ -325,6 +365,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     core::EndBusy(app.ui);
     RecordFileValues values;
     values.ImportSource = DepartmentImportSource(activeForm);
+    values.FollowUpsAfterReading = true;
     app.import.FileKindCode = kDepartmentDataFileKind;
     core::PrepareFileDialog(app);
     const auto chosen = core::ShowOpen(app);
@@ -372,6 +413,8 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     default:
         break;
     }
+    if (!chosen.value().isEmpty() && services.read)
+        FollowUpsRun(app, failures);
     failures.show(app, kFailuresTitle);
     return true;
 }

@@ -43,6 +43,11 @@ int DepartmentImportSource(const QString& activeForm);
 // without that, nothing replaced the school's master data.
 bool ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
 
+// A reading of department data whose passes were cut off after its unit had
+// stored the rows (a kill): told, and the survey-level item's passes run
+// (transfer::reader::DepartmentFollowUpsOpen). True when there was one.
+bool CompleteCutOffDepartmentReading(core::App& app);
+
 // The reading of the survey-window item with activeForm the open survey
 // window: the file, the nationality code, and for each open survey window
 // its own re-derivations and the refresh of its rows

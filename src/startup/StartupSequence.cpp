@@ -11,6 +11,7 @@
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/IniSettings.h"
 #include "core/setup/ProgramPaths.h"
+#include "imports/DepartmentDataImport.h"
 #include "imports/PupilImportMark.h"
 #include "imports/StagingLoaders.h"
 #include "maintenance/Backup.h"
@@ -307,6 +308,9 @@ StartupResult Startup::Main()
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Zurücksetzen einer abgebrochenen Prüfung"),
                         plausi::RepairCutOffCheckRuns(app));
     const bool repeatPupilImport = offerCutOffPupilImport();
+    // A department reading stored, its passes over the rows read cut off:
+    // told, and the passes run now.
+    imports::CompleteCutOffDepartmentReading(app);
     if (IsPresetSwitch(app.setup.CommandLine))
         app.school.PresetDataExpected = false;
     departmentNotice();

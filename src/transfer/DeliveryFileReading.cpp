@@ -142,6 +142,7 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     reader::RecordFileValues values;
     values.ImportSource = 0;
     values.CallerShowsNotice = true;
+    values.FollowUpsAfterReading = true;
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {
         core::EndBusy(app.ui);
@@ -154,6 +155,10 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     if (services.UpdateTeacherWeeklyHours)
         core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
                             services.UpdateTeacherWeeklyHours(app));
+    // The pass ran: a kill before leaves the mark, and the next start runs
+    // the passes of a reading.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Abschluss der Einlesung"),
+                        reader::MarkDepartmentFollowUpsDone(app));
     core::EndBusy(app.ui);
     // "eingelesen" only for what was taken: a file whose lines were all
     // refused was not read.

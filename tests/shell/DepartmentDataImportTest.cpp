@@ -11,11 +11,13 @@
 #include "support/DatabaseFaults.h"
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
+#include "imports/DepartmentDataImport.h"
 #include "surveys/common/SurveyFormRefresh.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -124,6 +126,74 @@ TEST_F(DepartmentDataImportTest, TheSurveyLevelItemDerivesAgainAlsoWithoutAFile)
                   QString::fromUtf8(c.shortNameAfter));
         EXPECT_FALSE(t.ui.busyCursor);
     }
+}
+
+// The passes over the rows a reading stored are marked open inside the
+// reading's unit, committed with the rows, and the mark goes once they ran:
+// a kill after the last Ja (the rows stored, the passes not yet run) leaves
+// the mark, and the next start tells it and runs the passes, once. A reading
+// that stored nothing leaves no mark.
+TEST_F(DepartmentDataImportTest, AReadingCutOffBeforeItsPassesIsCompletedAtTheNextStart)
+{
+    t.app.school.UnitsPerLessonHour = 1;
+    t.app.school.MinutesPerUnit = 45;
+    const QString header = u"00" + school() + u"160616V730V101212261557GE         KVQPC V8.21.1";
+    QString master = QString(u"01" + school()).leftJustified(511, u' ');
+    master.replace(486, 2, QStringLiteral("45"));
+    const QString path = t.writeFile(QStringLiteral("abteilung.txt"), QString(header + u"\r\n" + master + u"\r\n").toLatin1());
+    // A teacher of the old nationality code, which the passes recode; the
+    // file brings no teachers, so the reading keeps the school's.
+    clear("Satz61");
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61NAT) VALUES (?, 'MUE', '133')"), {school()});
+    const auto nationality = [this] { return value(QStringLiteral("SELECT L61NAT FROM Satz61 WHERE zSNR = ?")); };
+    const auto open = [this] {
+        const auto mark = transfer::reader::DepartmentFollowUpsOpen(t.app);
+        EXPECT_TRUE(mark.ok());
+        return mark.ok() && mark.value().has_value();
+    };
+
+    // Through the menu: open while the passes wait, gone after them.
+    std::optional<bool> openAfterReading;
+    services.read = [&](core::App& app, RecordFileValues& values, const QString& file, const ReadingServices& reading) {
+        const ReadingResult result = transfer::reader::ReadDepartmentData(app, values, file, reading);
+        openAfterReading = open();
+        return result;
+    };
+    t.ui.queueFile(path);
+    shell::DepartmentDataImportCommand(ctx, services);
+    EXPECT_EQ(openAfterReading, std::optional<bool>(true));
+    EXPECT_FALSE(open());
+    EXPECT_EQ(nationality(), QStringLiteral("170"));
+
+    // The process killed once the reading had stored its rows: the mark
+    // stays, the passes did not run.
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61NAT = '133' WHERE zSNR = ?"), {school()});
+    RecordFileValues killed;
+    killed.FollowUpsAfterReading = true;
+    ASSERT_EQ(transfer::reader::ReadDepartmentData(t.app, killed, path, services.reading), ReadingResult::Read)
+        << (t.ui.messages.isEmpty() ? std::string() : t.ui.lastMessage().text.toStdString());
+    EXPECT_TRUE(open());
+    EXPECT_EQ(nationality(), QStringLiteral("133"));
+    // The next start: told, the passes run, the mark gone; then nothing more.
+    t.ui.messages.clear();
+    EXPECT_TRUE(imports::CompleteCutOffDepartmentReading(t.app));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Die Einlesung der Abteilungsdaten vom "))
+        << t.ui.messages.first().text.toStdString();
+    EXPECT_TRUE(t.ui.messages.first().text.endsWith(u"Der Abgleich wird jetzt nachgeholt."));
+    EXPECT_EQ(nationality(), QStringLiteral("170"));
+    EXPECT_FALSE(open());
+    t.ui.messages.clear();
+    EXPECT_FALSE(imports::CompleteCutOffDepartmentReading(t.app));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+
+    // A reading that stored nothing (an empty file) marks nothing.
+    RecordFileValues empty;
+    empty.FollowUpsAfterReading = true;
+    EXPECT_EQ(transfer::reader::ReadDepartmentData(t.app, empty, t.writeFile(QStringLiteral("leer.txt"), QByteArray()),
+                                                   services.reading),
+              ReadingResult::EndedEarly);
+    EXPECT_FALSE(open());
 }
 
 // An authority that cannot be read in the school directory leaves the

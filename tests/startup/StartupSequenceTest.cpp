@@ -11,6 +11,7 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/RunStamps.h"
 #include "startup/SingleInstance.h"
+#include "transfer/reader/DepartmentDataReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -347,6 +348,29 @@ TEST_F(StartupSequenceTest, ACutOffPupilImportOrCheckRunIsToldByTheNextStart)
                        "Bitte wiederholen Sie den Import dort.")))
         << window.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(window.pupilImportsRepeated, 0);
+}
+
+// A department reading whose passes over the rows it stored were cut off
+// (a kill after its last Ja) is told by the next start and its passes run,
+// once.
+TEST_F(StartupSequenceTest, ADepartmentReadingCutOffBeforeItsPassesIsCompletedByTheNextStart)
+{
+    const QString text = QStringLiteral(
+        "Die Einlesung der Abteilungsdaten vom 02.05.2023 10:30 wurde nach dem Speichern der Daten abgebrochen, bevor "
+        "die Daten der Schule abgeglichen waren (Lehrerwochenstunden, Summen der Abgänger, Umschlüsselungen). Der "
+        "Abgleich wird jetzt nachgeholt.");
+    {
+        ProgramRun cutOff(t);
+        cutOff.afterLogin = [](core::App& app) { ASSERT_TRUE(transfer::reader::MarkDepartmentFollowUpsOpen(app).ok()); };
+        ASSERT_EQ(cutOff.start(), StartupResult::Ready) << cutOff.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(cutOff.messageTexts().contains(text)) << cutOff.messageTexts().join(u'|').toStdString();
+        const auto open = transfer::reader::DepartmentFollowUpsOpen(cutOff.app);
+        ASSERT_TRUE(open.ok());
+        EXPECT_FALSE(open.value().has_value());
+    }
+    ProgramRun again(t);
+    ASSERT_EQ(again.start(), StartupResult::Ready);
+    EXPECT_FALSE(again.messageTexts().contains(text));
 }
 
 TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEndsTheProgram)

@@ -521,6 +521,55 @@ bool IsTheChosenFile(const QString& copy, const QString& source)
 
 }  // namespace
 
+namespace {
+
+// One property of KVQPC.MDB, the file the rows are read into (the unit's
+// first file, which may hold properties while the unit is open):
+// "<school>\t<stored>", or empty.
+const QString kFollowUpsProperty = QStringLiteral("AbteilungsdatenFolgeschritteOffen");
+
+}  // namespace
+
+Status MarkDepartmentFollowUpsOpen(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const QString mark = app.school.CurrentSchoolNumber + u'\t' + app.now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return app.db.SurveyDb->setProperty(kFollowUpsProperty, mark);
+}
+
+Status MarkDepartmentFollowUpsDone(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const std::optional<QVariant> stored = app.db.SurveyDb->property(kFollowUpsProperty);
+    if (!stored || stored->toString().isEmpty())
+        return {};
+    return app.db.SurveyDb->setProperty(kFollowUpsProperty, QString());
+}
+
+platform::Result<std::optional<QString>> DepartmentFollowUpsOpen(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const std::optional<QVariant> stored = app.db.SurveyDb->property(kFollowUpsProperty);
+    if (!stored || stored->toString().isEmpty())
+        return std::optional<QString>();
+    const QStringList fields = stored->toString().split(u'\t');
+    if (fields.size() != 2)
+        return platform::Error{3021, u"Unlesbare Markierung einer Einlesung von Abteilungsdaten: " + stored->toString()};
+    if (fields.at(0) != app.school.CurrentSchoolNumber)
+        return std::optional<QString>();
+    return std::optional<QString>(fields.at(1));
+}
+
+QString DepartmentFollowUpsOpenText(const QString& stored)
+{
+    return u"Die Einlesung der Abteilungsdaten vom " + stored
+           + u" wurde nach dem Speichern der Daten abgebrochen, bevor die Daten der Schule abgeglichen waren "
+             u"(Lehrerwochenstunden, Summen der Abgänger, Umschlüsselungen). Der Abgleich wird jetzt nachgeholt.";
+}
+
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix)
 {
     // Named from the file name alone: a dot in a folder's name never cuts.
@@ -978,6 +1027,13 @@ struct DepartmentReading {
             error = flagged.error();
             return Stop::Failed;
         }
+        // The caller's passes over the rows read are open until it has run
+        // them: committed with the rows, a kill between is told.
+        if (values.FollowUpsAfterReading)
+            if (const Status marked = MarkDepartmentFollowUpsOpen(app); !marked.ok()) {
+                error = marked.error();
+                return Stop::Failed;
+            }
         values.LinesTaken = unit->taken();
         return Stop::None;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace core {
 class App;
@@ -54,6 +55,21 @@ QString WorkingCopyPath(const core::App& app, const QString& source, const QStri
 // school's form: the number, the form before and after (code and name).
 QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBefore, const QString& nameBefore,
                               const QString& formAfter, const QString& nameAfter, const QString& lineBreak);
+
+// The mark of follow-up passes a department reading's caller runs over the
+// rows read once the reading's unit has ended (the teachers' weekly hours,
+// the leavers' totals, the recodings): set inside the unit when
+// RecordFileValues::FollowUpsAfterReading asks for it, so that it is
+// committed with the rows, and removed by the caller after its passes. A
+// mark the next start finds is a reading whose passes were cut off (a kill
+// after its last Ja): the start tells so and runs them.
+platform::Status MarkDepartmentFollowUpsOpen(core::App& app);
+platform::Status MarkDepartmentFollowUpsDone(core::App& app);
+// When the logged-in school's reading whose passes are open was stored
+// ("dd.MM.yyyy hh:mm"); nothing when there is none (or it is another
+// school's, which waits for that school's login).
+platform::Result<std::optional<QString>> DepartmentFollowUpsOpen(core::App& app);
+QString DepartmentFollowUpsOpenText(const QString& stored);
 
 // Reads the file at path: checked, its questions asked, then read as one
 // unit of both database files. No message reports success; each early end

@@ -62,6 +62,10 @@ struct RecordFileValues {
     // The caller closes the reading with its own notice; else the reading
     // names its refused lines itself.
     bool CallerShowsNotice = false;
+    // The caller runs follow-up passes over the rows read once the reading
+    // has ended: the reading marks them open inside its unit
+    // (DepartmentFollowUpsOpen), and the caller removes the mark after them.
+    bool FollowUpsAfterReading = false;
     // The answers to "… zuvor gelöscht werden?" of the teachers and the
     // teaching lines, when a reading asked them before it wrote anything;
     // without one the reader asks when it comes to its lines.

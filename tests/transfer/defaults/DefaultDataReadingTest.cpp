@@ -225,6 +225,20 @@ TEST_F(DefaultDataReadingTest, ABrokenLineKeepsTheWholeFileOut)
     EXPECT_EQ(read({true, true, true}), 0);
     EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Die Datei '"_s + empty + u"' ist leer. Es wurde nichts eingelesen."_s});
     EXPECT_TRUE(QFile::exists(empty));
+
+    // A character of code 0 in a teacher's name: refused and kept; it would
+    // be stored inside the name and written again by the next export.
+    t.ui.messages.clear();
+    QByteArray nulBytes = QString(teacherWith({{9, u"NUL"_s}, {13, u"Null"_s}, {84, u"0020.00"_s}}) + u"\r\n").toLatin1();
+    nulBytes[14] = '\0';
+    const QString withNul = t.writeFile(u"LV100002.230"_s, nulBytes);
+    EXPECT_EQ(read({false, true, false}), 0);
+    EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Die Datei '"_s + withNul + u"' enthält ein Zeichen mit dem Code 0 (Zeile 1, "
+                                   u"Satzart 61, Feld L61LNAM). Ein solches Zeichen steht in keiner Importdatei. Es wurde "
+                                   u"nichts eingelesen."_s});
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61LNAM FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
+              QStringList{u"MUE|Müller"_s});
+    EXPECT_TRUE(QFile::exists(withNul));
 }
 
 TEST_F(DefaultDataReadingTest, OnlyAddressesChosenInAFileWithoutThem)
