@@ -598,6 +598,9 @@ TEST(Journey, BrokenRecordLines)
 
     j.takeBoxes();
     j.expectFileDialog(file);
+    // What will be refused is shown before the questions.
+    j.expectBox(QStringLiteral("OK"), u"werden diese Zeilen nicht übernommen:\r\nZeile " + QString::number(broken)
+                                          + u", Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), u"Zeile " + QString::number(broken) + u", Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
@@ -621,6 +624,7 @@ TEST(Journey, BrokenRecordLines)
                     .ok());
     j.takeBoxes();
     j.expectFileDialog(teachers);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("werden diese Zeilen nicht übernommen:\r\nZeile 4, Satzart 61, Feld L61LEHK: fehlt."));
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"), QStringLiteral("lehrer.txt")});
@@ -1231,18 +1235,20 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     // written. The file's teacher takes the place of the school's demo
     // teachers.
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
-    // The file holds no teaching lines: the school's stay.
-    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+    // The file holds no teaching lines: the school's stay, and nothing asks
+    // about them.
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt."));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!\r\n"));
     ReadArchivedDeliveryFile(j);
     ASSERT_FALSE(HasFatalFailure());
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
-    ASSERT_EQ(boxes.size(), 4);
-    // Each form is named by its own name; the caption names the new one.
-    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_TRUE(boxes[2].text.endsWith(QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt.")))
         << boxes[2].text.toStdString();
-    EXPECT_TRUE(boxes[2].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[2].text.toStdString();
+    // Each form is named by its own name; the caption names the new one.
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("bisher \"S\" (Förderschule im Bereich G/H)")))
+        << boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("jetzt \"G\" (Grundschule)"))) << boxes[1].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
     EXPECT_TRUE(j.mainWindow().windowTitle().contains(u"Schule " + school + u" - Grundschule"))
         << j.mainWindow().windowTitle().toStdString();
@@ -1261,12 +1267,11 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     j.takeBoxes();
     j.expectFileDialog(yearFolder + fileName);
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
-    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Abteilungsdaten")});
     const QList<testing_support::SeenBox> again = j.takeBoxes();
-    ASSERT_EQ(again.size(), 3);
-    EXPECT_TRUE(again[2].text.contains(QStringLiteral("bisher \"S\""))) << again[2].text.toStdString();
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_TRUE(again[1].text.contains(QStringLiteral("bisher \"S\""))) << again[1].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
     EXPECT_FALSE(j.menuOffers(BelegePath({"SCD012 - Abgänge"}))) << "a primary school's menus offer leavers";
 
@@ -1314,8 +1319,10 @@ TEST(Journey, BrokenLineOfADeliveryFile)
     };
 
     j.takeBoxes();
+    // The refused line is known before the question; the file holds no
+    // teaching lines, so nothing asks about them.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("werden diese Zeilen nicht übernommen:\r\nZeile 4, Satzart 61, Feld L61PS"));
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
-    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt."));
     ReadArchivedDeliveryFile(j);
