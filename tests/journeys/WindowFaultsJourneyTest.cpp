@@ -502,11 +502,12 @@ TEST(Journey, EscapeAtTheDepartmentReadingsQuestionChangesNothing)
     const QString file = j.path(QStringLiteral("abt.txt"));
     ExportDepartmentData(j, file);
     ASSERT_FALSE(HasFatalFailure());
-    // The file differs from the school: a reading that went on would change it.
+    // The file differs from the school: a reading that went on would change
+    // it. The teachers' names change in place, the lines stay whole.
     ChangeLines(file, [](QList<QByteArray>& lines) {
         for (QByteArray& line : lines)
             if (line.startsWith("61"))
-                line.replace(12, 5, "Anders");
+                line.replace(12, 6, "Anders");
     });
     ASSERT_FALSE(HasFatalFailure());
     platform::db::Database& survey = *j.app().db.SurveyDb;

@@ -314,13 +314,6 @@ bool HasBuiltReader(const GroupRow& row)
     return false;
 }
 
-const QStringList& TeacherRecordTypes()
-{
-    static const QStringList types{QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"), QStringLiteral("64"),
-                                   QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67"), QStringLiteral("68")};
-    return types;
-}
-
 // The questions "… zuvor gelöscht werden?" of the teachers and the teaching
 // lines, asked once the file is checked and before the reading writes
 // anything, so that at each of them the school is wholly as before the
@@ -352,7 +345,9 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values, const CheckedRe
     };
     const bool teachers = (source == 0 || source == 1) && has(QStringLiteral("Satz61"));
     const bool teaching = (source == 0 || source == 3) && has(QStringLiteral("Satz71"));
-    const bool teachersTaken = file.takes(TeacherRecordTypes());
+    // The teachers are replaced only by teachers: a file without a teacher's
+    // own line to take merges its further lines unasked.
+    const bool teachersTaken = file.takes({QStringLiteral("61")});
     const bool teachingTaken = file.takes({QStringLiteral("71")});
     if (teachers && !teachersTaken)
         values.TeacherDeleteAnswer = false;
