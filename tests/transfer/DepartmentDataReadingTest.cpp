@@ -676,16 +676,21 @@ TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
         EXPECT_EQ(protokoll(), QStringList{c.refusal + u" | " + c.line});
     }
 
-    // A UTF-8 file is read as UTF-8: the teacher's name as written.
-    t.survey(QStringLiteral("DELETE FROM Satz61"));
-    t.ui.messages.clear();
-    const QString utf8 = t.writeFile(QStringLiteral("utf8.txt"),
-                                     QString(header + u"\r\n" + Record01V730(QStringLiteral("45")) + u"\r\n"
-                                             + teacher({{9, QStringLiteral("MUE")}, {13, QStringLiteral("Müller")}}) + u"\r\n")
-                                         .toUtf8());
-    EXPECT_EQ(ReadDepartmentData(t.app, values, utf8), ReadingResult::Read);
-    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("MUE|Müller|0")});
-    EXPECT_TRUE(t.ui.messages.isEmpty()) << shownTexts().join(u'\n').toStdString();
+    // A UTF-8 file is read as UTF-8, with a byte-order mark or without: the
+    // teacher's name as written.
+    for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(mark.isEmpty() ? "UTF-8" : "UTF-8 with a byte-order mark");
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        t.ui.messages.clear();
+        const QString utf8 = t.writeFile(QStringLiteral("utf8.txt"),
+                                         mark
+                                             + QString(header + u"\r\n" + Record01V730(QStringLiteral("45")) + u"\r\n"
+                                                       + teacher({{9, QStringLiteral("MUE")}, {13, QStringLiteral("Müller")}}) + u"\r\n")
+                                                   .toUtf8());
+        EXPECT_EQ(ReadDepartmentData(t.app, values, utf8), ReadingResult::Read);
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, teachers, {kSchool}, 3), QStringList{QStringLiteral("MUE|Müller|0")});
+        EXPECT_TRUE(t.ui.messages.isEmpty()) << shownTexts().join(u'\n').toStdString();
+    }
 
     // An empty, a binary, a UTF-16 file and one with characters of code 0
     // change nothing and say why: a character of code 0 would be stored
