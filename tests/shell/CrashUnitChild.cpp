@@ -15,12 +15,17 @@
 //   kvq_crash_child deptreading <folder> the same in the office's department mode with the program's services:
 //                                         record 01 replaced and the master data read again inside the unit,
 //                                         both questions answered Yes (teachers and teaching lines replaced)
+//   kvq_crash_child import <folder>      the survey level's Datei > Import > "Abteilungsdaten" of the same file, the
+//                                         questions answered No, with its passes over the rows read after the
+//                                         reading's unit; first, as the next start does, the passes of a reading
+//                                         cut off before them
 //   kvq_crash_child cleanup <folder>     the clean-up of orphaned rows a reading runs after its unit
 //   kvq_crash_child check <folder>       the class check run over all classes
 //   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
 //                                         adminrest=<digest of KVQVW.MDB without SIM> sim=<digest>
 //                                         classes=<digest of the school's Satz81>
-//                                         marks=<a pupil import under way, check-run numbers that differ, or ->"
+//                                         marks=<a pupil import under way, check-run numbers that differ, a
+//                                         department reading whose passes are open, or ->"
 //
 // KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
 // truncation, sync or deletion of a file in the folder; KVQ_KILL_AT_QUESTION=n
@@ -353,6 +358,9 @@ QString marksOf(const QString& surveyPath, const QString& adminPath)
     const QString adminStamps = property(adminPath, "prop:PRUEFSTAENDE_100001");
     if (surveyStamps != adminStamps)
         marks.append(u"check," + surveyStamps + u',' + adminStamps);
+    const QString department = property(surveyPath, "prop:ABTEILUNGSDATENFOLGESCHRITTEOFFEN");
+    if (!department.isEmpty())
+        marks.append(u"department," + department.section(u'\t', 1, 1));
     return marks.isEmpty() ? QStringLiteral("-") : marks.join(u'/').replace(u' ', u'_');
 }
 
@@ -424,7 +432,7 @@ int work(const QString& command, const QString& base)
     shell::ShellContext ctx{app, menu, windows, evaluation, {}};
 
     for (int i = 0; i < 4; ++i)
-        ui.queueAnswer(command == u"reading" ? platform::ui::Answer::No : platform::ui::Answer::Yes);
+        ui.queueAnswer(command == u"reading" || command == u"import" ? platform::ui::Answer::No : platform::ui::Answer::Yes);
     if (command == u"switch") {
         // The tick shows the hour model, whatever a run before left: a switch
         // towards minutes on data in minutes must convert nothing.
@@ -440,6 +448,10 @@ int work(const QString& command, const QString& base)
         values.ImportSource = 0;
         (void)transfer::reader::ReadDepartmentData(app, values, QDir(base).absoluteFilePath(QStringLiteral("abteilung-fach.txt")),
                                                    imports::ProgramReadingServices());
+    } else if (command == u"import") {
+        imports::CompleteCutOffDepartmentReading(app);
+        ui.queueFile(QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")));
+        imports::ImportDepartmentData(app, imports::DepartmentImportServices{});
     } else if (command == u"cleanup") {
         core::ReorganiseData(app, 0);
     } else if (command == u"build") {
@@ -475,7 +487,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|deptreading|cleanup|check|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|deptreading|import|cleanup|check|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -484,7 +496,8 @@ int main(int argc, char* argv[])
     if (command == u"state")
         return state(args.at(2));
     if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover"
-        || command == u"reading" || command == u"deptreading" || command == u"cleanup" || command == u"check")
+        || command == u"reading" || command == u"deptreading" || command == u"import" || command == u"cleanup"
+        || command == u"check")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;
