@@ -806,6 +806,20 @@ TEST_F(ReadingTest, NothingIsDeletedForLinesThatWillBeRefused)
     EXPECT_EQ(rows("Satz61", "L61LEHK"), oldTeachers);
     EXPECT_EQ(rows("Satz71", "U71FACH"), QStringList{QStringLiteral("D")});
 
+    // A file with a teacher's further line but no teacher's own line
+    // replaces no teacher: the line joins the school's teacher unasked.
+    seed();
+    t.survey(QStringLiteral("DELETE FROM Satz65"));
+    const QString activity = RecordLine(QStringLiteral("65"), kSchool, 22,
+                                        {{9, QStringLiteral("ALT1")}, {13, QStringLiteral("0002.00")}, {20, QStringLiteral("10 ")}});
+    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("taetigkeit.txt"),
+                                                                {header, Record01V730(QStringLiteral("45")), activity})),
+              ReadingResult::Read);
+    EXPECT_FALSE(shownTexts().contains(lid)) << shownTexts().join(u'|').toStdString();
+    EXPECT_FALSE(shownTexts().contains(uvd)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(rows("Satz61", "L61LEHK"), oldTeachers);
+    EXPECT_EQ(rows("Satz65", "L65LEHK"), QStringList{QStringLiteral("ALT1")});
+
     // Record 01's model the school cannot take refuses the file before
     // either question.
     seed();
