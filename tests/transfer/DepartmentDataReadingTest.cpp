@@ -553,6 +553,18 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(read(v720), ReadingResult::Read);
     EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QStringLiteral("v720@schule.example"));
 
+    // What refuses the file comes before the question: an old file in the
+    // minute model at a school in the hour model with teachers is refused
+    // by its model, unasked.
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100002', 'ABCD')"));
+    t.app.school.UnitsPerLessonHour = 1;
+    t.ui.messages.clear();
+    EXPECT_EQ(read({v720.first(), RecordLine(QStringLiteral("01"), kSchool, 500, {{490, QStringLiteral("01")}})}),
+              ReadingResult::Refused);
+    ASSERT_EQ(shownTexts().size(), 1) << shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(shownTexts().first().endsWith(QStringLiteral("Bitte stellen Sie vor dem Einlesen das passende Modell ein.")));
+    t.survey(QStringLiteral("DELETE FROM Satz61"));
+
     // In the department every version is read, and record 01 replaces the row.
     t.app.DepartmentMode = true;
     int loads = 0;

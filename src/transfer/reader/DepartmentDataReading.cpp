@@ -638,18 +638,12 @@ QString MakeWorkingCopy(core::App& app, const QString& source, const platform::R
     return copied ? workingCopy : QString();
 }
 
-// The version gate. False when the reading ends.
-bool VersionGatePasses(core::App& app, const RecordFileValues& values)
+// The version gate, its refusal: a version the reading does not take
+// outside the department. False when the reading ends.
+bool VersionTaken(core::App& app, const RecordFileValues& values)
 {
-    const QString br = app.LineBreak;
-    if (values.isVersion(kVersion720)) {
-        const Message question{
-            QStringLiteral("Sie haben Abteilungsdaten ausgewählt, die mit einer veralteten KVQPC-Version erzeugt "
-                           "worden sind. Es handelt sich vermutlich um einen alten Datenbestand.")
-                + br + br + QStringLiteral("Wollen Sie diese Daten dennoch einlesen?"),
-            QStringLiteral("Abteilungsdaten einlesen"), Icon::Question, Buttons::YesNo};
-        return app.ui.show(question) == Answer::Yes;
-    }
+    if (values.isVersion(kVersion720))
+        return true;
     if (!app.DepartmentMode && !values.isVersion(kVersion730) && !values.isVersion(kVersion551)
         && !values.isVersion(kVersionA000)) {
         app.ui.show(Message{QStringLiteral("Die gewünschten Abteilungsdaten haben ein altes Format. Funktion wird beendet."),
@@ -657,6 +651,21 @@ bool VersionGatePasses(core::App& app, const RecordFileValues& values)
         return false;
     }
     return true;
+}
+
+// The version gate, its question for a file of the version before: asked
+// once nothing else refuses the file. False when the reading ends.
+bool OldVersionAgreed(core::App& app, const RecordFileValues& values)
+{
+    if (!values.isVersion(kVersion720))
+        return true;
+    const QString br = app.LineBreak;
+    const Message question{
+        QStringLiteral("Sie haben Abteilungsdaten ausgewählt, die mit einer veralteten KVQPC-Version erzeugt "
+                       "worden sind. Es handelt sich vermutlich um einen alten Datenbestand.")
+            + br + br + QStringLiteral("Wollen Sie diese Daten dennoch einlesen?"),
+        QStringLiteral("Abteilungsdaten einlesen"), Icon::Question, Buttons::YesNo};
+    return app.ui.show(question) == Answer::Yes;
 }
 
 // Record 01 and the file's model. False when the school's hour model could
@@ -1043,8 +1052,8 @@ struct DepartmentReading {
         ReaderCall header{app, file, values};
         ReadHeaderRecord(header);
 
-        // The version gate.
-        if (!VersionGatePasses(app, values))
+        // A version the reading does not take.
+        if (!VersionTaken(app, values))
             return end(ReadingResult::EndedEarly);
 
         // Every line against its layout before anything is asked or
@@ -1080,6 +1089,11 @@ struct DepartmentReading {
                                                                      QString(), checked),
                                        QStringLiteral("Abteilungsdaten"), Icon::Warning});
             return endUnstored(Stop::Refused, schoolBefore, {});
+        }
+        // The questions: an old version's, then the delete questions.
+        if (!OldVersionAgreed(app, values)) {
+            refusedLines.clear();
+            return endUnstored(Stop::Failed, schoolBefore, {});
         }
         if (!AskQuestionsFirst(app, values, checkedFile, source)) {
             refusedLines.clear();
