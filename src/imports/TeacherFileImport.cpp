@@ -113,10 +113,23 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         return ready(TeacherImportResult::Cancelled);
 
     core::BusyScope busy(app.ui);
-    // A binary file is named as such, before its first line is taken for
-    // that of a file of another kind.
-    if (RefuseUnreadableImportFile(app, path))
-        return ready(TeacherImportResult::EndedEarly);
+    // The file's bytes tested first, so that a binary file is named as such
+    // before its first line is taken for that of a file of another kind: a
+    // UTF-8 file is read as UTF-8, never as code page 1252; a binary or
+    // UTF-16 file, or one with a character of code 0, is refused. A file of
+    // nothing but blanks is one of another kind, which the first line's test
+    // ends without a word.
+    const auto bytes = transfer::reader::RecordFileText::readBytes(path);
+    const auto asText = !bytes.ok()                       ? platform::Result<QByteArray>(bytes.error())
+                        : bytes.value().trimmed().isEmpty() ? platform::Result<QByteArray>(bytes.value())
+                                                            : transfer::reader::AsRecordFileBytes(bytes.value(), path);
+    if (!asText.ok()) {
+        if (asText.error().number == 3011)
+            app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
+        else
+            app.ui.show({asText.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        return ready(asText.error().number == 3011 ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
+    }
     if (!CheckImportFileHeader(kTeacherFileHeader, path))
         return ready(TeacherImportResult::EndedEarly);
     if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {
@@ -124,17 +137,6 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
                      QStringLiteral("Achtung"), Icon::Critical});
         return ready(TeacherImportResult::EndedEarly);
-    }
-    // The file's bytes tested: a UTF-8 file is read as UTF-8, never as code
-    // page 1252; a binary or UTF-16 file, or one with a character of code 0,
-    // is refused.
-    const auto asText = transfer::reader::ReadRecordFileBytes(path);
-    if (!asText.ok()) {
-        if (asText.error().number == 3011)
-            app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
-        else
-            app.ui.show({asText.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        return ready(asText.error().number == 3011 ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
     }
     const platform::Result<transfer::reader::RecordFileText> text = transfer::reader::RecordFileText::decode(asText.value());
 

@@ -741,10 +741,20 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
         // A file the record reading refuses is looked at as it stands: the
         // text route refuses it, or the record route names why.
         auto text = LoadUvdRecordText(path);
+        const std::optional<platform::Error> refusedAsRecordFile =
+            text.ok() ? std::nullopt : std::optional<platform::Error>(text.error());
         if (!text.ok())
             text = transfer::reader::RecordFileText::load(path);
         const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
         context.UVDFileIsRecordFile = route.recordFile;
+        // A record file refused whole (a character of code 0 in it) is named
+        // once and read no further: nothing of it is taken.
+        if (route.recordFile && refusedAsRecordFile) {
+            app.ui.setBusyCursor(false);
+            app.ui.show({refusedAsRecordFile->description, QStringLiteral("Achtung"), Icon::Warning});
+            Ready(app);
+            return TeachingImportResult::EndedEarly;
+        }
         if (route.recordFile) {
             transfer::reader::RecordFileValues& values = context.RecordFile;
             values.FileMinutesPerUnit = route.fileMinutesPerUnit;

@@ -299,8 +299,9 @@ TEST_F(TeacherFileImportTest, BrokenLinesAreRefusedAndNamed)
 }
 
 // The file as a whole, in both shapes: UTF-8 with a byte-order mark is
-// read as UTF-8; a binary file (bytes of code 0 or other control
-// characters, UTF-16 among them) is refused with a message that names it;
+// read as UTF-8; a binary file (other control characters), one in UTF-16
+// and one holding bytes of code 0 are refused with a message that names the
+// file (and the first byte of code 0 by its place);
 // an empty file is one of another kind and ends without a word. A refused
 // file leaves the teachers as they were.
 TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
@@ -312,6 +313,12 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
     const QByteArray bom("\xEF\xBB\xBF");
     const QString binary = QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner "
                                           "Importdatei stehen. Es wurde nichts eingelesen.");
+    // A character of code 0 is named by its place (%1, given first; %2 the
+    // file).
+    const QString nul = QStringLiteral("Die Datei '%2' enthält ein Zeichen mit dem Code 0 (%1). Ein solches Zeichen steht "
+                                       "in keiner Importdatei. Es wurde nichts eingelesen.");
+    const QString utf16 = QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern "
+                                         "Sie die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -321,12 +328,13 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
         {"a record file in UTF-8 with a byte-order mark", bom + recordFile.toUtf8(), {}, {QStringLiteral("MUE|Müller|20|0")}},
         {"a teacher list in UTF-8 with a byte-order mark", bom + list.toUtf8(), {},
          {QStringLiteral("MUE|Müller|20|0"), QStringLiteral("SCH|-|15|0")}},
-        {"a record file with a byte of code 0", platform::text::toCp1252(recordFile).replace("ller", QByteArray("l\0er", 4)), binary,
-         {}},
-        {"a teacher list with a byte of code 0", QByteArray("LS100002MUE 20.00\r\nLS100002SCH 1\0.00\r\n", 38), binary, {}},
+        {"a record file with a byte of code 0", platform::text::toCp1252(recordFile).replace("ller", QByteArray("l\0er", 4)),
+         nul.arg(QStringLiteral("Zeile 3, Satzart 61, Feld L61LNAM")), {}},
+        {"a teacher list with a byte of code 0", QByteArray("LS100002MUE 20.00\r\nLS100002SCH 1\0.00\r\n", 38),
+         nul.arg(QStringLiteral("Zeile 2, Satzart LS")), {}},
         {"a program file", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10), binary, {}},
         {"a teacher list in UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(list.utf16()), list.size() * 2),
-         binary, {}},
+         utf16, {}},
         {"an empty file", QByteArray(), {}, {}},
         {"a file of blank lines", QByteArray("\r\n  \r\n"), {}, {}},
     };

@@ -974,11 +974,12 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
         {"Extern.dat in UTF-8 with its mark", ExternDat, "\xEF\xBB\xBF" + QStringLiteral("5ä  GK 4D   MÜL 2814123A\r\n").toUtf8(),
          {}, QStringLiteral("5ä")},
         {"a record file in UTF-16", UvdRecord, utf16(QString::fromLatin1(record)), binary, {}},
-        // A NUL in a teacher's code: the line is refused with its unit, the
-        // other unit read.
-        {"a record file with a NUL in a line", UvdRecord, QByteArray(record).replace("M ABE", QByteArray("M A\0E", 5)), {},
-         QStringLiteral("0001 H 05a D 4 MUE"),
-         "Zeile 4, Satzart 71: die Zeile enthält ein Nullzeichen (NUL), das in keiner Importdatei steht."},
+        // A NUL in a teacher's code: the file is refused whole, the NUL named
+        // by its place.
+        {"a record file with a NUL in a line", UvdRecord, QByteArray(record).replace("M ABE", QByteArray("M A\0E", 5)),
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (Zeile 4, Satzart 71, Feld U71LEHK). Ein solches "
+                        "Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen."),
+         {}},
         {"a record file in UTF-8 with its mark", UvdRecord, "\xEF\xBB\xBF" + record, {},
          QStringLiteral("0001 H 05a D 4 MUE|0002 H 06b M 3 ABE")},
     };

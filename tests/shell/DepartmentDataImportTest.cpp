@@ -13,6 +13,7 @@
 #include "support/InstalledSchool.h"
 #include "imports/DepartmentDataImport.h"
 #include "surveys/common/SurveyFormRefresh.h"
+#include "transfer/layouts/RecordLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -412,13 +413,22 @@ protected:
         return columns;
     }
 
-    // A department file of the school (or another) with its header and record 01.
+    // A department file of the school (or another) with its header, record
+    // 01, a teacher and a teaching line: a file that brings teachers and
+    // teaching lines asks whether the school's go first.
     QString departmentFile(const QString& name, const QString& number)
     {
         const QString header = u"00" + number + u"160616V730V101212261557GE         KVQPC V8.21.1";
         QString record01 = QString(u"01" + number).leftJustified(511, u' ');
         record01.replace(486, 2, QStringLiteral("45"));
-        return t.writeFile(name, platform::text::toCp1252(header) + "\r\n" + platform::text::toCp1252(record01) + "\r\n");
+        QString teacher = QString(u"61" + number).leftJustified(transfer::layouts::Find(QStringLiteral("61"))->lineLength(), u' ');
+        teacher.replace(8, 4, QStringLiteral("NEU "));
+        QString teaching = QString(u"71" + number).leftJustified(transfer::layouts::Find(QStringLiteral("71"))->lineLength(), u' ');
+        teaching.replace(8, 4, QStringLiteral("0001"));
+        QByteArray bytes;
+        for (const QString& line : {header, record01, teacher, teaching})
+            bytes += platform::text::toCp1252(line) + "\r\n";
+        return t.writeFile(name, bytes);
     }
 
     imports::DepartmentImportServices services;

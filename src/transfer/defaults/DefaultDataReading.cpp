@@ -145,10 +145,11 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     const auto bytes = reader::RecordFileText::readBytes(path);
     if (!bytes.ok())
         return 0;
-    // An empty file and a binary one (a file the decryption could not make
-    // text of) are refused as such; a UTF-8 file is read as UTF-8, never as
-    // code page 1252. The file stays.
-    const auto asText = core::reading::AsCp1252Bytes(bytes.value(), shown);
+    // An empty file, a binary or UTF-16 one (a file the decryption could not
+    // make text of) and one holding a character of code 0 are refused as
+    // such; a UTF-8 file is read as UTF-8, never as code page 1252. The file
+    // stays.
+    const auto asText = reader::AsRecordFileBytes(bytes.value(), shown);
     if (!asText.ok()) {
         app.ui.show(Message{asText.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
         return 0;

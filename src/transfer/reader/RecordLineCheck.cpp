@@ -332,12 +332,6 @@ QList<RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QStr
         core::reading::CheckedLine checked = core::reading::CheckLine(*found, i + 1, line, schoolNumber);
         if (checked.refused)
             refused.append(*checked.refused);
-        // A NUL byte would be stored inside a text field and written out
-        // again with the next export.
-        else if (line.contains(QChar(u'\0')))
-            refused.append({i + 1, reader.recordType, {},
-                            QStringLiteral("die Zeile enthält ein Nullzeichen (NUL), das in keiner Importdatei steht"),
-                            line});
     }
     RefuseTheUnitsOfRefusedTeachingLines(lines, {reader.recordType}, refused);
     return refused;

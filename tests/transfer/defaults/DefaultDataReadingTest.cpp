@@ -336,8 +336,9 @@ TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithNoPreselectedAndADeclineIsSai
 }
 
 // What the reading tells of the file names the file the user chose, not
-// the working copy it was decrypted to; a binary file is refused as such
-// (never "the school number Ê%0» was found") and nothing is read.
+// the working copy it was decrypted to; a binary file, one in UTF-16 and
+// one holding bytes of code 0 are refused as such (never "the school number
+// Ê%0» was found") and nothing is read.
 TEST_F(DefaultDataReadingTest, TheNoticesNameTheChosenFileAndABinaryFileIsRefused)
 {
     const QString chosen = t.path(u"eingang/LV100002_20230901_101500.23X"_s);
@@ -371,13 +372,13 @@ TEST_F(DefaultDataReadingTest, TheNoticesNameTheChosenFileAndABinaryFileIsRefuse
         {"default data in UTF-16",
          QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(address().utf16()), address().size() * 2),
          {true, true, true},
-         u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
-         u"wurde nichts eingelesen."_s,
+         u"Vorgabedaten: Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern Sie die Datei im "
+         u"Zeichensatz ANSI. Es wurde nichts eingelesen."_s,
          true},
-        {"a binary file that begins as default data",
-         testing_support::RecordFileBytes({address()}) + QByteArray("02100002\0\0\0\r\n", 13), {true, true, true},
-         u"Vorgabedaten: Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei stehen. Es "
-         u"wurde nichts eingelesen."_s,
+        {"default data with bytes of code 0", testing_support::RecordFileBytes({address()}) + QByteArray("02100002\0\0\0\r\n", 13),
+         {true, true, true},
+         u"Vorgabedaten: Die Datei '%1' enthält ein Zeichen mit dem Code 0 (Zeile 2, Satzart 02, Feld B02MERKMAL). Ein "
+         u"solches Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen."_s,
          true},
     };
     for (const auto& c : cases) {
