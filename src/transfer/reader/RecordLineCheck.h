@@ -57,9 +57,9 @@ core::reading::LineLayout RecordLineLayoutAsRead(const RecordLayout& record, con
 
 // The lines of the reader's record type in a file of an older version
 // checked against RecordLineLayoutAsRead (the layout fitted to each line's
-// length), a line holding a NUL byte refused too, the rest of a refused
-// teaching line's unit refused with it as CheckRecordLines does; in file
-// order.
+// length) (a NUL byte never gets here: AsRecordFileBytes refuses its
+// file), the rest of a refused teaching line's unit refused with it as
+// CheckRecordLines does; in file order.
 QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QString& schoolNumber,
                                                          const ReaderLayout& reader, const RecordFileValues& file,
                                                          const core::App& app);
