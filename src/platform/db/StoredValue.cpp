@@ -203,6 +203,15 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     switch (f.typeValue) {
     case FieldType::Text:
     case FieldType::Memo: {
+        // A number that is none is stored as a statement binds it, on
+        // every path: NaN as Null, infinity as the engine spells it.
+        if (given == QMetaType::Double || given == QMetaType::Float) {
+            const double n = value.toDouble();
+            if (std::isnan(n))
+                return QVariant();
+            if (std::isinf(n))
+                return QVariant(n > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf"));
+        }
         const QString t = toText(value);
         if (f.typeValue == FieldType::Text && f.size > 0 && t.size() > f.size)
             return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");

@@ -28,6 +28,7 @@ struct FieldFormat {
 // one statement, the row updater and the row inserter), with one set of
 // refusals, each naming the field:
 // - Text: kept as text; longer than the field: 3163. Memo: any length.
+//   A number NaN is Null, an infinite one "Inf" or "-Inf".
 // - Byte 0..255, Integer -32768..32767, Long -2147483648..2147483647: a
 //   number or a text of one ("12", " 2,5"), rounded half to even; outside
 //   the range or infinite 3349; no number (also "NaN", "") 3421.

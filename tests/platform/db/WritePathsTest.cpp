@@ -32,7 +32,8 @@ TableDef typedTable()
                      FieldDef{QStringLiteral("Einfach"), FieldType::Single},
                      FieldDef{QStringLiteral("Betrag"), FieldType::Currency},
                      FieldDef{QStringLiteral("JaNein"), FieldType::Boolean},
-                     FieldDef{QStringLiteral("Kurz"), FieldType::Text, 4}},
+                     FieldDef{QStringLiteral("Kurz"), FieldType::Text, 4},
+                     FieldDef{QStringLiteral("Notiz"), FieldType::Memo}},
                     {}};
 }
 
@@ -380,6 +381,18 @@ TEST(WritePathsTest, EveryWritePathStoresAndRefusesEachFieldTypesValuesAlike)
         {"Kurz", QStringLiteral(""), 0, "text:''"},
         {"Kurz", 1234, 0, "text:'1234'"},
         {"Kurz", -1234, 3163, ""},
+        // A number that is none, in a text and in a memo: NaN is Null, an
+        // infinite one spelt as the engine spells it; its neighbour a
+        // fraction
+        {"Kurz", nan, 0, "null:NULL"},
+        {"Kurz", inf, 0, "text:'Inf'"},
+        {"Kurz", -inf, 0, "text:'-Inf'"},
+        {"Kurz", 2.5, 0, "text:'2.5'"},
+        {"Notiz", nan, 0, "null:NULL"},
+        {"Notiz", inf, 0, "text:'Inf'"},
+        {"Notiz", -inf, 0, "text:'-Inf'"},
+        {"Notiz", -0.125, 0, "text:'-0.125'"},
+        {"Notiz", QStringLiteral("nan"), 0, "text:'nan'"},
     };
     DbFixture f;
     ASSERT_TRUE(f.db->createTable(typedTable()).ok());
