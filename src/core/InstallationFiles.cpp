@@ -1,6 +1,7 @@
 #include "core/InstallationFiles.h"
 
 #include "core/App.h"
+#include "core/setup/DatabaseLocks.h"
 #include "core/setup/UserSettings.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -64,6 +65,9 @@ QStringList InstallationFiles(const App& app)
         const QString onDisk = platform::files::resolve(db);
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             files.append(onDisk + QLatin1String(suffix));
+        // The lock a running program holds on the file: written over, it
+        // no longer keeps a second program away from the school's data.
+        files.append(DatabaseLockPath(db));
     }
     const QString checkSettingsFolder = app.TerminalServerMode ? p.WorkDir : p.ProgramDir;
     if (!checkSettingsFolder.isEmpty())

@@ -15,9 +15,9 @@ namespace core {
 class App;
 
 // The installation's files as their paths are set: KVQPC.MDB, KVQVW.MDB,
-// KVQTABS.MDB and SCHULVER.MDB with their -wal, -shm and -journal,
-// KVQPC32.INI, PRQPL32.INI, schema.ini and the user's settings file. Paths
-// that are not set are left out.
+// KVQTABS.MDB and SCHULVER.MDB with their -wal, -shm and -journal and the
+// lock beside each (DatabaseLockPath), KVQPC32.INI, PRQPL32.INI, schema.ini
+// and the user's settings file. Paths that are not set are left out.
 QStringList InstallationFiles(const App& app);
 
 // The installation file that path is, as the disk sees it: links followed,

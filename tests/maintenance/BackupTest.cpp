@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/setup/DatabaseLocks.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
 #include "support/InstalledSchool.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -328,11 +330,19 @@ TEST_F(ManualBackupTest, ASchoolWithoutItsMainRecordGetsTheDefectMessage)
 
 // No file of the installation is ever a backup's target, however it is
 // named: by its own path, in another case, through a link to it or to its
-// folder, as a hard link, or as a journal of a database not yet there. The
-// refusal names the file and comes before the question whether it is to be
-// overwritten; the file keeps every byte.
+// folder, as a hard link, as a journal of a database not yet there, or as
+// the lock a running program holds on a database. The refusal names the
+// file and comes before the question whether it is to be overwritten; the
+// file keeps every byte.
 TEST_F(ManualBackupTest, NoFileOfTheInstallationIsABackupsTarget)
 {
+    // Another program runs on the survey database and the key tables.
+    const QString surveyLock = core::DatabaseLockPath(s.app.paths.SurveyDbPath);
+    const QString tablesLock = core::DatabaseLockPath(s.app.paths.KeyTablesDbPath);
+    QLockFile runningSurvey(surveyLock);
+    QLockFile runningTables(tablesLock);
+    ASSERT_TRUE(runningSurvey.tryLock(0));
+    ASSERT_TRUE(runningTables.tryLock(0));
     const QString work = s.app.paths.WorkDir;
     const QString prqpl = s.app.paths.ProgramDir + u"PRQPL32.INI"_s;
     if (!QFileInfo::exists(prqpl))
@@ -364,6 +374,9 @@ TEST_F(ManualBackupTest, NoFileOfTheInstallationIsABackupsTarget)
         {s.path(u"Ablage/verweis.mdb"_s), s.app.paths.SurveyDbPath, false},
         {s.path(u"Ablage/daten/../daten/KvqPc.Mdb"_s), s.app.paths.SurveyDbPath, false},
         {s.path(u"Ablage/zweiter_name.mdb"_s), s.app.paths.AdminDbPath, false},
+        {surveyLock, surveyLock, false},
+        {tablesLock, tablesLock, false},
+        {work + u"kvqvw.mdb.LOCK"_s, core::DatabaseLockPath(s.app.paths.AdminDbPath), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
