@@ -73,16 +73,11 @@ bool TeacherDefaultsOfThisYear(core::App& app)
     return year.ok() && platform::db::toText(year.value()) == DefaultDataSchoolYear(app.SchoolYearText);
 }
 
-void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
+void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window)
 {
-    // Only teachers that were read are tidied: a reading declined or failed
-    // changes nothing, and converting the school's own minutes again would
-    // multiply them.
-    if (teachersRead) {
-        transfer::MoveReductionRowsOrTell(app);
-        if (app.school.MinutesPerUnit == 1)
-            transfer::ConvertReadTeacherHoursOrTell(app);
-    }
+    // Teachers read came into the school's model (the reductions moved, the
+    // hours in minutes on the minute model) in the reading's unit; a reading
+    // declined or failed changes nothing.
     QStringList grids;
     for (int g = 1; g <= (app.school.IsWaldorfSchool ? 8 : 7); ++g)
         grids << u"Grid" + QString::number(g);
@@ -150,7 +145,7 @@ void ImportDefaultDataOfSurveyWindow(core::App& app, core::FormWindows& windows,
     if (!window)
         return;
     if (active == kTeacherWindow) {
-        ShowTeacherWindowAgain(app, *window, command.result == 1);
+        ShowTeacherWindowAgain(app, *window);
         return;
     }
     if (IsLeaverWindow(active))

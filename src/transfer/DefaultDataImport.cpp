@@ -12,7 +12,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
-#include "surveys/lid/MinuteConversion.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 
@@ -81,14 +80,6 @@ bool MoveReductionRowsOrTell(core::App& app)
                                core::MoveSatz67RowsToSatz65(app));
 }
 
-bool ConvertReadTeacherHoursOrTell(core::App& app)
-{
-    return core::ShowFailureOf(app,
-                               QStringLiteral("Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten "
-                                              "umgerechnet werden; sie stehen weiter in Stunden."),
-                               surveys::lid::ConvertImportedTeacherHoursToMinutes(app));
-}
-
 bool ConfirmTeacherDefaultsInMinutes(core::App& app)
 {
     if (app.school.IsWaldorfSchool || schoolModel(app) == u"45")
@@ -135,13 +126,8 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
     defaults::DefaultDataCommand command{app, services.windows, services.reading, kinds,
                                          services.deliveryExportedThisRun};
     KeyManagement(app, QStringLiteral("entschlüsseln"), &command);
-    // Only teachers that were read are tidied: a reading declined or failed
-    // changes nothing.
-    if (teachers && command.result == 1) {
-        MoveReductionRowsOrTell(app);
-        if (app.school.MinutesPerUnit == 1)
-            ConvertReadTeacherHoursOrTell(app);
-    }
+    // Teachers read were brought into the school's model in the reading's
+    // unit; a reading declined or failed changes nothing.
     return DefaultDataImportResult::Done;
 }
 

@@ -59,8 +59,10 @@ enum class DefaultDataImportResult {
 // The dialog's OK. overviewClosed is the dialog's flag: set when the import
 // closed the record-count overview, which the dialog shows again when it
 // closes (CloseDefaultDataDialog). The teacher values are converted into
-// minutes only after the default data were actually read: converting
-// values that were not read would multiply the school's minutes again.
+// minutes by the reading itself, in its unit, and only when the default
+// data were actually read: converting values that were not read would
+// multiply the school's minutes again; a reading declined or failed changes
+// nothing.
 DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataImportServices& services,
                                                     const DefaultDataBoxes& ticked, bool& overviewClosed);
 
@@ -68,14 +70,11 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
 // import closed it, the status line "Bereit", the normal pointer.
 void CloseDefaultDataDialog(core::App& app, core::FormWindows& windows, bool& overviewClosed);
 
-// The repairs after teacher rows were read, each telling its failure once
-// ("Fehler" box with the error) and false then; the rows read stay. The
-// reduced-performance rows of the non-teaching reasons move from Satz67 to
-// Satz65 when the school has any (rows that cannot be counted are a
-// failure, told as a read failure); the hours read in the hour model become
-// minutes.
+// The repair after a teacher import, telling its failure once ("Fehler"
+// box with the error) and false then: the reduced-performance rows of the
+// non-teaching reasons move from Satz67 to Satz65 when the school has any
+// (rows that cannot be counted are a failure, told as a read failure).
 bool MoveReductionRowsOrTell(core::App& app);
-bool ConvertReadTeacherHoursOrTell(core::App& app);
 
 // The minute-model question, asked before teacher default data are read
 // into a school whose Satz01 model is not "45". True: go on.

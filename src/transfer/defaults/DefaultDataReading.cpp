@@ -8,12 +8,14 @@
 #include "core/reading/ImportFileText.h"
 #include "core/reading/LineReading.h"
 #include "core/forms/FormWindows.h"
+#include "core/housekeeping/Merges.h"
 #include "core/setup/IniSettings.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
+#include "surveys/lid/MinuteConversion.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 #include "transfer/defaults/LeaverDefaults.h"
@@ -252,6 +254,19 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
             if (command.services && command.services->UpdateTeacherWeeklyHours)
                 if (const platform::Status s = command.services->UpdateTeacherWeeklyHours(app); !s.ok())
                     held.push_back(core::FailureMessage(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), s.error()));
+            // The reductions of other reasons become other activities, and
+            // the hours read into a school on the minute model become
+            // minutes, in the unit: never teachers in hours beside their
+            // pristine copies in minutes.
+            if (const platform::Status s = core::MoveSatz67RowsToSatz65(app); !s.ok())
+                return failed(QStringLiteral("Die Ermäßigungen aus anderen Gründen (Satz67) konnten nicht zu den "
+                                             "sonstigen Tätigkeiten (Satz65) verschoben werden"),
+                              s.error());
+            if (app.school.MinutesPerUnit == 1)
+                if (const platform::Status s = surveys::lid::ConvertImportedTeacherHoursToMinutes(app); !s.ok())
+                    return failed(QStringLiteral("Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten "
+                                                 "umgerechnet werden"),
+                                  s.error());
         }
         if (kinds.addresses) {
             // Addresses of another year are refused by the reader with its

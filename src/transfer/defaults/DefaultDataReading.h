@@ -61,6 +61,9 @@ QString DamagedDefaultDataText(const QString& path, const QList<core::reading::R
 // refuses it, keeps it and is logged in Protokoll), each chosen kind read in
 // its order and under its conditions, the bookkeeping of each kind that was
 // read, all of it one unit of both files, and the file deleted at the end.
+// Teachers read go into the school's model in the same unit: the reductions
+// of other reasons (Satz67) move to the other activities (Satz65), and a
+// school on the minute model (MinutesPerUnit 1) gets their hours in minutes.
 // What is told names the command's chosen file. 1 when the kinds were read,
 // 0 when the run ended early or a step failed (told): then nothing was
 // stored and the file stays.

@@ -9,6 +9,9 @@
 #include "transfer/crypto/KeyTable.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -251,26 +254,87 @@ TEST_F(DefaultDataImportTest, ADeclinedReadingChangesNothing)
     }
 }
 
-// Hours read that cannot be turned into minutes stay hours in a minute
-// school: the user is told once, and the rows read stay as they came.
-TEST_F(DefaultDataImportTest, HoursThatCannotBeTurnedIntoMinutesAreShownOnce)
+// Teachers read into a school on the minute model are stored in minutes
+// or not at all: hours that cannot be turned into minutes, or reductions
+// that cannot be moved, leave the school's data wholly as before the
+// reading (its teachers, their pristine copies in VorgabeLID, the
+// bookkeeping), the plain file kept to be read again, and the user told
+// once. Never teachers in hours beside their copies in minutes.
+TEST_F(DefaultDataImportTest, TeachersThatCannotBeBroughtIntoTheSchoolsModelLeaveEverythingAsBefore)
 {
-    setModel(u"01"_s);
+    struct Case {
+        const char* name;
+        const char* failingTable;  // the write that fails: an update (the conversion) or an insert (the move)
+        const char* event;
+        const char* told;          // the failure named in the one message
+    };
+    const Case cases[] = {
+        {"the conversion into minutes", "Satz61", "UPDATE",
+         "Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten umgerechnet werden"},
+        {"the move of the reductions", "Satz65", "INSERT",
+         "Die Ermäßigungen aus anderen Gründen (Satz67) konnten nicht zu den sonstigen Tätigkeiten (Satz65) "
+         "verschoben werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setModel(u"01"_s);
+        t.survey(u"DELETE FROM Satz61"_s);
+        t.admin(u"DELETE FROM VorgabeLID"_s);
+        t.admin(u"DELETE FROM Vorgabe"_s);
+        t.ui.messages.clear();
+        // The school's teacher before, in minutes, and its pristine copy.
+        t.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61PS) VALUES (?, 'CD', 900)"_s, {kSchool});
+        t.admin(u"INSERT INTO VorgabeLID (zSNR, L61LEHK, L61PS, Jahr) VALUES (?, 'CD', 900, '2023')"_s, {kSchool});
+        // A teacher with 25.5 hours and a reduction of another reason (2 hours).
+        t.ui.queueFile(officeFile({RecordLine(u"61"_s, kSchool, 115,
+                                              {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}}),
+                                   RecordLine(u"67"_s, kSchool, 22, {{9, u"AB"_s}, {13, u"0002.00"_s}, {20, u"310"_s}})}));
+        t.ui.queueAnswer(Answer::Yes);  // minute model
+        t.ui.queueAnswer(Answer::Ok);   // decrypted
+        t.ui.queueAnswer(Answer::Yes);  // read the file
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QString::fromLatin1(c.failingTable),
+                                      QString::fromLatin1(c.event));
+
+        EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+        const QStringList failures = texts().filter(u"Vorgabedaten: Die Vorgabedaten wurden nicht eingelesen:"_s);
+        ASSERT_EQ(failures.size(), 1) << texts().join(u'\n').toStdString();
+        const auto told = std::find_if(t.ui.messages.cbegin(), t.ui.messages.cend(), [](const auto& m) {
+            return m.text.startsWith(u"Die Vorgabedaten wurden nicht eingelesen:"_s);
+        });
+        EXPECT_TRUE(told->text.contains(QString::fromUtf8(c.told))) << told->text.toStdString();
+        EXPECT_TRUE(told->text.endsWith(u"Es wurden keine Daten geändert."_s)) << told->text.toStdString();
+        EXPECT_TRUE(texts().filter(u"Fehler"_s).isEmpty()) << texts().join(u'\n').toStdString();
+        EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
+                  QStringList{u"CD|900"_s});
+        EXPECT_EQ(t.surveyCount(u"Satz65"_s, kSchool), 0);
+        EXPECT_EQ(t.surveyCount(u"Satz67"_s, kSchool), 0);
+        EXPECT_EQ(RowTexts(*t.app.db.AdminDb, u"SELECT Trim(L61LEHK), L61PS FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}, 2),
+                  QStringList{u"CD|900"_s});
+        EXPECT_EQ(t.adminCount(u"SELECT * FROM Vorgabe WHERE zSNR = ?"_s, {kSchool}), 0);
+        EXPECT_TRUE(QFile::exists(t.app.paths.DefaultDataDir + u"LV100002.230"_s)) << "the plain file went";
+        QFile::remove(t.app.paths.DefaultDataDir + u"LV100002.230"_s);
+    }
+
+    // Read again with nothing failing: the teacher and the reduction moved
+    // to the other activities, in minutes, beside the copy in minutes.
+    t.ui.messages.clear();
     t.ui.queueFile(officeFile({RecordLine(u"61"_s, kSchool, 115,
-                                          {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}})}));
-    t.ui.queueAnswer(Answer::Yes);  // minute model
-    t.ui.queueAnswer(Answer::Ok);   // decrypted
-    t.ui.queueAnswer(Answer::Yes);  // read the file
-    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz61"_s, u"UPDATE"_s);
-
+                                          {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}}),
+                               RecordLine(u"67"_s, kSchool, 22, {{9, u"AB"_s}, {13, u"0002.00"_s}, {20, u"310"_s}})}));
+    t.ui.queueAnswer(Answer::Yes);
+    t.ui.queueAnswer(Answer::Ok);
+    t.ui.queueAnswer(Answer::Yes);
     EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
-    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
-
-    const QString failure = u"Fehler: Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten umgerechnet "
-                            u"werden; sie stehen weiter in Stunden."_s;
-    EXPECT_EQ(texts().filter(failure).size(), 1) << texts().join(u'\n').toStdString();
     EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
-              QStringList{u"AB|25.5"_s});
+              QStringList{u"AB|1147.5"_s});
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"_s, {kSchool}, 2),
+              QStringList{u"AB|90"_s});
+    EXPECT_EQ(t.surveyCount(u"Satz67"_s, kSchool), 0);
+    EXPECT_EQ(RowTexts(*t.app.db.AdminDb, u"SELECT Trim(L61LEHK), L61PS FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}, 2),
+              QStringList{u"AB|1147.5"_s});
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM Vorgabe WHERE zSNR = ?"_s, {kSchool}), 1);
 }
 
 // The reductions move only where the school has some: none is nothing to
