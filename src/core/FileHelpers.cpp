@@ -1,6 +1,8 @@
 #include "core/FileHelpers.h"
 
 #include "core/App.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/SetupState.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -132,14 +134,46 @@ platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& all)
     return app.import.ImportFileIsDos;
 }
 
+QString WorkingCopiesFolder(const App& app)
+{
+    return platform::files::joinPath(app.paths.DefaultDataDir, QStringLiteral("arbeitskopien"));
+}
+
+bool MakeWorkingCopiesFolder(const App& app)
+{
+    const QString folder = WorkingCopiesFolder(app);
+    return platform::files::folderExists(folder) || platform::files::makeDataFolder(folder);
+}
+
+bool IsWorkingCopyFileName(const QString& name)
+{
+    return name.endsWith(u".AB$", Qt::CaseInsensitive) || name.endsWith(u".AB1", Qt::CaseInsensitive)
+           || name.endsWith(u".$$$");
+}
+
+void RemoveLeftWorkingCopies(const App& app)
+{
+    const QString survey = app.paths.SurveyDbPath;
+    if (survey.isEmpty() || app.paths.DefaultDataDir.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
+        return;
+    const QDir folder(platform::files::resolve(WorkingCopiesFolder(app)));
+    if (!folder.exists())
+        return;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (IsWorkingCopyFileName(name))
+            QFile::remove(folder.filePath(name));
+}
+
 QString AnsiCopyPath(const App& app, const QString& path)
 {
-    return platform::files::joinPath(app.paths.DefaultDataDir, FileNameWithoutExtension(path) + u".$$$");
+    return platform::files::joinPath(WorkingCopiesFolder(app), FileNameWithoutExtension(path) + u".$$$");
 }
 
 QString ConvertAsciiFileToAnsi(App& app, const QString& path)
 {
     const QString target = AnsiCopyPath(app, path);
+    // A folder that cannot be made fails the write below, which is told.
+    MakeWorkingCopiesFolder(app);
 
     const auto bytes = platform::files::readFile(path);
     platform::Status written = bytes.ok() ? platform::Status() : platform::Status(bytes.error());

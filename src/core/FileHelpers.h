@@ -47,9 +47,27 @@ platform::Result<bool> DetectDosCharset(App& app, const QString& path);
 // The same test of the file's bytes, already read whole.
 platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& bytes);
 
-// Copies the file line by line to DefaultDataDir + its name with ".$$$" in
-// place of its extension and returns that path; "" after a failure, which is
-// shown to the user.
+// The folder of the working copies the program makes of a file the user
+// chose (a department file's copies and its converted copy):
+// "arbeitskopien" in the data folder (DefaultDataDir), never beside the
+// chosen file, which may lie on a stick or a share. The copies hold school
+// data: a run killed midway leaves them there, where the next start clears
+// them (RemoveLeftWorkingCopies).
+QString WorkingCopiesFolder(const App& app);
+// The folder made when missing, with the rights of school data; false when
+// it cannot be made (the write of a copy into it then fails and is told).
+bool MakeWorkingCopiesFolder(const App& app);
+// Whether a file name is one of a working copy: ".AB$", ".AB1" or ".$$$" at
+// its end, in any case.
+bool IsWorkingCopyFileName(const QString& name);
+// Removes the working copies a run killed midway left in the working
+// folder, and only them: only while this program holds the survey
+// database's lock, so that no other program is reading with them.
+void RemoveLeftWorkingCopies(const App& app);
+
+// Copies the file line by line into the working folder under its name with
+// ".$$$" in place of its extension and returns that path; "" after a
+// failure, which is shown to the user.
 QString ConvertAsciiFileToAnsi(App& app, const QString& path);
 // The file ConvertAsciiFileToAnsi writes for path.
 QString AnsiCopyPath(const App& app, const QString& path);

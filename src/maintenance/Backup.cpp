@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <filesystem>
 
@@ -211,6 +212,87 @@ void removePartFilesIn(const QString& folder)
     }
 }
 
+// A backup written outside the backup folder (the manual backup goes where
+// the user chooses: a stick, a share) notes its unfinished file in the
+// working folder of the data folder before it makes it, and takes the note
+// away when it ends, well or not: a backup killed midway leaves the note,
+// by which the next start finds and removes the file. One path a line; a
+// file in a folder not reachable at a start (a stick taken away) stays
+// noted for a later start.
+QString partNotePath(const core::App& app)
+{
+    return platform::files::joinPath(core::WorkingCopiesFolder(app), QStringLiteral("Sicherungen-in-Arbeit.txt"));
+}
+
+QStringList notedParts(const core::App& app)
+{
+    const QString note = partNotePath(app);
+    if (!QFileInfo::exists(note))
+        return {};
+    const auto bytes = platform::files::readFile(note);
+    if (!bytes.ok())
+        return {};
+    return QString::fromUtf8(bytes.value()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+Status writeNotedParts(const core::App& app, const QStringList& parts)
+{
+    const QString note = partNotePath(app);
+    if (parts.isEmpty()) {
+        if (QFile::exists(note) && !QFile::remove(note))
+            return Error{75, u"Die Datei " + note + u" konnte nicht gelöscht werden."};
+        return {};
+    }
+    if (!core::MakeWorkingCopiesFolder(app))
+        return Error{75, u"Verzeichnis '" + core::WorkingCopiesFolder(app) + u"' konnte nicht angelegt werden."};
+    return platform::files::writeFileAtomic(note, parts.join(u'\n').toUtf8());
+}
+
+// Only a backup's unfinished file is ever removed by the note: a hidden
+// ".<name>.teil".
+bool isPartFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.size() > 1 + int(sizeof kPartSuffix) && name.startsWith(u'.') && name.endsWith(QLatin1String(kPartSuffix));
+}
+
+Status notePart(const core::App& app, const QString& part)
+{
+    QStringList parts = notedParts(app);
+    if (!parts.contains(part))
+        parts.append(part);
+    return writeNotedParts(app, parts);
+}
+
+void forgetPart(const core::App& app, const QString& part)
+{
+    QStringList parts = notedParts(app);
+    if (parts.removeAll(part) == 0)
+        return;
+    // A note that stays names a file no longer there: the next start
+    // drops it.
+    if (const Status written = writeNotedParts(app, parts); !written.ok())
+        qWarning("The backup's note could not be updated: %s", qPrintable(written.error().description));
+}
+
+// The noted files of backups killed midway, with their journals; those in
+// a folder that cannot be reached now stay noted.
+void removeNotedParts(const core::App& app)
+{
+    QStringList kept;
+    for (const QString& part : notedParts(app)) {
+        if (!isPartFile(part))
+            continue;
+        if (!QFileInfo(QFileInfo(part).absolutePath()).isDir()) {
+            kept.append(part);
+            continue;
+        }
+        removeBackupFile(part);
+    }
+    if (const Status written = writeNotedParts(app, kept); !written.ok())
+        qWarning("The backups' note could not be updated: %s", qPrintable(written.error().description));
+}
+
 }  // namespace
 
 QStringList BackupTableNames(platform::db::Database& source)
@@ -345,11 +427,27 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
     // only when whole, so that an existing backup stays until then.
     const QString part = partFileOf(path);
     removePartFilesIn(dir);
+    // Outside the backup folder, which the start clears, the unfinished
+    // file is noted before it is made: without the note a kill would leave
+    // a copy of the school's data where nothing finds it.
+    const QString backupFolder = QFileInfo(platform::files::resolve(BackupFolder(app))).canonicalFilePath();
+    const bool noted = QFileInfo(dir).canonicalFilePath() != backupFolder || backupFolder.isEmpty();
+    if (noted) {
+        if (const Status s = notePart(app, part); !s.ok()) {
+            showBackupFailure(app, s.error());
+            return s.error();
+        }
+    }
+    const auto forget = qScopeGuard([&] {
+        if (noted)
+            forgetPart(app, part);
+    });
     platform::db::OpenOptions options = core::DatabaseOptions(app);
     options.newFileRights =
         platform::files::copyPermissions(QFile::permissions(platform::files::resolve(app.paths.SurveyDbPath)));
     auto created = Database::create(part, options);
     if (!created.ok()) {
+        removeBackupFile(part);
         showBackupFailure(app, created.error());
         return created.error();
     }
@@ -409,6 +507,7 @@ void RemoveLeftBackupParts(core::App& app)
     if (survey.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
         return;
     removePartFilesIn(platform::files::resolve(BackupFolder(app)));
+    removeNotedParts(app);
 }
 
 }  // namespace maintenance

@@ -54,7 +54,10 @@ QString BackupFileName(const QDate& day, int sequenceNumber, const QString& kind
 // backup, and otherwise that it may be defective.
 //
 // Every backup is written beside its name, checked for integrity and then
-// takes its name; it records the time it was made inside itself.
+// takes its name; it records the time it was made inside itself. Outside
+// the backup folder the unfinished file is noted in the working folder
+// while it exists (a note that cannot be written fails the backup), so that
+// the next start removes it after a kill (RemoveLeftBackupParts).
 platform::Result<QString> BackupDatabase(core::App& app, const QString& kind);
 
 // The backup before an import, the same for every import: when the option
@@ -82,11 +85,15 @@ QString ImportWithoutBackupText(const QString& reason);
 // shown with the system's reason and returned.
 platform::Status EnsureBackupFolder(core::App& app);
 
-// Removes what backups killed midway left in the backup folder: the hidden
-// ".<name>.teil" files they were written to, with their -wal, -shm and
-// -journal. Only while this program holds the survey database's lock: no
-// other program then makes a backup, so no such file is a running backup's.
-// The backup itself clears them in the folder it writes to before it starts.
+// Removes what backups killed midway left: the hidden ".<name>.teil" files
+// they were written to, with their -wal, -shm and -journal, in the backup
+// folder and, for a backup written elsewhere (the manual backup's folder of
+// the user's choice), where the backup noted its file in the working
+// folder (core::WorkingCopiesFolder) before it made it; a noted file whose
+// folder cannot be reached now stays noted for a later start. Only while
+// this program holds the survey database's lock: no other program then
+// makes a backup, so no such file is a running backup's. The backup itself
+// clears them in the folder it writes to before it starts.
 void RemoveLeftBackupParts(core::App& app);
 
 // The tables of the survey database a backup holds: those whose names begin

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
 #include "core/FailureMessage.h"
+#include "core/FileHelpers.h"
 #include "core/StatusLine.h"
 #include "core/database/Links.h"
 #include "core/housekeeping/DataRepairs.h"
@@ -233,12 +234,14 @@ StartupResult Startup::Main()
     if (!findDatabases())
         return end();
     // What a run of this program killed midway left of its own: a restore's
-    // copies beside the survey database and a backup's unfinished file in the
-    // backup folder (only while this program holds the survey database's
+    // copies beside the survey database, a backup's unfinished file in the
+    // backup folder or where it noted it, a reading's working copies in the
+    // working folder (only while this program holds the survey database's
     // lock), an import's or a support package's work folder (only of
     // processes that no longer run).
     maintenance::RemoveLeftRestoreCopies(app);
     maintenance::RemoveLeftBackupParts(app);
+    core::RemoveLeftWorkingCopies(app);
     imports::RemoveLeftImportFolders();
     maintenance::RemoveLeftSupportPackageFolders();
 

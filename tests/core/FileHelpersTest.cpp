@@ -98,18 +98,18 @@ TEST(FileHelpersTest, DetectDosCharsetLooksAtTheFirstLineOnly)
     EXPECT_FALSE(DetectDosCharset(t.app, t.path(QStringLiteral("missing.txt"))).ok());
 }
 
-TEST(FileHelpersTest, ConvertAsciiFileToAnsiCopiesLinesIntoTheDataFolder)
+TEST(FileHelpersTest, ConvertAsciiFileToAnsiCopiesLinesIntoTheWorkingFolder)
 {
     TestApp t;
     const QString source = t.writeFile(QStringLiteral("in/V1123456.230"), "00\x84x\r\n\r\n81abc");
     const QString target = ConvertAsciiFileToAnsi(t.app, source);
-    EXPECT_EQ(target, t.app.paths.DefaultDataDir + u"V1123456.$$$");
+    EXPECT_EQ(target, t.app.paths.DefaultDataDir + u"arbeitskopien/V1123456.$$$");
     // Bytes are not mapped; an empty line is written as LF CR before its line break.
     EXPECT_EQ(t.readFile(target), QByteArray("00\x84x\r\n\n\r\r\n81abc\r\n"));
     EXPECT_TRUE(t.ui.messages.isEmpty());
 
     const QString noDot = t.writeFile(QStringLiteral("in/LEHRER"), "x");
-    EXPECT_EQ(ConvertAsciiFileToAnsi(t.app, noDot), t.app.paths.DefaultDataDir + u"LEHRER.$$$");
+    EXPECT_EQ(ConvertAsciiFileToAnsi(t.app, noDot), t.app.paths.DefaultDataDir + u"arbeitskopien/LEHRER.$$$");
 }
 
 TEST(FileHelpersTest, ConvertAsciiFileToAnsiReportsAFailure)

@@ -460,8 +460,8 @@ void ChangeLines(const QString& path, const std::function<void(QList<QByteArray>
 }
 
 // Department data saved under the name the reading gives its working copy
-// ("abt.AB$") and read back from it: the reading works on the file itself,
-// and the file is still there, as it was, afterwards.
+// ("abt.AB$") and read back from it: the file is still there, as it was,
+// afterwards.
 TEST(Journey, DepartmentDataNamedAsTheirWorkingCopy)
 {
     Journey j;

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/setup/DatabaseLocks.h"
+#include "core/setup/SetupState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
 #include "support/InstalledSchool.h"
@@ -10,7 +11,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -409,6 +412,86 @@ TEST_F(ManualBackupTest, NoFileOfTheInstallationIsABackupsTarget)
     s.ui.queueFile(work + u"KVQPC_Kopie.MDB"_s);
     EXPECT_TRUE(maintenance::BackupDatabase(s.app, QString()).ok());
     EXPECT_EQ(s.ui.lastMessage().text, u"Daten nach "_s + work + u"KVQPC_Kopie.MDB gesichert."_s);
+}
+
+// A manual backup killed midway in a folder of the user's choice (a stick,
+// a share) leaves its unfinished hidden file with its journals there; the
+// next start takes them away, and only them, once this program holds the
+// survey database. A stick taken away meanwhile is cleared at a later start.
+// A backup that ends leaves nothing but itself.
+TEST_F(ManualBackupTest, AManualBackupKilledMidwayLeavesNothingOnceTheNextStartHasRun)
+{
+    const QString stick = s.path(u"Stick"_s);
+    const QString working = core::WorkingCopiesFolder(s.app);
+    ASSERT_TRUE(QDir().mkpath(stick));
+    s.writeFile(u"Stick/notiz.teil"_s, "Notiz");
+    // The files of both folders, each time one more is there: the disk as
+    // a kill at that moment leaves it.
+    using Files = QMap<QString, QByteArray>;
+    const auto filesIn = [](const QString& folder) {
+        Files files;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                files.insert(dir.filePath(name), f.readAll());
+        }
+        return files;
+    };
+    Files left;
+    platform::db::faults::setHook([&](platform::db::faults::Operation, const QString& path) {
+        if (path.startsWith(stick)) {
+            Files now = filesIn(stick);
+            now.insert(filesIn(working));
+            if (now.size() > left.size())
+                left = now;
+        }
+        return 0;
+    });
+    s.ui.queueFile(stick + u"/Sicherung.mdb"_s);
+    const auto made = maintenance::BackupDatabase(s.app, QString());
+    platform::db::faults::setHook({});
+    ASSERT_TRUE(made.ok()) << made.error().description.toStdString();
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"Sicherung.mdb"_s, u"notiz.teil"_s}));
+    EXPECT_TRUE(filesIn(working).isEmpty()) << "the backup left its note";
+
+    // What the kill left: the hidden file and its journals in the stick.
+    QStringList hidden;
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        if (it.key().startsWith(stick + u"/.Sicherung.mdb.teil"_s))
+            hidden.append(QFileInfo(it.key()).fileName());
+    ASSERT_TRUE(hidden.contains(u".Sicherung.mdb.teil"_s)) << hidden.join(u' ').toStdString();
+    ASSERT_TRUE(hidden.contains(u".Sicherung.mdb.teil-wal"_s)) << hidden.join(u' ').toStdString();
+    const auto killed = [&] {
+        QFile::remove(stick + u"/Sicherung.mdb"_s);
+        for (auto it = left.cbegin(); it != left.cend(); ++it) {
+            QDir().mkpath(QFileInfo(it.key()).absolutePath());
+            QFile f(it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << it.key().toStdString();
+            f.write(it.value());
+        }
+    };
+    const auto holdTheSurveyDatabase = [&] {
+        s.app.setup.Locks = std::make_unique<core::DatabaseFileLocks>();
+        ASSERT_EQ(s.app.setup.Locks->Lock({s.app.paths.SurveyDbPath}), QStringList{s.app.paths.SurveyDbPath});
+    };
+
+    killed();
+    // Another program holds the survey database: the file may be its backup's.
+    maintenance::RemoveLeftBackupParts(s.app);
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), hidden.size() + 1);
+
+    // The stick is away at the next start, back at the one after.
+    holdTheSurveyDatabase();
+    ASSERT_TRUE(QDir().rename(stick, stick + u"-weg"_s));
+    maintenance::RemoveLeftBackupParts(s.app);
+    ASSERT_TRUE(QDir().rename(stick + u"-weg"_s, stick));
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), hidden.size() + 1);
+    maintenance::RemoveLeftBackupParts(s.app);
+    s.app.setup.Locks.reset();
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden), QStringList{u"notiz.teil"_s});
+    EXPECT_TRUE(filesIn(working).isEmpty());
 }
 
 // A backup killed midway leaves its unfinished file with its journals; the

@@ -2,6 +2,7 @@
 #include "transfer/crypto/KeyTable.h"
 
 #include "core/CompanionPrograms.h"
+#include "core/FileHelpers.h"
 #include "core/setup/DatabaseLocks.h"
 #include "imports/PupilImportMark.h"
 #include "maintenance/Backup.h"
@@ -220,8 +221,8 @@ TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTo
 
 // A run killed midway leaves what it worked on: a restore its two hidden
 // copies beside the survey database, a backup its unfinished file with its
-// journals in the backup folder, a pupil import or a support package its
-// work folder. The next start clears them, and only them: not while another
+// journals in the backup folder, a department reading its working copies in
+// the working folder, a pupil import or a support package its work folder. The next start clears them, and only them: not while another
 // program holds the survey database (its restore may be running), and never
 // the work folder of a process that still runs.
 TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
@@ -269,10 +270,17 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
         copies << part + QLatin1String(suffix);
     const QString finished = backups + u"/20231004_1_AUTOSICHERUNG.MDB";
     const QString usersFile = backups + u"/notizen.teil";
+    // A reading killed midway: its copies in the working folder.
+    const QString working = core::WorkingCopiesFolder(t.app);
+    ASSERT_TRUE(QDir().mkpath(working));
+    for (const char* name : {"/abteilung.AB$", "/abteilung.AB1", "/abteilung.$$$", "/ALT.ab$"})
+        copies << working + QLatin1String(name);
+    const QString usersWorkingFile = working + u"/abteilung.txt";
     for (const QString& copy : copies)
         place(copy, QByteArray(4096, 'x'));
     place(finished, QByteArray(4096, 'y'));
     place(usersFile, "Notiz");
+    place(usersWorkingFile, "Notiz");
 
     {
         // Another program holds the survey database: its copies may be a
@@ -292,6 +300,7 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
         EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
     EXPECT_TRUE(QFileInfo::exists(finished)) << "a finished backup went";
     EXPECT_TRUE(QFileInfo::exists(usersFile)) << "a file that is no backup's went";
+    EXPECT_TRUE(QFileInfo::exists(usersWorkingFile)) << "a file that is no working copy went";
     EXPECT_FALSE(QFileInfo::exists(killedImport));
     EXPECT_FALSE(QFileInfo::exists(killedPackage));
     EXPECT_TRUE(QFileInfo::exists(runningImport + u"/xyz.txt")) << "a running import's folder went";

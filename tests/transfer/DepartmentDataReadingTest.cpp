@@ -6,6 +6,9 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteWatch.h"
+#include "core/FileHelpers.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/SetupState.h"
 #include "platform/files/Files.h"
 #include "school/SchoolMasterData.h"
 #include "support/DatabaseFaults.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -93,6 +97,12 @@ public:
         for (const auto& m : t.ui.messages)
             texts.append(m.text);
         return texts;
+    }
+
+    // A working copy of that name in the working folder of the data folder.
+    QString workingCopy(const QString& name) const
+    {
+        return platform::files::joinPath(core::WorkingCopiesFolder(t.app), name);
     }
 };
 
@@ -358,7 +368,7 @@ TEST_F(ReadingTest, EarlyEndsChangeNothing)
 TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
 {
     // A folder with a file in it stands where the working copy goes.
-    const QString blocked = t.path(QStringLiteral("abteilung.AB$"));
+    const QString blocked = workingCopy(QStringLiteral("abteilung.AB$"));
     ASSERT_TRUE(QDir().mkpath(blocked + u"/inhalt"));
     const QString path = writeRecordFile(QStringLiteral("abteilung.txt"),
                                          {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))});
@@ -387,8 +397,9 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();
     source.close();
-    const QString first = t.path(QStringLiteral("abteilung.AB$"));
-    const QString second = t.path(QStringLiteral("abteilung.AB1"));
+    const QString first = workingCopy(QStringLiteral("abteilung.AB$"));
+    const QString second = workingCopy(QStringLiteral("abteilung.AB1"));
+    ASSERT_TRUE(core::MakeWorkingCopiesFolder(t.app));
     const auto leave = [](const QString& file) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -425,29 +436,39 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     EXPECT_TRUE(QFileInfo(second).isDir());
 }
 
-// A file the user named as its own working copy (the copy of an earlier
-// reading kept and chosen again) is read as it stands: the reading neither
-// writes over it nor removes it, and the copies it does make go.
+// A file the user chose that is its own working copy (the copy of an
+// earlier reading in the working folder, chosen there) is read as it
+// stands: the reading neither writes over it nor removes it, and the copies
+// it does make go. A file of a working copy's name elsewhere is an ordinary
+// file: read through its copy, and kept.
 TEST_F(ReadingTest, AFileNamedAsItsOwnWorkingCopyIsReadAndKept)
 {
     struct Case {
         const char* name;
+        bool inWorkingFolder;
         bool vocationalCollege;
         const char* otherCopy;  // the copy the reading makes and removes; empty when none
     };
     const Case cases[] = {
-        {"abt.AB$", false, ""},
-        {"abt.AB$", true, "abt.AB1"},
-        {"abt.AB1", true, "abt.AB$"},
+        {"abt.AB$", true, false, ""},
+        {"abt.AB$", true, true, "abt.AB1"},
+        {"abt.AB1", true, true, "abt.AB$"},
+        {"abt.AB$", false, false, "abt.AB$"},
+        {"abt.AB1", false, true, "abt.AB1"},
     };
     t.app.DepartmentMode = true;
+    ASSERT_TRUE(core::MakeWorkingCopiesFolder(t.app));
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.vocationalCollege ? " at a vocational college" : ""));
+        SCOPED_TRACE(std::string(c.name) + (c.inWorkingFolder ? " in the working folder" : " in the user's folder")
+                     + (c.vocationalCollege ? " at a vocational college" : ""));
         t.ui.messages.clear();
         t.app.school.IsVocationalCollege = c.vocationalCollege;
         t.survey(QStringLiteral("UPDATE Satz01 SET B01TKUR = 'Alt' WHERE zSNR = '100002'"));
-        const QString path = writeRecordFile(QString::fromLatin1(c.name), {HeaderLine(kSchool, QStringLiteral("V730")),
-                                                                           Record01V730(QStringLiteral("45"))});
+        const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+        const QString path = c.inWorkingFolder ? workingCopy(QString::fromLatin1(c.name))
+                                               : writeRecordFile(QString::fromLatin1(c.name), lines);
+        if (c.inWorkingFolder)
+            ASSERT_TRUE(platform::files::writeFileAtomic(path, testing_support::RecordFileBytes(lines)).ok());
         QFile source(path);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         const QByteArray bytes = source.readAll();
@@ -460,7 +481,7 @@ TEST_F(ReadingTest, AFileNamedAsItsOwnWorkingCopyIsReadAndKept)
         EXPECT_EQ(kept.readAll(), bytes);
         EXPECT_NE(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt")) << "the file was not read";
         if (*c.otherCopy) {
-            EXPECT_FALSE(QFile::exists(t.path(QString::fromLatin1(c.otherCopy))));
+            EXPECT_FALSE(QFile::exists(workingCopy(QString::fromLatin1(c.otherCopy))));
         }
         QFile::remove(path);
     }
@@ -502,26 +523,32 @@ TEST_F(ReadingTest, TheReadingsOtherCopiesAreItsUsersAloneUnderUmask022)
     EXPECT_EQ(testing_support::OwnerGroupOtherRights(target), testing_support::kOwnerAlone);
 }
 
-// The working copy is named from the file name alone: a file without an
-// extension in a folder with a dot in its name gets its copy in that folder,
-// and a file of the copy's name beside the folder stays untouched.
+// The working copy is named from the file name alone and lies in the
+// working folder of the data folder, wherever the chosen file lies (on a
+// stick, a share, drive A:): a file without an extension in a folder with
+// a dot in its name is not cut at the folder's dot, and a file of the
+// copy's name beside the folder stays untouched.
 TEST_F(ReadingTest, TheWorkingCopyIsNamedFromTheFileNameAlone)
 {
     struct Case {
         const char* source;
-        const char* copy;
+        const char* copy;  // in the working folder
     };
     const Case cases[] = {
-        {"/daten/abteilung.txt", "/daten/abteilung.AB$"},
-        {"/daten/Schule.2023/abt", "/daten/Schule.2023/abt.AB$"},
-        {"/daten/Schule.2023/abt.dat", "/daten/Schule.2023/abt.AB$"},
-        {"/daten/abt.text", "/daten/abt.AB$"},
-        {"C:\\Schule.2023\\abt", "C:\\Schule.2023\\abt.AB$"},
-        {"/daten/.profil", "/daten/.profil.AB$"},
+        {"/daten/abteilung.txt", "abteilung.AB$"},
+        {"/daten/Schule.2023/abt", "abt.AB$"},
+        {"/daten/Schule.2023/abt.dat", "abt.AB$"},
+        {"/daten/abt.text", "abt.AB$"},
+        {"C:\\Schule.2023\\abt", "abt.AB$"},
+        {"A:\\abteilung.txt", "abteilung.AB$"},
+        {"/daten/.profil", ".profil.AB$"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WorkingCopyPath(t.app, QString::fromLatin1(c.source), QStringLiteral(".AB$")), QString::fromLatin1(c.copy))
+        EXPECT_EQ(WorkingCopyPath(t.app, QString::fromLatin1(c.source), QStringLiteral(".AB$")),
+                  workingCopy(QString::fromLatin1(c.copy)))
             << c.source;
+    EXPECT_EQ(WorkingCopyPath(t.app, QStringLiteral("/daten/abteilung.txt"), QStringLiteral(".AB1")),
+              workingCopy(QStringLiteral("abteilung.AB1")));
 
     QDir().mkpath(t.path(QStringLiteral("Schule.2023")));
     const QString path = writeRecordFile(QStringLiteral("Schule.2023/abt"),
@@ -531,6 +558,7 @@ TEST_F(ReadingTest, TheWorkingCopyIsNamedFromTheFileNameAlone)
     EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
     EXPECT_EQ(t.readFile(unrelated), QByteArray("eine andere Datei"));
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("Schule.2023/abt.AB$"))));
+    EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("abt.AB$"))));
 }
 
 TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
@@ -547,7 +575,7 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Abteilungsdaten einlesen"));
     EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QString());
     EXPECT_EQ(protokoll(), logBefore);
-    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("abteilung.AB$"))));
+    EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("abteilung.AB$"))));
 
     t.ui.queueAnswer(Answer::Yes);
     EXPECT_EQ(read(v720), ReadingResult::Read);
@@ -579,7 +607,7 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("alt.txt"), v700), services), ReadingResult::Read);
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
     EXPECT_EQ(loads, 2);
-    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+    EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("alt.AB$"))));
 
     // A model that cannot be read after record 01 ends the reading with a
     // message: the file's hours would be read by the wrong model.
@@ -606,12 +634,12 @@ TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
                    QStringLiteral("fremd.txt")),
               ReadingResult::EndedEarly);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!")});
-    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("fremd.AB$"))));
+    EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("fremd.AB$"))));
 
     // What a reading leaves while it runs, kept as a kill would leave it.
     t.app.DepartmentMode = true;
     const QString note = platform::files::joinPath(t.app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
-    const QString copy = t.path(QStringLiteral("unterbrochen.AB$"));
+    const QString copy = workingCopy(QStringLiteral("unterbrochen.AB$"));
     const auto bytesOf = [](const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -630,14 +658,95 @@ TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
     ASSERT_FALSE(copyWhileRunning.isEmpty());
     EXPECT_FALSE(QFile::exists(note));
     EXPECT_FALSE(QFile::exists(copy));
-    t.writeFile(QStringLiteral("unterbrochen.AB$"), copyWhileRunning);
+    ASSERT_TRUE(platform::files::writeFileAtomic(copy, copyWhileRunning).ok());
     ASSERT_TRUE(platform::files::writeFileAtomic(note, notedWhileRunning).ok());
 
     EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("weiter.txt"), lines)), ReadingResult::Read);
     EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("weiter.AB$"))));
+    EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("weiter.AB$"))));
     EXPECT_FALSE(QFile::exists(note));
     EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("unterbrochen.txt"))));
+}
+
+// A reading puts no copy of the school's data beside the chosen file, which
+// may lie on a stick or a share: its copies (the working copy, a vocational
+// college's second copy, a DOS file's converted copy) lie in the working
+// folder of the data folder while it runs. What a reading killed midway
+// left there is cleared by the next start, and only that: not while another
+// program holds the survey database.
+TEST_F(ReadingTest, AKilledReadingLeavesNoCopyOnceTheNextStartHasRun)
+{
+    t.app.DepartmentMode = true;
+    t.app.school.IsVocationalCollege = true;
+    ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("Stick"))));
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    // The DOS file: an umlaut of code page 850 at the end of its first line.
+    QByteArray dos = testing_support::RecordFileBytes(lines);
+    dos.insert(dos.indexOf("\r\n"), '\x9A');
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList copies;  // in the working folder while the reading runs
+    };
+    const Case cases[] = {
+        {"abteilung.txt", testing_support::RecordFileBytes(lines), {u"abteilung.AB$"_s, u"abteilung.AB1"_s}},
+        {"dos.txt", dos, {u"dos.$$$"_s, u"dos.AB1"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = t.writeFile(u"Stick/"_s + QLatin1String(c.name), c.bytes);
+        // What the reading leaves while it runs (the most of it, seen by the
+        // services it calls), kept as a kill would leave it.
+        QStringList besideWhileRunning;
+        QMap<QString, QByteArray> workingWhileRunning;
+        const auto look = [&] {
+            const QStringList beside = QDir(t.path(QStringLiteral("Stick"))).entryList(QDir::Files | QDir::Hidden);
+            if (beside.size() > besideWhileRunning.size())
+                besideWhileRunning = beside;
+            const QDir working(core::WorkingCopiesFolder(t.app));
+            if (working.entryList(QDir::Files | QDir::Hidden).size() <= workingWhileRunning.size())
+                return;
+            workingWhileRunning.clear();
+            for (const QString& name : working.entryList(QDir::Files | QDir::Hidden))
+                workingWhileRunning.insert(name, t.readFile(working.filePath(name)));
+        };
+        ReadingServices services;
+        services.LoadSchoolMasterData = [&](core::App&) {
+            look();
+            return true;
+        };
+        services.UpdateTeacherWeeklyHours = [&](core::App&) {
+            look();
+            return platform::Status();
+        };
+        services.AbgleichSatz04WeitereSF = services.UpdateTeacherWeeklyHours;
+        ASSERT_EQ(ReadDepartmentData(t.app, values, path, services), ReadingResult::Read)
+            << shownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(besideWhileRunning, QStringList{QString::fromLatin1(c.name)});
+        EXPECT_EQ(workingWhileRunning.keys(), c.copies);
+        for (const QByteArray& copy : workingWhileRunning)
+            EXPECT_FALSE(copy.isEmpty());
+        for (auto it = workingWhileRunning.cbegin(); it != workingWhileRunning.cend(); ++it)
+            ASSERT_TRUE(platform::files::writeFileAtomic(workingCopy(it.key()), it.value()).ok());
+        // A file of the user's in the working folder is no copy.
+        ASSERT_TRUE(platform::files::writeFileAtomic(workingCopy(QStringLiteral("notiz.txt")), "Notiz").ok());
+
+        // Another program holds the survey database: its reading may be running.
+        core::RemoveLeftWorkingCopies(t.app);
+        for (const QString& name : c.copies)
+            EXPECT_TRUE(QFile::exists(workingCopy(name))) << name.toStdString();
+
+        t.app.setup.Locks = std::make_unique<core::DatabaseFileLocks>();
+        ASSERT_EQ(t.app.setup.Locks->Lock({t.app.paths.SurveyDbPath}), QStringList{t.app.paths.SurveyDbPath});
+        core::RemoveLeftWorkingCopies(t.app);
+        t.app.setup.Locks.reset();
+        EXPECT_EQ(QDir(core::WorkingCopiesFolder(t.app)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"notiz.txt"_s});
+        EXPECT_EQ(QDir(t.path(QStringLiteral("Stick"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(c.name)});
+        QFile::remove(path);
+        QFile::remove(workingCopy(QStringLiteral("notiz.txt")));
+    }
 }
 
 // Broken lines of a department file: each is refused before anything is

@@ -4,6 +4,7 @@
 // leaves everything as before said so.
 #include "ReaderTestSupport.h"
 
+#include "core/FileHelpers.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
@@ -204,7 +205,7 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         // The log went with the unit: it holds the reading before's lines.
         EXPECT_EQ(protokoll(), logBefore);
         // The working copy goes when the reading ends, failed too.
-        EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
+        EXPECT_FALSE(QFile::exists(core::WorkingCopiesFolder(t.app) + u"/einheit.AB$"));
 
         // The connection is sound: the same reading now goes through.
         t.ui.messages.clear();

@@ -428,11 +428,6 @@ bool ReadGroups(SequenceRun& r)
     return true;
 }
 
-bool OnFloppyDrive(const QString& source)
-{
-    return source.startsWith(u"A:", Qt::CaseInsensitive) || source.startsWith(u"B:", Qt::CaseInsensitive);
-}
-
 // The copies are the reading's scratch files, removed again after it: they
 // are not forced onto the disk as a copy of data to keep would be (the
 // source stays untouched whatever happens). They hold the school's data, so
@@ -568,10 +563,12 @@ QString DepartmentFollowUpsOpenText(const QString& stored)
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix)
 {
     // Named from the file name alone: a dot in a folder's name never cuts.
-    const QString name = core::BesideWithSuffix(source, suffix);
-    if (OnFloppyDrive(source))
-        return app.paths.CompressionWorkDir + QFileInfo(name).fileName();
-    return name;
+    // The copy holds the school's data: it goes into the working folder,
+    // never beside the chosen file (on a stick or a share a copy left by a
+    // killed reading would stay where nothing clears it). A folder that
+    // cannot be made fails the copy's write, which is told.
+    core::MakeWorkingCopiesFolder(app);
+    return platform::files::joinPath(core::WorkingCopiesFolder(app), core::FileNameOfPath(core::BesideWithSuffix(source, suffix)));
 }
 
 QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBefore, const QString& nameBefore,

@@ -45,10 +45,12 @@ enum class ReadingResult {
                  // would take: nothing read (the refused lines in RecordFileValues::RefusedLines)
 };
 
-// The working copy of a source file: beside it, its file name without the
-// extension followed by the suffix (".AB$", ".AB1"; a dot in a folder's name
-// is no extension); for a source on drive A: or B: that name in the
-// compression work folder.
+// The working copy of a source file: its file name without the extension
+// followed by the suffix (".AB$", ".AB1"; a dot in a folder's name is no
+// extension) in the working folder of the data folder
+// (core::WorkingCopiesFolder, made when missing), whatever folder the source
+// lies in: a reading killed midway leaves no copy of school data beside the
+// chosen file, and the next start clears the working folder.
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix);
 
 // The notice of a department-mode reading whose record 01 changed the
