@@ -160,10 +160,10 @@ TEST_F(DefaultDataSurveyImportTest, TheMinuteModelQuestion)
     EXPECT_EQ(calls, QStringList{QStringLiteral("read 010")});
 }
 
-// After teacher default data: the moved reductions, the hours of the read
-// data in minutes, the grids read again (Grid8 only at Waldorf schools),
-// "Löschen" by the teacher rows and the preview by the year of the office's
-// list.
+// After teacher default data: the grids read again (Grid8 only at Waldorf
+// schools), "Löschen" by the teacher rows and the preview by the year of the
+// office's list. The hours read came into the school's minutes inside the
+// reading's unit: the window converts nothing a second time.
 TEST_F(DefaultDataSurveyImportTest, TheTeacherWindowIsShownAgain)
 {
     t.app.school.MinutesPerUnit = 1;
@@ -181,8 +181,8 @@ TEST_F(DefaultDataSurveyImportTest, TheTeacherWindowIsShownAgain)
         const char* preview;
     };
     const Case cases[] = {
-        {"this year's list", "20232024", 1, true, "90", "show"},
-        {"last year's list", "20222023", 1, true, "90", "hide"},
+        {"this year's list", "20232024", 1, true, "2", "show"},
+        {"last year's list", "20222023", 1, true, "2", "hide"},
         {"nothing read", "20232024", 0, false, nullptr, "show"},
     };
     for (const Case& c : cases) {
@@ -222,26 +222,38 @@ TEST_F(DefaultDataSurveyImportTest, TheTeacherWindowIsShownAgain)
     EXPECT_TRUE(waldorf.log.contains(QStringLiteral("refresh Grid8")));
 }
 
-// The teacher's reductions of the old kind are moved after a reading; a
-// reading declined (or failed) changes nothing, so they stay.
-TEST_F(DefaultDataSurveyImportTest, OldReductionsAreMovedAfterAReadingOnly)
+// The window moves no reductions of its own: teachers read had theirs
+// moved inside the reading's unit (the fake reading here moves none), and a
+// reading declined or failed changes nothing.
+TEST_F(DefaultDataSurveyImportTest, TheWindowLeavesTheReductionsToTheReading)
 {
-    open(QStringLiteral("frmLID123"));
-    for (const int result : {1, 0}) {
-        SCOPED_TRACE(result);
-        for (const char* table : {"Satz61", "Satz65", "Satz67"})
-            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school()});
+    struct Case {
+        const char* name;
+        int readResult;
+    };
+    const Case cases[] = {
+        {"nothing read", 0},
+        {"teachers read", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {school()});
+        t.survey(QStringLiteral("DELETE FROM Satz65 WHERE zSNR = ?"), {school()});
+        t.survey(QStringLiteral("DELETE FROM Satz67 WHERE zSNR = ?"), {school()});
         t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES (?, 'MUE', 'Müller')"), {school()});
         const QVariant id = t.surveyValue(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ?"), {school()});
         t.survey(QStringLiteral("INSERT INTO Satz67 (zSNR, L67Satz61ID, L67LEHK, L67WSTD, L67WG) VALUES "
                                 "(?, ?, 'MUE', 2, '310')"),
                  {school(), id});
-        readResult = result;
+        readResult = c.readResult;
+        forms.clear();
+        windows.loaded = {QStringLiteral("frmHMenue")};
+        open(QStringLiteral("frmLID123"));
 
         run();
 
-        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz67"), school()), result == 1 ? 0 : 1);
-        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz65"), school()), result == 1 ? 1 : 0);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz67"), school()), 1);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz65"), school()), 0);
     }
 }
 
