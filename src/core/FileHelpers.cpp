@@ -157,11 +157,16 @@ void RemoveLeftWorkingCopies(const App& app)
     if (survey.isEmpty() || app.paths.DefaultDataDir.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
         return;
     const QDir folder(platform::files::resolve(WorkingCopiesFolder(app)));
-    if (!folder.exists())
-        return;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (IsWorkingCopyFileName(name))
-            QFile::remove(folder.filePath(name));
+    if (folder.exists()) {
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (IsWorkingCopyFileName(name))
+                QFile::remove(folder.filePath(name));
+    }
+    // The converted copies earlier versions of the program made in the data
+    // folder itself: no other file there has that name.
+    const QDir data(platform::files::resolve(app.paths.DefaultDataDir));
+    for (const QString& name : data.entryList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(data.filePath(name));
 }
 
 QString AnsiCopyPath(const App& app, const QString& path)

@@ -61,7 +61,8 @@ bool MakeWorkingCopiesFolder(const App& app);
 // its end, in any case.
 bool IsWorkingCopyFileName(const QString& name);
 // Removes the working copies a run killed midway left in the working
-// folder, and only them: only while this program holds the survey
+// folder, and only them, and the converted copies (".$$$") earlier versions
+// left in the data folder itself: only while this program holds the survey
 // database's lock, so that no other program is reading with them.
 void RemoveLeftWorkingCopies(const App& app);
 

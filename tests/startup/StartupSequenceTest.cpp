@@ -8,6 +8,7 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "platform/db/Database.h"
+#include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/RunStamps.h"
@@ -275,6 +276,8 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
     ASSERT_TRUE(QDir().mkpath(working));
     for (const char* name : {"/abteilung.AB$", "/abteilung.AB1", "/abteilung.$$$", "/ALT.ab$"})
         copies << working + QLatin1String(name);
+    // An earlier version's converted copy in the data folder itself.
+    copies << platform::files::joinPath(t.app.paths.DefaultDataDir, QStringLiteral("V1100001.$$$"));
     const QString usersWorkingFile = working + u"/abteilung.txt";
     for (const QString& copy : copies)
         place(copy, QByteArray(4096, 'x'));
