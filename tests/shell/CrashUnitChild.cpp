@@ -21,11 +21,19 @@
 //                                         cut off before them
 //   kvq_crash_child cleanup <folder>     the clean-up of orphaned rows a reading runs after its unit
 //   kvq_crash_child check <folder>       the class check run over all classes
+//   kvq_crash_child defaults <folder>    "Vorgabedaten importieren", box "Lehrer", of the second school, which is on
+//                                         the minute model: the plain file prepare put in <folder>/eingang chosen,
+//                                         every question answered Yes
+//   kvq_crash_child backup <folder>      the manual backup into <folder>/Stick/Sicherung.mdb (Yes to overwriting it)
+//   kvq_crash_child startclean <folder>  what the next start clears of runs killed midway: a backup's unfinished
+//                                         file, a reading's working copies
+//   kvq_crash_child leftovers <folder>   "leftovers=<the working copies and backup parts anywhere in the folder, or ->"
 //   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
 //                                         adminrest=<digest of KVQVW.MDB without SIM> sim=<digest>
 //                                         classes=<digest of the school's Satz81>
 //                                         marks=<a pupil import under way, check-run numbers that differ, a
-//                                         department reading whose passes are open, or ->"
+//                                         department reading whose passes are open, or ->
+//                                         stick=<the files in <folder>/Stick, or ->"
 //
 // KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
 // truncation, sync or deletion of a file in the folder; KVQ_KILL_AT_QUESTION=n
@@ -33,7 +41,10 @@
 // KVQ_COUNT=1 prints the number of those operations of a run that was not
 // killed.
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "core/housekeeping/OrphanCleanup.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/SetupState.h"
 #include "core/EvaluationProgram.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
@@ -41,6 +52,7 @@
 #include "imports/ClassBuilder.h"
 #include "imports/DepartmentDataImport.h"
 #include "imports/ImportContext.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
 #include "platform/db/JetFunctions.h"
@@ -53,14 +65,17 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/lid/MinuteModel.h"
 #include "support/FakeShellWindows.h"
+#include "support/NoFormWindows.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "transfer/DeleteSchoolData.h"
+#include "transfer/DefaultDataImport.h"
 #include "transfer/reader/DepartmentDataReading.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 
 #include <sqlite3.h>
 
@@ -131,6 +146,34 @@ bool writeDepartmentFile(const QString& base)
     for (int i = 0; i < 40; ++i)
         lines.append(line(QStringLiteral("71"), 60, {{39, i % 2 == 0 ? QStringLiteral("D ") : QStringLiteral("M ")}}));
     return writeRecordFile(QDir(base).absoluteFilePath(QStringLiteral("abteilung-fach.txt")), lines);
+}
+
+// The office's plain default-data file of the second school: 60 teachers
+// with 25.5 hours each, a reduction of another reason (which moves to the
+// other activities) and another activity, all in hours.
+bool writeDefaultDataFile(const QString& folder)
+{
+    const QString school = QStringLiteral("100002");
+    const auto line = [&](const QString& type, int length, std::initializer_list<std::pair<int, QString>> fields) {
+        QString text = QString(type + school).leftJustified(length, u' ');
+        for (const auto& [position, value] : fields)
+            text.replace(position - 1, value.size(), value);
+        return text;
+    };
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append(line(QStringLiteral("61"), 115,
+                          {{9, QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0'))}, {13, QStringLiteral("Vorgabe %1").arg(i)},
+                           {84, QStringLiteral("0025.50")}, {105, QStringLiteral("%1").arg(10000000000LL + i)}}));
+    for (int i = 0; i < 60; ++i)
+        lines.append(line(QStringLiteral("65"), 22,
+                          {{9, QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0'))}, {13, QStringLiteral("0001.50")},
+                           {20, QStringLiteral("110")}}));
+    for (int i = 0; i < 60; ++i)
+        lines.append(line(QStringLiteral("67"), 22,
+                          {{9, QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0'))}, {13, QStringLiteral("0002.00")},
+                           {20, QStringLiteral("310")}}));
+    return writeRecordFile(QDir(folder).absoluteFilePath(QStringLiteral("LV100002.230")), lines);
 }
 
 // Message boxes that may die while a question waits for its answer.
@@ -225,8 +268,15 @@ int prepare(const QString& base)
     }
     // The record of a rise of the school years, which the building empties.
     ok = ok && run(admin, QStringLiteral("INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)")) && simTx.commit().ok();
+    // The second school counts in minutes: the default data's hours become
+    // minutes when they are read.
+    ok = ok && run(survey, QStringLiteral("UPDATE Satz01 SET B01MODEL = '01' WHERE zSNR = '100002'"));
     core::CloseDatabases(app);
-    return ok && writeDepartmentFile(base) ? 0 : 1;
+    return ok && writeDepartmentFile(base) && QDir().mkpath(QDir(base).absoluteFilePath(QStringLiteral("eingang")))
+                   && writeDefaultDataFile(QDir(base).absoluteFilePath(QStringLiteral("eingang")))
+                   && QDir().mkpath(QDir(base).absoluteFilePath(QStringLiteral("Stick")))
+               ? 0
+               : 1;
 }
 
 // The column "erstellt" holds the moment a row was made, which the engine
@@ -379,10 +429,48 @@ int state(const QString& base)
     const QString sim = rowsDigest(app.paths.AdminDbPath, "SELECT * FROM SIM ORDER BY rowid");
     const QString classes = rowsDigest(app.paths.SurveyDbPath,
                                        "SELECT * FROM Satz81 WHERE zSNR = '100001' ORDER BY K81KLAK, K81TK");
-    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s marks=%s\n",
+    const QStringList stick = QDir(QDir(base).absoluteFilePath(QStringLiteral("Stick")))
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s marks=%s stick=%s\n",
                 qPrintable(integrity), qPrintable(survey), qPrintable(admin),
                 qPrintable(modelOf(app.paths.SurveyDbPath)), qPrintable(adminRest), qPrintable(sim),
-                qPrintable(classes), qPrintable(marksOf(app.paths.SurveyDbPath, app.paths.AdminDbPath)));
+                qPrintable(classes), qPrintable(marksOf(app.paths.SurveyDbPath, app.paths.AdminDbPath)),
+                qPrintable(stick.isEmpty() ? QStringLiteral("-") : stick.join(u',')));
+    return 0;
+}
+
+// What the next start clears of runs killed midway, as it clears it: only
+// while it holds the survey database's lock.
+int startClean(const QString& base)
+{
+    platform::ui::ScriptedMessageService ui;
+    core::App app(ui);
+    setPaths(app, base);
+    app.setup.Locks = std::make_unique<core::DatabaseFileLocks>();
+    if (app.setup.Locks->Lock({app.paths.SurveyDbPath}) != QStringList{app.paths.SurveyDbPath}) {
+        std::fprintf(stderr, "the survey database is locked\n");
+        return 1;
+    }
+    maintenance::RemoveLeftBackupParts(app);
+    core::RemoveLeftWorkingCopies(app);
+    return 0;
+}
+
+// Copies of the school's data a run leaves while it works, anywhere in the
+// folder: a reading's working copies, a backup's unfinished file and its
+// journals.
+int leftovers(const QString& base)
+{
+    QStringList found;
+    QDirIterator it(base, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (core::IsWorkingCopyFileName(name) || (name.startsWith(u'.') && name.contains(QStringLiteral(".teil"))))
+            found.append(QDir(base).relativeFilePath(path));
+    }
+    found.sort();
+    std::printf("leftovers=%s\n", qPrintable(found.isEmpty() ? QStringLiteral("-") : found.join(u',').replace(u' ', u'_')));
     return 0;
 }
 
@@ -452,6 +540,23 @@ int work(const QString& command, const QString& base)
         imports::CompleteCutOffDepartmentReading(app);
         ui.queueFile(QDir(base).absoluteFilePath(QStringLiteral("abteilung.txt")));
         imports::ImportDepartmentData(app, imports::DepartmentImportServices{});
+    } else if (command == u"defaults") {
+        // The second school, on the minute model, reads the teachers of its
+        // default data.
+        app.school.CurrentSchoolNumber = QStringLiteral("100002");
+        app.school.MinutesPerUnit = 1;
+        app.school.UnitsPerLessonHour = 45;
+        app.paths.InboxDir = QDir(base).absoluteFilePath(QStringLiteral("eingang"));
+        app.options.AutoSaveOption = false;
+        testing_support::NoFormWindows forms;
+        const transfer::reader::ReadingServices reading = imports::ProgramReadingServices();
+        transfer::DefaultDataImportServices services{forms, &reading};
+        ui.queueFile(QDir(base).absoluteFilePath(QStringLiteral("eingang/LV100002.230")));
+        bool overviewClosed = false;
+        (void)transfer::ImportDefaultDataFromDialog(app, services, {false, false, true, false}, overviewClosed);
+    } else if (command == u"backup") {
+        ui.queueFile(QDir(base).absoluteFilePath(QStringLiteral("Stick/Sicherung.mdb")));
+        (void)maintenance::BackupDatabase(app, QString());
     } else if (command == u"cleanup") {
         core::ReorganiseData(app, 0);
     } else if (command == u"build") {
@@ -487,7 +592,8 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|deptreading|import|cleanup|check|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|reading|deptreading|import|cleanup|"
+                             "check|defaults|backup|startclean|leftovers|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -495,9 +601,13 @@ int main(int argc, char* argv[])
         return prepare(args.at(2));
     if (command == u"state")
         return state(args.at(2));
+    if (command == u"startclean")
+        return startClean(args.at(2));
+    if (command == u"leftovers")
+        return leftovers(args.at(2));
     if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover"
         || command == u"reading" || command == u"deptreading" || command == u"import" || command == u"cleanup"
-        || command == u"check")
+        || command == u"check" || command == u"defaults" || command == u"backup")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;
