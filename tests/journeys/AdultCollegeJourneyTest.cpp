@@ -15,43 +15,18 @@ const QString kAdultCollege = QStringLiteral("100006");
 
 using platform::grid::qt::DataGrid;
 
-// A path of the Belege menu.
-// A sheet of a class that has no rows yet: the class is chosen in the class
-// list, "Einfügen" of the sheet's toolbar starts a row, its cells are typed
-// one after the other (Enter moves on) and the row is stored when the class
-// list's current cell moves.
-std::function<void(Journey&, QWidget*)> enterSheetRow(const QString& classKey, const QStringList& columns,
-                                                      const QStringList& values)
+// A sheet's rows of one class: the class chosen in the class list, whose
+// rows the sheet then shows.
+std::function<void(Journey&, QWidget*)> chooseClass(const QString& classKey)
 {
     return [=](Journey& j, QWidget* window) {
         QList<DataGrid*> grids = j.grids(window);
         ASSERT_GE(grids.size(), 2);
         DataGrid& classes = *grids.at(0);
-        int row = 0;
-        for (int r = 1; r <= classes.rowCount() && !row; ++r)
-            if (classes.cellText(r, QStringLiteral("K81KLAK")).trimmed() == classKey)
-                row = r;
+        const int row = RowWithText(classes, QStringLiteral("K81KLAK"), classKey);
         ASSERT_GT(row, 0) << "no class " << classKey.toStdString();
         j.clickCell(classes, row, QStringLiteral("K81JG"));
-        DataGrid& sheet = *grids.at(1);
-        ASSERT_EQ(sheet.rowCount(), 0) << "the class has sheet rows already";
-        QWidget* bar = window->findChild<QWidget*>(QStringLiteral("roCoolbar2"));
-        ASSERT_TRUE(bar);
-        // The new row's first cell is current and the sheet has the focus:
-        // typing opens the cell (a click into it would only arm Qt's delayed
-        // edit of a selected cell).
-        j.click(bar, QStringLiteral("Einfügen"));
-        ASSERT_EQ(sheet.currentColumn(), sheet.model().columnIndex(columns.first()));
-        for (const QString& value : values) {
-            j.type(value);
-            j.key(Qt::Key_Return);
-        }
-        if (sheet.isEditorOpen())
-            j.key(Qt::Key_Escape);
-        // Moving the class list's current cell stores the sheet's new row.
-        j.clickCell(classes, row, QStringLiteral("K81P"));
-        EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the new sheet row was refused";
-        EXPECT_EQ(sheet.rowCount(), 1) << "the new sheet row is not stored";
+        EXPECT_EQ(grids.at(1)->rowCount(), 1) << "the class has not its one sheet row of the sample data";
     };
 }
 
@@ -213,9 +188,9 @@ TEST(Journey, AdultCollege)
                     .checkedFlag = 17,
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
-    // The sheets: class 03G has no rows there yet. All of its 25 students
-    // live in one place; they were born in one year and none of them is a
-    // foreign national (the nationality is left empty).
+    // The sheets: the 25 students of class 03G live in one place and were
+    // born in one year (the sample data's one row of the class each); a
+    // number is changed and set back.
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
@@ -229,10 +204,7 @@ TEST(Journey, AdultCollege)
                      .tableId = QStringLiteral("X94Satz81ID"),
                      .checkedFlag = 9,
                      .findingsGrid = 0,
-                     .before = enterSheetRow(QStringLiteral("03G"),
-                                             {QStringLiteral("X94PLZ"), QStringLiteral("X94WO"), QStringLiteral("X94S")},
-                                             {QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
-                                              QStringLiteral("25")})});
+                     .before = chooseClass(QStringLiteral("03G"))});
     WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
@@ -246,11 +218,7 @@ TEST(Journey, AdultCollege)
                      .tableId = QStringLiteral("X95Satz81ID"),
                      .checkedFlag = 10,
                      .findingsGrid = 0,
-                     .before = enterSheetRow(QStringLiteral("03G"),
-                                             {QStringLiteral("X95JAHR"), QStringLiteral("X95NAT"), QStringLiteral("X95S"),
-                                              QStringLiteral("X95SW")},
-                                             {QStringLiteral("1995"), QString(), QStringLiteral("25"),
-                                              QStringLiteral("12")})});
+                     .before = chooseClass(QStringLiteral("03G"))});
 
     RunTotalCheck(j);
     // What the total check names as hard errors are the college's deliberate

@@ -435,7 +435,7 @@ QStringList HardErrorsLeft(Journey& j)
     return rows;
 }
 
-QStringList WriteDeliveryFile(Journey& j, const QString& school, OfficeSwitch officeSwitch)
+QStringList WriteDeliveryFile(Journey& j, const QString& school, OfficeSwitch officeSwitch, const QString& question)
 {
     const QString outbox = j.app().paths.OutboxDir;
     j.takeBoxes();
@@ -477,14 +477,21 @@ QStringList WriteDeliveryFile(Journey& j, const QString& school, OfficeSwitch of
     }
 
     const QStringList before = QDir(outbox).entryList(QDir::Files);
+    if (!question.isEmpty())
+        j.expectBox(QStringLiteral("Ja"), question);
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Statistikdaten wurden verschlüsselt und gespeichert."));
     j.menu(deliveryItem());
-    const QStringList boxes = [&] {
+    QStringList boxes = [&] {
         QStringList texts;
         for (const testing_support::SeenBox& box : j.takeBoxes())
             texts.append(box.title + u": " + box.text);
         return texts;
     }();
+    if (!question.isEmpty()) {
+        EXPECT_TRUE(!boxes.isEmpty() && boxes.first().contains(question)) << "the delivery did not ask first";
+        if (!boxes.isEmpty())
+            boxes.removeFirst();
+    }
     EXPECT_EQ(boxes.size(), 1) << "the delivery said: " << boxes.join(u'\n').toStdString();
     const QString encryptedName = u"V4" + school + u'.' + j.app().startup.PresetFileSetting + u'X';
     const QStringList written = newFiles(outbox, before);

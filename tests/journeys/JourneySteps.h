@@ -135,8 +135,11 @@ enum class OfficeSwitch { NotNeeded, LetsHardErrorsPass };
 // plain record lines. Where hard errors remain, the gate lists them and
 // refuses, and the office's switch lets them pass, unless the switch is
 // `NotNeeded`: then any hard error left fails the journey, named.
+// `question`: part of the text of a question the delivery asks before it
+// writes (forms without data), answered with "Ja"; empty: it asks none.
 QStringList WriteDeliveryFile(Journey& j, const QString& school,
-                              OfficeSwitch officeSwitch = OfficeSwitch::LetsHardErrorsPass);
+                              OfficeSwitch officeSwitch = OfficeSwitch::LetsHardErrorsPass,
+                              const QString& question = {});
 
 // A printout of the menu path saved as PDF from the print preview; the
 // PDF's text (pdftotext) holds `heading`. `selection` answers the print

@@ -80,7 +80,7 @@ TEST(Journey, Waldorf)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(j.takeBoxes().isEmpty());
 
-    // The eurythmy line of grade 01 becomes mathematics and then German.
+    // The German line of grade 01 becomes mathematics and German again.
     WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223FW"),
                      .idColumn = QStringLiteral("U71SatzID"),
@@ -229,7 +229,7 @@ TEST(Journey, Waldorf)
 
     // A school that commented its findings is not told about them again.
     WriteComment(j, {.menu = BelegePath({"Kommentarfenster/Kontaktperson"}),
-                     .comment = QStringLiteral("Die Eurythmie wird epochenweise erteilt."),
+                     .comment = QStringLiteral("Der Hauptunterricht wird epochenweise erteilt."),
                      .name = QStringLiteral("Erika Muster"),
                      .phone = QStringLiteral("0211 123456"),
                      .email = QStringLiteral("muster@example.org")});
