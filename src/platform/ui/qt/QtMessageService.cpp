@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 namespace platform::ui {
 
@@ -90,9 +91,38 @@ QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::m
     m_progressDue.callOnTimeout([this] { showPendingProgress(); });
 }
 
+namespace {
+
+// Qt lets a menu item the mouse passes over put its status tip into the
+// status line, and an item without a tip empties it: the line went blank
+// after the first use of a menu. The program's own text comes back instead.
+const char kStatusText[] = "statusText";
+
+class StatusTextKeeper : public QObject {
+public:
+    explicit StatusTextKeeper(QStatusBar* bar) : QObject(bar), m_bar(bar) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::StatusTip || !static_cast<QStatusTipEvent*>(event)->tip().isEmpty())
+            return false;
+        const QString text = m_bar->property(kStatusText).toString();
+        if (m_bar->currentMessage() != text)
+            m_bar->showMessage(text);
+        return true;
+    }
+
+private:
+    QStatusBar* m_bar;
+};
+
+}  // namespace
+
 void QtMessageService::setStatusBar(QStatusBar* bar)
 {
     m_statusBar = bar;
+    if (bar && bar->window())
+        bar->window()->installEventFilter(new StatusTextKeeper(bar));
 }
 
 void QtMessageService::setParentWindow(QWidget* parent)
@@ -263,6 +293,8 @@ void QtMessageService::showPendingProgress()
 // ran once per record of a check and cost most of its time.
 void QtMessageService::showOnStatusBar(const QString& text)
 {
+    if (m_statusBar)
+        m_statusBar->setProperty(kStatusText, text);
     if (m_statusBar && m_statusBar->currentMessage() != text)
         m_statusBar->showMessage(text);
 }
