@@ -27,9 +27,12 @@ namespace consent {
 
 using platform::grid::qt::DataGrid;
 
-// A teacher's day of birth typed and the row left by Down or by a click on
-// another teacher: the hours due stored with the row are that teacher's own,
-// and the label above the detail grids names the teacher the cursor is on.
+// A teacher's day of birth typed and the row left by Down, Up or a click on
+// another teacher: one key or click stores the row and moves on, as in the
+// other survey windows, so the cursor is on the teacher aimed at (Down on
+// the last teacher has nowhere to go); the hours due stored with the row
+// are the edited teacher's own, and the label above the detail grids names
+// the teacher the cursor is on.
 TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
 {
     Journey j;
@@ -52,26 +55,30 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
             .value()
             .toDouble();
     };
-    const int son = RowWithText(teachers, QStringLiteral("L61LEHK"), QStringLiteral("SON"));
-    ASSERT_GT(son, 0);
-    ASSERT_EQ(son, teachers.rowCount()) << "SON is no longer the last teacher, where Down first steps back";
-    // SON's hours due as stored before the edit (26 in the demo year).
-    const double own = dueOf(QStringLiteral("SON"));
+    const auto rowOf = [&](const QString& code) { return RowWithText(teachers, QStringLiteral("L61LEHK"), code); };
+    ASSERT_EQ(ColumnTexts(teachers, QStringLiteral("L61LEHK")),
+              (QStringList{QStringLiteral("BER"), QStringLiteral("KLE"), QStringLiteral("SON")}));
+    // The hours due as stored before the edits (SON's are 26 in the demo year).
+    const QMap<QString, double> own{{QStringLiteral("SON"), dueOf(QStringLiteral("SON"))},
+                                    {QStringLiteral("BER"), dueOf(QStringLiteral("BER"))}};
     struct Leave {
         const char* how;
+        QString teacher;  // the teacher edited
         QString day;
         std::function<void()> leave;
+        QString aimedAt;  // the teacher the cursor is on afterwards
     };
     const QList<Leave> leaves{
-        {"Down in the month's editor", QStringLiteral("14"), [&j] { j.key(Qt::Key_Down); }},
-        {"a click on BER", QStringLiteral("15"),
-         [&] { j.clickCell(teachers, RowWithText(teachers, QStringLiteral("L61LEHK"), QStringLiteral("BER")),
-                           QStringLiteral("L61LNAM")); }},
+        {"Down on the last teacher", QStringLiteral("SON"), QStringLiteral("14"), [&j] { j.key(Qt::Key_Down); },
+         QStringLiteral("SON")},
+        {"a click on BER", QStringLiteral("SON"), QStringLiteral("15"),
+         [&] { j.clickCell(teachers, rowOf(QStringLiteral("BER")), QStringLiteral("L61LNAM")); }, QStringLiteral("BER")},
+        {"Up", QStringLiteral("SON"), QStringLiteral("16"), [&j] { j.key(Qt::Key_Up); }, QStringLiteral("KLE")},
+        {"Down", QStringLiteral("BER"), QStringLiteral("13"), [&j] { j.key(Qt::Key_Down); }, QStringLiteral("KLE")},
     };
     for (const Leave& leave : leaves) {
         SCOPED_TRACE(leave.how);
-        j.clickCell(teachers, RowWithText(teachers, QStringLiteral("L61LEHK"), QStringLiteral("SON")),
-                    QStringLiteral("L61TT"));
+        j.clickCell(teachers, rowOf(leave.teacher), QStringLiteral("L61TT"));
         j.type(leave.day);
         j.key(Qt::Key_Return);
         ASSERT_TRUE(teachers.isEditorOpen()) << "the month's editor did not open by itself";
@@ -79,27 +86,33 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
         EXPECT_TRUE(j.takeBoxes().isEmpty());
         EXPECT_EQ(j.app()
                       .db.SurveyDb
-                      ->scalar(QStringLiteral("SELECT L61TT FROM Satz61 WHERE L61LEHK = 'SON' AND zSNR = ?"),
-                               {j.app().school.CurrentSchoolNumber})
+                      ->scalar(QStringLiteral("SELECT L61TT FROM Satz61 WHERE L61LEHK = ? AND zSNR = ?"),
+                               {leave.teacher, j.app().school.CurrentSchoolNumber})
                       .value()
                       .toString()
                       .trimmed(),
                   leave.day)
             << "the day typed was not stored";
-        EXPECT_EQ(dueOf(QStringLiteral("SON")), own) << "SON's hours due were computed with another teacher's hours";
+        EXPECT_EQ(dueOf(leave.teacher), own.value(leave.teacher))
+            << "the hours due were computed with another teacher's hours";
         const int now = teachers.currentRow();
         ASSERT_GT(now, 0);
         const QString shown = teachers.cellText(now, QStringLiteral("L61LEHK")).trimmed();
+        EXPECT_EQ(shown, leave.aimedAt) << "the cursor is not on the teacher aimed at";
+        EXPECT_FALSE(teachers.isEditorOpen());
         EXPECT_TRUE(label->text().startsWith(u"Lehrkraft: " + shown + u" - "))
             << "the cursor is on " << shown.toStdString() << ", the label reads " << label->text().toStdString();
-        // The next row the person steps to by Up is the one the label and
-        // the detail grids name, not the teacher just left.
-        j.key(Qt::Key_Up);
-        const int above = teachers.currentRow();
-        ASSERT_EQ(above, now - 1) << "Up did not step to the teacher above";
-        const QString up = teachers.cellText(above, QStringLiteral("L61LEHK")).trimmed();
-        EXPECT_TRUE(label->text().startsWith(u"Lehrkraft: " + up + u" - "))
-            << "after Up the cursor is on " << up.toStdString() << ", the label reads " << label->text().toStdString();
+        // The next key acts on the row the cursor and the label name, not
+        // on the teacher just left.
+        if (now > 1) {
+            j.key(Qt::Key_Up);
+            const int above = teachers.currentRow();
+            ASSERT_EQ(above, now - 1) << "Up did not step to the teacher above";
+            const QString up = teachers.cellText(above, QStringLiteral("L61LEHK")).trimmed();
+            EXPECT_TRUE(label->text().startsWith(u"Lehrkraft: " + up + u" - "))
+                << "after Up the cursor is on " << up.toStdString() << ", the label reads "
+                << label->text().toStdString();
+        }
     }
     CloseSurveyWindow(j);
     j.forgetDialog(QStringLiteral("frmFehler"));

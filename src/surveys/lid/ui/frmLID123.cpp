@@ -513,13 +513,22 @@ void frmLID123::wireTeacherStoring()
         DataGrid* g1 = grid(kGrid1);
         core::App& a = app();
         const qint64 id = g1->cellValue(row, QStringLiteral("L61SatzID")).toLongLong();
+        // A click or a key that left the row stored it on its way: the
+        // cursor goes on to the teacher it aimed at, as in the other survey
+        // windows. A store that left no row keeps the cursor on the row.
+        const int target = g1->currentRow();
+        qint64 targetId = target >= 1 && target <= g1->rowCount()
+                              ? g1->cellValue(target, QStringLiteral("L61SatzID")).toLongLong()
+                              : 0;
+        if (targetId == 0)
+            targetId = id;
         const QSet<QString> edited = std::exchange(m_editedColumns, {});
         if (!edited.isEmpty() || wasNew)
             MarkTeacherFormEdited(a);
-        // The list stays in code order: the stored row is found again by its id.
+        // The list stays in code order: the row is found again by its id.
         core::ShowReadFailureOf(app(), g1->refresh());
         for (int r = 1; r <= g1->rowCount(); ++r)
-            if (g1->cellValue(r, QStringLiteral("L61SatzID")).toLongLong() == id) {
+            if (g1->cellValue(r, QStringLiteral("L61SatzID")).toLongLong() == targetId) {
                 g1->setCurrentRow(r);
                 break;
             }
