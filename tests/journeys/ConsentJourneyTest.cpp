@@ -151,10 +151,12 @@ TEST(Journey, CancelledResidenceRowIsNotStored)
     const auto pressInsertAndTypePostcode = [&] {
         PressToolbarKey(rowBar, QStringLiteral("Einfügen"));
         ASSERT_EQ(places.editState(), platform::grid::GridModel::EditState::Adding);
-        // The new row is the grid's last; the postcode is its first cell,
-        // where a person clicks when the cursor stands elsewhere.
-        if (places.model().column(places.currentColumn()).name != QStringLiteral("X94PLZ"))
-            j.clickCell(places, places.model().rowCount(), QStringLiteral("X94PLZ"));
+        // The new row is the grid's last and starts in its first cell, the
+        // postcode, also after a row cancelled in the place's cell: the
+        // person types at once.
+        EXPECT_EQ(places.currentRow(), places.model().rowCount());
+        ASSERT_EQ(places.model().column(places.currentColumn()).name, QStringLiteral("X94PLZ"))
+            << "\"Einfügen\" does not start in the postcode";
         j.type(QStringLiteral("40210"));
         j.key(Qt::Key_Return);
         ASSERT_TRUE(places.isEditorOpen()) << "the place's editor did not open by itself";

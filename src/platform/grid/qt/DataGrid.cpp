@@ -660,6 +660,21 @@ void DataGrid::setCurrentRow(int row)
     m_view->setCurrentIndex(m_model->index(row - 1, column));
 }
 
+void DataGrid::moveToFirstColumn()
+{
+    const int row = currentRow();
+    if (row < 1)
+        return;
+    const QHeaderView* header = m_view->horizontalHeader();
+    for (int place = 0; place < header->count(); ++place) {
+        const int column = header->logicalIndex(place);
+        if (!m_view->isColumnHidden(column)) {
+            m_view->setCurrentIndex(m_model->index(row - 1, column));
+            return;
+        }
+    }
+}
+
 QVariant DataGrid::cellValue(int row, const QString& column) const
 {
     return m_model->value(row - 1, column);

@@ -93,6 +93,8 @@ public:
     void movePrevious() { setCurrentRow(std::max(1, currentRow() - 1)); }
     void moveNext() { setCurrentRow(std::min(rowCount(), currentRow() + 1)); }
     void moveLast() { setCurrentRow(rowCount()); }
+    // The current cell goes to the first shown column of its row.
+    void moveToFirstColumn();
     QVariant cellValue(int row, const QString& column) const;
     QVariant cellValue(int row, int column) const;
     QString cellText(int row, const QString& column) const;

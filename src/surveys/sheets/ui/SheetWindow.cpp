@@ -518,6 +518,11 @@ void SheetWindow::pressRowKey(const QString& key)
     if (key == u"Einfügen" && !core::ui::CommitOrStop(app(), g2))
         return;
     common::ui::PressGridRowKey(app(), *g2, key);
+    // A new row starts in its first cell, whichever cell the cursor stood in
+    // before (a cancelled row leaves it in the place's column): what the
+    // person types at once is the postcode, not the place.
+    if (key == u"Einfügen" && g2->editState() == GridModel::EditState::Adding)
+        g2->moveToFirstColumn();
 }
 
 bool SheetWindow::commitGrids()
