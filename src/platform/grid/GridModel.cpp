@@ -643,9 +643,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return c.caption.isEmpty() && !c.captionAsGiven ? c.name : c.caption;
     }
     if (isNewRow(section))
-        return QStringLiteral("*");
+        return kNewRowMarker;
     if (m_state == EditState::Editing && section == m_pendingRow)
-        return QStringLiteral("\u270E");
+        return kEditedRowMarker;
     return QString();
 }
 

@@ -69,6 +69,9 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum class EditState { None, Editing, Adding };
+    // What the row header shows beside a new row and a row in edit.
+    static inline const QString kNewRowMarker = QStringLiteral("*");
+    static inline const QString kEditedRowMarker = QStringLiteral("\u270E");
 
     // The picture number a cell shows (RowStyle::picture).
     static constexpr int PictureRole = Qt::UserRole + 1;

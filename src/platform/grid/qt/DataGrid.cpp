@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -505,6 +506,7 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    fitRowMarkers();
     m_footer = new FooterBar(m_view, this);
     m_footer->model = m_model;
     m_footer->setObjectName(QStringLiteral("footer"));
@@ -658,6 +660,34 @@ void DataGrid::setCurrentRow(int row)
     while (column < m_model->columnCount() - 1 && m_view->isColumnHidden(column))
         ++column;
     m_view->setCurrentIndex(m_model->index(row - 1, column));
+}
+
+void DataGrid::fitRowMarkers()
+{
+    // The row header grew with the marker of a row in edit or a new row,
+    // and every column moved sideways while the row was pending: it has
+    // their room from the start, measured as the header measures its
+    // sections (in bold, for a highlighted section).
+    QHeaderView* rows = m_view->verticalHeader();
+    QFont bold = font();
+    bold.setBold(true);
+    QStyleOptionHeader option;
+    option.initFrom(rows);
+    option.orientation = Qt::Vertical;
+    option.fontMetrics = QFontMetrics(bold);
+    int widest = 0;
+    for (const QString& marker : {GridModel::kNewRowMarker, GridModel::kEditedRowMarker}) {
+        option.text = marker;
+        widest = std::max(widest, rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows).width());
+    }
+    rows->setMinimumWidth(widest);
+}
+
+void DataGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowMarkers();
 }
 
 void DataGrid::moveToFirstColumn()

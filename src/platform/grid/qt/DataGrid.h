@@ -305,7 +305,12 @@ signals:
     // columns in the list's order.
     void cellListPicked(int row, int column, const QStringList& entry);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The row header keeps the room of the pending row's marker.
+    void fitRowMarkers();
     // Forgets the header sort and takes its arrows away.
     void clearSortMarks();
     friend class GridView;

@@ -254,6 +254,35 @@ TEST_F(DataGridTest, ANewRowIsAbandonedOrStoredAndACopyGetsItsOwnKey)
     EXPECT_EQ(db.idsWhere(QStringLiteral("K81P = 'AA' AND zSNR = '123456'")), QStringLiteral("3,7"));
 }
 
+// The row header marks a row in edit ("\u270E") and a new row ("*"); the
+// columns stay where they are while it does, also in a larger font.
+TEST_F(DataGridTest, TheColumnsStayInPlaceWhileARowIsInEdit)
+{
+    const auto columnX = [&] {
+        QApplication::processEvents();
+        const QTableView* view = grid.view();
+        return view->viewport()->mapTo(&grid, QPoint(view->columnViewportPosition(col("K81S")), 0)).x();
+    };
+    for (const int points : {0, 16}) {
+        SCOPED_TRACE(points);
+        if (points > 0) {
+            QFont larger = grid.font();
+            larger.setPointSize(points);
+            grid.setFont(larger);
+        }
+        const int resting = columnX();
+        ASSERT_TRUE(grid.model().setCellValue(1, col("K81S"), QStringLiteral("27")));
+        ASSERT_EQ(grid.editState(), GridModel::EditState::Editing);
+        EXPECT_EQ(columnX(), resting) << "a row in edit";
+        grid.model().cancelPendingRow();
+        ASSERT_TRUE(grid.beginNewRow().ok());
+        ASSERT_EQ(grid.editState(), GridModel::EditState::Adding);
+        EXPECT_EQ(columnX(), resting) << "a new row";
+        grid.abandonNewRow();
+        EXPECT_EQ(columnX(), resting) << "after the new row";
+    }
+}
+
 TEST_F(DataGridTest, DeletesTheSelectedRowsAfterTheCallersQuestion)
 {
     grid.beforeDelete = [this](int row, int count) {
