@@ -481,7 +481,8 @@ QSize DataGrid::sizeHint() const
     if (!m_widthToColumns)
         return hint;
     const QHeaderView* rows = m_view->verticalHeader();
-    const int width = m_header->length() + (rows->isHidden() ? 0 : rows->sizeHint().width()) + 2 * m_view->frameWidth()
+    const int rowHeader = rows->isHidden() ? 0 : std::max(rows->minimumWidth(), rows->sizeHint().width());
+    const int width = m_header->length() + rowHeader + 2 * m_view->frameWidth()
                     + m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view->verticalScrollBar());
     hint.setWidth(std::max(hint.width(), width));
     return hint;
@@ -675,12 +676,13 @@ void DataGrid::fitRowMarkers()
     option.initFrom(rows);
     option.orientation = Qt::Vertical;
     option.fontMetrics = QFontMetrics(bold);
-    int widest = 0;
-    for (const QString& marker : {GridModel::kNewRowMarker, GridModel::kEditedRowMarker}) {
-        option.text = marker;
-        widest = std::max(widest, rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows).width());
-    }
+    const auto widthOf = [&](const QString& text) {
+        option.text = text;
+        return rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows).width();
+    };
+    const int widest = std::max(widthOf(GridModel::kNewRowMarker), widthOf(GridModel::kEditedRowMarker));
     rows->setMinimumWidth(widest);
+    m_markerRoom = std::max(0, widest - widthOf(QString()));
 }
 
 void DataGrid::changeEvent(QEvent* event)

@@ -95,6 +95,10 @@ public:
     void moveLast() { setCurrentRow(rowCount()); }
     // The current cell goes to the first shown column of its row.
     void moveToFirstColumn();
+    // What the row header keeps beyond its plain width for the marker of a
+    // pending row: a window that gives the grid the width of its columns
+    // adds it.
+    int markerRoom() const { return m_markerRoom; }
     QVariant cellValue(int row, const QString& column) const;
     QVariant cellValue(int row, int column) const;
     QString cellText(int row, const QString& column) const;
@@ -345,6 +349,7 @@ private:
     QVariantList m_filterBaseParams;
     bool m_filterListsOn = false;
     int m_suspended = 0;
+    int m_markerRoom = 0;
     int m_quiet = 0;  // rows are being removed: a moving current cell stores nothing
     int m_lastRow = 0;
     int m_lastColumn = -1;

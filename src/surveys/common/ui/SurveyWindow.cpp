@@ -130,7 +130,7 @@ void SurveyWindow::setUpGrid(DataGrid* grid, const ColumnTable& columnTable)
             return q;
         };
     }
-    grid->setMinimumWidth(platform::ui::twipsToPixels(columnTable.widthTwips(), dpi));
+    grid->setMinimumWidth(platform::ui::twipsToPixels(columnTable.widthTwips(), dpi) + grid->markerRoom());
 }
 
 void SurveyWindow::addSharedKeys()

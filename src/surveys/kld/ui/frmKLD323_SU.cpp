@@ -313,7 +313,8 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
     updateAddressFooters();
     const int dpi = logicalDpiX();
     m_grid->setMinimumWidth(platform::ui::twipsToPixels(3 * kColumnTwips + 500, dpi)
-                            + m_grid->view()->verticalHeader()->sizeHint().width());
+                            + std::max(m_grid->view()->verticalHeader()->minimumWidth(),
+                                       m_grid->view()->verticalHeader()->sizeHint().width()));
     m_grid->resumeDrawing();
 }
 

@@ -343,7 +343,7 @@ void frmSCD012::setUpTrackGrid()
     setUpGrid(g, m_layout.trackColumns);
     g->setCaption(m_layout.trackColumns.caption);
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-    g->setMinimumWidth(platform::ui::twipsToPixels(m_layout.trackGridTwips, dpi));
+    g->setMinimumWidth(platform::ui::twipsToPixels(m_layout.trackGridTwips, dpi) + g->markerRoom());
     g->setHighlightColours(platform::ui::colorFromWindows(kRowHighlightColour), Qt::black);
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
     g->resumeDrawing();
