@@ -343,11 +343,16 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
         return;
     const QTableView* view = grid->view();
     for (int c = 0; c < grid->model().columnCount(); ++c) {
-        if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
-            continue;
         const QString text = grid->footerText(grid->model().column(c).name);
         if (text.isEmpty())
             continue;
+        // A text given to a column the grid hides is not shown at all (the
+        // sums without their label "Summen").
+        if (view->isColumnHidden(c) || view->columnWidth(c) <= 0) {
+            out.append({nameOf(grid), text,
+                        u"footer text in the hidden column " + grid->model().column(c).name});
+            continue;
+        }
         // A footer text may take several lines, each must fit the column,
         // and all of them the footer's height.
         const QStringList lines = text.split(u'\n');

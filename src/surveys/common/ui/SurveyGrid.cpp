@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTableView>
 #include <QFileInfo>
+#include <QHeaderView>
 
 namespace surveys::common::ui {
 
@@ -121,9 +122,23 @@ void InstallRowStyles(DataGrid& grid, const ColumnTable& columnTable, const bool
 void SetFooterLabel(DataGrid& grid, const QString& column)
 {
     grid.setFooterVisible(true);
-    grid.setFooterText(column, QString::fromUtf16(kFooterSumsLabel), colorFromWindows(kFooterColour),
+    // Where the school's columns hide the label's column (the class teacher
+    // of a Waldorf school), the label goes to the first column shown, so
+    // the sums keep their caption.
+    QString shown = column;
+    const int c = grid.model().columnIndex(column);
+    if (c >= 0 && grid.view()->isColumnHidden(c)) {
+        const QHeaderView* header = grid.view()->horizontalHeader();
+        for (int place = 0; place < header->count(); ++place)
+            if (const int logical = header->logicalIndex(place); !grid.view()->isColumnHidden(logical)) {
+                shown = grid.model().column(logical).name;
+                break;
+            }
+        grid.setFooterText(column, QString());
+    }
+    grid.setFooterText(shown, QString::fromUtf16(kFooterSumsLabel), colorFromWindows(kFooterColour),
                        Qt::AlignLeft | Qt::AlignVCenter);
-    WidenForFooter(grid, column, QString::fromUtf16(kFooterSumsLabel));
+    WidenForFooter(grid, shown, QString::fromUtf16(kFooterSumsLabel));
 }
 
 void SetFooterSum(DataGrid& grid, const QString& column, qint64 sum)
