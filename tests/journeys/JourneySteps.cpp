@@ -937,6 +937,15 @@ void ExpectWindowFits(Journey& j, QWidget* window)
         shown = sub;
     const QString name = window->objectName();
     QMainWindow* host = hostOf(window);
+    // The screen the window opened on: there it fits the main window's area.
+    const QSize opened = host ? host->size() : QSize();
+    if (host) {
+        settle();
+        const QList<testing_support::FitProblem> area = testing_support::AreaProblems(shown);
+        EXPECT_TRUE(area.isEmpty()) << name.toStdString() << " as it opened (" << opened.width() << 'x'
+                                    << opened.height() << "):\n"
+                                    << testing_support::Describe(area).toStdString();
+    }
     for (const QSize& screen : kScreenSizes) {
         if (host) {
             host->showNormal();

@@ -260,6 +260,25 @@ void checkScrollRoom(const QMdiSubWindow* sub, QList<FitProblem>& out)
     }
 }
 
+// A window of the main window's area that is not maximised is no larger
+// than the area: a part below or beside it is out of the person's sight,
+// with the buttons at its bottom. (Where it stands is the area's: a window
+// placed on a larger screen may reach beyond a smaller one.)
+void checkSubWindowRoom(const QMdiSubWindow* sub, QList<FitProblem>& out)
+{
+    if (sub->isMaximized() || sub->isMinimized() || !sub->mdiArea())
+        return;
+    const QSize area = sub->mdiArea()->viewport()->size();
+    if (sub->height() > area.height() + kSlack)
+        out.append({nameOf(sub), sub->windowTitle(),
+                    QStringLiteral("is %1 px high, higher than the main window's area (%2 px)")
+                        .arg(sub->height()).arg(area.height())});
+    if (sub->width() > area.width() + kSlack)
+        out.append({nameOf(sub), sub->windowTitle(),
+                    QStringLiteral("is %1 px wide, wider than the main window's area (%2 px)")
+                        .arg(sub->width()).arg(area.width())});
+}
+
 // A table that scrolls its columns sideways while its own window leaves
 // free room beside it (a maximised window of the main window's area, a
 // window of its own) hides columns that a wider table would show: "Stunden"
@@ -551,6 +570,14 @@ QList<FitProblem> FitProblems(QWidget* window)
             checkScrollRoom(sub, out);
         }
     }
+    return out;
+}
+
+QList<FitProblem> AreaProblems(QWidget* window)
+{
+    QList<FitProblem> out;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->isVisible())
+        checkSubWindowRoom(sub, out);
     return out;
 }
 

@@ -34,6 +34,11 @@ struct FitProblem {
 // Children of a scrolled area count only against the area they scroll in.
 QList<FitProblem> FitProblems(QWidget* window);
 
+// A window of the main window's area that is not maximised must be no
+// larger than the area. Its size is the one it took when it opened on a
+// screen: the area of another screen says nothing about it.
+QList<FitProblem> AreaProblems(QWidget* window);
+
 // The problems as lines for a test's failure message.
 QString Describe(const QList<FitProblem>& problems);
 

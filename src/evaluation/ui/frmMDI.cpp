@@ -162,6 +162,9 @@ void frmMDI::showSchoolData()
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_schoolData = window;
     sub->show();
+    // No higher than the window area of a small screen.
+    window->fitHeight(m_mdi->viewport()->height() - (sub->height() - window->height()));
+    sub->adjustSize();
 }
 
 void frmMDI::SetTopMenusVisible(bool visible)

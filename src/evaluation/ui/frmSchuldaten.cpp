@@ -1,5 +1,7 @@
 #include "evaluation/ui/frmSchuldaten.h"
 
+#include <algorithm>
+
 #include "core/App.h"
 #include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
@@ -212,6 +214,19 @@ void frmSchuldaten::placeGrid()
             it = m_descriptions.insert(key, structure ? StructureDescription(m_ev, text) : FocusDescription(m_ev, text));
         return it->isEmpty() ? QVariant() : QVariant(*it);
     };
+}
+
+void frmSchuldaten::fitHeight(int available)
+{
+    // On a small screen the list of further school forms gives up rows (it
+    // scrolls) and the OK button moves up with it, so that nothing of the
+    // window lies below the main window's area.
+    const int full = TwipsToPixels(12000);
+    const int gridTop = 588, gridFull = 150, gridLeast = 60;
+    const int height = std::clamp(available, full - (gridFull - gridLeast), full);
+    m_grid->setGeometry(m_grid->x(), gridTop, m_grid->width(), gridFull - (full - height));
+    m_ok->move(m_ok->x(), height - 40);
+    setFixedSize(width(), height);
 }
 
 void frmSchuldaten::placeOk()

@@ -30,6 +30,9 @@ public:
 
     // One activation: re-read, rows arranged, grid built.
     void Activate();
+    // The window as high as `available` lets it be, down to the least it
+    // needs.
+    void fitHeight(int available);
 
     const SchoolDataView& view() const { return m_view; }
     QLineEdit* field(int number) const { return m_fields.value(number); }
