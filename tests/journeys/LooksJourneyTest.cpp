@@ -16,6 +16,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QTableView>
 #include <QMdiArea>
@@ -398,6 +401,13 @@ void lookAtPupilTotals(Journey& j)
         shown = true;
         ExpectWindowFits(j, sheet);
         picture(sheet, sheet->objectName());
+        // The sheet of every school kind shows whole on a school's screen,
+        // its lines one line each: its frames do not scroll.
+        auto* frames = sheet->findChild<QScrollArea*>(QStringLiteral("Frames"));
+        ASSERT_TRUE(frames);
+        EXPECT_FALSE(frames->verticalScrollBar()->isVisible())
+            << "the sheet scrolls on a screen of " << sheet->screen()->size().width() << 'x'
+            << sheet->screen()->size().height();
         auto* frame = sheet->findChild<QWidget*>(QStringLiteral("Frame1"));
         auto* grid = frame ? qobject_cast<QGridLayout*>(frame->layout()) : nullptr;
         ASSERT_TRUE(grid) << "no lines of control numbers";

@@ -126,12 +126,26 @@ void checkBlanks(const QWidget* w, const QString& text, QList<FitProblem>& out)
         out.append({nameOf(w), text, QStringLiteral("places its words with runs of blanks")});
 }
 
+// A label that a layout places is given the room its text needs: a word
+// broken over two lines by hand ("Aus-" / "länder", "Ausländer/" /
+// "-innen") squeezes it into a narrow column as on a sheet of fixed places.
+void checkBrokenWords(const QLabel* label, const QString& text, QList<FitProblem>& out)
+{
+    const QWidget* parent = label->parentWidget();
+    if (!parent || !parent->layout() || parent->layout()->indexOf(const_cast<QLabel*>(label)) < 0)
+        return;
+    static const QRegularExpression broken(QStringLiteral("(\\p{L}-|/)[ \\t]*\\n\\s*(\\p{Ll}|-)"));
+    if (broken.match(text).hasMatch())
+        out.append({nameOf(label), text, QStringLiteral("a word broken over two lines by hand in a laid-out window")});
+}
+
 void checkLabel(const QLabel* label, QList<FitProblem>& out)
 {
     if (label->text().isEmpty())
         return;
     const QString text = plain(label, label->text());
     checkBlanks(label, text, out);
+    checkBrokenWords(label, text, out);
     checkDisabledContrast(label, text, out);
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                      -label->margin());

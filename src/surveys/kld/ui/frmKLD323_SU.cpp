@@ -30,6 +30,31 @@ namespace surveys::kld::ui {
 
 namespace {
 
+// The lines of a label as one line: a hyphen that broke a word goes
+// ("Aus-" "länder" is "Ausländer"), "Ausländer/" "-innen" closes up, other
+// lines are joined by a blank.
+QString JoinedLabelLines(const QStringList& lines)
+{
+    QString out;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (out.isEmpty()) {
+            out = line;
+            continue;
+        }
+        const bool brokenWord = out.size() > 1 && out.endsWith(u'-') && out.at(out.size() - 2).isLetter()
+                                && line.at(0).isLower();
+        if (brokenWord)
+            out.chop(1);
+        else if (!(out.endsWith(u'/') && line.startsWith(u'-')))
+            out += u' ';
+        out += line;
+    }
+    return out.replace(QStringLiteral("/ -"), QStringLiteral("/-"));
+}
+
 using platform::grid::qt::DataGrid;
 
 const QString kKey = QStringLiteral("K88ADKZ");
@@ -132,6 +157,11 @@ void frmKLD323_SU::buildCountFrame(QWidget* parent)
         QStringList labelLines = line.label.split(u'\n');
         while (labelLines.size() > 1 && labelLines.first().trimmed().isEmpty())
             labelLines.removeFirst();
+        // The texts were broken by hand for a narrow column of fixed places
+        // ("Aus-" / "länder/" / "-innen"); laid out, the layout gives the
+        // label its room and a line of the sheet reads as one line.
+        if (!line.total.isEmpty())
+            labelLines = QStringList{JoinedLabelLines(labelLines)};
         QStringList codeLines(labelLines.size());
         codeLines[0] = line.code;
         auto* code = new QLabel(codeLines.join(u'\n'), frame);
@@ -315,6 +345,13 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
     m_grid->setMinimumWidth(platform::ui::twipsToPixels(3 * kColumnTwips + 500, dpi)
                             + std::max(m_grid->view()->verticalHeader()->minimumWidth(),
                                        m_grid->view()->verticalHeader()->sizeHint().width()));
+    // As high as its addresses (up to five, then it scrolls), not a
+    // table's default height: the sheet of a vocational college then shows
+    // whole on a small screen.
+    QTableView* view = m_grid->view();
+    const int shownRows = std::clamp(m_grid->rowCount(), 1, 5);
+    view->setFixedHeight(header->sizeHint().height() + shownRows * view->verticalHeader()->defaultSectionSize()
+                         + 2 * view->frameWidth());
     m_grid->resumeDrawing();
 }
 
