@@ -412,8 +412,29 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
 // Bildu…"), or, where the table wraps words, must fit the row's height in
 // the lines it wraps to. Rows scrolled out of sight are seen by scrolling
 // and do not count.
+// A column that reaches beyond the table's edge while no scroll bar leads
+// to it is cut, whatever its texts: "Evangelische Religionslehre
+// (Beispieldate" in a list narrower than its column.
+void checkColumnsInView(const QTableView* view, QList<FitProblem>& out)
+{
+    if (view->horizontalScrollBar()->isVisible() || !view->model())
+        return;
+    const int shown = view->viewport()->width();
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
+            continue;
+        const int end = view->columnViewportPosition(c) + view->columnWidth(c);
+        if (end > shown + kSlack)
+            out.append({nameOf(view), view->model()->headerData(c, Qt::Horizontal).toString(),
+                        QStringLiteral("column cut by the table's edge without a scroll bar (ends at %1 px, the "
+                                       "table shows %2)")
+                            .arg(end).arg(shown)});
+    }
+}
+
 void checkCells(const QTableView* view, QList<FitProblem>& out)
 {
+    checkColumnsInView(view, out);
     const QAbstractItemModel* model = view->model();
     if (!model)
         return;

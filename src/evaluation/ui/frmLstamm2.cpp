@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -98,6 +99,23 @@ const char16_t* textColumn(SheetGrid g)
 bool hasTotals(SheetGrid g)
 {
     return g == SheetGrid::Erm || g == SheetGrid::Unterricht || g == SheetGrid::Zuviel || g == SheetGrid::Zuwenig;
+}
+
+// The subjects are shown whole ("Evangelische Religionslehre"): the column
+// widens to its texts, the list (the rightmost of its row) to its column,
+// and the window beside it where it has to, never narrower than designed.
+void FitSubjectList(QWidget& window, DataGrid& g, int designedWidth)
+{
+    g.widenColumnToTexts(QStringLiteral("Lehrbefähigungen"));
+    const QTableView* view = g.view();
+    const int needed = view->horizontalHeader()->length() + 2 * view->frameWidth()
+                       + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0)
+                       + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    g.resize(std::max(designedWidth, needed), g.height());
+    // The margin of the sheet's left edge, on its right as well.
+    const int margin = platform::ui::twipsToPixels(kGrids[0].left, window.logicalDpiX());
+    if (g.x() + g.width() + margin > window.width())
+        window.resize(g.x() + g.width() + margin, window.height());
 }
 
 }  // namespace
@@ -447,6 +465,7 @@ void frmLstamm2::bindGrid(SheetGrid which, bool ordered)
     case SheetGrid::Lehrbef:
         g->setColumnWidthTwips(QStringLiteral("Lehrbefähigungen"), 4000);
         g->setColumnCaption(QStringLiteral("Lehrbefähigungen"), QStringLiteral("Aus-/Fortbildungsfach"));
+        FitSubjectList(*this, *g, platform::ui::twipsToPixels(d.width, logicalDpiX()));
         break;
     case SheetGrid::Erm:
     case SheetGrid::Zuviel:
