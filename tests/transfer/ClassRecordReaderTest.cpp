@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "surveys/kld/ClassGridValidation.h"
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/RecordFileText.h"
 
@@ -14,6 +15,8 @@ using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
 using testing_support::Fields;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -140,6 +143,29 @@ TEST_F(ClassReaderTest, MergedLinesAddTheirCountsAndAddNoRow)
     // Replace mode without lines still empties the school's classes.
     read(QStringLiteral("V730"), {}, true);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100002")), 0);
+}
+
+// A class new to the school takes its place in the lists by its grade, as
+// the class window gives it: the entry classes of a primary school before
+// its first grade. A class the line merges into keeps its place.
+TEST_F(ClassReaderTest, NewClassesSortByTheirGradeAndMergedOnesKeepTheirPlace)
+{
+    asPrimarySchoolOfCompound();
+    const QString school = QStringLiteral("100001");
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81S, K81SORT) VALUES (700, ?, '04A', 20, 7)"),
+             {school});
+    const auto line = [&](const char* klak) {
+        return RecordLine(QStringLiteral("81"), school, 63,
+                          {{9, QString::fromLatin1(klak)}, {46, QStringLiteral("   3")}});
+    };
+    read(QStringLiteral("V730"), {line("03A "), line("1EA "), line("04A ")});
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    const int entry = surveys::kld::GradeSortNumber(t.app, QStringLiteral("1E"));
+    const int third = surveys::kld::GradeSortNumber(t.app, QStringLiteral("03"));
+    EXPECT_LT(entry, third);
+    EXPECT_EQ(classes(school, {QStringLiteral("K81KLAK"), QStringLiteral("K81SORT")}),
+              (QStringList{u"K81KLAK=04A K81SORT=7"_s, u"K81KLAK=03A K81SORT="_s + QString::number(third),
+                           u"K81KLAK=1EA K81SORT="_s + QString::number(entry)}));
 }
 
 TEST_F(ClassReaderTest, LookupFormsOfTheSchoolKinds)

@@ -7,6 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+#include "surveys/kld/ClassGridValidation.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/FreshRecord.h"
@@ -142,7 +143,7 @@ ClassLine ClassRow(const ReaderCall& call, const ClassRules& rules, PlainRecord 
     if (hasHalf)
         set(u"K81VERHJ", secondHalf);
     // The columns no field of the line gives, added without a look-up.
-    FreshRecord added(r, r.values.size() + 6);
+    FreshRecord added(r, r.values.size() + 7);
     if (rules.hasAs) {
         added.add(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
         added.add(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
@@ -154,6 +155,10 @@ ClassLine ClassRow(const ReaderCall& call, const ClassRules& rules, PlainRecord 
               Merge::NewRowOnly);
     added.add(QStringLiteral("K81SP"), sgl.left(1), Merge::NewRowOnly);
     added.add(QStringLiteral("K81bgt"), sgl.right(2), Merge::NewRowOnly);
+    // A new class takes its place in the lists by its grade, as the class
+    // window gives it (the entry classes before the first grade): the file
+    // carries the classes in that order and writes them so again.
+    added.add(QStringLiteral("K81SORT"), qint64(surveys::kld::GradeSortNumber(call.app, klak.left(2))), Merge::NewRowOnly);
 
     // The lookup, in the first form that applies.
     const bool before670 = rules.before670;
