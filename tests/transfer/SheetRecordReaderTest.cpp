@@ -206,6 +206,24 @@ TEST_F(SheetReaderTest, MigrationRowsByVersionAndWithoutClass)
               QStringList{QStringLiteral("0101A|FOS11|A|3|2|6|2|3|12|1")});
 }
 
+// A migration row new to the school sorts with its class, as the class
+// window keeps it; a row the line merges into keeps its place.
+TEST_F(SheetReaderTest, NewMigrationRowsSortWithTheirClass)
+{
+    asGymnasium();
+    addClass(3, QStringLiteral("1E"), QStringLiteral("A"));
+    addClass(8, QStringLiteral("05"), QStringLiteral("B"));
+    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98Satz81ID, X98KLAKX, X98PER, X98SORT) VALUES (?, 8, '05B', 1, 5)"),
+             {kGy});
+    read(ReadSatz98, QStringLiteral("V730"),
+         {RecordLine(QStringLiteral("98"), kGy, 36, {{9, QStringLiteral("1EA   ")}, {21, QStringLiteral("0001")}}),
+          RecordLine(QStringLiteral("98"), kGy, 36, {{9, QStringLiteral("05B   ")}, {21, QStringLiteral("0002")}})});
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Satz98"), {QStringLiteral("X98KLAKX"), QStringLiteral("X98PER"), QStringLiteral("X98SORT")},
+                   QStringLiteral("X98KLAKX")),
+              (QStringList{QStringLiteral("05B|3|5"), QStringLiteral("1EA|1|3")}));
+}
+
 TEST_F(SheetReaderTest, BoardingPlacesByCode)
 {
     asGymnasium();

@@ -282,6 +282,11 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
             } else if (const std::optional<QVariant> id = classes.classId(key.key)) {
                 parent = *id;
                 row.set(QStringLiteral("X98Satz81ID"), parent, Merge::NewRowOnly);
+                // A new row sorts with its class, as the class window keeps it.
+                const auto sort =
+                    app.db.SurveyDb->scalar(QStringLiteral("SELECT K81SORT FROM Satz81 WHERE K81SatzID = ?"), {parent});
+                if (sort.ok() && !db::isNull(sort.value()))
+                    row.set(QStringLiteral("X98SORT"), sort.value(), Merge::NewRowOnly);
             }
             if (db::isNull(parent))
                 return LineOutcome{false, MissingClassText(key.key)};
