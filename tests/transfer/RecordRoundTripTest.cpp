@@ -29,6 +29,8 @@
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
 #include "surveys/lid/TeacherHours.h"
+#include "surveys/scd011/ClassPupilSums.h"
+#include "startup/StartupRepairs.h"
 #include "support/LargeVocationalCollege.h"
 #include "support/SampleSurveyRows.h"
 #include "transfer/DeliveryFileReading.h"
@@ -480,11 +482,16 @@ public:
         ASSERT_TRUE(school::LoadMinuteModel(t.app).ok());
         if (c.filled == Filled::Demo)
             addSurveyYearRows();
-        // What the program derives as the school works: the school's attached
-        // forms from the directory, the teachers' hours from the teaching
-        // lines.
+        // What the program derives as the school works: what every start
+        // repairs (the counted hours of the teaching lines among it), the
+        // school's attached forms from the directory, the teachers' hours
+        // from the teaching lines, the religion rows' pupils from the classes
+        // with their order, the examination candidates tidied.
+        ASSERT_TRUE(startup::RunRepairsB(t.app).ok());
         ASSERT_TRUE(school::CopyWeitereSFToSatz04(t.app).ok());
         ASSERT_TRUE(surveys::lid::RecomputeTeacherWeeklyHours(t.app).ok());
+        ASSERT_TRUE(surveys::scd011::SumPupilsForSCD011(t.app, surveys::scd011::SortKeys::Set).ok());
+        ASSERT_TRUE(transfer::reader::TidyAbiturRecords(t.app).ok());
         // Every sheet the school keeps goes into its files.
         t.app.options.ResidenceSheetOption = true;
         t.app.options.AgeStructureOption = true;
@@ -770,25 +777,93 @@ Trip SchoolRoundTripTest::trip(Reading reading)
     return trip;
 }
 
+// What a reading of the school's own file still changes at its first trip,
+// by record type: each of these is a change the reading or the writer is
+// meant to make, or a state of the demo and generated rows that the program
+// leaves only at such a reading. Every other record type's lines come back
+// byte for byte at the first trip.
+const QMap<QString, const char*> kLinesTheFirstReadingChanges{
+    // The office's reading replaces the school's record: an all-day mark
+    // left empty is written as a blank and read as "0".
+    {u"01"_s, "all-day mark"},
+    // The department reading does not take the first year of a preset
+    // address: only the office's reading and its default data do.
+    {u"02"_s, "first year of a preset address"},
+    // The import log is written in the order its rows were stored, and the
+    // reading stores the teachers' log before the teaching lines'.
+    {u"20"_s, "order of the import log"},
+    // Religion rows of one grade but several tracks at a general school are
+    // one row to the reading (their key is the grade).
+    {u"42"_s, "religion rows of one key merged"},
+    // The reading hands out its own unit numbers, takes a blank class code
+    // as grade and class, and stores no hours on a pupil follow line.
+    {u"71"_s, "unit numbers, class codes, hours of pupil lines"},
+    // Rows written in the order of their short name (a vocational
+    // college's) come back in another order where the row read lacks the
+    // short name it had, as the origin rows of a class without part class
+    // (written "00  02"); the adult-education college's classes likewise.
+    // Not yet mended: these are still to be looked into.
+    {u"81"_s, "order of an adult-education college's classes"},
+    {u"82"_s, "order of rows of a class without part class"},
+    {u"94"_s, "order of rows of a class without part class"},
+    {u"95"_s, "order of rows of a class without part class"},
+    {u"96"_s, "order of rows of a class without part class"},
+    // The totals are merged: the counts of the classes are emptied, the
+    // department's added.
+    {u"84"_s, "school totals merged"},
+};
+
+// The tables that the same changes touch, and those whose columns the file
+// carries in another form or not at all at the school: the official mail
+// address of record 01, a comment's line break as blanks, a count left
+// empty as 0, a day of birth left empty or "2" as "00" or "02", a main
+// line's pupils below grade 11 of a class with parallel mark as 0, the
+// pupils per address counted from the classes, the origin school of a
+// hospital or adult-education school's origin row as blanks, the counts
+// of an origin row record 86 does not carry, a nationality "000" of an
+// examination candidate as empty.
+const QStringList kTablesTheFirstReadingChanges{u"Satz01"_s, u"Satz02"_s, u"Satz03"_s, u"Satz42"_s, u"Satz51"_s,
+                                                u"Satz61"_s, u"Satz71"_s, u"Satz81"_s, u"Satz82"_s, u"Satz84"_s,
+                                                u"Satz88"_s, u"Satz93"_s};
+
+// The lines of one record type in a file.
+QStringList LinesOfType(const QByteArray& bytes, const QString& type)
+{
+    QStringList out;
+    for (const QString& line : Lines(bytes))
+        if (line.startsWith(type))
+            out.append(line);
+    return out;
+}
+
 void SchoolRoundTripTest::expectTheSchoolAgain(Reading reading)
 {
-    // The first trip settles what the program derives from the rows it reads
-    // (the teachers' hours from the teaching lines, unit numbers, sort
-    // keys, the attached school forms, merged rows of one key): what it
-    // must not do is lose a line. Every line was taken (above), each record
-    // type has as many lines in the file written after it, and the
-    // teachers and teaching lines it replaced as many rows.
-    const Trip settling = trip(reading);
-    EXPECT_EQ(LinesByType(settling.second), LinesByType(settling.first))
-        << DifferingLines(Lines(settling.first), Lines(settling.second));
-    for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68", "Satz71"})
-        EXPECT_EQ(settling.after.value(QLatin1String(table)).size(), settling.before.value(QLatin1String(table)).size())
-            << table;
+    // The first trip: no line is lost (every line was taken, above), every
+    // record type has as many lines in the file written after it, and every
+    // record type but those named above comes back byte for byte; so do
+    // the tables but those named.
+    const Trip first = trip(reading);
+    EXPECT_EQ(LinesByType(first.second), LinesByType(first.first))
+        << DifferingLines(Lines(first.first), Lines(first.second));
+    for (const QString& type : LinesByType(first.first).keys()) {
+        if (kLinesTheFirstReadingChanges.contains(type))
+            continue;
+        const QStringList was = LinesOfType(first.first, type);
+        const QStringList is = LinesOfType(first.second, type);
+        EXPECT_EQ(is, was) << "record " << type.toStdString() << DifferingLines(was, is);
+    }
+    QMap<QString, QStringList> before = first.before, after = first.after;
+    for (const QString& table : kTablesTheFirstReadingChanges) {
+        EXPECT_EQ(after.value(table).size(), before.value(table).size()) << table.toStdString();
+        before.remove(table);
+        after.remove(table);
+    }
+    ExpectSameTables(before, after);
 
     // From then on the school's file is read back into the same school and
-    // written again byte for byte.
+    // written again byte for byte, with every table as it was.
     const Trip again = trip(reading);
-    EXPECT_EQ(again.first, settling.second);
+    EXPECT_EQ(again.first, first.second);
     ExpectSameTables(again.before, again.after);
     EXPECT_TRUE(again.second == again.first) << DifferingLines(Lines(again.first), Lines(again.second));
 }
