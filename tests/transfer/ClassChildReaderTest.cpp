@@ -347,6 +347,11 @@ TEST_F(ChildReaderTest, TrainingPlacesByVersionAndMode)
         {"W 4 elsewhere: widened for the new row", &ChildReaderTest::asGymnasium, QStringLiteral("V620"),
          RecordLine(QStringLiteral("85"), gy, 20, {{9, QStringLiteral("05A1")}, {13, QStringLiteral("0005")}, {17, QStringLiteral("x")}}),
          QStringLiteral("05A01|1|5|0|G5A|911")},
+        // A class without part class: its number's last digit is no part
+        // class, and the class with its short name is found.
+        {"a vocational class without part class", &ChildReaderTest::asVocationalCollege, QStringLiteral("V730"),
+         RecordLine(QStringLiteral("85"), bk, 22, {{9, QStringLiteral("03  03")}, {15, QStringLiteral("0002")}, {19, QStringLiteral("0001")}}),
+         QStringLiteral("0303||2|1|BFS1|913")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,6 +363,7 @@ TEST_F(ChildReaderTest, TrainingPlacesByVersionAndMode)
         addClass(910, QStringLiteral("0101"), QStringLiteral("2"), QStringLiteral("FOS11"));
         addClass(911, QStringLiteral("05A"), QStringLiteral("01"));
         addClass(912, QStringLiteral("05A0"), QStringLiteral("1"), QStringLiteral("G5A"));
+        addClass(913, QStringLiteral("0303"), QString(), QStringLiteral("BFS1"));
         read(ReadSatz85, c.version, {c.line});
         EXPECT_EQ(rows(QStringLiteral("Satz85"),
                        {QStringLiteral("K85KLAKX"), QStringLiteral("K85TK"), QStringLiteral("K85BET"), QStringLiteral("K85TR"),

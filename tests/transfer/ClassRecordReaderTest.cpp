@@ -299,7 +299,9 @@ TEST_F(ClassReaderTest, ChildLinesFindTheFirstClassOfTheirKey)
         const char* nationality;
         const char* found;  // designation|class id
     };
-    const Case cases[] = {{"0123A ", "TR ", "SECOND|800"}, {"0200B ", "PL ", "LATER|910"}, {"0124  ", "IT ", "      |950"},
+    // A class without part class is found with its short name: its number's
+    // last digit is no part class.
+    const Case cases[] = {{"0123A ", "TR ", "SECOND|800"}, {"0200B ", "PL ", "LATER|910"}, {"0124  ", "IT ", "NOPART|950"},
                           {"0300C ", "GR ", "      |700"}, {"0400D ", "ES ", "      |"}};
     QStringList lines;
     QStringList expected;
@@ -319,6 +321,11 @@ TEST_F(ClassReaderTest, ChildLinesFindTheFirstClassOfTheirKey)
     rows.sort();
     expected.sort();
     EXPECT_EQ(rows, expected);
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        QStringLiteral("SELECT K83NAT, K83TK FROM Satz83 WHERE zSNR = ? AND K83NAT IN "
+                                                       "('TR', 'IT') ORDER BY K83NAT"),
+                                        {school}, 2),
+              (QStringList{QStringLiteral("IT|"), QStringLiteral("TR|A")}));
     EXPECT_EQ(rejected.size(), 1);  // the line without its class
     // The class ids as the file holds them: whole numbers, as the classes'.
     sqlite3* db = nullptr;

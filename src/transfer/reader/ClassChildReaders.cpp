@@ -33,6 +33,14 @@ DetailClassKey ChildKey(const QString& field, const ReaderCall& call, bool widen
                            ClassNumberTest::ReadsAsNumber);
 }
 
+// The part class of records 85 and 86: the last character of the field; at
+// a vocational college the key after the class number (none for a class
+// without part class, whose number's last digit is no part class).
+QString PartClassOf(const QString& field, const DetailClassKey& key, const core::App& app)
+{
+    return app.school.IsVocationalCollege ? key.partClass : field.trimmed().right(1);
+}
+
 // The parent columns of a new row: the vocational designation (85, 86) and
 // the class id; a class that is not there is noted on the line.
 void SetParent(PlainRecord& row, const ClassIndex& classes, const QString& code, const QString& partClass,
@@ -83,7 +91,7 @@ void ReadSatz85(ReaderCall& call, bool deleteFirst)
             // mode takes the old field widened.
             const Key lineKey{ChildKey(field, call, false).key.trimmed()};
             const DetailClassKey key = ChildKey(field, call, !deleteFirst);
-            const QString partClass = field.trimmed().right(1);
+            const QString partClass = PartClassOf(field, key, app);
             PlainRecord row = CutLine(line, kRecord85, context);
             row.set(QStringLiteral("K85KLAKX"), key.key, Merge::NewRowOnly);
             row.set(QStringLiteral("K85TK"), partClass, Merge::NewRowOnly);
@@ -111,7 +119,7 @@ void ReadSatz86(ReaderCall& call, bool)
             const CutContext context{call.values, app, static_cast<int>(line.size()), false, 0};
             const QString field = ClassField(line, call.values);
             const DetailClassKey key = ChildKey(field, call, false);
-            const QString partClass = field.trimmed().right(1);
+            const QString partClass = PartClassOf(field, key, app);
             PlainRecord row = CutLine(line, kRecord86, context);
             const Key lineKey{key.key.trimmed(), db::toText(row.value(QStringLiteral("K82SF"))),
                               db::toText(row.value(QStringLiteral("K82KART"))),

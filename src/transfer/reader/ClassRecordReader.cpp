@@ -318,8 +318,11 @@ DetailClassKey ClassKeyOfField(QString field, const RecordFileValues& file, bool
         out.key = field.trimmed();
     }
     const QString trimmed = field.trimmed();
+    // A vocational class's key is its four-digit number and its part class:
+    // a class without one has none (the number's last digit is no part
+    // class, or the row would name no class and lose its short name).
     if (vocational)
-        out.partClass = trimmed.right(1);
+        out.partClass = out.key.mid(4).trimmed();
     else if (file.olderThan(u"V670"))
         out.partClass = out.key.size() > 3 ? trimmed.right(2) : QString();
     else if (out.key.size() > 4 || (out.key.size() == 4 && isNumber(QStringView(out.key).right(2))))
