@@ -64,7 +64,8 @@ QString UnitNumber(int block, int unit, bool everySixtiethShort)
 
 // 200 classes in 80 groups of part classes (A, B, C of a short name at a
 // vocational college; 01, 02, 03 of a grade and letter elsewhere), each
-// with an origin row and a nationality row; the school's totals and its
+// with an origin row and a nationality row (the class's two foreign pupils,
+// one of them a girl, as the class counts them); the school's totals and its
 // pupils per address.
 // The examination candidates (Satz93): numbered 1 to count, every tenth
 // without a grade, every seventh foreign. A vocational college's carry its
@@ -112,8 +113,8 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational, int sca
         const QString letter = ParallelOf(block, g);
         const QString partClass = vocational ? QString(QChar(char16_t(u'A' + part))) : pad(part + 1, 2);
         f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK, K81SGL, K81FK, K81JG, K81P, K81JGT, "
-                             "K81OF, K81S, K81SW, K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 24, 11, "
-                             "2, -1, ?)"),
+                             "K81OF, K81S, K81SW, K81AL, K81ALW, aktiv, K81ADKZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 24, "
+                             "11, 2, 1, -1, ?)"),
               {school, vocational ? pad(c, 4) : QString(grade + letter), vocational ? shortName : QString(), partClass,
                vocational ? QStringLiteral("B01") : QString(),
                vocational ? QStringLiteral("10101") : QString(), vocational ? QStringLiteral("01") : grade,
