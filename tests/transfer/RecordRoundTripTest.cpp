@@ -487,12 +487,6 @@ public:
         ASSERT_TRUE(school::LoadMinuteModel(t.app).ok());
         if (c.filled == Filled::Demo)
             addSurveyYearRows();
-        // What the program derives as the school works: what every start
-        // repairs (the counted hours of the teaching lines among it), the
-        // school's attached forms from the directory, the teachers' hours
-        // from the teaching lines, the religion rows' pupils from the classes
-        // with their order.
-        ASSERT_TRUE(startup::RunRepairsB(t.app).ok());
         // The classes' sort numbers as the class window gives them when a
         // grade is stored (and the migration rows' with them).
         const auto classes =
@@ -501,6 +495,11 @@ public:
         for (const QVariant& id : classes.value())
             ASSERT_TRUE(surveys::kld::AfterClassCellStored(t.app, id, u"K81JG"_s).ok());
         settleWhatAReadingChanges();
+        // What the program derives as the school works: what every start
+        // repairs (the counted hours of the teaching lines among it), the
+        // school's attached forms from the directory, the teachers' hours
+        // from the teaching lines, the religion rows' pupils from the classes
+        // with their order.
         ASSERT_TRUE(startup::RunRepairsB(t.app).ok());
         ASSERT_TRUE(school::CopyWeitereSFToSatz04(t.app).ok());
         ASSERT_TRUE(surveys::lid::RecomputeTeacherWeeklyHours(t.app).ok());
