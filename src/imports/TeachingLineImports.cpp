@@ -50,22 +50,6 @@ QString LoadedTeachingWindow(const core::App& app)
     return {};
 }
 
-// The UVD file as a record file is read: its bytes in code page 1252, a
-// UTF-8 file re-encoded and its byte-order mark dropped (so that its first
-// line still carries the school number in characters 3-8). A file the
-// record files' reading refuses (an empty one, UTF-8 that 1252 cannot
-// hold) is the error.
-platform::Result<transfer::reader::RecordFileText> LoadUvdRecordText(const QString& path)
-{
-    const auto raw = transfer::reader::RecordFileText::readBytes(path);
-    if (!raw.ok())
-        return raw.error();
-    const auto bytes = transfer::reader::AsRecordFileBytes(raw.value(), path);
-    if (!bytes.ok())
-        return bytes.error();
-    return transfer::reader::RecordFileText::decode(bytes.value());
-}
-
 // A field of the line from a 1-based position, as cut.
 QString Cut(const QString& line, int position, int width)
 {
@@ -525,26 +509,30 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     context.ImportSource = 3;
     values.ImportSource = 3;
     values.FileHourFieldWidth = 7;
-    const auto text = LoadUvdRecordText(path);
-    if (text.ok()) {
+    // The file opened as every record file is: its bytes in code page 1252,
+    // a UTF-8 file re-encoded and its byte-order mark dropped (so that its
+    // first line still carries the school number in characters 3-8); an
+    // empty or binary file, UTF-16, a character of code 0 or UTF-8 that
+    // 1252 cannot hold is the error.
+    const auto opened = transfer::reader::OpenRecordFile(path);
+    if (opened.ok()) {
+        const transfer::reader::RecordFileText& text = opened.value().text;
         // Every teaching line against its layout before anything is asked
         // or written; a refused line, and the rest of its unit, is named in
         // the closing notice and never read. A file of an older version
         // (the route tells it by the length of its lines) has its number
         // fields where the reader cuts them for that version.
-        const QList<core::reading::RefusedLine> refused =
+        const transfer::reader::CheckedRecordFile checked =
             values.isVersion(transfer::reader::kVersion730)
-                ? transfer::reader::CheckRecordLines(text.value(), app.school.CurrentSchoolNumber,
-                                                     transfer::reader::LayoutCheck::Current, {QStringLiteral("71")})
-                : transfer::reader::CheckRecordLinesAsRead(text.value(), app.school.CurrentSchoolNumber,
-                                                           transfer::reader::Record71Layout(), values, app);
+                ? transfer::reader::CheckRecordFile(text, app.school.CurrentSchoolNumber,
+                                                    transfer::reader::LayoutCheck::Current, {QStringLiteral("71")})
+                : transfer::reader::CheckRecordFileAsRead(text, app.school.CurrentSchoolNumber,
+                                                          transfer::reader::Record71Layout(), values, app);
         if (report) {
-            report->linesRead = static_cast<int>(
-                std::count_if(text.value().lines().cbegin(), text.value().lines().cend(),
-                              [](const QString& line) { return line.startsWith(u"71"); }));
-            report->refused = refused;
+            report->linesRead = transfer::reader::RecordLinesOf(text, {QStringLiteral("71")});
+            report->refused = checked.refused;
         }
-        const transfer::reader::RecordFileText lines = transfer::reader::WithoutRefusedLines(text.value(), refused);
+        const transfer::reader::RecordFileText& lines = checked.kept;
         // Either answer changes the school's lines (and the model switch
         // below the teacher data): the question comes before anything is
         // touched, and Escape ends the import there.
@@ -573,7 +561,7 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         values.Protokoll = sink;
         values.TeachingDeleteAnswer.reset();
     } else {
-        app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        app.ui.show({opened.error().description, QStringLiteral("Fehler"), Icon::Critical});
         // Nothing was read: the school keeps its model.
         if (context.StoredTimeModel != 0) {
             app.school.MinutesPerUnit = context.StoredTimeModel;
@@ -740,11 +728,12 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
 
         // A file the record reading refuses is looked at as it stands: the
         // text route refuses it, or the record route names why.
-        auto text = LoadUvdRecordText(path);
+        const auto opened = transfer::reader::OpenRecordFile(path);
         const std::optional<platform::Error> refusedAsRecordFile =
-            text.ok() ? std::nullopt : std::optional<platform::Error>(text.error());
-        if (!text.ok())
-            text = transfer::reader::RecordFileText::load(path);
+            opened.ok() ? std::nullopt : std::optional<platform::Error>(opened.error());
+        const platform::Result<transfer::reader::RecordFileText> text =
+            opened.ok() ? platform::Result<transfer::reader::RecordFileText>(opened.value().text)
+                        : transfer::reader::RecordFileText::load(path);
         const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
         context.UVDFileIsRecordFile = route.recordFile;
         // A record file refused whole (a character of code 0 in it) is named

@@ -144,33 +144,30 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     // What is told of the file names the file the user chose: the plain
     // file is the program's working copy of it.
     const QString shown = command.chosenFile.isEmpty() ? path : command.chosenFile;
-    const auto bytes = reader::RecordFileText::readBytes(path);
-    if (!bytes.ok())
-        return 0;
     // An empty file, a binary or UTF-16 one (a file the decryption could not
     // make text of) and one holding a character of code 0 are refused as
-    // such; a UTF-8 file is read as UTF-8, never as code page 1252. The file
-    // stays.
-    const auto asText = reader::AsRecordFileBytes(bytes.value(), shown);
-    if (!asText.ok()) {
-        app.ui.show(Message{asText.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
+    // such, as a file that cannot be read is; a UTF-8 file is read as
+    // UTF-8, never as code page 1252. The file stays.
+    const auto opened = reader::OpenRecordFile(path, shown);
+    if (!opened.ok()) {
+        app.ui.show(Message{opened.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
         return 0;
     }
     // The readers read the plain file itself: a UTF-8 one is written back
     // in the code page they read (the decryption's file, the program's own).
-    if (asText.value() != bytes.value()) {
-        if (const platform::Status rewritten = platform::files::writeFileAtomic(path, asText.value()); !rewritten.ok()) {
+    if (opened.value().reencoded) {
+        if (const platform::Status rewritten = platform::files::writeFileAtomic(path, opened.value().bytes); !rewritten.ok()) {
             core::ShowFailureOf(app, QStringLiteral("Die Vorgabedaten konnten nicht eingelesen werden."), rewritten);
             return 0;
         }
     }
-    const platform::Result<reader::RecordFileText> text = reader::RecordFileText::decode(asText.value());
+    const reader::RecordFileText& text = opened.value().text;
     const QString school = app.school.CurrentSchoolNumber;
     const bool primary = app.school.SchoolForm.trimmed() == u"G";
 
     // What the file holds of the chosen kinds, and whose it is.
     bool leaversFound = false, teachersFound = false, addressesFound = false;
-    for (const QString& line : text.value().lines()) {
+    for (const QString& line : text.lines()) {
         leaversFound = leaversFound || (line.startsWith(u"51") && !primary && kinds.leavers);
         teachersFound = teachersFound || (line.startsWith(u"61") && kinds.teachers);
         addressesFound = addressesFound || (line.startsWith(u"02") && kinds.addresses);
@@ -187,10 +184,12 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     // Every line of the kinds against its layout before anything is read:
     // the office's file is applied whole or not at all. A damaged file is
     // kept to be read again once replaced, its lines logged and named.
-    const QList<core::reading::RefusedLine> refused = reader::CheckRecordLines(
-        text.value(), school, reader::LayoutCheck::Current,
-        {QStringLiteral("02"), QStringLiteral("51"), QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"),
-         QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67")});
+    const QList<core::reading::RefusedLine> refused =
+        reader::CheckRecordFile(text, school, reader::LayoutCheck::Current,
+                                {QStringLiteral("02"), QStringLiteral("51"), QStringLiteral("61"), QStringLiteral("62"),
+                                 QStringLiteral("63"), QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"),
+                                 QStringLiteral("67")})
+            .refused;
     if (!refused.isEmpty()) {
         core::ShowFailureOf(app, QStringLiteral("Die fehlerhaften Zeilen der Vorgabedaten konnten nicht protokolliert werden."),
                             core::reading::LogRefusedLines(*app.db.AdminDb, refused, true));

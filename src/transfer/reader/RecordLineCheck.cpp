@@ -428,12 +428,32 @@ platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QS
     return core::reading::AsCp1252Bytes(bytes, shownFile);
 }
 
-platform::Result<QByteArray> ReadRecordFileBytes(const QString& path)
+platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile)
 {
     const auto bytes = RecordFileText::readBytes(path);
     if (!bytes.ok())
         return bytes.error();
-    return AsRecordFileBytes(bytes.value(), path);
+    return AsRecordFileBytes(bytes.value(), shownFile.isEmpty() ? path : shownFile);
+}
+
+platform::Result<OpenedRecordFile> OpenRecordFile(const QString& path, const QString& shownFile)
+{
+    const auto raw = RecordFileText::readBytes(path);
+    if (!raw.ok()) {
+        // Named as the user knows the file, as its refusal is.
+        platform::Error error = raw.error();
+        if (!shownFile.isEmpty())
+            error.description.replace(path, shownFile);
+        return error;
+    }
+    auto bytes = AsRecordFileBytes(raw.value(), shownFile.isEmpty() ? path : shownFile);
+    if (!bytes.ok())
+        return bytes.error();
+    OpenedRecordFile opened;
+    opened.bytes = std::move(bytes).value();
+    opened.reencoded = opened.bytes != raw.value();
+    opened.text = RecordFileText::decode(opened.bytes);
+    return opened;
 }
 
 bool CheckedRecordFile::takes(const QStringList& types) const
@@ -465,16 +485,31 @@ QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<Refused
            + core::reading::RefusedLinesText(refused);
 }
 
-CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
-                                  const QStringList& types)
+namespace {
+
+CheckedRecordFile Checked(const RecordFileText& text, QList<RefusedLine> refused)
 {
     CheckedRecordFile checked;
     checked.lines = text;
-    checked.refused = CheckRecordLines(text, schoolNumber, check, types);
+    checked.refused = std::move(refused);
     checked.kept = WithoutRefusedLines(text, checked.refused);
     for (int i = text.lines().size() - 1; i >= 0; --i)
         checked.m_numbers.insert(text.lines().at(i), i + 1);
     return checked;
+}
+
+}  // namespace
+
+CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
+                                  const QStringList& types)
+{
+    return Checked(text, CheckRecordLines(text, schoolNumber, check, types));
+}
+
+CheckedRecordFile CheckRecordFileAsRead(const RecordFileText& text, const QString& schoolNumber,
+                                        const ReaderLayout& reader, const RecordFileValues& file, const core::App& app)
+{
+    return Checked(text, CheckRecordLinesAsRead(text, schoolNumber, reader, file, app));
 }
 
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<RefusedLine>& refused)

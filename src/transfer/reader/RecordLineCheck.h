@@ -71,9 +71,25 @@ QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& t
 // reader would store inside a text and the next export write again.
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile);
 
-// A record file read and its bytes tested (AsRecordFileBytes): code page
-// 1252, or the failure to show, which names the file.
-platform::Result<QByteArray> ReadRecordFileBytes(const QString& path);
+// A record file read and its bytes tested (AsRecordFileBytes), named by
+// shownFile (its path when empty): code page 1252, or the failure to show,
+// which names the file. Error 3011 is a file refused for its bytes; any
+// other is a file that could not be read.
+platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile = {});
+
+// A record file opened: its bytes in code page 1252 and its lines.
+struct OpenedRecordFile {
+    QByteArray bytes;
+    // A UTF-8 file, its bytes re-encoded: a reader that reads the file
+    // again from its path has it written back in code page 1252 first.
+    bool reencoded = false;
+    RecordFileText text;
+};
+
+// A record file read, its bytes tested and its lines decoded: what
+// ReadRecordFileBytes refuses is refused, with its message; a file that
+// cannot be read is named by shownFile too.
+platform::Result<OpenedRecordFile> OpenRecordFile(const QString& path, const QString& shownFile = {});
 
 // A record file's lines checked before any question is asked: what will be
 // refused and what the readers will read, known before a reading deletes
@@ -101,6 +117,12 @@ QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::r
 // kept.
 CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
                                   const QStringList& types = {});
+
+// The lines of the reader's record type in a file of an older version
+// checked as they are read (CheckRecordLinesAsRead) and split into refused
+// and kept.
+CheckedRecordFile CheckRecordFileAsRead(const RecordFileText& text, const QString& schoolNumber,
+                                        const ReaderLayout& reader, const RecordFileValues& file, const core::App& app);
 
 // The text without the refused lines: what the readers read.
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<core::reading::RefusedLine>& refused);

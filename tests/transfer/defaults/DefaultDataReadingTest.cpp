@@ -7,6 +7,7 @@
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -395,6 +396,23 @@ TEST_F(DefaultDataReadingTest, TheNoticesNameTheChosenFileAndABinaryFileIsRefuse
         EXPECT_EQ(QFile::exists(path), c.kept);
         EXPECT_EQ(t.surveyCount(u"Satz61"_s, kSchool), 0);
     }
+}
+
+// A working copy that cannot be read is said, named as the file the user
+// chose, and stays; nothing is read.
+TEST_F(DefaultDataReadingTest, AFileThatCannotBeReadIsSaidAndKept)
+{
+    const QString chosen = t.path(u"eingang/LV100002_20230901_101500.23X"_s);
+    // A folder in the file's place exists but gives no bytes.
+    const QString path = t.path(u"LV100002.230"_s);
+    ASSERT_TRUE(QDir().mkpath(path));
+    DefaultDataCommand command{t.app, windows, nullptr, {true, true, true}, false};
+    command.chosenFile = chosen;
+    EXPECT_EQ(ReadDefaultData(command, u"LV"_s + kSchool, u"23"_s), 0);
+    EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Datei nicht gefunden: "_s + chosen});
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(bookkeeping(), QStringList());
+    EXPECT_EQ(t.surveyCount(u"Satz61"_s, kSchool), 0);
 }
 
 }  // namespace
