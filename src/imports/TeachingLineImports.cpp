@@ -496,8 +496,8 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services,
-                         StagingLoadReport* report)
+bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
+                         const TeachingLineImportServices& services, StagingLoadReport* report)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -509,65 +509,49 @@ bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     context.ImportSource = 3;
     values.ImportSource = 3;
     values.FileHourFieldWidth = 7;
-    // The file opened as every record file is: its bytes in code page 1252,
-    // a UTF-8 file re-encoded and its byte-order mark dropped (so that its
-    // first line still carries the school number in characters 3-8); an
-    // empty or binary file, UTF-16, a character of code 0 or UTF-8 that
-    // 1252 cannot hold is the error.
-    const auto opened = transfer::reader::OpenRecordFile(path);
-    if (opened.ok()) {
-        const transfer::reader::RecordFileText& text = opened.value().text;
-        // Every teaching line against its layout before anything is asked
-        // or written; a refused line, and the rest of its unit, is named in
-        // the closing notice and never read. A file of an older version
-        // (the route tells it by the length of its lines) has its number
-        // fields where the reader cuts them for that version.
-        const transfer::reader::CheckedRecordFile checked =
-            values.isVersion(transfer::reader::kVersion730)
-                ? transfer::reader::CheckRecordFile(text, app.school.CurrentSchoolNumber,
-                                                    transfer::reader::LayoutCheck::Current, {QStringLiteral("71")})
-                : transfer::reader::CheckRecordFileAsRead(text, app.school.CurrentSchoolNumber,
-                                                          transfer::reader::Record71Layout(), values, app);
-        if (report) {
-            report->linesRead = transfer::reader::RecordLinesOf(text, {QStringLiteral("71")});
-            report->refused = checked.refused;
-        }
-        const transfer::reader::RecordFileText& lines = checked.kept;
-        // Either answer changes the school's lines (and the model switch
-        // below the teacher data): the question comes before anything is
-        // touched, and Escape ends the import there.
+    // Every teaching line against its layout before anything is asked
+    // or written; a refused line, and the rest of its unit, is named in
+    // the closing notice and never read. A file of an older version
+    // (the route tells it by the length of its lines) has its number
+    // fields where the reader cuts them for that version.
+    const transfer::reader::CheckedRecordFile checked =
+        values.isVersion(transfer::reader::kVersion730)
+            ? transfer::reader::CheckRecordFile(text, app.school.CurrentSchoolNumber,
+                                                transfer::reader::LayoutCheck::Current, {QStringLiteral("71")})
+            : transfer::reader::CheckRecordFileAsRead(text, app.school.CurrentSchoolNumber,
+                                                      transfer::reader::Record71Layout(), values, app);
+    if (report) {
+        report->linesRead = transfer::reader::RecordLinesOf(text, {QStringLiteral("71")});
+        report->refused = checked.refused;
+    }
+    const transfer::reader::RecordFileText& lines = checked.kept;
+    // Either answer changes the school's lines (and the model switch
+    // below the teacher data): the question comes before anything is
+    // touched, and Escape ends the import there.
+    app.UserCancelled = false;
+    values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
+    if (!values.TeachingDeleteAnswer) {
         app.UserCancelled = false;
-        values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
-        if (!values.TeachingDeleteAnswer) {
-            app.UserCancelled = false;
-            if (context.StoredTimeModel != 0) {
-                app.school.MinutesPerUnit = context.StoredTimeModel;
-                app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
-            }
-            if (windows)
-                windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
-            core::EndBusy(app.ui);
-            app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
-            return false;
-        }
-        // The teacher data follow the teaching lines' model before the lines
-        // come in; when they cannot, the lines are read into the school's.
-        TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
-        // Rejected lines are not kept on this road.
-        const transfer::reader::RejectedLineSink sink = values.Protokoll;
-        values.Protokoll = {};
-        transfer::reader::ReaderCall call{app, lines, values, &services.reading};
-        transfer::reader::ReadSatz71(call, true);
-        values.Protokoll = sink;
-        values.TeachingDeleteAnswer.reset();
-    } else {
-        app.ui.show({opened.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        // Nothing was read: the school keeps its model.
         if (context.StoredTimeModel != 0) {
             app.school.MinutesPerUnit = context.StoredTimeModel;
             app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
         }
+        if (windows)
+            windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+        core::EndBusy(app.ui);
+        app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+        return false;
     }
+    // The teacher data follow the teaching lines' model before the lines
+    // come in; when they cannot, the lines are read into the school's.
+    TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
+    // Rejected lines are not kept on this road.
+    const transfer::reader::RejectedLineSink sink = values.Protokoll;
+    values.Protokoll = {};
+    transfer::reader::ReaderCall call{app, lines, values, &services.reading};
+    transfer::reader::ReadSatz71(call, true);
+    values.Protokoll = sink;
+    values.TeachingDeleteAnswer.reset();
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Bildungsgänge"),
                         maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten")));
 
@@ -726,14 +710,18 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
         core::BusyScope busy(app.ui);
         const QString fileName = core::FileNameOfPath(path);
 
-        // A file the record reading refuses is looked at as it stands: the
-        // text route refuses it, or the record route names why.
+        // The file opened as every record file is: its bytes in code page
+        // 1252, a UTF-8 file re-encoded and its byte-order mark dropped (so
+        // that its first line still carries the school number in characters
+        // 3-8). A file the record reading refuses (an empty or binary file,
+        // UTF-16, a character of code 0, UTF-8 that 1252 cannot hold) is
+        // looked at as it stands: the text route refuses it, or the record
+        // route names why.
         const auto opened = transfer::reader::OpenRecordFile(path);
         const std::optional<platform::Error> refusedAsRecordFile =
             opened.ok() ? std::nullopt : std::optional<platform::Error>(opened.error());
         const platform::Result<transfer::reader::RecordFileText> text =
-            opened.ok() ? platform::Result<transfer::reader::RecordFileText>(opened.value().text)
-                        : transfer::reader::RecordFileText::load(path);
+            opened.ok() ? opened : transfer::reader::RecordFileText::load(path);
         const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
         context.UVDFileIsRecordFile = route.recordFile;
         // A record file refused whole (a character of code 0 in it) is named
@@ -770,7 +758,7 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             StagingLoadReport report;
             // Only Escape at its question ends the reading here: nothing was
             // touched, and nothing may be after it.
-            if (!ImportUVDRecordFile(app, path, services, &report)) {
+            if (!ImportUVDRecordFile(app, text.value(), services, &report)) {
                 Ready(app);
                 return TeachingImportResult::Declined;
             }

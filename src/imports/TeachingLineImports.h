@@ -5,6 +5,7 @@
 #include "imports/StagedTeachingLines.h"
 #include "platform/base/Result.h"
 #include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/RecordFileText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -167,7 +168,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
 // eingelesen." (one line, and none, in the singular).
 QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 
-// The record-file route of the UVD file at path: record 71 read into Satz71
+// The record-file route of the UVD file, its lines as the record files' one
+// step opened them (OpenRecordFile): record 71 read into Satz71
 // (asked first whether the school's lines go first), the courses of
 // education recoded, the teacher data and the school's model brought to the
 // file's model, U71ZSTD from U71WST, the teachers' hours recomputed, and the
@@ -179,8 +181,8 @@ QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 // Each record 71 line is checked against its layout before the question; a
 // refused line, and the rest of its unit, never reaches the reader. `report`,
 // when given, receives the lines of record 71 read and those refused.
-bool ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services,
-                         StagingLoadReport* report = nullptr);
+bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
+                         const TeachingLineImportServices& services, StagingLoadReport* report = nullptr);
 
 // Removes the school's teaching units in the subject "XX" in one
 // transaction (the follow lines alone, a unit whose main line has it whole).

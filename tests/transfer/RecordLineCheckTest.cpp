@@ -59,9 +59,9 @@ TEST(RecordLineCheckTest, EveryFurtherLineOfARefusedTeacherUpToTheLastRecordType
 }
 
 // A record file is opened the one way: its bytes in code page 1252 (a
-// UTF-8 file re-encoded, its byte-order mark dropped, and marked so that a
-// reader of its path gets it written back), its lines decoded; a refusal
-// (3011) and a file that cannot be read name the file as the user knows it.
+// UTF-8 file re-encoded, its byte-order mark dropped), its lines decoded; a
+// refusal (3011) and a file that cannot be read name the file as the user
+// knows it.
 TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
 {
     QTemporaryDir dir;
@@ -69,24 +69,23 @@ TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
     const QString shown = QStringLiteral("C:/Eingang/LV100002.23X");
     const struct {
         const char* name;
-        QByteArray bytes;  // empty with folder: a folder in the file's place
-        bool folder;
-        QByteArray opened;  // the bytes in code page 1252; empty when refused
-        bool reencoded;
+        QByteArray bytes;
+        bool folder;        // a folder in the file's place
+        QByteArray opened;  // the bytes in code page 1252
         QStringList lines;
-        int error;          // the refusal's number
+        int error;          // the refusal's number; 0 for none
         QString told;       // %1 the name shown
     } cases[] = {
         {"code page 1252", QByteArray("00100002\xE4\r\n02100002\r\n"), false, QByteArray("00100002\xE4\r\n02100002\r\n"),
-         false, {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, 0, {}},
+         {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, 0, {}},
         {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF" "00100002\xC3\xA4\r\n02100002\r\n"), false,
-         QByteArray("00100002\xE4\r\n02100002\r\n"), true, {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, 0, {}},
-        {"a character of code 0", QByteArray("00100002\r\n02100002\0\r\n", 21), false, {}, false, {}, 3011,
+         QByteArray("00100002\xE4\r\n02100002\r\n"), {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, 0, {}},
+        {"a character of code 0", QByteArray("00100002\r\n02100002\0\r\n", 21), false, {}, {}, 3011,
          QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (Zeile 2, Satzart 02, Feld B02MERKMAL). Ein "
                         "solches Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen.")},
-        {"an empty file", QByteArray(), false, {}, false, {}, 3011,
+        {"an empty file", QByteArray(), false, {}, {}, 3011,
          QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.")},
-        {"a file that cannot be read", QByteArray(), true, {}, false, {}, 53, QStringLiteral("Datei nicht gefunden: %1")},
+        {"a file that cannot be read", QByteArray(), true, {}, {}, 53, QStringLiteral("Datei nicht gefunden: %1")},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -101,19 +100,18 @@ TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
         }
         for (const QString& name : {shown, QString()}) {
             const auto opened = OpenRecordFile(path, name);
-            const QString told = QDir::toNativeSeparators(name.isEmpty() ? path : name);
+            const QString told = name.isEmpty() ? path : name;
             if (c.error == 0) {
                 ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
-                EXPECT_EQ(opened.value().bytes, c.opened);
-                EXPECT_EQ(opened.value().reencoded, c.reencoded);
-                EXPECT_EQ(opened.value().text.lines(), c.lines);
+                EXPECT_EQ(opened.value().lines(), c.lines);
                 const auto bytes = ReadRecordFileBytes(path, name);
                 ASSERT_TRUE(bytes.ok());
                 EXPECT_EQ(bytes.value(), c.opened);
             } else {
                 ASSERT_FALSE(opened.ok());
                 EXPECT_EQ(opened.error().number, c.error);
-                EXPECT_EQ(opened.error().description, c.told.arg(c.error == 3011 ? told : (name.isEmpty() ? path : name)));
+                EXPECT_EQ(opened.error().description,
+                          c.told.arg(c.error == 3011 ? QDir::toNativeSeparators(told) : told));
             }
         }
     }

@@ -13,7 +13,6 @@
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/lid/MinuteConversion.h"
 #include "transfer/KeysAndDefaultData.h"
@@ -153,15 +152,9 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
         app.ui.show(Message{opened.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
         return 0;
     }
-    // The readers read the plain file itself: a UTF-8 one is written back
-    // in the code page they read (the decryption's file, the program's own).
-    if (opened.value().reencoded) {
-        if (const platform::Status rewritten = platform::files::writeFileAtomic(path, opened.value().bytes); !rewritten.ok()) {
-            core::ShowFailureOf(app, QStringLiteral("Die Vorgabedaten konnten nicht eingelesen werden."), rewritten);
-            return 0;
-        }
-    }
-    const reader::RecordFileText& text = opened.value().text;
+    // The readers read these lines, the ones checked here, not the file
+    // again.
+    const reader::RecordFileText& text = opened.value();
     const QString school = app.school.CurrentSchoolNumber;
     const bool primary = app.school.SchoolForm.trimmed() == u"G";
 
@@ -231,10 +224,10 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     const platform::Status stored = core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
         // The teachers' identities the teacher form offers.
         if (!app.school.SchoolIsClosing)
-            if (const platform::Status s = FillTeacherIdentityDefaults(app, path); !s.ok())
+            if (const platform::Status s = FillTeacherIdentityDefaults(app, text); !s.ok())
                 return failed(QStringLiteral("Fehler beim Übernehmen der Lehrer-Vorgabedaten"), s.error());
         if (!primary && kinds.leavers) {
-            const auto read = ReadLeaverDefaults(app, path);
+            const auto read = ReadLeaverDefaults(app, text);
             if (!read.ok())
                 return failed(QStringLiteral("Einlesen der Vorjahresschüler"), read.error());
             if (read.value() != kNoLeaverLines) {
@@ -244,7 +237,7 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
             }
         }
         if (!app.school.IsWaldorfSchool && kinds.teachers) {
-            if (ReadTeacherDefaults(app, path, command.services) == kTeacherReadersFailed)
+            if (ReadTeacherDefaults(app, text, command.services) == kTeacherReadersFailed)
                 return platform::Error{0, QStringLiteral("Die Lehrer-Vorgabedaten konnten nicht eingelesen werden.")};
             book.lid = true;
             book.lidFile = fileBase;
@@ -270,7 +263,7 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
         if (kinds.addresses) {
             // Addresses of another year are refused by the reader with its
             // message; they were not read, so their bookkeeping must not say so.
-            const int read = ReadAddressDefaults(app, path);
+            const int read = ReadAddressDefaults(app, text);
             if (read == kAddressReaderFailed)
                 return platform::Error{0, QStringLiteral("Die Adressen-Vorgabedaten konnten nicht eingelesen werden.")};
             if (read == kAddressesRead) {

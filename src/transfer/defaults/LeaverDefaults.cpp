@@ -9,7 +9,9 @@
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 
 #include <QHash>
 
@@ -92,15 +94,12 @@ LeaverLines CutLeaverLines(const QStringList& lines, const DefaultParseContext& 
     return result;
 }
 
-platform::Result<int> ReadLeaverDefaults(core::App& app, const QString& path)
+platform::Result<int> ReadLeaverDefaults(core::App& app, const reader::RecordFileText& file)
 {
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
-    auto file = reader::RecordFileText::load(path);
-    if (!file.ok())
-        return file.error();
     const DefaultParseContext context{app.SchoolYearText, app.school.IsVocationalCollege};
-    const LeaverLines leavers = CutLeaverLines(file.value().lines(), context);
+    const LeaverLines leavers = CutLeaverLines(file.lines(), context);
     if (!leavers.found)
         return kNoLeaverLines;
     if (leavers.oldYearFound)
@@ -197,6 +196,14 @@ platform::Result<int> ReadLeaverDefaults(core::App& app, const QString& path)
     if (!done.ok())
         return done.error();
     return kLeaversRead;
+}
+
+platform::Result<int> ReadLeaverDefaults(core::App& app, const QString& path)
+{
+    const auto file = reader::OpenRecordFile(path);
+    if (!file.ok())
+        return file.error();
+    return ReadLeaverDefaults(app, file.value());
 }
 
 }  // namespace transfer::defaults

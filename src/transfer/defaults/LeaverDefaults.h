@@ -2,6 +2,7 @@
 
 #include "platform/base/Result.h"
 #include "transfer/defaults/DefaultDataLayout.h"
+#include "transfer/reader/RecordFileText.h"
 
 #include <QString>
 #include <QVector>
@@ -36,6 +37,9 @@ LeaverLines CutLeaverLines(const QStringList& lines, const DefaultParseContext& 
 // are stored). 2, or 88 when the file has no 51 line; nothing changes then,
 // nor when the first 51 line is already of another year. A failing
 // statement is returned and leaves both files as they were.
+// The file's lines as the default data reading opened and checked them; the
+// overload of a path opens the file the same way first.
+platform::Result<int> ReadLeaverDefaults(core::App& app, const reader::RecordFileText& file);
 platform::Result<int> ReadLeaverDefaults(core::App& app, const QString& path);
 
 }  // namespace transfer::defaults

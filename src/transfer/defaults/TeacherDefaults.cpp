@@ -7,6 +7,7 @@
 #include "transfer/reader/AddressRecordReader.h"
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 
 #include <algorithm>
@@ -15,19 +16,16 @@ namespace transfer::defaults {
 
 namespace db = platform::db;
 
-platform::Status FillTeacherIdentityDefaults(core::App& app, const QString& path)
+platform::Status FillTeacherIdentityDefaults(core::App& app, const reader::RecordFileText& file)
 {
     if (!app.db.AdminDb)
         return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
-    auto file = reader::RecordFileText::load(path);
-    if (!file.ok())
-        return file.error();
     const QString school = app.school.CurrentSchoolNumber;
     const QString year = app.SchoolYearText.left(4);
     const int minutesPerUnit = std::max(1, app.school.MinutesPerUnit);
     const DefaultParseContext context{app.SchoolYearText, app.school.IsVocationalCollege};
-    const QStringList& lines = file.value().lines();
-    const reader::RecordFileText::Run run = file.value().firstRun(QStringLiteral("61"));
+    const QStringList& lines = file.lines();
+    const reader::RecordFileText::Run run = file.firstRun(QStringLiteral("61"));
 
     db::Database& admin = *app.db.AdminDb;
     db::Transaction transaction(admin);
@@ -51,6 +49,14 @@ platform::Status FillTeacherIdentityDefaults(core::App& app, const QString& path
             return done.error();
     }
     return transaction.commit();
+}
+
+platform::Status FillTeacherIdentityDefaults(core::App& app, const QString& path)
+{
+    const auto file = reader::OpenRecordFile(path);
+    if (!file.ok())
+        return file.error();
+    return FillTeacherIdentityDefaults(app, file.value());
 }
 
 namespace {
@@ -77,12 +83,9 @@ struct DefaultReading {
 
 }  // namespace
 
-int ReadTeacherDefaults(core::App& app, const QString& path, const reader::ReadingServices* services)
+int ReadTeacherDefaults(core::App& app, const reader::RecordFileText& file, const reader::ReadingServices* services)
 {
     if (!app.db.SurveyDb)
-        return kTeacherReadersFailed;
-    auto file = reader::RecordFileText::load(path);
-    if (!file.ok())
         return kTeacherReadersFailed;
     DefaultReading reading(app);
     // The file counts in the school's own model: its hours pass as they are.
@@ -96,7 +99,7 @@ int ReadTeacherDefaults(core::App& app, const QString& path, const reader::Readi
         db::Transaction transaction(*app.db.SurveyDb);
         if (!transaction.started().ok())
             return kTeacherReadersFailed;
-        reader::ReaderCall call{app, file.value(), reading.values, services};
+        reader::ReaderCall call{app, file, reading.values, services};
         for (void (*reader)(reader::ReaderCall&, bool) : {reader::ReadSatz61, reader::ReadSatz62, reader::ReadSatz63,
                                                           reader::ReadSatz64, reader::ReadSatz65, reader::ReadSatz66,
                                                           reader::ReadSatz67})
@@ -108,21 +111,30 @@ int ReadTeacherDefaults(core::App& app, const QString& path, const reader::Readi
     return read ? kTeachersRead : kTeacherReadersFailed;
 }
 
-int ReadAddressDefaults(core::App& app, const QString& path)
+int ReadTeacherDefaults(core::App& app, const QString& path, const reader::ReadingServices* services)
 {
-    auto file = reader::RecordFileText::load(path);
-    if (!file.ok())
-        return kAddressReaderFailed;
+    const auto file = reader::OpenRecordFile(path);
+    return file.ok() ? ReadTeacherDefaults(app, file.value(), services) : kTeacherReadersFailed;
+}
+
+int ReadAddressDefaults(core::App& app, const reader::RecordFileText& file)
+{
     DefaultReading reading(app);
-    reader::ReaderCall call{app, file.value(), reading.values, nullptr};
+    reader::ReaderCall call{app, file, reading.values, nullptr};
     const int result = reader::ReadDefaultAddresses(call);
     reading.logRejected();
     // Addresses of another year are refused by the reader with its message;
     // they were not read, so their bookkeeping must not say so.
-    const reader::RecordFileText::Run run = file.value().firstRun(QStringLiteral("02"));
-    if (run.count > 0 && !AddressDefaultsYearOk(file.value().lines()[run.first], app.SchoolYearText))
+    const reader::RecordFileText::Run run = file.firstRun(QStringLiteral("02"));
+    if (run.count > 0 && !AddressDefaultsYearOk(file.lines()[run.first], app.SchoolYearText))
         return kAddressesOfAnotherYear;
     return result == 1 ? kAddressesRead : kAddressReaderFailed;
+}
+
+int ReadAddressDefaults(core::App& app, const QString& path)
+{
+    const auto file = reader::OpenRecordFile(path);
+    return file.ok() ? ReadAddressDefaults(app, file.value()) : kAddressReaderFailed;
 }
 
 }  // namespace transfer::defaults

@@ -861,20 +861,18 @@ struct DepartmentReading {
         core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
         importSource = values.ImportSource;
         withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
-        content = RecordFileText::readBytes(source);
-        // An empty file is refused as such; a UTF-8 file is read as UTF-8,
-        // never as code page 1252. (Characters of code 0 a record file may
-        // carry: a file of such bytes is refused by its header and its lines.)
-        if (content.ok()) {
-            auto asText = AsRecordFileBytes(content.value(), source);
-            if (!asText.ok()) {
-                core::EndBusy(app.ui);
-                app.ui.show(Message{asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
-                return finish(ReadingResult::EndedEarly);
-            }
-            content = std::move(asText);
-            contentLines = platform::text::lineViews(content.value());
+        // An empty, binary or UTF-16 file and one with a character of code
+        // 0 are refused as such (3011); a UTF-8 file is read as UTF-8, never
+        // as code page 1252. A file that cannot be read is told by the
+        // header's test.
+        content = ReadRecordFileBytes(source);
+        if (!content.ok() && content.error().number == 3011) {
+            core::EndBusy(app.ui);
+            app.ui.show(Message{content.error().description, QStringLiteral("Achtung"), Icon::Warning});
+            return finish(ReadingResult::EndedEarly);
         }
+        if (content.ok())
+            contentLines = platform::text::lineViews(content.value());
         if (!TimeModelAndHeaderPass(app, values, source, content, contentLines, withTeachingData))
             return finish(ReadingResult::EndedEarly);
 

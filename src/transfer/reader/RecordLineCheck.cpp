@@ -436,24 +436,18 @@ platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QStr
     return AsRecordFileBytes(bytes.value(), shownFile.isEmpty() ? path : shownFile);
 }
 
-platform::Result<OpenedRecordFile> OpenRecordFile(const QString& path, const QString& shownFile)
+platform::Result<RecordFileText> OpenRecordFile(const QString& path, const QString& shownFile)
 {
-    const auto raw = RecordFileText::readBytes(path);
-    if (!raw.ok()) {
-        // Named as the user knows the file, as its refusal is.
-        platform::Error error = raw.error();
+    const auto bytes = ReadRecordFileBytes(path, shownFile);
+    if (!bytes.ok()) {
+        // A file that cannot be read is named as the user knows it, as a
+        // refused one is.
+        platform::Error error = bytes.error();
         if (!shownFile.isEmpty())
             error.description.replace(path, shownFile);
         return error;
     }
-    auto bytes = AsRecordFileBytes(raw.value(), shownFile.isEmpty() ? path : shownFile);
-    if (!bytes.ok())
-        return bytes.error();
-    OpenedRecordFile opened;
-    opened.bytes = std::move(bytes).value();
-    opened.reencoded = opened.bytes != raw.value();
-    opened.text = RecordFileText::decode(opened.bytes);
-    return opened;
+    return RecordFileText::decode(bytes.value());
 }
 
 bool CheckedRecordFile::takes(const QStringList& types) const

@@ -77,19 +77,10 @@ platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QS
 // other is a file that could not be read.
 platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile = {});
 
-// A record file opened: its bytes in code page 1252 and its lines.
-struct OpenedRecordFile {
-    QByteArray bytes;
-    // A UTF-8 file, its bytes re-encoded: a reader that reads the file
-    // again from its path has it written back in code page 1252 first.
-    bool reencoded = false;
-    RecordFileText text;
-};
-
 // A record file read, its bytes tested and its lines decoded: what
 // ReadRecordFileBytes refuses is refused, with its message; a file that
 // cannot be read is named by shownFile too.
-platform::Result<OpenedRecordFile> OpenRecordFile(const QString& path, const QString& shownFile = {});
+platform::Result<RecordFileText> OpenRecordFile(const QString& path, const QString& shownFile = {});
 
 // A record file's lines checked before any question is asked: what will be
 // refused and what the readers will read, known before a reading deletes
