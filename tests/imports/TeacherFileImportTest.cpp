@@ -32,6 +32,16 @@ using imports_testing::kSchool;
 
 namespace {
 
+// A teacher line of the current version: its code and its weekly
+// obligation (at 84) in their places, the rest blank.
+QString TeacherLine(const QString& code, const QString& obligation)
+{
+    QString line = QString(u"61" + kSchool).leftJustified(104, u' ');
+    line.replace(8, code.size(), code);
+    line.replace(83, obligation.size(), obligation);
+    return line;
+}
+
 TEST(TeacherFileRules, ShapeTest)
 {
     const struct {
@@ -373,14 +383,8 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
 // a character of code 0 is refused whole, named by its line and field.
 TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
 {
-    const auto teacher = [](const QString& code, const QString& obligation) {
-        QString line = QString(u"61" + kSchool).leftJustified(104, u' ');
-        line.replace(8, code.size(), code);
-        line.replace(83, obligation.size(), obligation);
-        return line;
-    };
     const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
-    const QString broken = teacher(QStringLiteral("NEU"), QStringLiteral("00x0.00"));
+    const QString broken = TeacherLine(QStringLiteral("NEU"), QStringLiteral("00x0.00"));
     const QString refusal = QStringLiteral("Zeile 3, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
     const QString question = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?");
     const auto seed = [this] {
@@ -411,7 +415,7 @@ TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
     seed();
     t.ui.queueAnswer(Answer::Ok);
     t.ui.queueAnswer(Answer::Yes);
-    const QString good = teacher(QStringLiteral("GUT"), QStringLiteral("0025.00"));
+    const QString good = TeacherLine(QStringLiteral("GUT"), QStringLiteral("0025.00"));
     EXPECT_EQ(import(platform::text::toCp1252(start + broken + u"\r\n" + good + u"\r\n")), imports::TeacherImportResult::Imported);
     const QStringList shown = texts();
     ASSERT_EQ(shown.size(), 3);
@@ -421,7 +425,7 @@ TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
 
     // Characters of code 0 in two teachers' names: the file is refused.
     seed();
-    QByteArray withNul = platform::text::toCp1252(start + good + u"\r\n" + teacher(QStringLiteral("ZWEI"), QStringLiteral("0020.00")) + u"\r\n");
+    QByteArray withNul = platform::text::toCp1252(start + good + u"\r\n" + TeacherLine(QStringLiteral("ZWEI"), QStringLiteral("0020.00")) + u"\r\n");
     withNul[withNul.indexOf("61100002GUT") + 14] = '\0';
     withNul[withNul.indexOf("61100002ZWEI") + 20] = '\0';
     EXPECT_EQ(import(withNul), imports::TeacherImportResult::EndedEarly);
@@ -437,12 +441,6 @@ TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
 // brings in another line of the same code stays.
 TEST_F(TeacherFileImportTest, TheFurtherLinesOfARefusedTeacherAreRefusedWithIt)
 {
-    const auto teacher = [](const QString& code, const QString& obligation) {
-        QString line = QString(u"61" + kSchool).leftJustified(104, u' ');
-        line.replace(8, code.size(), code);
-        line.replace(83, obligation.size(), obligation);
-        return line;
-    };
     const struct {
         const char* name;
         QStringList lines;  // from line 1
@@ -451,8 +449,8 @@ TEST_F(TeacherFileImportTest, TheFurtherLinesOfARefusedTeacherAreRefusedWithIt)
         QStringList kept;  // the school's further rows: code and table
     } cases[] = {
         {"a record file",
-         {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), teacher(QStringLiteral("GUT"), QStringLiteral("0025.00")),
-          teacher(QStringLiteral("ZAHL"), QStringLiteral("00x0.00")), QStringLiteral("62100002GUT 31"),
+         {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), TeacherLine(QStringLiteral("GUT"), QStringLiteral("0025.00")),
+          TeacherLine(QStringLiteral("ZAHL"), QStringLiteral("00x0.00")), QStringLiteral("62100002GUT 31"),
           QStringLiteral("62100002ZAHL31"), QStringLiteral("65100002zahl0002.0012 ")},
          {QStringLiteral("Zeile 4, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl."),
           QStringLiteral("Zeile 6, Satzart 62, Feld L62LEHK: gehört zur Lehrkraft „ZAHL“ aus Zeile 4 und wird mit ihr nicht "
@@ -470,8 +468,8 @@ TEST_F(TeacherFileImportTest, TheFurtherLinesOfARefusedTeacherAreRefusedWithIt)
          "wurden 4 Zeilen gelesen: 2 übernommen, 2 abgelehnt.",
          {QStringLiteral("GUT|65")}},
         {"a record file with the code twice, once refused",
-         {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), teacher(QStringLiteral("ZAHL"), QStringLiteral("00x0.00")),
-          teacher(QStringLiteral("ZAHL"), QStringLiteral("0025.00")), QStringLiteral("62100002ZAHL31")},
+         {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), TeacherLine(QStringLiteral("ZAHL"), QStringLiteral("00x0.00")),
+          TeacherLine(QStringLiteral("ZAHL"), QStringLiteral("0025.00")), QStringLiteral("62100002ZAHL31")},
          {QStringLiteral("Zeile 3, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
          "wurden 3 Zeilen gelesen: 2 übernommen, 1 abgelehnt.",
          {QStringLiteral("ZAHL|62")}},
