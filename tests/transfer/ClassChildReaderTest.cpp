@@ -189,7 +189,7 @@ QString Totals(const QString& school, int length, int base)
     return line.leftJustified(length, u' ');
 }
 
-TEST_F(ChildReaderTest, TotalsMergeByTheSchoolKind)
+TEST_F(ChildReaderTest, TotalsMergeAddsTheSchoolsControlNumbers)
 {
     const QStringList columns{QStringLiteral("K84S"),    QStringLiteral("K84BEH"),  QStringLiteral("K84X95"),
                               QStringLiteral("K84X96W"), QStringLiteral("K84X98"),  QStringLiteral("K84X99"),
@@ -203,16 +203,19 @@ TEST_F(ChildReaderTest, TotalsMergeByTheSchoolKind)
         bool stored;
         QString expected;
     };
-    // Positions give the values: K84X99 at 57 holds 57, K84X105 at 81 holds 81 and so on.
+    // Positions give the values: K84X99 at 57 holds 57, K84X105 at 81 holds 81 and so on. The school's
+    // control numbers (K84S, K84BEH, K84X98, K84GEMU, K84X101) are added to what it holds, as every count
+    // the line carries; an adult-education college's students' counts (X95 at 33, X96W at 45) too, which
+    // other schools' files do not carry (0 where they are empty).
     const Case cases[] = {
         {"general school with a stored row", &ChildReaderTest::asGymnasium, QStringLiteral("100002"), true,
-         QStringLiteral("Null|Null|0|5|0|58|62|Null|0|82|126|0|0|7|2")},
+         QStringLiteral("18|25|0|5|49|58|62|68|73|82|126|0|0|7|2")},
         {"vocational college", &ChildReaderTest::asVocationalCollege, QStringLiteral("100005"), true,
-         QStringLiteral("Null|Null|0|5|Null|58|62|3|Null|82|126|0|0|7|2")},
+         QStringLiteral("18|25|0|5|49|58|62|68|73|82|126|0|0|7|2")},
         {"adult-education college", &ChildReaderTest::asAdultEducationCollege, QStringLiteral("100006"), true,
-         QStringLiteral("Null|0|Null|Null|0|58|62|3|0|82|126|0|0|7|2")},
+         QStringLiteral("18|25|33|50|49|58|62|68|73|82|126|0|0|7|2")},
         {"Waldorf school without a row: the program's version", &ChildReaderTest::asWaldorfSchool,
-         QStringLiteral("100007"), false, QStringLiteral("Null|Null|0|0|0|57|61|Null|0|81|125|0|0|821|1")},
+         QStringLiteral("100007"), false, QStringLiteral("9|25|0|0|49|57|61|65|73|81|125|0|0|821|1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -581,7 +584,11 @@ const QStringList k82RoundTrip{QStringLiteral("K82KLAKX"), QStringLiteral("K82SN
                                QStringLiteral("K82SW"),    QStringLiteral("K82AL"),  QStringLiteral("K82ALW")};
 const QStringList k83RoundTrip{QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT"), QStringLiteral("K83AL"),
                                QStringLiteral("K83ALW")};
-const QStringList k84Added{QStringLiteral("K84X99"),  QStringLiteral("K84X99W"), QStringLiteral("K84X105"),
+// The school's control numbers it typed, and the further counts.
+const QStringList k84Added{QStringLiteral("K84S"),    QStringLiteral("K84SW"),   QStringLiteral("K84AL"),
+                           QStringLiteral("K84ALW"),  QStringLiteral("K84BEH"),  QStringLiteral("K84BEHW"),
+                           QStringLiteral("K84GEMU"), QStringLiteral("K84GEMUW"),
+                           QStringLiteral("K84X99"),  QStringLiteral("K84X99W"), QStringLiteral("K84X105"),
                            QStringLiteral("K84X107W"), QStringLiteral("K84X110"), QStringLiteral("K84DIV"),
                            QStringLiteral("K84OAGR")};
 const QStringList k87RoundTrip{QStringLiteral("K87KLAKX"), QStringLiteral("K87OF"), QStringLiteral("K87BS")};
@@ -604,8 +611,9 @@ TEST_F(ClassRoundTripTest, GrammarSchoolClassesComeBack)
     t.survey(origin, {school, QStringLiteral("1012"), QStringLiteral("GY"), QVariant(), 20, 3});
     t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, K83Satz81ID) VALUES (?, '05B01', 'TR', 1, 1, 2)"),
              {school});
-    t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84X99, K84X99W, K84X105, K84X107W, K84X110, K84DIV, K84OAGR) "
-                            "VALUES (?, 3, 1, 12, 4, 2, 1, 0)"),
+    t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW, K84BEH, K84BEHW, K84GEMU, K84GEMUW, "
+                            "K84X99, K84X99W, K84X105, K84X107W, K84X110, K84DIV, K84OAGR) "
+                            "VALUES (?, 62, 28, 4, 1, 2, 0, 3, 1, 3, 1, 12, 4, 2, 1, 0)"),
              {school});
     t.survey(QStringLiteral("INSERT INTO Satz87 (zSNR, K87KLAKX, K87OF, K87BS, K87Satz81ID) VALUES (?, '1012', 'O', 6, 3)"), {school});
     const QStringList before81 = snapshot(QStringLiteral("Satz81"), k81RoundTrip, QStringLiteral("K81SatzID"));

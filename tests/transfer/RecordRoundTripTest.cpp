@@ -563,8 +563,8 @@ public:
     // line, the counts a line below grade 11 of a class with parallel mark
     // does not carry; a teacher's day of birth left empty as "00"; religion
     // rows of one key as one row; comments with their line breaks as
-    // blanks; the school's totals merged (the class counts emptied); the
-    // pupils per address counted from the classes; the origin school of a
+    // blanks; a count of the school's totals left empty as 0 (its file
+    // writes it as "0000"); the pupils per address counted from the classes; the origin school of a
     // hospital or adult-education school's origin row, and the durations of
     // an origin row record 86 does not carry, left empty; the place of
     // training taken from its municipality key; a vocational college's
@@ -587,10 +587,11 @@ public:
                       {"54", ReadSatz54, false, true},
                       {"61", ReadSatz61, false, false},
                       {"71", ReadSatz71, true, false},
-                      {"84", ReadSatz84, false, true},
                       {"88", ReadSatz88, false, true},
                       {"93", ReadSatz93, false, true},
                       {"96", ReadSatz96, false, true}});
+        for (const QString& column : LayoutColumns(transfer::layouts::Record84()))
+            t.survey(u"UPDATE Satz84 SET "_s + column + u" = 0 WHERE zSNR = ? AND "_s + column + u" IS NULL"_s, {school});
         // The origin rows with their durations, numbered as the reading
         // numbers them.
         if (t.app.school.IsVocationalCollege)
