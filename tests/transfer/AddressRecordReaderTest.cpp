@@ -72,10 +72,17 @@ TEST_F(AddressReaderTest, VersionsAndModesOfTheDepartmentReading)
     ReaderCall call = callFor(QStringLiteral("V730"), {Address(QStringLiteral("a"), QStringLiteral("Neue Straße"), QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("0"), QString()),
                                                        Address(QStringLiteral("b"), QStringLiteral("Königsallee"), QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2020"))});
     ReadSatz02(call, false);
-    // The found address is only stamped; the new one is cut whole; no control
-    // rows from the main window. (Seat and preset flag default to 0.)
+    // The found address is only stamped; the new one is cut whole, the first
+    // year of its preset with it; no control rows from the main window. (Seat
+    // and preset flag default to 0.)
     EXPECT_EQ(addresses(), (QStringList{QStringLiteral("A|Alte Straße|Null|0|Null|Null|Null|Null|0|Null|Null|1953"),
-                                        QStringLiteral("B|Königsallee|Düsseldorf|1|70|3|Q|254123|1|Null|2023|1953")}));
+                                        QStringLiteral("B|Königsallee|Düsseldorf|1|70|3|Q|254123|1|2020|2023|1953")}));
+
+    // A file of the version before: its line is read up to the preset flag.
+    t.survey(QStringLiteral("DELETE FROM Satz02"));
+    ReaderCall before = callFor(QStringLiteral("V720"), {Address(QStringLiteral("E"), QStringLiteral("Kö"), QStringLiteral("01"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2021"))});
+    ReadSatz02(before, false);
+    EXPECT_EQ(addresses(), QStringList{QStringLiteral("E|Kö|Düsseldorf|1|01|6|Q|254123|1|Null|2023|1953")});
     EXPECT_TRUE(controls().isEmpty());
 
     // A V640 file: positions 9 to 109 only.

@@ -878,12 +878,11 @@ void SchoolRoundTripTest::expectTheSchoolAgain(Reading reading)
 {
     // What only one of the readings changes, brought about by its readers
     // beforehand: the department reading takes the school's mail address
-    // from the file where the school has none, and no first year of a
-    // preset address (the office's default data give it); the office's
-    // reading replaces the school's record, an all-day mark left empty
+    // from the file where the school has none; the office's reading
+    // replaces the school's record, an all-day mark left empty
     // coming back as "0".
     if (reading == Reading::Department) {
-        readOwnLines({{"01", transfer::reader::ReadSatz01, false, false}, {"02", transfer::reader::ReadSatz02, false, true}});
+        readOwnLines({{"01", transfer::reader::ReadSatz01, false, false}});
     } else {
         t.app.DepartmentMode = true;
         readOwnLines({{"01", transfer::reader::ReadSatz01, true, false}});

@@ -21,7 +21,12 @@ bool WithSeat(const CutContext& c) { return c.file.orNewer(u"V710") || (c.delete
 bool WithKind(const CutContext& c) { return c.file.newerThan(u"V640") || DefaultData(c); }
 bool FillerUpTo650(const CutContext& c) { return c.file.newerThan(u"V640") && !c.file.newerThan(u"V650") && !DefaultData(c); }
 bool FillerUpTo680(const CutContext& c) { return c.file.newerThan(u"V640") && !c.file.newerThan(u"V680") && !DefaultData(c); }
-bool WithPresetYear(const CutContext& c) { return WithKind(c) && (DefaultData(c) || c.app.DepartmentMode); }
+// The first year of a preset address: a current line carries it, so a
+// school's own file read back keeps the year its address was preset in.
+bool WithPresetYear(const CutContext& c)
+{
+    return WithKind(c) && (DefaultData(c) || c.app.DepartmentMode || c.file.orNewer(u"V730"));
+}
 
 const ReaderLayout kRecord02 = ReaderLayoutOf(layouts::Record02(),
                                               {
