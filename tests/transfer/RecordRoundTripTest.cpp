@@ -563,16 +563,18 @@ public:
     // line, the counts a line below grade 11 of a class with parallel mark
     // does not carry; a teacher's day of birth left empty as "00"; religion
     // rows of one key as one row; comments with their line breaks as
-    // blanks; a count of the school's totals left empty as 0 (its file
-    // writes it as "0000"); the pupils per address counted from the classes; the origin school of a
-    // hospital or adult-education school's origin row, and the durations of
-    // an origin row record 86 does not carry, left empty; the place of
-    // training taken from its municipality key; a vocational college's
-    // candidates without the examination subjects its file does not carry,
-    // and every candidate tidied; the import log in the order the reading
-    // stores it; counts left empty as 0. The school is brought into that
-    // form by the readers of those records before its files are written, so
-    // that every trip after is exact.
+    // blanks; the pupils per address counted from the classes; the origin
+    // school of a hospital or adult-education school's origin row (which
+    // such a school does not report), and the durations of an origin row
+    // that takes none (record 86 carries only the rows that take them),
+    // left empty; the place of training taken from its municipality key; a
+    // vocational college's candidates without the examination subjects it
+    // does not report, and every candidate tidied; the import log in the
+    // order the reading stores it; counts left empty as 0. The school is
+    // brought into that form by the readers of those records before its
+    // files are written, so that every trip after is exact. The school's
+    // totals are read back as they are: only a count left empty is written
+    // as "0000" and so comes back as 0.
     void settleWhatAReadingChanges()
     {
         // A vocational college's classes are numbered before their rows are
