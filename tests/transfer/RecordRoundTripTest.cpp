@@ -26,6 +26,7 @@
 #include "imports/DepartmentDataImport.h"
 #include "platform/base/Text.h"
 #include "platform/ini/IniFile.h"
+#include "plausi/SchoolFormContext.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
 #include "surveys/lid/TeacherHours.h"
@@ -594,12 +595,22 @@ public:
                       {"96", ReadSatz96, false, true}});
         for (const QString& column : LayoutColumns(transfer::layouts::Record84()))
             t.survey(u"UPDATE Satz84 SET "_s + column + u" = 0 WHERE zSNR = ? AND "_s + column + u" IS NULL"_s, {school});
-        // The origin rows with their durations, numbered as the reading
-        // numbers them.
+        // The origin rows: a count left empty as 0; no origin school where
+        // the school does not report it; no durations on a row that takes
+        // none (the transition columns belong to part-time vocational
+        // classes and the school forms pupils come over from); numbered as
+        // the reading numbers them.
+        t.survey(u"UPDATE Satz82 SET K82S = Nz(K82S, 0), K82SW = Nz(K82SW, 0), K82AL = Nz(K82AL, 0), "
+                 u"K82ALW = Nz(K82ALW, 0) WHERE zSNR = ?"_s,
+                 {school});
+        if (t.app.school.IsAdultEducationCollege || plausi::IsHospitalSchool(t.app))
+            t.survey(u"UPDATE Satz82 SET K82SNR = Null WHERE zSNR = ?"_s, {school});
         if (t.app.school.IsVocationalCollege)
-            readOwnLines({{"82", ReadSatz82, false, true}, {"86", ReadSatz86, false, false}});
-        else
-            readOwnLines({{"82", ReadSatz82, false, true}});
+            t.survey(u"UPDATE Satz82 SET K86OHNE = 0, K866M = 0, K8612M = 0, K8618M = 0 WHERE zSNR = ? AND "
+                     u"(Trim(K82SF) NOT IN ('B06', 'B07', 'B08', 'B09', 'B10', 'C01', 'C03', 'C12', 'C13', 'D01', "
+                     u"'D02') OR K82Satz81ID NOT IN (SELECT K81SatzID FROM Satz81 WHERE K81SGL IN ('A01', 'A02', "
+                     u"'A03', 'A04')))"_s,
+                     {school});
         ASSERT_TRUE(core::RenumberSatz82Ids(t.app).ok());
     }
 
