@@ -564,18 +564,14 @@ public:
     // line, the counts a line below grade 11 of a class with parallel mark
     // does not carry; a teacher's day of birth left empty as "00"; religion
     // rows of one key as one row; comments with their line breaks as
-    // blanks; the pupils per address counted from the classes; the origin
-    // school of a hospital or adult-education school's origin row (which
-    // such a school does not report), and the durations of an origin row
-    // that takes none (record 86 carries only the rows that take them),
-    // left empty; the place of training taken from its municipality key; a
-    // vocational college's candidates without the examination subjects it
-    // does not report, and every candidate tidied; the import log in the
-    // order the reading stores it; counts left empty as 0. The school is
-    // brought into that form by the readers of those records before its
-    // files are written, so that every trip after is exact. The school's
-    // totals are read back as they are: only a count left empty is written
-    // as "0000" and so comes back as 0.
+    // blanks; the pupils per address counted from the classes; the place of
+    // training taken from its municipality key; the import log in the order
+    // the reading stores it; counts left empty as 0. The school is brought
+    // into that form by the readers of those records before its files are
+    // written. Of the school's totals, origin rows and examination
+    // candidates only what their files deliberately leave out is settled,
+    // by hand: their readers take back everything else, which the trip then
+    // checks. So every trip after is exact.
     void settleWhatAReadingChanges()
     {
         // A vocational college's classes are numbered before their rows are
@@ -591,12 +587,22 @@ public:
                       {"61", ReadSatz61, false, false},
                       {"71", ReadSatz71, true, false},
                       {"88", ReadSatz88, false, true},
-                      {"93", ReadSatz93, false, true},
                       {"96", ReadSatz96, false, true}});
+        // A vocational college does not report its candidates' subjects (its
+        // window has none, its file leaves them blank); every candidate is
+        // tidied as the reading tidies them (a nationality "000" as none).
+        if (t.app.school.IsVocationalCollege)
+            t.survey(u"UPDATE Satz93 SET X93F1 = Null, X93F1A = Null, X93F1T = Null, X93F2 = Null, X93F2A = Null, "
+                     u"X93F2T = Null, X93F3 = Null, X93F3A = Null, X93F3T = Null, X93F4 = Null, X93F4A = Null, "
+                     u"X93F4T = Null WHERE zSNR = ?"_s,
+                     {school});
+        ASSERT_TRUE(TidyAbiturRecords(t.app).ok());
+        // A count of the school's totals left empty is written as "0000".
         for (const QString& column : LayoutColumns(transfer::layouts::Record84()))
             t.survey(u"UPDATE Satz84 SET "_s + column + u" = 0 WHERE zSNR = ? AND "_s + column + u" IS NULL"_s, {school});
         // The origin rows: a count left empty as 0; no origin school where
-        // the school does not report it; no durations on a row that takes
+        // the school does not report it (a hospital or adult-education
+        // school's file leaves it blank); no durations on a row that takes
         // none (the transition columns belong to part-time vocational
         // classes and the school forms pupils come over from); numbered as
         // the reading numbers them.
