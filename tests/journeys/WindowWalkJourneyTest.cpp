@@ -21,19 +21,34 @@ namespace window_walk {
 
 using platform::grid::qt::DataGrid;
 
-// The menu of the menu bar opened as a person opens it with the mouse: its
-// items are passed over one by one, then the menu is closed again.
-void PassOverMenu(Journey& j, const QString& caption)
+// The menu of the menu bar by its caption, opened as the mouse opens it;
+// null (and a failure) when the bar shows none or it does not open.
+QMenu* OpenMenuOfTheBar(Journey& j, const QString& caption)
 {
     QMenuBar* bar = j.mainWindow().menuBar();
     QAction* title = nullptr;
     for (QAction* a : bar->actions())
         if (a->isVisible() && a->menu() && QString(a->text()).remove(u'&') == caption)
             title = a;
-    ASSERT_TRUE(title) << "the menu bar shows no menu \"" << caption.toStdString() << '"';
+    if (!title) {
+        ADD_FAILURE() << "the menu bar shows no menu \"" << caption.toStdString() << '"';
+        return nullptr;
+    }
     QMenu* menu = title->menu();
     bar->setActiveAction(title);
-    ASSERT_TRUE(j.waitFor([&] { return menu->isVisible(); }));
+    if (!j.waitFor([&] { return menu->isVisible(); })) {
+        ADD_FAILURE() << "the menu \"" << caption.toStdString() << "\" does not open";
+        return nullptr;
+    }
+    return menu;
+}
+
+// The menu of the menu bar opened as a person opens it with the mouse: its
+// items are passed over one by one, then the menu is closed again.
+void PassOverMenu(Journey& j, const QString& caption)
+{
+    QMenu* menu = OpenMenuOfTheBar(j, caption);
+    ASSERT_TRUE(menu);
     for (QAction* a : menu->actions())
         if (a->isVisible() && !a->isSeparator())
             menu->setActiveAction(a);
@@ -75,15 +90,8 @@ TEST(Journey, StatusLineSaysReady)
 // twice, as a person leaves it.
 void OpenAndLeaveSubmenu(Journey& j, const QString& caption, const QString& submenu)
 {
-    QMenuBar* bar = j.mainWindow().menuBar();
-    QAction* title = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->isVisible() && a->menu() && QString(a->text()).remove(u'&') == caption)
-            title = a;
-    ASSERT_TRUE(title) << "the menu bar shows no menu \"" << caption.toStdString() << '"';
-    QMenu* menu = title->menu();
-    bar->setActiveAction(title);
-    ASSERT_TRUE(j.waitFor([&] { return menu->isVisible(); }));
+    QMenu* menu = OpenMenuOfTheBar(j, caption);
+    ASSERT_TRUE(menu);
     QAction* item = nullptr;
     for (QAction* a : menu->actions())
         if (a->menu() && QString(a->text()).remove(u'&').startsWith(submenu))

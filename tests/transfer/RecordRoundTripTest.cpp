@@ -91,6 +91,25 @@ QStringList LayoutColumns(const transfer::RecordLayout& layout)
     return columns;
 }
 
+// The rows of a statement as texts, each "column=value | ...": Null and
+// blanks alike, as the fixed widths carry them; Yes/No columns as 1 or 0.
+QStringList RowsAsTexts(platform::db::Recordset& r, const QStringList& columns)
+{
+    QStringList out;
+    for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
+        QStringList row;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = r.value(i);
+            QString text = platform::db::isNull(v) ? QString() : platform::db::toText(v).trimmed();
+            if (r.fieldType(i) == platform::db::FieldType::Boolean)
+                text = platform::db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
+            row.append(columns[i] + u'=' + text);
+        }
+        out.append(row.join(u" | "));
+    }
+    return out;
+}
+
 class RecordRoundTripTest : public testing_support::ReaderTest {
 public:
     void asSchool(School school)
@@ -103,30 +122,16 @@ public:
         }
     }
 
-    // The school's rows as texts: Null and blanks alike, as the fixed
-    // widths carry them; Yes/No columns as 1 or 0.
+    // The school's rows as texts (RowsAsTexts).
     QStringList snapshot(const QString& table, const QStringList& columns, const QString& order)
     {
-        QStringList out;
         auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT " + columns.join(u", ") + u" FROM " + table
                                                        + u" WHERE zSNR = ? ORDER BY " + order,
                                                    {t.app.school.CurrentSchoolNumber});
         EXPECT_TRUE(rs.ok()) << table.toStdString();
         if (!rs.ok())
-            return out;
-        platform::db::Recordset& r = *rs.value();
-        for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < columns.size(); ++i) {
-                const QVariant v = r.value(i);
-                QString text = platform::db::isNull(v) ? QString() : platform::db::toText(v).trimmed();
-                if (r.fieldType(i) == platform::db::FieldType::Boolean)
-                    text = platform::db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
-                row.append(columns[i] + u'=' + text);
-            }
-            out.append(row.join(u" | "));
-        }
-        return out;
+            return {};
+        return RowsAsTexts(*rs.value(), columns);
     }
 };
 
@@ -719,19 +724,7 @@ public:
             EXPECT_TRUE(rs.ok()) << it.key().toStdString();
             if (!rs.ok())
                 continue;
-            platform::db::Recordset& r = *rs.value();
-            QStringList rows;
-            for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
-                QStringList row;
-                for (int i = 0; i < columns.size(); ++i) {
-                    const QVariant v = r.value(i);
-                    QString text = platform::db::isNull(v) ? QString() : platform::db::toText(v).trimmed();
-                    if (r.fieldType(i) == platform::db::FieldType::Boolean)
-                        text = platform::db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
-                    row.append(columns[i] + u'=' + text);
-                }
-                rows.append(row.join(u" | "));
-            }
+            QStringList rows = RowsAsTexts(*rs.value(), columns);
             rows.sort();
             all.insert(it.key(), rows);
         }
