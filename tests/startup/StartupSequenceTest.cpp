@@ -274,7 +274,7 @@ TEST_F(StartupSequenceTest, WhatAKilledRunLeftIsClearedByTheNextStart)
     // A reading killed midway: its copies in the working folder.
     const QString working = core::WorkingCopiesFolder(t.app);
     ASSERT_TRUE(QDir().mkpath(working));
-    for (const char* name : {"/abteilung.AB$", "/abteilung.AB1", "/abteilung.$$$", "/ALT.ab$"})
+    for (const char* name : {"/abteilung.AB$", "/abteilung.AB1", "/abteilung.$$$", "/ALT.ab$", "/ALT.ab1"})
         copies << working + QLatin1String(name);
     // An earlier version's converted copy in the data folder itself.
     copies << platform::files::joinPath(t.app.paths.DefaultDataDir, QStringLiteral("V1100001.$$$"));
