@@ -143,6 +143,9 @@ TEST_F(BackupTest, ABackupOnAFullDiskFailsLoudlyAndLeavesNoFile)
         EXPECT_TRUE(text.endsWith(u"Nicht genügend Speicherplatz auf dem Datenträger."_s)) << text.toStdString();
         EXPECT_EQ(s.ui.lastMessage().title, u"Datensicherung"_s);
         EXPECT_TRUE(backups().isEmpty()) << backups().join(u' ').toStdString();
+        // Nor is its unfinished hidden file left, whichever step failed.
+        const QStringList hidden = QDir(maintenance::BackupFolder(s.app)).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u' ').toStdString();
     }
     // With room again the next backup is whole and takes the first name.
     const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
