@@ -198,12 +198,14 @@ TEST(LineReadingTest, RefusedLinesAreLoggedInProtokollInOneTransaction)
 {
     QTemporaryDir dir;
     auto db = platform::db::Database::create(dir.filePath(QStringLiteral("KVQVW.MDB"))).value();
-    ASSERT_TRUE(db->execute(QStringLiteral("CREATE TABLE Protokoll (satz TEXT, Grund TEXT)")).ok());
+    ASSERT_TRUE(db->execute(QStringLiteral("CREATE TABLE Protokoll (satz MEMO, Grund TEXT(255))")).ok());
     ASSERT_TRUE(db->execute(QStringLiteral("INSERT INTO Protokoll VALUES ('alt', 'alt')")).ok());
     const QList<RefusedLine> refused = {
         {3, QStringLiteral("61"), QStringLiteral("L61GEB"), QStringLiteral("„31021970“ ist kein Datum der Form TTMMJJJJ"),
          QStringLiteral("61100004KUR")},
         {5, {}, {}, QStringLiteral("zu wenige Felder (1 statt 4)"), {}},
+        // A line's text is kept whole; its reason is cut to its field's 255.
+        {7, {}, {}, QString(260, u'x'), QStringLiteral("61") + QString(298, u'K')},
     };
     ASSERT_TRUE(LogRefusedLines(*db, refused, true).ok());
     const auto rows = db->openRecordset(QStringLiteral("SELECT satz, Grund FROM Protokoll ORDER BY Grund")).value();
@@ -216,6 +218,7 @@ TEST(LineReadingTest, RefusedLinesAreLoggedInProtokollInOneTransaction)
                        QStringLiteral("61100004KUR | Zeile 3, Satzart 61, Feld L61GEB: „31021970“ ist kein Datum der "
                                       "Form TTMMJJJJ."),
                        QStringLiteral("5 | Zeile 5: zu wenige Felder (1 statt 4)."),
+                       QStringLiteral("61") + QString(298, u'K') + u" | Zeile 7: " + QString(246, u'x'),
                    }));
 }
 
