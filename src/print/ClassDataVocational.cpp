@@ -37,8 +37,8 @@ struct VocationalChildren {
 };
 
 // Reads the rows of the statement (its first two columns the class's short
-// name and part-class number); a statement that fails to open leaves its
-// lists empty, a walk that fails partway returns its failure.
+// name and part-class number); a statement that fails to open, or a walk
+// that fails partway, returns its failure.
 template <typename Take>
 platform::Status readByClass(PrintContext& c, const QString& statement, Take take)
 {

@@ -1103,6 +1103,42 @@ TEST_F(VocationalPrintoutTest, ChildAndTrainingTablesOnlyWithOriginsOrNationalit
                                                         {u"Köln"_s, u"3"_s, QString(), QString()}}));
 }
 
+// A class's detail statement that cannot be opened ends the vocational
+// printout with its failure, told once, before any class prints: a class
+// never shows as one without origins, nationalities or training places.
+TEST_F(VocationalPrintoutTest, ADetailStatementThatCannotBeOpenedEndsThePrintoutWithItsFailure)
+{
+    addColleges();
+    const QString childBody = u">850|>650|>500|^300|>550|>550|^875|^875|^875|^875|>750|^300|>850"_s;
+    const QString classRowsFormat = print::VocationalHeadingOf(u"BK"_s, true).format.chopped(1);
+    const auto failures = [this] {
+        QStringList told;
+        for (const QString& text : messageTexts())
+            if (text.startsWith(u"Der Ausdruck konnte nicht vollständig erstellt werden:"_s))
+                told.append(text);
+        return told;
+    };
+    load();
+    ASSERT_EQ(failures(), QStringList());
+    ASSERT_FALSE(rowsOf(childBody).isEmpty());
+    ASSERT_FALSE(rowsOf(classRowsFormat).isEmpty());
+
+    for (const QString& table : {u"Satz82"_s, u"Satz83"_s, u"Satz96"_s, u"Satz85"_s, u"Satz94"_s, u"Satz95"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        testing_support::FailReadsOf(t.app.paths.SurveyDbPath, table);
+        load();
+        const QStringList told = failures();
+        ASSERT_EQ(told.size(), 1) << messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(told.first().contains(table)) << told.first().toStdString();
+        EXPECT_TRUE(rowsOf(childBody).isEmpty());
+        EXPECT_TRUE(rowsOf(classRowsFormat).isEmpty());
+        t.survey(u"ALTER TABLE \""_s + table + u"_kvq_unreadable\" RENAME TO \""_s + table + u"\""_s);
+    }
+    load();
+    EXPECT_EQ(failures(), QStringList());
+    EXPECT_FALSE(rowsOf(childBody).isEmpty());
+}
+
 TEST_F(VocationalPrintoutTest, SortOrdersAndTeacherCell)
 {
     addVocationalClass(u"ZZZ"_s, u"1"_s, u"A"_s, u"BBB"_s, false, false, 10);
