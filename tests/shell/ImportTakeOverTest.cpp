@@ -245,6 +245,48 @@ TEST_F(ImportTakeOverTest, StagedPupilsWithASexOutsideItsCodesAreNotTakenOver)
     EXPECT_EQ(calls, QStringList{u"BuildClassesFromPupils"_s});
 }
 
+// The notice names one faulty row in the singular, lists up to thirty rows
+// and counts those past the thirtieth.
+TEST_F(ImportTakeOverTest, TheRefusalNamesAtMostThirtyFaultyRowsAndCountsTheRest)
+{
+    SetSchoolForm(t.app.school, u"R "_s);
+    const QString reason = u", Feld Geschlecht: „x“ ist kein Schlüssel des Geschlechts (3 männlich, 4 weiblich, 5 divers, "
+                           u"6 ohne Angabe)."_s;
+    const QString closing = u"\r\n\r\nBitte berichtigen Sie die Sätze in der internen Importtabelle. Es wurden keine "
+                            u"Daten geändert."_s;
+    struct Case {
+        int rows;
+        QString head;
+        int listed;
+        QString rest;
+    };
+    const Case cases[] = {
+        {1, u"1 Satz der internen Importtabelle ist fehlerhaft."_s, 1, {}},
+        {2, u"2 Sätze der internen Importtabelle sind fehlerhaft."_s, 2, {}},
+        {30, u"30 Sätze der internen Importtabelle sind fehlerhaft."_s, 30, {}},
+        {32, u"32 Sätze der internen Importtabelle sind fehlerhaft."_s, 30, u"\r\n… und 2 weitere Sätze."_s},
+    };
+    const ImportTakeOverServices services = recording();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        t.admin(u"DELETE FROM SIM"_s);
+        for (int number = 1; number <= c.rows; ++number)
+            t.admin(u"INSERT INTO SIM (SatzNr, LfdNr, Status, Klasse, Geschlecht) VALUES (?, ?, 2, '5a', 'x')"_s,
+                    {number, QString::number(number)});
+        t.ui.messages.clear();
+        windows.loaded.append(u"frmImportTabelle"_s);
+        table(0, 2);
+        ASSERT_FALSE(imports::TakeOverImportedRows(t.app, windows, services).ok());
+        QStringList lines;
+        for (int number = 1; number <= c.listed; ++number)
+            lines.append(u"Satz "_s + QString::number(number) + reason);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, u"Die Schülerdaten wurden nicht übernommen: "_s + c.head + u"\r\n\r\n"_s
+                                             + lines.join(u"\r\n"_s) + c.rest + closing);
+    }
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u' ').toStdString();
+}
+
 // The first step that fails or is cancelled stops the take-over: no later
 // step and no recode of the nationality code runs, the open windows are
 // still read again, and one notice says what stopped it and what was left.
