@@ -72,15 +72,20 @@ TEST(DelimitedTextTest, ReadsHeaderAndRowsOfWellFormedFiles)
 TEST(DelimitedTextTest, RejectsMalformedLinesWithTheirReasonAndKeepsTheRest)
 {
     td::TextFormat format;
-    const td::TextTable t = td::parseDelimited("A;B\r\n1;2;3\r\n\"open;4\r\nok;\"5\"\r\nend;\"6\";\r\n", format);
+    // A blank line is passed over and still counted: a line is named by its
+    // number in the file, the header being line 1.
+    const td::TextTable t =
+        td::parseDelimited("A;B\r\n1;2;3\r\n\r\n\"open;4\r\nok;\"5\"\r\nend;\"6\";\r\n", format);
     // Trailing empty fields past the header are no extra data.
     ASSERT_EQ(t.rows.size(), 2);
     EXPECT_EQ(t.rows.first(), L({"ok", "5"}));
     EXPECT_EQ(t.rows.last(), L({"end", "6"}));
     ASSERT_EQ(t.rejected.size(), 2);
     EXPECT_EQ(t.rejected.at(0).line, QStringLiteral("1;2;3"));
-    EXPECT_TRUE(t.rejected.at(0).reason.contains(u"Mehr Felder"));
+    EXPECT_EQ(t.rejected.at(0).reason, QStringLiteral("Mehr Felder (3) als Spalten im Dateikopf (2)"));
+    EXPECT_EQ(t.rejected.at(0).number, 2);
     EXPECT_EQ(t.rejected.at(1).line, QStringLiteral("\"open;4"));
+    EXPECT_EQ(t.rejected.at(1).number, 4);
     EXPECT_TRUE(t.rejected.at(1).reason.contains(u"Anführungszeichen"));
 }
 
