@@ -813,6 +813,9 @@ TEST_F(ReaderTest, FirstLineTestsOfBytesInHandAnswerAsTheFile)
         {longLine, true, true},
         {QByteArray("00100\x00" "02", 8), false, false},
         {"00\xE4\xE4\xE4\xE4\xE4\xE4", false, false},
+        // A UTF-8 byte-order mark is no character of the line.
+        {"\xEF\xBB\xBF" "00100002160616V730\r\n", true, true},
+        {"\xEF\xBB\xBF" "00100003160616V730\r\n", false, true},
     };
     int i = 0;
     for (const Case& c : cases) {
