@@ -787,10 +787,10 @@ TEST_F(ImportMenuCommandsTest, TheProgramsLoaderAndAFailedBuild)
 }
 
 // Escape at the question whether the school's teaching lines go, with the
-// program's loader and builder: the user is told once that nothing was
-// changed, and nothing is: not the lines, not the migration rows' order
-// the upper-school pass would set (class EF sorts 6 here, the pass writes
-// 1), and no later step runs.
+// program's loader and builder, at a general school and at a vocational
+// college: the user is told once that nothing was changed, and nothing is:
+// not the lines, not the migration rows' order the upper-school pass would
+// set (class EF sorts 6 here, the pass writes 1), and no later step runs.
 TEST_F(ImportMenuCommandsTest, EscapeAtTheTeachingLinesQuestionChangesNothingAndIsToldOnce)
 {
     const ImportServices program;
@@ -800,22 +800,34 @@ TEST_F(ImportMenuCommandsTest, EscapeAtTheTeachingLinesQuestionChangesNothingAnd
         const char* file;
         QByteArray bytes;
         bool noticeFirst;  // Extern.dat's notice of the lines read comes before the question
+        const char* form = "GY";
+        const char* number = "100002";
     } cases[] = {
         {"UVD.txt", [](ShellContext& c, const ImportServices& s) { shell::TeachingFileImportCommand(c, false, s); },
          "UVD.txt", "\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\nEF;3;D;MUE;20;10\r\n", false},
         {"Extern.dat", [](ShellContext& c, const ImportServices& s) { shell::ExternDatImportCommand(c, 0, s); },
          "EXTERN.DAT", "EF  GK 3D   MUE 2010123A\r\n", true},
+        {"UVD.txt at a vocational college",
+         [](ShellContext& c, const ImportServices& s) { shell::TeachingFileImportCommand(c, false, s); }, "UVD.txt",
+         "\"Klasse\";\"TKM\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\nBFS1;a;3;D;MUE;20;10\r\n", false,
+         "BK", "100005"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        school("GY", "100002");
+        school(c.form, c.number);
+        const QString number = QString::fromUtf8(c.number);
         t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
-        t.survey(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = '100002'"));
+        t.survey(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = ?"), {number});
         t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71FACH, U71WST) "
-                                "VALUES ('100002', '0001', 'H', '05', 'XX', 2)"));
-        t.survey(QStringLiteral("DELETE FROM Satz98 WHERE zSNR = '100002'"));
-        t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98SORT) VALUES ('100002', 'EF', 6)"));
+                                "VALUES (?, '0001', 'H', '05', 'XX', 2)"),
+                 {number});
+        t.survey(QStringLiteral("DELETE FROM Satz98 WHERE zSNR = ?"), {number});
+        t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98SORT) VALUES (?, 'EF', 6)"), {number});
+        // The college's class the file's line names.
+        t.survey(QStringLiteral("DELETE FROM Satz81 WHERE zSNR = ?"), {number});
+        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK, K81S) VALUES (?, 'A', 'BFS1', 'a', 20)"),
+                 {number});
         ImportServices s = rec.services();
         s.importUVDFile = program.importUVDFile;
         s.importExternDat = program.importExternDat;
@@ -833,11 +845,11 @@ TEST_F(ImportMenuCommandsTest, EscapeAtTheTeachingLinesQuestionChangesNothingAnd
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.last(), u"Datenimport: " + maintenance::ImportCancelledText());
         EXPECT_EQ(shown.filter(QStringLiteral("Der Import wurde")).size(), 1) << shown.join(u'\n').toStdString();
-        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98SORT FROM Satz98 WHERE zSNR = '100002'")).toInt(), 6);
-        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = '100002' AND U71FACH = 'XX'"))
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98SORT FROM Satz98 WHERE zSNR = ?"), {number}).toInt(), 6);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71FACH = 'XX'"), {number})
                       .toInt(),
                   1);
-        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = '100002'")).toInt(), 1);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {number}).toInt(), 1);
     }
 }
 
