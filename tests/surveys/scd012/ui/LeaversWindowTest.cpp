@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,20 @@ TEST_F(LeaversWindowTest, BoxesStoreIntoTheTrackAndMarkTheTotalCheck)
     w->previousYearBox(0)->setModified(true);
     emit w->previousYearBox(0)->editingFinished();
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT V5193 FROM Satz51 WHERE V51SatzID = 1")).toInt(), 17);
+}
+
+// The track grid asks for the room of its columns and of the row marker
+// beside them: the window at its smallest size shows every column of the
+// track grid without a scroll bar.
+TEST_F(LeaversWindowTest, TheTrackGridAtTheWindowsSmallestSizeShowsEveryColumn)
+{
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    w->resize(w->minimumSizeHint());
+    QApplication::processEvents();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    EXPECT_EQ(g1->view()->horizontalScrollBar()->maximum(), 0)
+        << "grid " << g1->width() << " px, columns " << g1->view()->horizontalHeader()->length() << " px";
 }
 
 // A box whose write fails says so once and keeps what was typed, so that
