@@ -165,6 +165,14 @@ TEST_F(DepartmentDataImportTest, AReadingCutOffBeforeItsPassesIsCompletedAtTheNe
     EXPECT_EQ(openAfterReading, std::optional<bool>(true));
     EXPECT_FALSE(open());
     EXPECT_EQ(nationality(), QStringLiteral("170"));
+    // From a survey window's menu the same.
+    openAfterReading.reset();
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61NAT = '133' WHERE zSNR = ?"), {school()});
+    t.ui.queueFile(path);
+    EXPECT_TRUE(imports::ImportDepartmentDataOfSurveyWindows(t.app, QStringLiteral("frmKLD323"), services));
+    EXPECT_EQ(openAfterReading, std::optional<bool>(true));
+    EXPECT_FALSE(open());
+    EXPECT_EQ(nationality(), QStringLiteral("170"));
 
     // The process killed once the reading had stored its rows: the mark
     // stays, the passes did not run.
