@@ -9,6 +9,7 @@
 #include "support/FileRights.h"
 #include "transfer/DeliveryFileReading.h"
 #include "transfer/RecordFile.h"
+#include "transfer/reader/DepartmentDataReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,6 +170,10 @@ TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
     EXPECT_EQ(readBytes(DeliveryInboxPath(t.app)), readBytes(deliveryFile()));
     EXPECT_EQ(testing_support::OwnerGroupOtherRights(DeliveryInboxPath(t.app)), testing_support::kOwnerAlone);
     EXPECT_FALSE(t.ui.busyCursor);
+    // Its passes ran: no mark is left for the next start to run them again.
+    const auto mark = transfer::reader::DepartmentFollowUpsOpen(t.app);
+    ASSERT_TRUE(mark.ok());
+    EXPECT_FALSE(mark.value().has_value()) << mark.value()->toStdString();
 }
 
 TEST_F(DeliveryFileReadingTest, NoChoiceReadsNothingAndAFailureIsNeverReportedAsSuccess)
