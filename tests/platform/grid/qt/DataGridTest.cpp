@@ -776,6 +776,24 @@ TEST_F(DataGridTest, AMovedColumnKeepsItsPlaceWhenTheRowsAreReadAnew)
     }
 }
 
+// The first shown column is the first the person sees: a hidden column
+// before it is passed over, a column moved to the front is taken.
+TEST_F(DataGridTest, TheFirstColumnIsTheFirstShownInItsPlace)
+{
+    ASSERT_GE(grid.rowCount(), 2);
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const QString front = grid.model().column(header->logicalIndex(0)).name;
+    ASSERT_TRUE(grid.setColumnVisible(front, false));
+    header->moveSection(header->visualIndex(col("Fehler")), 1);
+    ASSERT_EQ(header->logicalIndex(1), col("Fehler"));
+    grid.view()->setCurrentIndex(grid.model().index(1, col("K81JG")));
+
+    grid.moveToFirstColumn();
+
+    EXPECT_EQ(grid.view()->currentIndex().row(), 1);
+    EXPECT_EQ(grid.view()->currentIndex().column(), col("Fehler")) << front.toStdString();
+}
+
 // Esc outside an editor drops the pending row and stays the grid's; with
 // nothing pending it is the window's: a dialog around the grid closes.
 TEST_F(DataGridTest, EscWithNothingPendingIsTheWindows)
