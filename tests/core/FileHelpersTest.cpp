@@ -1,12 +1,16 @@
 #include "core/FileHelpers.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/SetupState.h"
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 using namespace core;
+using namespace Qt::StringLiterals;
 using testing_support::TestApp;
 
 namespace {
@@ -110,6 +114,42 @@ TEST(FileHelpersTest, ConvertAsciiFileToAnsiCopiesLinesIntoTheWorkingFolder)
 
     const QString noDot = t.writeFile(QStringLiteral("in/LEHRER"), "x");
     EXPECT_EQ(ConvertAsciiFileToAnsi(t.app, noDot), t.app.paths.DefaultDataDir + u"arbeitskopien/LEHRER.$$$");
+}
+
+// What a killed reading left in the working folder, and an earlier
+// version's converted copy in the data folder, go only while this program
+// holds the survey database: another program's running reading may be
+// using them.
+TEST(FileHelpersTest, LeftWorkingCopiesGoOnlyWhileThisProgramHoldsTheSurveyDatabase)
+{
+    TestApp t;
+    t.createDatabaseFiles();
+    const QString older = t.app.paths.DefaultDataDir + u"V1100001.$$$"_s;
+    const QString users = t.app.paths.DefaultDataDir + u"arbeitskopien/abt.txt"_s;
+    ASSERT_TRUE(MakeWorkingCopiesFolder(t.app));
+    for (const QString& file : {older, users}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    }
+    const QStringList copies = {ConvertAsciiFileToAnsi(t.app, t.writeFile(u"in/abt"_s, "x")), older};
+    const auto left = [&] {
+        int n = 0;
+        for (const QString& copy : copies)
+            n += QFileInfo::exists(copy) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(left(), 2);
+
+    RemoveLeftWorkingCopies(t.app);  // no locks at all
+    EXPECT_EQ(left(), 2);
+    t.app.setup.Locks = std::make_unique<DatabaseFileLocks>();
+    RemoveLeftWorkingCopies(t.app);  // the survey database not held
+    EXPECT_EQ(left(), 2);
+    ASSERT_EQ(t.app.setup.Locks->Lock({t.app.paths.SurveyDbPath}), QStringList{t.app.paths.SurveyDbPath});
+    RemoveLeftWorkingCopies(t.app);
+    EXPECT_EQ(left(), 0);
+    EXPECT_TRUE(QFileInfo::exists(users)) << "a file that is no working copy went";
+    t.app.setup.Locks.reset();
 }
 
 TEST(FileHelpersTest, ConvertAsciiFileToAnsiReportsAFailure)
