@@ -313,7 +313,8 @@ QString StagedPupilFaultsText(const QStringList& faults)
     constexpr qsizetype shown = 30;
     QStringList lines = faults.mid(0, shown);
     if (faults.size() > shown)
-        lines.append(QStringLiteral("… und %1 weitere Sätze.").arg(faults.size() - shown));
+        lines.append(faults.size() - shown == 1 ? QStringLiteral("… und 1 weiterer Satz.")
+                                                : QStringLiteral("… und %1 weitere Sätze.").arg(faults.size() - shown));
     return u"Die Schülerdaten wurden nicht übernommen: "
            + (faults.size() == 1 ? QStringLiteral("1 Satz der internen Importtabelle ist fehlerhaft.")
                                  : QStringLiteral("%1 Sätze der internen Importtabelle sind fehlerhaft.").arg(faults.size()))

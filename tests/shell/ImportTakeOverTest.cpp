@@ -246,7 +246,7 @@ TEST_F(ImportTakeOverTest, StagedPupilsWithASexOutsideItsCodesAreNotTakenOver)
 }
 
 // The notice names one faulty row in the singular, lists up to thirty rows
-// and counts those past the thirtieth.
+// and counts those past the thirtieth, one of them in the singular too.
 TEST_F(ImportTakeOverTest, TheRefusalNamesAtMostThirtyFaultyRowsAndCountsTheRest)
 {
     SetSchoolForm(t.app.school, u"R "_s);
@@ -264,6 +264,7 @@ TEST_F(ImportTakeOverTest, TheRefusalNamesAtMostThirtyFaultyRowsAndCountsTheRest
         {1, u"1 Satz der internen Importtabelle ist fehlerhaft."_s, 1, {}},
         {2, u"2 Sätze der internen Importtabelle sind fehlerhaft."_s, 2, {}},
         {30, u"30 Sätze der internen Importtabelle sind fehlerhaft."_s, 30, {}},
+        {31, u"31 Sätze der internen Importtabelle sind fehlerhaft."_s, 30, u"\r\n… und 1 weiterer Satz."_s},
         {32, u"32 Sätze der internen Importtabelle sind fehlerhaft."_s, 30, u"\r\n… und 2 weitere Sätze."_s},
     };
     const ImportTakeOverServices services = recording();
