@@ -243,7 +243,9 @@ QString RefusedLinesText(QList<RefusedLine> refused, int shown)
     for (qsizetype i = 0; i < refused.size() && i < shown; ++i)
         lines.append(RefusedLineText(refused.at(i)));
     if (refused.size() > shown)
-        lines.append(QStringLiteral("… und %1 weitere Angaben zu späteren Zeilen.").arg(refused.size() - shown));
+        lines.append(refused.size() - shown == 1
+                         ? QStringLiteral("… und 1 weitere Angabe zu einer späteren Zeile.")
+                         : QStringLiteral("… und %1 weitere Angaben zu späteren Zeilen.").arg(refused.size() - shown));
     return lines.join(QStringLiteral("\r\n"));
 }
 

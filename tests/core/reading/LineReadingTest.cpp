@@ -192,6 +192,12 @@ TEST(LineReadingTest, TheClosingNoticeCountsLinesAndNamesEachRefusedOneInFileOrd
     const QString list = RefusedLinesText(many, 30);
     EXPECT_TRUE(list.startsWith(QStringLiteral("Zeile 1: kaputt.\r\nZeile 2: kaputt.")));
     EXPECT_TRUE(list.endsWith(QStringLiteral("Zeile 30: kaputt.\r\n… und 10 weitere Angaben zu späteren Zeilen.")));
+    // One past those shown is counted in the singular; as many as shown
+    // need no count.
+    many = many.mid(9);
+    EXPECT_TRUE(RefusedLinesText(many, 30).endsWith(QStringLiteral("Zeile 30: kaputt.\r\n… und 1 weitere Angabe zu einer späteren Zeile.")));
+    many = many.mid(1);
+    EXPECT_TRUE(RefusedLinesText(many, 30).endsWith(QStringLiteral("Zeile 30: kaputt.")));
 }
 
 TEST(LineReadingTest, RefusedLinesAreLoggedInProtokollInOneTransaction)
