@@ -42,9 +42,8 @@ QByteArray FirstLineBytes(const QString& path)
     QFile file(platform::files::resolve(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray line = file.readLine(1 << 20);
-    if (line.startsWith("\xEF\xBB\xBF"))
-        line.remove(0, 3);
+    const QByteArray read = file.readLine(1 << 20);
+    QByteArray line = core::reading::WithoutByteOrderMark(read).toByteArray();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return line;

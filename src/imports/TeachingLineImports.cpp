@@ -724,8 +724,9 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             opened.ok() ? opened : transfer::reader::RecordFileText::load(path);
         const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
         context.UVDFileIsRecordFile = route.recordFile;
-        // A record file refused whole (a character of code 0 in it) is named
-        // once and read no further: nothing of it is taken.
+        // A record file refused whole (a character of code 0 in it, UTF-8
+        // that 1252 cannot hold) is named once and read no further: nothing
+        // of it is taken.
         if (route.recordFile && refusedAsRecordFile) {
             app.ui.setBusyCursor(false);
             app.ui.show({refusedAsRecordFile->description, QStringLiteral("Achtung"), Icon::Warning});

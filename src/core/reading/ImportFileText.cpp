@@ -88,9 +88,14 @@ QString Shown(const QString& file)
 
 }  // namespace
 
+QByteArrayView WithoutByteOrderMark(QByteArrayView bytes)
+{
+    return HasBom(bytes) ? bytes.sliced(3) : bytes;
+}
+
 FileTextKind KindOfFileText(QByteArrayView bytes)
 {
-    const QByteArrayView body = HasBom(bytes) ? bytes.sliced(3) : bytes;
+    const QByteArrayView body = WithoutByteOrderMark(bytes);
     if (IsEmpty(body))
         return FileTextKind::Empty;
     if (IsBinary(body))
@@ -124,8 +129,7 @@ platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QStrin
     case FileTextKind::Utf8:
         break;
     }
-    const QByteArrayView body = HasBom(bytes) ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
-    const QString text = QString::fromUtf8(body);
+    const QString text = QString::fromUtf8(WithoutByteOrderMark(bytes));
     const QByteArray encoded = platform::text::toCp1252(text);
     const QString back = platform::text::fromCp1252(encoded);
     if (back == text)

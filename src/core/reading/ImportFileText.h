@@ -21,6 +21,11 @@ enum class FileTextKind {
 
 FileTextKind KindOfFileText(QByteArrayView bytes);
 
+// The bytes after a UTF-8 byte-order mark, which is no character of the
+// text (before a record file's school number it would move the number off
+// its characters 3 to 8); the bytes as they are without one.
+QByteArrayView WithoutByteOrderMark(QByteArrayView bytes);
+
 // The bytes as code page 1252 for a reader that expects it: 1252 bytes as
 // they are; a UTF-8 file re-encoded (its byte-order mark dropped, line
 // breaks kept). Refused, with a message naming the file for the user: an

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "core/reading/ImportFileText.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -27,9 +28,7 @@ constexpr qsizetype kHeadBytes = 4096;
 // a UTF-8 byte-order mark, which is no character of the line.
 QString FirstLineOf(QByteArrayView head)
 {
-    head = head.first(std::min(head.size(), kHeadBytes));
-    if (head.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)))
-        head = head.sliced(3);
+    head = core::reading::WithoutByteOrderMark(head.first(std::min(head.size(), kHeadBytes)));
     const char* const begin = head.data();
     const char* const end = begin + head.size();
     const char* lineEnd = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
