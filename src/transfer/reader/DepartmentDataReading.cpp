@@ -456,18 +456,12 @@ bool CopyReplacing(const QString& from, const QString& to)
 }
 
 // The copies a reading makes are noted in the work folder before they are
-// made: a reading killed midway leaves them beside the chosen file, where
-// nothing else would find them, and the next reading removes them first.
+// made: the next reading removes what a reading killed midway left, as the
+// next start clears the working folder.
 QString CopiesNotePath(const core::App& app)
 {
     return app.paths.WorkDir.isEmpty() ? QString()
                                        : platform::files::joinPath(app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
-}
-
-bool IsWorkingCopyName(const QString& path)
-{
-    return path.endsWith(u".AB$", Qt::CaseInsensitive) || path.endsWith(u".AB1", Qt::CaseInsensitive)
-           || path.endsWith(u".$$$");
 }
 
 void NoteCopies(const core::App& app, const QStringList& copies)
@@ -489,7 +483,7 @@ void RemoveNotedCopies(const core::App& app)
     const auto noted = platform::files::readFile(note);
     if (noted.ok())
         for (const QString& copy : QString::fromUtf8(noted.value()).split(u'\n', Qt::SkipEmptyParts))
-            if (IsWorkingCopyName(copy))
+            if (core::IsWorkingCopyFileName(copy))
                 QFile::remove(copy);
     QFile::remove(note);
 }
