@@ -460,7 +460,7 @@ TEST_F(DepartmentDataReadingEndTest, AReadingThatStoredNothingLeavesTheMasterRec
         {"Escape at the teachers' question", {}, {Answer::Cancel}, false},
         {"close button at the teaching lines' question", {}, {Answer::No, Answer::Cancel}, false},
         {"an empty file", QByteArray(" "), {}, false},
-        {"a binary file", QByteArray("\x01\x02\xff\xfe\x00\x00\x10GIF89a\x00\x00\x7f", 18), {}, false},
+        {"a binary file", QByteArray("\x01\x02\xff\xfe\x00\x00\x10GIF89a\x00\x00\x7f", 16), {}, false},
         {"another school's file", QByteArray("-"), {}, false},
         {"the school's file read", {}, {Answer::No, Answer::No}, true},
     };
