@@ -146,9 +146,11 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {
         core::EndBusy(app.ui);
-        // A file of which nothing would be taken was refused before any
-        // question: its refused lines are named here, as for a file read.
-        if (result == reader::ReadingResult::Refused && !values.RefusedLines.isEmpty())
+        // A file of which nothing would be taken (its lines refused, or a
+        // header alone) was refused before any question: it is said here
+        // that it was not read, its refused lines named, as for a file read.
+        // A model the school cannot take has said so itself.
+        if (result == reader::ReadingResult::Refused && !values.ReadingRefused)
             app.ui.show(Message{DeliveryFileReadText(source, 0, values.RefusedLines), QStringLiteral("Achtung"), Icon::Warning});
         return DeliveryFileOutcome::NotRead;
     }

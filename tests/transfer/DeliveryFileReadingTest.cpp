@@ -1,6 +1,7 @@
 // The office side of a delivery: the school's files found in the archive,
 // and a chosen file copied into "Eingang" and read into the survey tables.
 #include "RecordFileFixture.h"
+#include "ReaderTestSupport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -249,6 +250,39 @@ TEST_F(DeliveryFileReadingTest, LinesOfAnotherSchoolCostTheSchoolNothing)
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 1);
     while (t.ui.pendingAnswers() > 0)
         t.ui.show({});
+}
+
+// A delivery file of a header alone brings nothing to read: the school's
+// record and forms stay as they were, and the office is told that the file
+// was not read, with nothing taken.
+TEST_F(DeliveryFileReadingTest, AHeaderAloneIsNotReadAndWritesNothing)
+{
+    addSchoolRows(kSchool);
+    const auto rows = [&](const char* table) {
+        return testing_support::RowTexts(*t.app.db.SurveyDb, u"SELECT * FROM " + QLatin1String(table) + u" WHERE zSNR = ?",
+                                         {kSchool}, 4);
+    };
+    const QStringList masterBefore = rows("Satz01");
+    const QStringList formsBefore = rows("Satz04");
+    ASSERT_FALSE(masterBefore.isEmpty());
+    const QString header = u"00" + kSchool + u"160616V730V101212261557GY         KVQPC V8.21.1";
+    WriteFile(archive() + u"/V4100002.230", QString(header + u"\r\n").toLatin1());
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    t.ui.messages.clear();
+    // The program's copy of the school's forms into Satz04, as the office
+    // runs it after the forms' group.
+    reader::ReadingServices services;
+    services.AbgleichSatz04WeitereSF = [](core::App& app) -> platform::Status {
+        const auto done = app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL) VALUES (?, ' B9')"),
+                                                   {app.school.CurrentSchoolNumber});
+        return done.ok() ? platform::Status() : platform::Status(done.error());
+    };
+
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + archive() + u"/V4100002.230", services), DeliveryFileOutcome::NotRead);
+    EXPECT_EQ(shownTexts(), QStringList{u"Die Lieferdatei wurde nicht eingelesen!\r\nAus der Datei '" + archive()
+                                        + u"/V4100002.230' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt."});
+    EXPECT_EQ(rows("Satz01"), masterBefore);
+    EXPECT_EQ(rows("Satz04"), formsBefore);
 }
 
 // The log of the refused lines of a file of another school's lines.

@@ -1272,6 +1272,94 @@ TEST_F(ReadingTest, SchoolDataAndLeaverGroupsOfTheSequence)
     }
 }
 
+// A reader that replaces the school's rows does so only for a file that
+// brings a kept line of them: without record 42, or with its one line
+// refused, the religion rows and their import log stay; with a line of it
+// they are replaced.
+TEST_F(ReadingTest, RowsAreReplacedOnlyByAFileThatBringsAKeptLineOfThem)
+{
+    t.app.DepartmentMode = true;
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    const QString deferral = RecordLine(QStringLiteral("43"), kSchool, 24, {{9, QStringLiteral("0003000100000000")}});
+    const QString religion = RecordLine(QStringLiteral("42"), kSchool, 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("0012")}});
+    const QString brokenReligion =
+        RecordLine(QStringLiteral("42"), kSchool, 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("00x2")}});
+    const QStringList before{QStringLiteral("09 |3"), QStringLiteral("10 |4"), QStringLiteral("11 |5")};
+    const struct {
+        const char* name;
+        QStringList lines;
+        QStringList religionRows;
+        qint64 logRows;  // the school's SCD011 import log
+    } cases[] = {
+        {"no record 42", {header, Record01V730(QStringLiteral("45")), deferral}, before, 1},
+        {"its one line refused", {header, Record01V730(QStringLiteral("45")), brokenReligion, deferral}, before, 1},
+        {"a line of it", {header, Record01V730(QStringLiteral("45")), religion, deferral}, {QStringLiteral("05 |12")}, 0},
+        {"a line of it after the refused one",
+         {header, Record01V730(QStringLiteral("45")), brokenReligion, religion, deferral},
+         {QStringLiteral("05 |12")},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz42"));
+        t.survey(QStringLiteral("DELETE FROM Satz43"));
+        t.survey(QStringLiteral("DELETE FROM Satz20"));
+        for (const auto& [level, count] : {std::pair{"09 ", 3}, std::pair{"10 ", 4}, std::pair{"11 ", 5}})
+            t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222) VALUES (?, ?, ?)"),
+                     {kSchool, QLatin1String(level), count});
+        t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG) VALUES (?, 'SCD011')"), {kSchool});
+        EXPECT_EQ(read(c.lines), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                            QStringLiteral("SELECT S42SL, S4222 FROM Satz42 WHERE zSNR = ? ORDER BY S42SL"),
+                                            {kSchool}, 2),
+                  c.religionRows);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'SCD011'"), {kSchool})
+                      .toLongLong(),
+                  c.logRows);
+    }
+}
+
+// A file that brings no line to take, a header alone, writes nothing in
+// either mode: no school record, no school forms of the passes after its
+// groups, the log of the last reading kept; it says that nothing was read.
+// A file with the school's record beside it is read.
+TEST_F(ReadingTest, AHeaderAloneWritesNothing)
+{
+    ReadingServices services;
+    services.AbgleichSatz04WeitereSF = [](core::App& app) -> platform::Status {
+        const auto done = app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL) VALUES (?, ' B1')"),
+                                                   {app.school.CurrentSchoolNumber});
+        return done.ok() ? platform::Status() : platform::Status(done.error());
+    };
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    for (const bool department : {false, true}) {
+        SCOPED_TRACE(department ? "department mode" : "school");
+        t.app.DepartmentMode = department;
+        t.survey(QStringLiteral("DELETE FROM Satz04"));
+        t.ui.messages.clear();
+        const QString masterBefore = stored(QStringLiteral("B01TKUR & '|' & B01EMAIL & '|' & B01MODEL"));
+        const QString path = writeRecordFile(QStringLiteral("kopf.txt"), {header});
+        EXPECT_EQ(ReadDepartmentData(t.app, values, path, services), ReadingResult::Refused);
+        EXPECT_EQ(shownTexts(), QStringList{u"Aus der Datei '" + path + u"' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt."});
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz04"), kSchool), 0);
+        EXPECT_EQ(stored(QStringLiteral("B01TKUR & '|' & B01EMAIL & '|' & B01MODEL")), masterBefore);
+        EXPECT_EQ(protokoll(), QStringList{QStringLiteral("vorige Lesung | alt")});
+        EXPECT_TRUE(values.RefusedLines.isEmpty());
+
+        t.ui.messages.clear();
+        EXPECT_EQ(ReadDepartmentData(t.app, values,
+                                     writeRecordFile(QStringLiteral("schule.txt"), {header, Record01V730(QStringLiteral("45"))}),
+                                     services),
+                  ReadingResult::Read);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+        EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QStringLiteral("100002@schule.example"));
+        // Restored for the next mode.
+        t.survey(QStringLiteral("UPDATE Satz01 SET B01TKUR = 'Alt', B01EMAIL = NULL, B01MODEL = '45' WHERE zSNR = ?"), {kSchool});
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('alt', 'vorige Lesung')"));
+    }
+}
+
 // A pass after the lines of a group that cannot write (here the order of
 // the religion rows) is shown once; the lines read stay.
 TEST_F(ReadingTest, AFailedPassAfterTheLinesIsShownAndTheLinesStay)

@@ -181,7 +181,9 @@ void FillOriginSchool(SequenceRun& r)
 // first write was answered; the log rows of replaced teachers go with them.
 void TeacherReplace(SequenceRun& r)
 {
-    r.teacherDeleteFirst = r.values.TeacherDeleteAnswer.value_or(true);
+    // Unasked (the school has no teachers), the teachers' rows are
+    // replaced only by a file that brings a teacher's own line.
+    r.teacherDeleteFirst = r.values.TeacherDeleteAnswer.value_or(BringsLinesOf(r.text, {QStringLiteral("61")}));
     if (r.values.TeacherDeleteAnswer.value_or(false))
         r.hold(QStringLiteral("Fehler beim Löschen des Importprotokolls der Lehrerdaten (Satz20)"),
                r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
@@ -406,7 +408,12 @@ bool ReadGroups(SequenceRun& r)
                 const RecordReaderDef* reader = op.reader;
                 if (!reader)
                     continue;
-                const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
+                // A reader that replaces its rows does so only when the
+                // file brings a kept line of them: a file without record 42
+                // leaves the school's religion rows as they are.
+                const QString type = QString::fromUtf16(op.recordType);
+                const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst
+                                                                         : op.deleteFirst == True && BringsLinesOf(r.text, {type});
                 ReaderCall call{r.app, r.text, r.values, &r.services};
                 reader->read(call, deleteFirst);
             } else {
@@ -1071,8 +1078,11 @@ struct DepartmentReading {
                 return endUnstored(Stop::Refused, schoolBefore, {});
             }
         }
-        if (!checked.isEmpty() && !checkedFile.takes(TypesRead(app, values, text, services, withTeachingData))) {
-            logRefusedFile();
+        // A file that brings no line to take (every line refused, or a
+        // header alone) writes nothing, not even the passes of its groups.
+        if (!checkedFile.takes(TypesRead(app, values, text, services, withTeachingData))) {
+            if (!checked.isEmpty())
+                logRefusedFile();
             if (!values.CallerShowsNotice)
                 held.push_back(Message{core::reading::ClosingNotice(source, core::reading::RefusedLineCount(checked),
                                                                      QString(), checked),

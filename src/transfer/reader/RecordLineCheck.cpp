@@ -450,10 +450,15 @@ platform::Result<RecordFileText> OpenRecordFile(const QString& path, const QStri
     return RecordFileText::decode(bytes.value());
 }
 
-bool CheckedRecordFile::takes(const QStringList& types) const
+bool BringsLinesOf(const RecordFileText& kept, const QStringList& types)
 {
     return std::any_of(kept.lines().cbegin(), kept.lines().cend(),
                        [&types](const QString& line) { return types.contains(line.left(2)); });
+}
+
+bool CheckedRecordFile::takes(const QStringList& types) const
+{
+    return BringsLinesOf(kept, types);
 }
 
 RefusedLine CheckedRecordFile::readerRefusal(const QString& line, const QString& reason) const

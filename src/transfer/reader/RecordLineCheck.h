@@ -92,7 +92,8 @@ struct CheckedRecordFile {
     RecordFileText kept;                           // without the refused lines: what the readers read
     // The number (from 1) of the first line of that text; 0 for none.
     int lineNumberOf(const QString& line) const { return m_numbers.value(line); }
-    // Whether a line of one of the record types would be taken.
+    // Whether a line of one of the record types would be taken
+    // (BringsLinesOf the kept lines).
     bool takes(const QStringList& types) const;
     // A line a reader refused, named by its number and, where the reason
     // begins with a column of the line's layout ("L64LEHK: …"), its field.
@@ -100,6 +101,13 @@ struct CheckedRecordFile {
 
     QHash<QString, int> m_numbers;
 };
+
+// Whether the lines (those a check kept) bring a line of one of the record
+// types. The one test every reading asks before it deletes a group of the
+// school's rows (a group the file brings no kept line of is left as it is)
+// and before it writes anything at all (a file that brings no line to take
+// writes nothing).
+bool BringsLinesOf(const RecordFileText& kept, const QStringList& types);
 
 // The lines the check refused, shown before a reading's first question.
 QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::reading::RefusedLine>& refused);
