@@ -26,6 +26,7 @@
 #include "transfer/reader/RecordLineCheck.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -496,8 +497,8 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
-                         const TeachingLineImportServices& services, StagingLoadReport* report)
+TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
+                                         const TeachingLineImportServices& services, StagingLoadReport* report)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -525,13 +526,8 @@ bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText&
         report->refused = checked.refused;
     }
     const transfer::reader::RecordFileText& lines = checked.kept;
-    // Either answer changes the school's lines (and the model switch
-    // below the teacher data): the question comes before anything is
-    // touched, and Escape ends the import there.
-    app.UserCancelled = false;
-    values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
-    if (!values.TeachingDeleteAnswer) {
-        app.UserCancelled = false;
+    // The school's model and the window as they were before the import.
+    const auto putBack = [&] {
         if (context.StoredTimeModel != 0) {
             app.school.MinutesPerUnit = context.StoredTimeModel;
             app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
@@ -539,8 +535,24 @@ bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText&
         if (windows)
             windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
         core::EndBusy(app.ui);
+    };
+    // A file that brings no teaching line to take (every one refused, or
+    // none at all) asks nothing and deletes nothing: nothing of it would be
+    // taken.
+    if (!checked.takes({QStringLiteral("71")})) {
+        putBack();
+        return TeachingImportResult::EndedEarly;
+    }
+    // Either answer changes the school's lines (and the model switch
+    // below the teacher data): the question comes before anything is
+    // touched, and Escape ends the import there.
+    app.UserCancelled = false;
+    values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
+    if (!values.TeachingDeleteAnswer) {
+        app.UserCancelled = false;
+        putBack();
         app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
-        return false;
+        return TeachingImportResult::Declined;
     }
     // The teacher data follow the teaching lines' model before the lines
     // come in; when they cannot, the lines are read into the school's.
@@ -581,7 +593,14 @@ bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText&
         windows->SetDeleteButtonVisible(form, rows.ok() && rows.value() > 0);
     }
     app.ui.processEvents();
-    return true;
+    return TeachingImportResult::Imported;
+}
+
+QString NoTimeModelRecordText(const QString& path)
+{
+    return u"Die Datei '" + QDir::toNativeSeparators(path)
+           + u"' enthält Zeilen der Satzart 71, aber keine Satzart 70 mit dem Zeitmodell der Unterrichtsverteilung. "
+             u"Es wurde nichts eingelesen.";
 }
 
 QString TeachingLinesReadNotice(const QString& path, qint64 lines)
@@ -757,11 +776,17 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 return TeachingImportResult::EndedEarly;
             }
             StagingLoadReport report;
-            // Only Escape at its question ends the reading here: nothing was
-            // touched, and nothing may be after it.
-            if (!ImportUVDRecordFile(app, text.value(), services, &report)) {
+            // Escape at its question, or a file that brings no line to take,
+            // ends the reading here: nothing was touched, and nothing may be
+            // after it. A file of which nothing was taken names its refused
+            // lines.
+            const TeachingImportResult read = ImportUVDRecordFile(app, text.value(), services, &report);
+            if (read == TeachingImportResult::EndedEarly)
+                app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, {}, report.refused),
+                              QStringLiteral("Datenimport"), Icon::Warning);
+            if (read != TeachingImportResult::Imported) {
                 Ready(app);
-                return TeachingImportResult::Declined;
+                return read;
             }
             result = TeachingImportResult::Imported;
             tellLinesRead = true;
@@ -777,6 +802,11 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 return TeachingImportResult::EndedEarly;
             }
             if (!CheckImportFileHeader(kUvdTextHeader, path)) {
+                // A record file without its record 70 has no time model to
+                // read its hours in: it is no text file either, and is not
+                // read, which is said.
+                if (text.ok() && transfer::reader::RecordLinesOf(text.value(), {QStringLiteral("71")}) > 0)
+                    app.ui.show({NoTimeModelRecordText(path), QStringLiteral("Datenimport"), Icon::Warning});
                 Ready(app);
                 return TeachingImportResult::EndedEarly;
             }

@@ -177,12 +177,20 @@ QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 // those ScanUvdFileRoute found, kept in the import state. The question
 // comes before anything is touched: Escape at it ends the import there
 // ("Der Import wurde abgebrochen. Es wurden keine Daten geändert.") and
-// False says so; nothing after it runs.
+// Declined says so; nothing after it runs.
 // Each record 71 line is checked against its layout before the question; a
-// refused line, and the rest of its unit, never reaches the reader. `report`,
-// when given, receives the lines of record 71 read and those refused.
-bool ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
-                         const TeachingLineImportServices& services, StagingLoadReport* report = nullptr);
+// refused line, and the rest of its unit, never reaches the reader. A file
+// that brings no line to take (every one refused, or none) asks nothing,
+// changes nothing and ends as EndedEarly, for the caller to name its lines.
+// `report`, when given, receives the lines of record 71 read and those
+// refused.
+TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
+                                         const TeachingLineImportServices& services,
+                                         StagingLoadReport* report = nullptr);
+
+// The message of a file of teaching records without its record 70: "Die
+// Datei '<path>' enthält Zeilen der Satzart 71, aber keine Satzart 70 …".
+QString NoTimeModelRecordText(const QString& path);
 
 // Removes the school's teaching units in the subject "XX" in one
 // transaction (the follow lines alone, a unit whose main line has it whole).

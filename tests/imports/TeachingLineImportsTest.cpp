@@ -581,6 +581,80 @@ TEST_F(TeachingLineImportTest, EscapeAtTheRecordFilesQuestionChangesNothing)
     EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("frmUVD223.Grid1.FEHLER hidden"), QStringLiteral("frmUVD223.Grid1.FEHLER shown")}));
 }
 
+// A record file that brings no teaching line to take (every one refused,
+// or none at all) asks nothing, though Ja waits, and deletes nothing: the
+// school's lines, its model and the teachers' time values stay, and the
+// lines not taken are named.
+TEST_F(TeachingLineImportTest, ARecordFileWithNothingToTakeAsksAndDeletesNothing)
+{
+    QList<QByteArray> sample = SampleImportFile(QStringLiteral("UVD_V710.txt")).split('\n');
+    ASSERT_TRUE(sample.value(2).startsWith("7110000200011 05a"));
+    // The hours end where the subject begins.
+    const qsizetype subject = sample[2].indexOf("D MUE");
+    QList<QByteArray> broken = sample;
+    for (int i = 2; i <= 4; ++i)
+        broken[i].replace(subject - 7, 7, "00x3.00");
+    const QString hours = QStringLiteral("Satzart 71, Feld U71WST: „00x3.00“ ist keine Zahl.");
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString notice;  // after "Aus der Datei '<file>' "
+    } cases[] = {
+        {"every teaching line refused", broken.join('\n'),
+         u"wurden 3 Zeilen gelesen: 0 übernommen, 3 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 3, "
+             + hours + u"\r\nZeile 4, " + hours + u"\r\nZeile 5, " + hours},
+        {"no teaching line", sample.mid(0, 2).join('\n') + '\n', QStringLiteral("wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        aMinuteSchoolWithATeacherAndALine();
+        FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
+        windows.calls.clear();
+        t.ui.messages.clear();
+        const QStringList linesBefore = lessons();
+        ASSERT_EQ(linesBefore.size(), 1);
+        const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), c.file);
+        t.ui.queueFile(file);
+        t.ui.queueAnswer(Answer::Yes);
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, u"Aus der Datei '" + file + u"' " + c.notice);
+        EXPECT_EQ(lessons(), linesBefore);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
+        EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 1147.5);
+        EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+        EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("frmUVD223.Grid1.FEHLER hidden"),
+                                              QStringLiteral("frmUVD223.Grid1.FEHLER shown")}));
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+    }
+}
+
+// A file of teaching records without its record 70 carries no time model
+// to read its hours in: it is not read, and that is said; the school's
+// lines stay.
+TEST_F(TeachingLineImportTest, ARecordFileWithoutItsTimeModelIsNotReadAndSaysSo)
+{
+    QList<QByteArray> lines = SampleImportFile(QStringLiteral("UVD_V710.txt")).split('\n');
+    ASSERT_TRUE(lines.value(1).startsWith("70"));
+    lines[0] = "00100002160616V730\r";
+    lines.removeAt(1);
+    t.survey(QStringLiteral("DELETE FROM Satz71"));
+    aMinuteSchoolWithATeacherAndALine();
+    const QStringList linesBefore = lessons();
+    ASSERT_EQ(linesBefore.size(), 1);
+    t.ui.messages.clear();
+    const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), lines.join('\n'));
+    t.ui.queueFile(file);
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, u"Die Datei '" + file
+                                         + u"' enthält Zeilen der Satzart 71, aber keine Satzart 70 mit dem Zeitmodell der "
+                                           u"Unterrichtsverteilung. Es wurde nichts eingelesen.");
+    EXPECT_EQ(lessons(), linesBefore);
+}
+
 TEST_F(TeachingLineImportTest, RecordFileInMinutesTurnsAnHourSchoolToMinutes)
 {
     storeModel(QStringLiteral("45"));
