@@ -1287,12 +1287,13 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
                 unchecked.append(label->text());
         j.click(window, QStringLiteral("OK"));
     });
-    // Past the total check and the hard errors (the office's switch) the
-    // gate stops at the addresses' default data, which the office has not
-    // read for the school.
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Sie haben keine aktuellen Adressen-Vorgabedaten eingelesen."));
+    // The file brings no religion line: the school's religion rows stay as
+    // they were, unchecked, and the gate names them, but not the leaver
+    // rows.
     j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
     j.forgetDialog(QStringLiteral("Ungeprüfte Sätze in den Belegen..."));
+    EXPECT_TRUE(unchecked.join(u' ').contains(QStringLiteral("SCD011 - Religionszugehörigkeiten")))
+        << unchecked.join(u'\n').toStdString();
     EXPECT_FALSE(unchecked.join(u' ').contains(QStringLiteral("SCD012"))) << unchecked.join(u'\n').toStdString();
     for (const testing_support::SeenBox& box : j.takeBoxes())
         EXPECT_FALSE(box.text.contains(QStringLiteral("SCD012"))) << box.text.toStdString();

@@ -10,6 +10,7 @@
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/SetupState.h"
 #include "platform/files/Files.h"
+#include "plausi/BelegCheckedFlag.h"
 #include "school/SchoolMasterData.h"
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
@@ -1316,6 +1317,35 @@ TEST_F(ReadingTest, RowsAreReplacedOnlyByAFileThatBringsAKeptLineOfThem)
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'SCD011'"), {kSchool})
                       .toLongLong(),
                   c.logRows);
+    }
+}
+
+// A form whose group the file brings no kept line of keeps its check: only
+// the forms read are unchecked again.
+TEST_F(ReadingTest, AFormKeepsItsCheckWhenTheFileBringsNoLineOfIt)
+{
+    t.app.DepartmentMode = true;
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    const QString religion = RecordLine(QStringLiteral("42"), kSchool, 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("0012")}});
+    const QString brokenReligion =
+        RecordLine(QStringLiteral("42"), kSchool, 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("00x2")}});
+    const QString column = plausi::BelegFlagColumn(4).value_or(QString());
+    ASSERT_FALSE(column.isEmpty());
+    const struct {
+        const char* name;
+        QStringList lines;
+        qint64 checkedRows;  // rows of PLTabelle whose SCD011 flag is set
+    } cases[] = {
+        {"the school record alone", {header, Record01V730(QStringLiteral("45"))}, 1},
+        {"its one religion line refused", {header, Record01V730(QStringLiteral("45")), brokenReligion}, 1},
+        {"a religion line", {header, Record01V730(QStringLiteral("45")), religion}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(plausi::SetBelegCheckedFlag(t.app, 1, 4).ok());
+        ASSERT_EQ(t.adminCount(u"SELECT * FROM PLTabelle WHERE " + column + u" = True"), 1);
+        EXPECT_EQ(read(c.lines), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(t.adminCount(u"SELECT * FROM PLTabelle WHERE " + column + u" = True"), c.checkedRows);
     }
 }
 

@@ -372,6 +372,16 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values, const CheckedRe
     return true;
 }
 
+// The record types a group's readers read in this reading.
+QStringList GroupTypes(SequenceRun& r, const GroupRow& row)
+{
+    QStringList types;
+    for (const GroupOp& op : row.ops)
+        if (op.reader && (!op.when || op.when(r)))
+            types.append(QString::fromUtf16(op.recordType));
+    return types;
+}
+
 // The record types the groups of this reading read (record 01 with the
 // teaching data): a file with no line of them left after the check has
 // nothing to take.
@@ -383,13 +393,9 @@ QStringList TypesRead(core::App& app, RecordFileValues& values, const RecordFile
     QStringList types;
     if (withTeachingData)
         types.append(QStringLiteral("01"));
-    for (const GroupRow& row : Groups()) {
-        if (!row.condition(run) || !HasBuiltReader(row))
-            continue;
-        for (const GroupOp& op : row.ops)
-            if (op.reader && (!op.when || op.when(run)))
-                types.append(QString::fromUtf16(op.recordType));
-    }
+    for (const GroupRow& row : Groups())
+        if (row.condition(run) && HasBuiltReader(row))
+            types += GroupTypes(run, row);
     return types;
 }
 
@@ -428,8 +434,9 @@ bool ReadGroups(SequenceRun& r)
                 return false;
         }
         // The flag lies in the administration file: it is set once the
-        // groups are read, in the same unit.
-        if (row.flagCode != 0)
+        // groups are read, in the same unit. A form of which the file
+        // brought no kept line keeps its check.
+        if (row.flagCode != 0 && BringsLinesOf(r.text, GroupTypes(r, row)))
             r.flagCodes.push_back(row.flagCode);
     }
     return true;
