@@ -99,6 +99,12 @@ struct Reader {
     int firstData = 0;     // the lines before it are the file's head
     Spot number;           // a number field that its reader checks
     Spot key;              // a key field (a code, a class)
+    Spot date;             // a date field, where the file has one
+    QString older;         // the version before, where the head names a version
+    QStringList olderLines;  // the good file in that version; empty: the lines under its head
+    // The lines that go with a line when it is refused (a teacher's
+    // further lines with the teacher).
+    QHash<int, QList<int>> dependents;
     QList<QStringList> rows;  // per line: the rows it stores, as observe() shows them
     // A record group of a file of several groups: its lines, and the rows of
     // it the school holds before (kept while the file brings none of it).
@@ -117,12 +123,16 @@ struct Reader {
     std::function<QStringList(Cell&)> observe;  // the school's rows, sorted
 
     bool asks() const { return !afterNo.isEmpty(); }
-    // The rows of the good file, the lines at `without` left out.
+    // The rows of the good file, the lines at `without` and those that go
+    // with them left out.
     QStringList fileRows(const QList<int>& without = {}) const
     {
+        QList<int> gone = without;
+        for (const int line : without)
+            gone += dependents.value(line);
         QStringList out;
         for (int i = 0; i < rows.size(); ++i)
-            if (!without.contains(i))
+            if (!gone.contains(i))
                 out += rows.at(i);
         out.sort();
         return out;
@@ -194,6 +204,32 @@ File NumberBroken(const Reader& r)
     const QString old = r.lines.at(r.number.line).mid(r.number.pos, r.number.width);
     f.lines[r.number.line] = Replaced(f.lines.at(r.number.line), r.number, QString(old).replace(old.size() > 1 ? 1 : 0, 1, u'x'));
     return f;
+}
+
+File KeyBlank(const Reader& r)
+{
+    File f{r.lines, {}, {r.key.line}};
+    f.lines[r.key.line] = Replaced(f.lines.at(r.key.line), r.key, QString());
+    return f;
+}
+
+// The 31st of February.
+File DateBroken(const Reader& r)
+{
+    File f{r.lines, {}, {r.date.line}};
+    f.lines[r.date.line] = Replaced(f.lines.at(r.date.line), r.date, QStringLiteral("31021970"));
+    return f;
+}
+
+// A number broken in a file of the version before.
+File OlderNumberBroken(const Reader& r)
+{
+    Reader older = r;
+    if (!r.olderLines.isEmpty())
+        older.lines = r.olderLines;
+    else
+        older.lines[0].replace(14, 4, r.older);
+    return NumberBroken(older);
 }
 
 // A byte in the key field's first character.
@@ -321,6 +357,10 @@ const std::vector<Break>& Breaks()
     static const std::vector<Break> breaks = {
         {"the file as written", AsWritten, Outcome::Whole, {}, kAllReaders},
         {"a number broken", NumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherList})},
+        {"a key left blank", KeyBlank, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherFile, kTeachingRecords})},
+        {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {kDepartment, kOffice, kSurveyWindow, kTeacherFile}},
+        {"a number broken in a file of the version before", OlderNumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
+         {kTeachingRecords}},
         {"NUL in a key", [](const Reader& r) { return ByteInKey(r, '\0'); }, Outcome::Nothing,
          QStringLiteral("Es wurde nichts eingelesen."), kAllReaders},
         {"0x81 in a key", Undefined('\x81'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
@@ -450,6 +490,9 @@ QString Line(const QString& type, int length, std::initializer_list<std::pair<in
     return line;
 }
 
+// Where a teacher's day of birth stands in record 61 (0-based).
+constexpr int kBirthDate = 67;
+
 Reader DepartmentReading()
 {
     Reader r;
@@ -460,8 +503,10 @@ Reader DepartmentReading()
                     {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
                      {20, QStringLiteral("2")}, {23, QStringLiteral("Gymnasium Süd")}, {228, QStringLiteral("Düsseldorf")},
                      {487, QStringLiteral("45")}, {491, QStringLiteral("1")}, {493, QStringLiteral("1")}}),
-               Line(QStringLiteral("61"), 104, {{9, QStringLiteral("ABCD")}, {84, QStringLiteral("0028.00")}}),
-               Line(QStringLiteral("61"), 104, {{9, QStringLiteral("EFGH")}, {84, QStringLiteral("0025.50")}}),
+               Line(QStringLiteral("61"), 104,
+                    {{9, QStringLiteral("ABCD")}, {kBirthDate + 1, QStringLiteral("03121970")}, {84, QStringLiteral("0028.00")}}),
+               Line(QStringLiteral("61"), 104,
+                    {{9, QStringLiteral("EFGH")}, {kBirthDate + 1, QStringLiteral("14021982")}, {84, QStringLiteral("0025.50")}}),
                Line(QStringLiteral("71"), 58,
                     {{9, QStringLiteral("0001")}, {13, QStringLiteral("1")}, {15, QStringLiteral("09")}, {17, QStringLiteral("b ")},
                      {32, QStringLiteral("0003.00")}, {39, QStringLiteral("E ")}, {41, QStringLiteral("ABCD")},
@@ -469,6 +514,13 @@ Reader DepartmentReading()
     r.firstData = 1;
     r.number = {3, 83, 7};
     r.key = {2, 8, 4};
+    r.date = {3, kBirthDate, 8};
+    r.older = QStringLiteral("V720");
+    r.olderLines = r.lines;
+    r.olderLines[0].replace(14, 4, r.older);
+    r.olderLines[1] = Line(QStringLiteral("01"), 500,
+                           {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
+                            {20, QStringLiteral("2")}, {23, QStringLiteral("Gymnasium Süd")}, {490, QStringLiteral("45")}});
     r.rows = {{}, {}, {QStringLiteral("61 ABCD")}, {QStringLiteral("61 EFGH")}, {QStringLiteral("71 09b E 3 ABCD")}};
     // Outside the office the school keeps its own row.
     r.before = {QStringLiteral("01 "), QStringLiteral("61 ALT"), QStringLiteral("71 09a M 2 ALT")};
@@ -505,6 +557,9 @@ Reader TeacherRecordFile()
     r.firstData = 2;
     r.number = At(r.lines, 5, QStringLiteral("0002.00"));
     r.key = {2, 8, 3};
+    r.date = At(r.lines, 3, QStringLiteral("03121970"));
+    r.older = QStringLiteral("V700");
+    r.dependents = {{2, {4, 5}}, {3, {6}}};
     r.rows = {{}, {}, {QStringLiteral("61 MUE")}, {QStringLiteral("61 ABE")}, {QStringLiteral("62 MUE")},
               {QStringLiteral("65 MUE")}, {QStringLiteral("67 ABE")}};
     r.before = {QStringLiteral("61 ALT")};
@@ -550,6 +605,7 @@ Reader TeachingRecordFile()
     r.firstData = 2;
     r.number = At(r.lines, 3, QStringLiteral("0026"));
     r.key = At(r.lines, 2, QStringLiteral("MUE"));
+    r.older = QStringLiteral("V670");
     // The unit in the placeholder subject goes after every reading.
     r.rows = {{}, {}, {QStringLiteral("71 05a D 4 MUE")}, {QStringLiteral("71 06b M 3 ABE")}, {}};
     r.before = {QStringLiteral("71 09a M 2 ALT")};
@@ -571,7 +627,7 @@ Reader TeachingTextFile()
                QStringLiteral("05a;;4;D;MUE;28;14;0;;Plan;3.1"), QStringLiteral("06b;;3;M;ABE;26;12;0;;Plan;3.1")};
     r.firstData = 1;
     r.number = Field(r.lines, 2, 5);
-    r.key = Field(r.lines, 1, 4);
+    r.key = Field(r.lines, 1, 0);
     r.rows = {{}, {QStringLiteral("71 05A D 4 MUE")}, {QStringLiteral("71 06B M 3 ABE")}};
     r.before = {QStringLiteral("71 09a M 2 ALT")};
     r.afterNo = {QStringLiteral("71 05A D 4 MUE"), QStringLiteral("71 06B M 3 ABE"), QStringLiteral("71 09a M 2 ALT")};
@@ -590,7 +646,7 @@ Reader ExternDat()
     r.lines = SampleLines("EXTERN_kurz.DAT");
     r.firstData = 0;
     r.number = At(r.lines, 1, QStringLiteral("28"));
-    r.key = At(r.lines, 0, QStringLiteral("MUE"));
+    r.key = At(r.lines, 0, QStringLiteral("05a"));
     r.rows = {{QStringLiteral("05a D MUE")}, {QStringLiteral("05a M ABE")}, {QStringLiteral("06b E SCH")}};
     r.before = {QStringLiteral("alt  ")};
     r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n3 Zeilen stehen zur Übernahme in die Unterrichtsverteilung bereit.")};
@@ -620,7 +676,7 @@ Reader AbiturFile()
     r.lines = SampleLines("Abi.txt");
     r.firstData = 1;
     r.number = Field(r.lines, 2, 8);
-    r.key = Field(r.lines, 1, 4);
+    r.key = Field(r.lines, 1, 0);
     r.rows = {{}, {QStringLiteral("2005 W 2,4")}, {QStringLiteral("2005 M 2,3")}, {QStringLiteral("2004 W 2,0")}};
     r.before = {QStringLiteral("1999 M 3,0")};
     r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\nDavon wurden 3 Prüfungsergebnisse eingelesen.")};
@@ -680,7 +736,7 @@ Reader AddressFile()
     r.lines = SampleLines("Adressen.TXT");
     r.firstData = 1;
     r.number = Field(r.lines, 2, 1);
-    r.key = Field(r.lines, 1, 3);
+    r.key = {1, 1, 1};
     r.rows = {{}, {QStringLiteral("A 52525")}, {QStringLiteral("B 47533")}, {QStringLiteral("C 99999")}};
     r.before = {QStringLiteral("Z 40212")};
     r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n3 Adressen der Schule übernommen.")};
@@ -761,7 +817,9 @@ Reader TeacherList()
     r.firstData = 0;
     r.number = At(r.lines, 2, QStringLiteral("02.00"));
     r.key = {0, 8, 3};
-    r.rows = {{QStringLiteral("61 MUE")}, {QStringLiteral("61 SCH")}, {QStringLiteral("65 MUE")}, {QStringLiteral("68 SCH")}};
+    // The list merges into the teachers the school has; it adds none.
+    r.rows = {{}, {}, {QStringLiteral("65 MUE")}, {QStringLiteral("68 SCH")}};
+    r.untouched = {QStringLiteral("61 MUE"), QStringLiteral("61 SCH")};
     r.before = {QStringLiteral("61 MUE"), QStringLiteral("61 SCH")};
     r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 4 Zeilen gelesen: 4 übernommen, 0 abgelehnt.")};
     r.prepare = [](Cell& c) {
@@ -846,7 +904,7 @@ std::unique_ptr<Cell> ReadFile(const Reader& r, const File& file, Answer answer)
     r.prepare(*c);
     EXPECT_EQ(r.observe(*c), r.before) << "the school's rows before";
     c->path = c->t.writeFile(r.fileName, file.bytes.isEmpty() ? Cp1252Lines(file.lines) : file.bytes);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         c->t.ui.queueAnswer(answer);
     r.run(*c);
     return c;
