@@ -308,6 +308,19 @@ File GroupBroken(const Reader& r)
     return f;
 }
 
+// The head of the current version, without the record 70 that carries the
+// time model of the file's teaching lines.
+File WithoutTimeModel(const Reader& r)
+{
+    File f{{}, {}, {}};
+    for (const QString& line : r.lines)
+        if (line.startsWith(u"00"))
+            f.lines.append(u"00" + kSchool + u"160616V730");
+        else if (!line.startsWith(u"70"))
+            f.lines.append(line);
+    return f;
+}
+
 File AnotherSchool(const Reader& r)
 {
     File f{r.lines, {}, {}};
@@ -375,12 +388,16 @@ const std::vector<Break>& Breaks()
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeacherList, kDefaultData}},
         {"CR-only line ends", CrOnly, Outcome::Whole, {}, AllBut({kExternDat})},
         {"the head only", HeadOnly, Outcome::Nothing, QStringLiteral("wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt."),
-         {kOffice, kTeacherFile, kDefaultData, kTeachingText, kExternDat, kAbitur},
+         {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords, kDefaultData, kTeachingText, kExternDat,
+          kAbitur},
          {{kTeachingText, QStringLiteral("Keine UVD-Daten zum Einlesen vorhanden.")},
           {kExternDat, QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.")},
           {kDefaultData, QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.")}}},
         {"every line broken", EveryLineBroken, Outcome::Nothing, QStringLiteral(" 0 übernommen, "),
-         {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingText, kAbitur, kAddresses}},
+         {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords, kTeachingText, kAbitur, kAddresses}},
+        {"a file of the current version without its time model", WithoutTimeModel, Outcome::Nothing,
+         QStringLiteral("aber keine Satzart 70 mit dem Zeitmodell der Unterrichtsverteilung. Es wurde nichts eingelesen."),
+         {kTeachingRecords}},
         {"a line out of its type's order", OutOfOrder, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {}},
         {"a group absent", GroupAbsent, Outcome::GroupKept, {}, kGroupReaders},
         {"every line of a group broken, the further lines good", GroupBroken, Outcome::GroupKept, QStringLiteral("Zeile %2"),
