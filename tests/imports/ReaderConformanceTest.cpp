@@ -577,6 +577,9 @@ Reader TeacherRecordFile()
     r.date = At(r.lines, 3, QStringLiteral("03121970"));
     r.older = QStringLiteral("V700");
     r.dependents = {{2, {4, 5}}, {3, {6}}};
+    r.group = {2, 3};
+    r.groupBefore = {QStringLiteral("61 ALT")};
+    r.moved = 3;
     r.rows = {{}, {}, {QStringLiteral("61 MUE")}, {QStringLiteral("61 ABE")}, {QStringLiteral("62 MUE")},
               {QStringLiteral("65 MUE")}, {QStringLiteral("67 ABE")}};
     r.before = {QStringLiteral("61 ALT")};
