@@ -100,6 +100,8 @@ struct Reader {
     Spot number;           // a number field that its reader checks
     Spot key;              // a key field (a code, a class)
     Spot date;             // a date field, where the file has one
+    Spot code;             // a field of a list of codes, where the file has one
+    QString codeOutside;   // a value outside that list, as written in the field
     QString older;         // the version before, where the head names a version
     QStringList olderLines;  // the good file in that version; empty: the lines under its head
     // The lines that go with a line when it is refused (a teacher's
@@ -210,6 +212,15 @@ File KeyBlank(const Reader& r)
 {
     File f{r.lines, {}, {r.key.line}};
     f.lines[r.key.line] = Replaced(f.lines.at(r.key.line), r.key, QString());
+    return f;
+}
+
+// The code field given a value outside its list, or left empty (for a
+// ";"-delimited file, whose field has no width of its own).
+File CodeReplaced(const Reader& r, const QString& value)
+{
+    File f{r.lines, {}, {r.code.line}};
+    f.lines[r.code.line].replace(r.code.pos, r.code.width, value);
     return f;
 }
 
@@ -374,6 +385,10 @@ const std::vector<Break>& Breaks()
         {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {kDepartment, kOffice, kSurveyWindow, kTeacherFile}},
         {"a number broken in a file of the version before", OlderNumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
          {kTeachingRecords}},
+        {"a code outside its list", [](const Reader& r) { return CodeReplaced(r, r.codeOutside); }, Outcome::WithoutLine,
+         QStringLiteral("Zeile %2"), {kPupils}},
+        {"a code left empty", [](const Reader& r) { return CodeReplaced(r, QString(r.code.width, u' ')); },
+         Outcome::WithoutLine, QStringLiteral("Zeile %2"), {}},
         {"NUL in a key", [](const Reader& r) { return ByteInKey(r, '\0'); }, Outcome::Nothing,
          QStringLiteral("Es wurde nichts eingelesen."), kAllReaders},
         {"0x81 in a key", Undefined('\x81'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
@@ -728,6 +743,8 @@ Reader PupilFile()
     r.firstData = 1;
     r.number = Field(r.lines, 2, 3);
     r.key = Field(r.lines, 1, 4);
+    r.code = Field(r.lines, 2, 8);
+    r.codeOutside = QStringLiteral("\"7\"");
     r.rows = {{}, {QStringLiteral("1 5a 3")}, {QStringLiteral("2 5a 5")}, {QStringLiteral("3 10b 3")}};
     r.before = {QStringLiteral("9 alt 4")};
     r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\nDavon 2 Schüler des laufenden Schuljahres in 1 Klasse.")};
