@@ -103,6 +103,7 @@ struct Reader {
     Spot code;             // a field of a list of codes, where the file has one
     QString codeOutside;   // a value outside that list, as written in the field
     QString older;         // the version before, where the head names a version
+    int modelLine = -1;    // the head's line of the file's time model, where it has one
     QStringList olderLines;  // the good file in that version; empty: the lines under its head
     // The lines that go with a line when it is refused (a teacher's
     // further lines with the teacher).
@@ -221,6 +222,22 @@ File CodeReplaced(const Reader& r, const QString& value)
 {
     File f{r.lines, {}, {r.code.line}};
     f.lines[r.code.line].replace(r.code.pos, r.code.width, value);
+    return f;
+}
+
+// The head's line of the time model with another school's number.
+File ModelLineOfAnotherSchool(const Reader& r)
+{
+    File f{r.lines, {}, {}, r.modelLine + 1};
+    f.lines[r.modelLine].replace(2, 6, kOther);
+    return f;
+}
+
+// The head's line of the time model 5,000 characters long.
+File ModelLineTooLong(const Reader& r)
+{
+    File f{r.lines, {}, {}, r.modelLine + 1};
+    f.lines[r.modelLine] = f.lines.at(r.modelLine).leftJustified(5000, u'9');
     return f;
 }
 
@@ -417,6 +434,10 @@ const std::vector<Break>& Breaks()
         {"a group absent", GroupAbsent, Outcome::GroupKept, {}, kGroupReaders},
         {"every line of a group broken, the further lines good", GroupBroken, Outcome::GroupKept, QStringLiteral("Zeile %2"),
          kGroupReaders},
+        {"the time model's line of another school", ModelLineOfAnotherSchool, Outcome::Nothing, QStringLiteral("Zeile %2"),
+         {}},
+        {"the time model's line 5,000 characters long", ModelLineTooLong, Outcome::Nothing, QStringLiteral("Zeile %2"),
+         {}},
         {"another school", AnotherSchool, Outcome::Nothing,
          QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"), kRecordReaders,
          {{kDefaultData, QStringLiteral("In der Datei %1 wurde die Schulnummer 100099 gefunden.")}}},
@@ -591,6 +612,7 @@ Reader TeacherRecordFile()
     r.key = {2, 8, 3};
     r.date = At(r.lines, 3, QStringLiteral("03121970"));
     r.older = QStringLiteral("V700");
+    r.modelLine = 1;
     r.dependents = {{2, {4, 5}}, {3, {6}}};
     r.group = {2, 3};
     r.groupBefore = {QStringLiteral("61 ALT")};
@@ -641,6 +663,7 @@ Reader TeachingRecordFile()
     r.number = At(r.lines, 3, QStringLiteral("0026"));
     r.key = At(r.lines, 2, QStringLiteral("MUE"));
     r.older = QStringLiteral("V670");
+    r.modelLine = 1;
     // The unit in the placeholder subject goes after every reading.
     r.rows = {{}, {}, {QStringLiteral("71 05a D 4 MUE")}, {QStringLiteral("71 06b M 3 ABE")}, {}};
     r.before = {QStringLiteral("71 09a M 2 ALT")};
