@@ -1,6 +1,7 @@
 #include "imports/TeacherFileImport.h"
 
 #include "core/App.h"
+#include "core/reading/ImportFileText.h"
 #include "core/reading/LineReading.h"
 #include "core/FailureMessage.h"
 #include "core/StatusLine.h"
@@ -124,11 +125,12 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                         : bytes.value().trimmed().isEmpty() ? platform::Result<QByteArray>(bytes.value())
                                                             : transfer::reader::AsRecordFileBytes(bytes.value(), path);
     if (!asText.ok()) {
-        if (asText.error().number == 3011)
+        const bool refused = core::reading::IsRefusedFile(asText.error());
+        if (refused)
             app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
         else
             app.ui.show({asText.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        return ready(asText.error().number == 3011 ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
+        return ready(refused ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
     }
     if (!CheckImportFileHeader(kTeacherFileHeader, path))
         return ready(TeacherImportResult::EndedEarly);

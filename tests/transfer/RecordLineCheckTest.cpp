@@ -2,6 +2,7 @@
 // last record type of a teacher (68); lines of other teachers and of other
 // record types stay.
 
+#include "core/reading/ImportFileText.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/RecordLineCheck.h"
 
@@ -60,8 +61,9 @@ TEST(RecordLineCheckTest, EveryFurtherLineOfARefusedTeacherUpToTheLastRecordType
 
 // A record file is opened the one way: its bytes in code page 1252 (a
 // UTF-8 file re-encoded, its byte-order mark dropped), its lines decoded; a
-// refusal (3011) and a file that cannot be read name the file as the user
-// knows it.
+// refusal and a file that cannot be read name the file as the user knows
+// it, and a refusal is told apart from a file that could not be read or
+// found by its failure alone.
 TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
 {
     QTemporaryDir dir;
@@ -73,19 +75,20 @@ TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
         bool folder;        // a folder in the file's place
         QByteArray opened;  // the bytes in code page 1252
         QStringList lines;
-        int error;          // the refusal's number; 0 for none
+        bool refused;       // refused for its bytes
+        int error;          // the number of a failure to read; 0 for none
         QString told;       // %1 the name shown
     } cases[] = {
         {"code page 1252", QByteArray("00100002\xE4\r\n02100002\r\n"), false, QByteArray("00100002\xE4\r\n02100002\r\n"),
-         {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, 0, {}},
+         {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, false, 0, {}},
         {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF" "00100002\xC3\xA4\r\n02100002\r\n"), false,
-         QByteArray("00100002\xE4\r\n02100002\r\n"), {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, 0, {}},
-        {"a character of code 0", QByteArray("00100002\r\n02100002\0\r\n", 21), false, {}, {}, 3011,
+         QByteArray("00100002\xE4\r\n02100002\r\n"), {QStringLiteral("00100002ä"), QStringLiteral("02100002")}, false, 0, {}},
+        {"a character of code 0", QByteArray("00100002\r\n02100002\0\r\n", 21), false, {}, {}, true, 0,
          QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (Zeile 2, Satzart 02, Feld B02MERKMAL). Ein "
                         "solches Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen.")},
-        {"an empty file", QByteArray(), false, {}, {}, 3011,
+        {"an empty file", QByteArray(), false, {}, {}, true, 0,
          QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.")},
-        {"a file that cannot be read", QByteArray(), true, {}, {}, 53, QStringLiteral("Datei nicht gefunden: %1")},
+        {"a file that cannot be read", QByteArray(), true, {}, {}, false, 53, QStringLiteral("Datei nicht gefunden: %1")},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -101,7 +104,7 @@ TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
         for (const QString& name : {shown, QString()}) {
             const auto opened = OpenRecordFile(path, name);
             const QString told = name.isEmpty() ? path : name;
-            if (c.error == 0) {
+            if (!c.refused && c.error == 0) {
                 ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
                 EXPECT_EQ(opened.value().lines(), c.lines);
                 const auto bytes = ReadRecordFileBytes(path, name);
@@ -109,9 +112,10 @@ TEST(RecordLineCheckTest, ARecordFileIsOpenedInItsCodePageAndNamedAsShown)
                 EXPECT_EQ(bytes.value(), c.opened);
             } else {
                 ASSERT_FALSE(opened.ok());
-                EXPECT_EQ(opened.error().number, c.error);
-                EXPECT_EQ(opened.error().description,
-                          c.told.arg(c.error == 3011 ? QDir::toNativeSeparators(told) : told));
+                EXPECT_EQ(core::reading::IsRefusedFile(opened.error()), c.refused);
+                if (!c.refused)
+                    EXPECT_EQ(opened.error().number, c.error);
+                EXPECT_EQ(opened.error().description, c.told.arg(c.refused ? QDir::toNativeSeparators(told) : told));
             }
         }
     }

@@ -121,9 +121,9 @@ platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QStrin
 {
     switch (KindOfFileText(bytes)) {
     case FileTextKind::Empty:
-        return platform::Error{3011, EmptyFileMessage(shownFile)};
+        return platform::Error{kFileRefusedForItsBytes, EmptyFileMessage(shownFile)};
     case FileTextKind::Binary:
-        return platform::Error{3011, BinaryFileMessage(shownFile)};
+        return platform::Error{kFileRefusedForItsBytes, BinaryFileMessage(shownFile)};
     case FileTextKind::Cp1252:
         return bytes;
     case FileTextKind::Utf8:
@@ -138,7 +138,7 @@ platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QStrin
     for (qsizetype i = 0; i < text.size() && i < back.size(); ++i) {
         if (text.at(i) != back.at(i)) {
             const QString character = text.at(i).isHighSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : text.mid(i, 1);
-            return platform::Error{3011, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und "
+            return platform::Error{kFileRefusedForItsBytes, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und "
                                                         "enthält in Zeile %2 das Zeichen „%3“, das der Zeichensatz "
                                                         "Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte "
                                                         "speichern Sie die Datei im Zeichensatz ANSI. Es wurde "

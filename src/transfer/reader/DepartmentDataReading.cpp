@@ -8,6 +8,7 @@
 #include "core/housekeeping/OrphanCleanup.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/housekeeping/Relinking.h"
+#include "core/reading/ImportFileText.h"
 #include "maintenance/Backup.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/base/TextLines.h"
@@ -870,11 +871,11 @@ struct DepartmentReading {
         importSource = values.ImportSource;
         withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
         // An empty, binary or UTF-16 file and one with a character of code
-        // 0 are refused as such (3011); a UTF-8 file is read as UTF-8, never
+        // 0 are refused as such; a UTF-8 file is read as UTF-8, never
         // as code page 1252. A file that cannot be read is told by the
         // header's test.
         content = ReadRecordFileBytes(source);
-        if (!content.ok() && content.error().number == 3011) {
+        if (!content.ok() && core::reading::IsRefusedFile(content.error())) {
             core::EndBusy(app.ui);
             app.ui.show(Message{content.error().description, QStringLiteral("Achtung"), Icon::Warning});
             return finish(ReadingResult::EndedEarly);

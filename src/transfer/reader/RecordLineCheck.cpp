@@ -410,7 +410,7 @@ QString NulMessage(const QByteArray& bytes, qsizetype first, const QString& show
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
 {
     if (IsUtf16(bytes))
-        return platform::Error{3011, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. "
+        return platform::Error{core::reading::kFileRefusedForItsBytes, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. "
                                                     "Bitte speichern Sie die Datei im Zeichensatz ANSI. Es wurde "
                                                     "nichts eingelesen.")
                                          .arg(QDir::toNativeSeparators(shownFile))};
@@ -422,8 +422,8 @@ platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QS
             return c != 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A;
         });
         if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0 && !otherControl)
-            return platform::Error{3011, NulMessage(bytes, nul, shownFile)};
-        return platform::Error{3011, core::reading::BinaryFileMessage(shownFile)};
+            return platform::Error{core::reading::kFileRefusedForItsBytes, NulMessage(bytes, nul, shownFile)};
+        return platform::Error{core::reading::kFileRefusedForItsBytes, core::reading::BinaryFileMessage(shownFile)};
     }
     return core::reading::AsCp1252Bytes(bytes, shownFile);
 }

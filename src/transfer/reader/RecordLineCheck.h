@@ -73,8 +73,9 @@ platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QS
 
 // A record file read and its bytes tested (AsRecordFileBytes), named by
 // shownFile (its path when empty): code page 1252, or the failure to show,
-// which names the file. Error 3011 is a file refused for its bytes; any
-// other is a file that could not be read.
+// which names the file. A file refused for its bytes fails as
+// core::reading::IsRefusedFile tells; any other failure is a file that could
+// not be read.
 platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile = {});
 
 // A record file read, its bytes tested and its lines decoded: what
