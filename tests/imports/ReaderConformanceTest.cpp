@@ -113,6 +113,8 @@ struct Reader {
     // it the school holds before (kept while the file brings none of it).
     QList<int> group;
     QStringList groupBefore;
+    QList<int> secondGroup;  // a further group, where the file has one
+    QStringList secondGroupBefore;
     int moved = -1;        // a line that, moved to the end, stands out of its type's order
     QStringList untouched;  // the school's rows before that the reader does not read into
     bool refusesWholeFile = false;  // a broken line refuses the whole file
@@ -156,6 +158,7 @@ struct File {
     QByteArray bytes;  // empty: the lines in code page 1252 with CR LF
     QList<int> broken;  // the good file's lines whose rows a reading leaves out
     int named = 0;      // the line (1-based, in the file as written) what is said names; 0: the first broken
+    QStringList keptBefore;  // the school's rows of a group the file does not bring
     int namedLine() const { return named > 0 ? named : (broken.isEmpty() ? 0 : broken.first() + 1); }
 };
 
@@ -317,21 +320,21 @@ File OutOfOrder(const Reader& r)
     return f;
 }
 
-File GroupAbsent(const Reader& r)
+File GroupAbsent(const Reader& r, const QList<int>& group, const QStringList& before)
 {
-    File f{{}, {}, r.group};
+    File f{{}, {}, group, 0, before};
     for (int i = 0; i < r.lines.size(); ++i)
-        if (!r.group.contains(i))
+        if (!group.contains(i))
             f.lines.append(r.lines.at(i));
     return f;
 }
 
 // Every line of the group cut after its school number, the further lines
 // as written.
-File GroupBroken(const Reader& r)
+File GroupBroken(const Reader& r, const QList<int>& group, const QStringList& before)
 {
-    File f{r.lines, {}, r.group};
-    for (const int i : r.group)
+    File f{r.lines, {}, group, 0, before};
+    for (const int i : group)
         f.lines[i] = f.lines.at(i).left(8);
     return f;
 }
@@ -431,9 +434,16 @@ const std::vector<Break>& Breaks()
          QStringLiteral("aber keine Satzart 70 mit dem Zeitmodell der Unterrichtsverteilung. Es wurde nichts eingelesen."),
          {kTeachingRecords}},
         {"a line out of its type's order", OutOfOrder, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {}},
-        {"a group absent", GroupAbsent, Outcome::GroupKept, {}, kGroupReaders},
-        {"every line of a group broken, the further lines good", GroupBroken, Outcome::GroupKept, QStringLiteral("Zeile %2"),
+        {"a group absent", [](const Reader& r) { return GroupAbsent(r, r.group, r.groupBefore); }, Outcome::GroupKept, {},
          kGroupReaders},
+        {"every line of a group broken, the further lines good",
+         [](const Reader& r) { return GroupBroken(r, r.group, r.groupBefore); }, Outcome::GroupKept,
+         QStringLiteral("Zeile %2"), kGroupReaders},
+        {"a further group absent", [](const Reader& r) { return GroupAbsent(r, r.secondGroup, r.secondGroupBefore); },
+         Outcome::GroupKept, {}, {kDepartment, kOffice}},
+        {"every line of a further group broken, the others good",
+         [](const Reader& r) { return GroupBroken(r, r.secondGroup, r.secondGroupBefore); }, Outcome::GroupKept,
+         QStringLiteral("Zeile %2"), {kDepartment, kOffice}},
         {"the time model's line of another school", ModelLineOfAnotherSchool, Outcome::Nothing, QStringLiteral("Zeile %2"),
          {}},
         {"the time model's line 5,000 characters long", ModelLineTooLong, Outcome::Nothing, QStringLiteral("Zeile %2"),
@@ -491,6 +501,13 @@ QStringList SchoolRows(InstalledSchool& t)
 {
     return Texts(*t.app.db.SurveyDb, QStringLiteral("SELECT '01 ' & Trim(B01TKUR) FROM Satz01 WHERE zSNR = ?"), {kSchool})
            + Texts(*t.app.db.SurveyDb, QStringLiteral("SELECT '04 ' & B04GL FROM Satz04 WHERE zSNR = ?"), {kSchool});
+}
+
+// The school's pupils by religious education: level and count.
+QStringList Religion(InstalledSchool& t)
+{
+    return Texts(*t.app.db.SurveyDb, QStringLiteral("SELECT '42 ' & Trim(S42SL) & ' ' & S4222 FROM Satz42 WHERE zSNR = ?"),
+                 {kSchool});
 }
 
 QStringList Lessons(InstalledSchool& t)
@@ -556,6 +573,7 @@ Reader DepartmentReading()
                     {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
                      {20, QStringLiteral("2")}, {23, QStringLiteral("Gymnasium Süd")}, {228, QStringLiteral("Düsseldorf")},
                      {487, QStringLiteral("45")}, {491, QStringLiteral("1")}, {493, QStringLiteral("1")}}),
+               Line(QStringLiteral("42"), 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("0012")}}),
                Line(QStringLiteral("61"), 104,
                     {{9, QStringLiteral("ABCD")}, {kBirthDate + 1, QStringLiteral("03121970")}, {84, QStringLiteral("0028.00")}}),
                Line(QStringLiteral("61"), 104,
@@ -565,29 +583,34 @@ Reader DepartmentReading()
                      {32, QStringLiteral("0003.00")}, {39, QStringLiteral("E ")}, {41, QStringLiteral("ABCD")},
                      {45, QStringLiteral("0028")}, {49, QStringLiteral("0014")}})};
     r.firstData = 1;
-    r.number = {3, 83, 7};
-    r.key = {2, 8, 4};
-    r.date = {3, kBirthDate, 8};
+    r.number = {4, 83, 7};
+    r.key = {3, 8, 4};
+    r.date = {4, kBirthDate, 8};
     r.older = QStringLiteral("V720");
     r.olderLines = r.lines;
     r.olderLines[0].replace(14, 4, r.older);
     r.olderLines[1] = Line(QStringLiteral("01"), 500,
                            {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
                             {20, QStringLiteral("2")}, {23, QStringLiteral("Gymnasium Süd")}, {490, QStringLiteral("45")}});
-    r.rows = {{}, {}, {QStringLiteral("61 ABCD")}, {QStringLiteral("61 EFGH")}, {QStringLiteral("71 09b E 3 ABCD")}};
+    r.rows = {{}, {}, {QStringLiteral("42 05 12")}, {QStringLiteral("61 ABCD")}, {QStringLiteral("61 EFGH")},
+              {QStringLiteral("71 09b E 3 ABCD")}};
     // Outside the office the school keeps its own row.
-    r.before = {QStringLiteral("01 "), QStringLiteral("61 ALT"), QStringLiteral("71 09a M 2 ALT")};
+    r.before = {QStringLiteral("01 "), QStringLiteral("42 09 7"), QStringLiteral("61 ALT"), QStringLiteral("71 09a M 2 ALT")};
     r.untouched = {QStringLiteral("01 ")};
-    r.group = {4};
+    r.group = {5};
     r.groupBefore = {QStringLiteral("71 09a M 2 ALT")};
-    r.moved = 3;
-    r.afterNo = {QStringLiteral("01 "), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"), QStringLiteral("61 EFGH"),
-                 QStringLiteral("71 09a M 2 ALT"), QStringLiteral("71 09b E 3 ABCD")};
+    r.secondGroup = {2};
+    r.secondGroupBefore = {QStringLiteral("42 09 7")};
+    r.moved = 4;
+    r.afterNo = {QStringLiteral("01 "), QStringLiteral("42 05 12"), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"),
+                 QStringLiteral("61 EFGH"), QStringLiteral("71 09a M 2 ALT"), QStringLiteral("71 09b E 3 ABCD")};
     r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         ClearTeachers(c.t);
         c.t.survey(QStringLiteral("DELETE FROM Satz71"));
+        c.t.survey(QStringLiteral("DELETE FROM Satz42"));
+        c.t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222) VALUES (?, '09', 7)"), {kSchool});
         c.t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES (?, 'ALT')"), {kSchool});
         c.t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71FACH, U71WST, U71LEHK) "
                                   "VALUES (?, '0001', 'H', '09', 'a', 'M', 2, 'ALT')"),
@@ -597,7 +620,7 @@ Reader DepartmentReading()
         transfer::reader::RecordFileValues values;
         (void)transfer::reader::ReadDepartmentData(c.t.app, values, c.path);
     };
-    r.observe = [](Cell& c) { return Sorted(SchoolRows(c.t) + Teachers(c.t) + Lessons(c.t)); };
+    r.observe = [](Cell& c) { return Sorted(SchoolRows(c.t) + Religion(c.t) + Teachers(c.t) + Lessons(c.t)); };
     return r;
 }
 
@@ -830,10 +853,10 @@ Reader OfficeReading()
     r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"),
                     QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
                     QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!\r\n"
-                                   "Aus der Datei '%1' wurden 4 Zeilen gelesen: 4 übernommen, 0 abgelehnt.")};
+                                   "Aus der Datei '%1' wurden 5 Zeilen gelesen: 5 übernommen, 0 abgelehnt.")};
     r.untouched = {};
-    r.afterNo = {QStringLiteral("01 Gymnasium Süd"), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"), QStringLiteral("61 EFGH"),
-                 QStringLiteral("71 09a M 2 ALT"), QStringLiteral("71 09b E 3 ABCD")};
+    r.afterNo = {QStringLiteral("01 Gymnasium Süd"), QStringLiteral("42 05 12"), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"),
+                 QStringLiteral("61 EFGH"), QStringLiteral("71 09a M 2 ALT"), QStringLiteral("71 09b E 3 ABCD")};
     r.prepare = [prepare = r.prepare](Cell& c) {
         prepare(c);
         c.t.app.DepartmentMode = true;
@@ -850,13 +873,16 @@ Reader SurveyWindowReading()
     Reader r = DepartmentReading();
     r.name = kSurveyWindow;
     // The teacher window reads the teachers alone.
-    r.rows[4] = {};
+    r.rows[2] = {};
+    r.rows[5] = {};
     r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?")};
-    r.untouched = {QStringLiteral("01 "), QStringLiteral("71 09a M 2 ALT")};
-    r.group = {2, 3};
+    r.untouched = {QStringLiteral("01 "), QStringLiteral("42 09 7"), QStringLiteral("71 09a M 2 ALT")};
+    r.group = {3, 4};
     r.groupBefore = {QStringLiteral("61 ALT")};
-    r.afterNo = {QStringLiteral("01 "), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"), QStringLiteral("61 EFGH"),
-                 QStringLiteral("71 09a M 2 ALT")};
+    r.secondGroup = {};
+    r.secondGroupBefore = {};
+    r.afterNo = {QStringLiteral("01 "), QStringLiteral("42 09 7"), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"),
+                 QStringLiteral("61 EFGH"), QStringLiteral("71 09a M 2 ALT")};
     r.run = [](Cell& c) {
         ChooseFile(c);
         imports::DepartmentImportServices services;
@@ -996,7 +1022,7 @@ void CheckCell(const Break& b, const Reader& r)
         EXPECT_TRUE(said.last().contains(piece)) << shown.toStdString();
         break;
     case Outcome::GroupKept:
-        EXPECT_EQ(r.observe(*c), Sorted(r.untouched + r.groupBefore + r.fileRows(file.broken)));
+        EXPECT_EQ(r.observe(*c), Sorted(r.untouched + file.keptBefore + r.fileRows(file.broken)));
         EXPECT_TRUE(shown.contains(piece)) << shown.toStdString();
         break;
     case Outcome::WithoutLine:
