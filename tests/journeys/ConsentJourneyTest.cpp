@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -116,6 +117,116 @@ TEST(Journey, LeftTeacherRowKeepsItsOwnHours)
     }
     CloseSurveyWindow(j);
     j.forgetDialog(QStringLiteral("frmFehler"));
+    j.quit();
+}
+
+// Rows of the school as text, one line per row in the statement's order:
+// what a step may not change, compared before and after it.
+QStringList StoredRows(Journey& j, const QString& statement)
+{
+    QStringList rows;
+    auto rs = j.app().db.SurveyDb->openRecordset(statement, {j.app().school.CurrentSchoolNumber});
+    EXPECT_TRUE(rs.ok()) << statement.toStdString();
+    if (!rs.ok())
+        return rows;
+    platform::db::Recordset& r = *rs.value();
+    while (!r.eof()) {
+        QStringList fields;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            fields.append(r.value(i).toString().trimmed());
+        rows.append(fields.join(u'|'));
+        if (!r.moveNext().ok())
+            break;
+    }
+    return rows;
+}
+
+// After an edit the row is stored by the key that leaves it, and the cursor
+// goes on in the column it was in, as in the other survey windows: what is
+// typed next goes into the same field of the next teacher, never into the
+// teacher's code. The codes, every detail row and the teaching lines stay as
+// they were; only the two first names typed change.
+TEST(Journey, TypingAfterAMoveStaysInTheColumn)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.menu(BelegePath({"LID123 - Lehrerdaten"}));
+    QWidget* window = j.window(QStringLiteral("frmLID123"));
+    ASSERT_TRUE(window);
+    j.takeBoxes();
+    DataGrid& teachers = *j.grids(window).first();
+    ASSERT_EQ(ColumnTexts(teachers, QStringLiteral("L61LEHK")),
+              (QStringList{QStringLiteral("BER"), QStringLiteral("KLE"), QStringLiteral("SON")}));
+    const QString teacherRows = QStringLiteral(
+        "SELECT L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61PS, L61EUNT, L61EUVD FROM Satz61 "
+        "WHERE zSNR = ? ORDER BY L61LEHK");
+    // The teachers' detail rows and the teaching lines, by their codes.
+    const QString details[] = {
+        QStringLiteral("SELECT L62LEHK, L62LA FROM Satz62 WHERE zSNR = ? ORDER BY L62LEHK, L62LA"),
+        QStringLiteral("SELECT L64LEHK, L64LB FROM Satz64 WHERE zSNR = ? ORDER BY L64LEHK, L64LB"),
+        QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ? ORDER BY L65LEHK, L65ES"),
+        QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ? ORDER BY L67LEHK, L67WSTD"),
+        QStringLiteral("SELECT U71UENR, U71LEHK, U71FACH, U71ZSTD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
+    };
+    QList<QStringList> before;
+    for (const QString& d : details)
+        before.append(StoredRows(j, d));
+    const QStringList teachersBefore = StoredRows(j, teacherRows);
+    ASSERT_EQ(teachersBefore.size(), 3);
+    ASSERT_FALSE(before.last().isEmpty()) << "the demo school has no teaching lines";
+
+    struct Move {
+        const char* how;
+        std::function<void()> move;
+        QString next;  // the teacher the cursor goes on to
+    };
+    const Move moves[] = {
+        {"Down", [&j] { j.key(Qt::Key_Down); }, QStringLiteral("SON")},
+        {"Up", [&j] { j.key(Qt::Key_Up); }, QStringLiteral("KLE")},
+    };
+    // KLE's first name, Down, SON's; then SON's again, Up, KLE's.
+    const QString typed[][2] = {{QStringLiteral("Jonah"), QStringLiteral("Mila")},
+                                {QStringLiteral("Ada"), QStringLiteral("Lene")}};
+    const QString start[] = {QStringLiteral("KLE"), QStringLiteral("SON")};
+    QMap<QString, QString> firstNames;
+    for (int i = 0; i < 2; ++i) {
+        const Move& m = moves[i];
+        SCOPED_TRACE(m.how);
+        j.clickCell(teachers, RowWithText(teachers, QStringLiteral("L61LEHK"), start[i]), QStringLiteral("L61VNAM"));
+        j.type(typed[i][0]);
+        m.move();
+        EXPECT_TRUE(j.takeBoxes().isEmpty());
+        ASSERT_EQ(teachers.cellText(teachers.currentRow(), QStringLiteral("L61LEHK")).trimmed(), m.next);
+        EXPECT_EQ(teachers.model().column(teachers.currentColumn()).name, QStringLiteral("L61VNAM"))
+            << "the cursor left the column it was in";
+        j.type(typed[i][1]);
+        m.move();
+        EXPECT_TRUE(j.takeBoxes().isEmpty());
+        firstNames[start[i]] = typed[i][0];
+        firstNames[m.next] = typed[i][1];
+        for (const auto& [code, name] : firstNames.asKeyValueRange())
+            EXPECT_EQ(StoredValue(j, QStringLiteral("Satz61"), QStringLiteral("L61VNAM"), QStringLiteral("L61LEHK"), code)
+                          .toString()
+                          .trimmed(),
+                      name)
+                << code.toStdString();
+    }
+    EXPECT_EQ(ColumnTexts(teachers, QStringLiteral("L61LEHK")),
+              (QStringList{QStringLiteral("BER"), QStringLiteral("KLE"), QStringLiteral("SON")}));
+    // The teachers as before but for the first names typed.
+    QStringList expected = teachersBefore;
+    for (QString& row : expected) {
+        QStringList fields = row.split(u'|');
+        if (firstNames.contains(fields[0]))
+            fields[2] = firstNames.value(fields[0]);
+        row = fields.join(u'|');
+    }
+    EXPECT_EQ(StoredRows(j, teacherRows), expected);
+    for (int d = 0; d < int(std::size(details)); ++d)
+        EXPECT_EQ(StoredRows(j, details[d]), before[d]) << details[d].toStdString();
+    CloseSurveyWindow(j);
     j.quit();
 }
 

@@ -633,11 +633,19 @@ void DataGrid::clearSortMarks()
 Status DataGrid::refresh()
 {
     const int row = currentRow();
+    // The rows read again lose the view's cursor: it comes back in the
+    // column it was in, so that what is typed next goes into the field the
+    // user was working in, not into the row's first column.
+    const int column = currentColumn();
     suspendDrawing();
     const Status s = m_model->refresh();
     resumeDrawing();
-    if (s.ok() && rowCount() > 0)
-        setCurrentRow(std::clamp(row, 1, rowCount()));
+    if (s.ok() && rowCount() > 0) {
+        if (column >= 0 && column < m_model->columnCount() && !m_view->isColumnHidden(column))
+            m_view->setCurrentIndex(m_model->index(std::clamp(row, 1, rowCount()) - 1, column));
+        else
+            setCurrentRow(std::clamp(row, 1, rowCount()));
+    }
     return s;
 }
 
