@@ -306,13 +306,15 @@ Status MasterDataLoad::takeCoordinates(Recordset& row)
         const QString value = textOf(MunicipalityCoordinate(m_app, QString::fromUtf16(c.keyColumn), municipality));
         if (value.isEmpty())
             continue;
-        // The first four digits are the kilometres the checks compare.
+        // The first four digits are the kilometres the checks compare; the
+        // school's row keeps the whole coordinate, as the school data
+        // window shows it and the next check writes it.
         const QString leading = value.trimmed().left(4);
         const auto number = NumericValue(leading);
         if (!number)
             return conversionError(leading);
         *c.target = wholeNumber(*number);
-        if (Status s = store(row, QString::fromUtf16(c.rowColumn), *c.target); !s.ok())
+        if (Status s = store(row, QString::fromUtf16(c.rowColumn), value.trimmed()); !s.ok())
             return s;
     }
     return {};

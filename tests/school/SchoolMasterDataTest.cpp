@@ -348,11 +348,15 @@ TEST(SchoolMasterDataTest, CoordinatesInTheLoadAndInTheUpdate)
     t.keyTables(QStringLiteral("DELETE * FROM Gauss_Krüger WHERE GemKZ = '05051110'"));  // the sample's coordinates
     t.keyTables(QStringLiteral("INSERT INTO Gauss_Krüger (GemKZ, Hochwert, Rechtswert) VALUES ('05051110', 5678901, 2345)"));
     ASSERT_TRUE(LoadSchoolMasterData(t.app));
-    // The load keeps the first four digits, the update the whole value.
+    // The load keeps the first four digits for the checks, the update the
+    // whole value; the school's row keeps the whole coordinate either way:
+    // the load after every reading must not cut what the row holds.
     EXPECT_EQ(t.app.school.SchoolNorthing, 5678);
     EXPECT_EQ(t.app.school.SchoolEasting, 2345);
-    EXPECT_EQ(text(satz01(t, QStringLiteral("B01KoHo"))), QStringLiteral("5678"));
+    EXPECT_EQ(text(satz01(t, QStringLiteral("B01KoHo"))), QStringLiteral("5678901"));
     EXPECT_EQ(text(satz01(t, QStringLiteral("B01KoRe"))), QStringLiteral("2345"));
+    ASSERT_TRUE(LoadSchoolMasterData(t.app));
+    EXPECT_EQ(text(satz01(t, QStringLiteral("B01KoHo"))), QStringLiteral("5678901"));
 
     ASSERT_TRUE(UpdateSchoolCoordinates(t.app).ok());
     EXPECT_EQ(t.app.school.SchoolNorthing, 5678901);

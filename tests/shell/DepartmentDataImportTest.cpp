@@ -444,7 +444,7 @@ protected:
 
 // A reading that ended without storing anything has changed nothing of the
 // school: its master record stays as it was, byte for byte, also the
-// coordinates a check wrote in full (a load would cut them to four digits).
+// coordinates a check wrote in full.
 // A reading that read loads the master data again.
 TEST_F(DepartmentDataReadingEndTest, AReadingThatStoredNothingLeavesTheMasterRecord)
 {
@@ -492,8 +492,10 @@ TEST_F(DepartmentDataReadingEndTest, AReadingThatStoredNothingLeavesTheMasterRec
         const QString northingAfter =
             t.surveyValue(QStringLiteral("SELECT B01KoHo FROM Satz01 WHERE zSNR = ?"), {school()}).toString();
         if (c.read) {
-            // The load ran: the directory's coordinates, cut as a load cuts them.
-            EXPECT_EQ(northingAfter, northing.left(4));
+            // The load ran: the program holds the kilometres of the
+            // directory's coordinates, and the record keeps them whole.
+            EXPECT_EQ(t.app.school.SchoolNorthing, northing.left(4).toInt());
+            EXPECT_EQ(northingAfter, northing);
         } else {
             EXPECT_EQ(masterRecord(), before);
             // Each reading said why it ended; a dialog cancelled says nothing.
