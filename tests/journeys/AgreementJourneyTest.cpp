@@ -293,5 +293,46 @@ TEST(Journey, OverviewShowsTheTeachersHoursAtOnce)
     j.quit();
 }
 
+// The default data read with their teachers: the overview shows the
+// teachers' taught hours at once, as it did before, and each teacher's
+// stored hours are those of the teacher's lines; the school's coordinates
+// keep all their seven digits after the reading.
+TEST(Journey, DefaultDataKeepTheTaughtHoursAndTheCoordinates)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    const auto stored = [&j](const QString& field) {
+        return StoredValue(j, QStringLiteral("Satz01"), field, QStringLiteral("zSNR"), j.app().school.CurrentSchoolNumber)
+            .toString()
+            .trimmed();
+    };
+    ImportDefaultData(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen und Lehrer"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    ASSERT_FALSE(HasFatalFailure());
+    auto* overview = qobject_cast<errors::ui::frmGesamtDaten*>(j.window(QStringLiteral("frmGesamtDaten")));
+    ASSERT_TRUE(overview) << "the overview is not shown again";
+    ASSERT_TRUE(overview->total(1) && overview->totalCaption(1));
+    EXPECT_EQ(overview->totalCaption(1)->text(), QStringLiteral("Stunden Unterricht"));
+    EXPECT_EQ(overview->total(1)->text().trimmed(), QStringLiteral("67"));
+    const std::pair<QString, double> taught[] = {
+        {QStringLiteral("BER"), 25.0}, {QStringLiteral("KLE"), 16.0}, {QStringLiteral("SON"), 26.0}};
+    for (const auto& [code, hours] : taught)
+        EXPECT_DOUBLE_EQ(StoredValue(j, QStringLiteral("Satz61"), QStringLiteral("L61EUVD"), QStringLiteral("L61LEHK"), code)
+                             .toDouble(),
+                         hours)
+            << code.toStdString();
+    EXPECT_DOUBLE_EQ(j.app()
+                         .db.SurveyDb
+                         ->scalar(QStringLiteral("SELECT Sum(L61EUVD) FROM Satz61 WHERE zSNR = ?"),
+                                  {j.app().school.CurrentSchoolNumber})
+                         .value()
+                         .toDouble(),
+                     67.0);
+    EXPECT_EQ(stored(QStringLiteral("B01KoHo")), QStringLiteral("5677412"));
+    EXPECT_EQ(stored(QStringLiteral("B01KoRe")), QStringLiteral("2553218"));
+    j.quit();
+}
+
 }  // namespace agreement
 }  // namespace journeys

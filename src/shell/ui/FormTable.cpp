@@ -92,6 +92,17 @@ private:
     MenuModel& m_menu;
 };
 
+// What the readings of the office's files call above the reader: every
+// reading of default data, from whichever window it starts, computes the
+// teachers' derived hours and numbers their rows as the department reading
+// does. One set for the program's lifetime, since the commands keep its
+// address.
+const transfer::reader::ReadingServices& ReadingServicesOfTheProgram()
+{
+    static const transfer::reader::ReadingServices services = imports::ProgramReadingServices();
+    return services;
+}
+
 // A service that does nothing once the main window is being destroyed: a
 // survey window still open then goes with it and must not reach the menus
 // and the context that are already gone.
@@ -133,7 +144,7 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     };
     shell.checkSelectedBeleg = [ctx] { CheckSelectedBeleg(ctx->app, ctx->windows); };
     shell.readDefaultDataUnapplied = [ctx] {
-        transfer::defaults::DefaultDataCommand command{ctx->app, ctx->windows};
+        transfer::defaults::DefaultDataCommand command{ctx->app, ctx->windows, &ReadingServicesOfTheProgram()};
         transfer::KeyManagement(ctx->app, QStringLiteral("entschlüsseln"), &command);
     };
     shell.buildClassesFromPupils = [ctx] {
@@ -514,7 +525,8 @@ const FormRow kForms[] = {
          static NoFormWindows none;
          auto* window = qobject_cast<frmHMenue*>(main);
          transfer::DefaultDataImportServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
-                                                             : static_cast<core::FormWindows&>(none)};
+                                                             : static_cast<core::FormWindows&>(none),
+                                                      &ReadingServicesOfTheProgram()};
          return new transfer::ui::frmVorgabedaten(app, std::move(services), main);
      }},
     {u"Lieferdatei", FormPlacement::Window,
