@@ -1240,8 +1240,21 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     // about them.
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!\r\n"));
+    // The screen size an earlier delivery noted on this computer.
+    ASSERT_TRUE(j.app()
+                    .db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = '1600x1000' WHERE zSNR = ?"), {school})
+                    .ok());
     ReadArchivedDeliveryFile(j);
     ASSERT_FALSE(HasFatalFailure());
+    // The file's school row takes the place of the school's, but the size
+    // noted here stays, and the coordinates keep their seven digits.
+    const auto stored = [&](const QString& field) {
+        return StoredValue(j, QStringLiteral("Satz01"), field, QStringLiteral("zSNR"), school).toString().trimmed();
+    };
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Schule am Park (Beispieldaten)"));
+    EXPECT_EQ(stored(QStringLiteral("B01BAKVQPC")), QStringLiteral("1600x1000"));
+    EXPECT_EQ(stored(QStringLiteral("B01KoHo")), QStringLiteral("5677412"));
+    EXPECT_EQ(stored(QStringLiteral("B01KoRe")), QStringLiteral("2553218"));
     const QList<testing_support::SeenBox> boxes = j.takeBoxes();
     ASSERT_EQ(boxes.size(), 3);
     EXPECT_TRUE(boxes[2].text.endsWith(QStringLiteral("wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt.")))

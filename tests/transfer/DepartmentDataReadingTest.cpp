@@ -328,6 +328,39 @@ TEST_F(ReadingTest, ReplaceModeOfALongOldLineReplacesTheBoardingRow)
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
+// The replaced row takes the file's values, but the screen size noted on
+// this computer stays the user's; the file's, noted elsewhere, is not taken.
+TEST_F(ReadingTest, ReplaceModeKeepsTheScreenSizeOfThisComputer)
+{
+    struct Case {
+        const char* name;
+        QVariant storedSize;  // Null: none noted
+        QString fileSize;     // at 501 of the line; blank: none written
+        QString after;
+    };
+    const Case cases[] = {
+        {"noted, none in the file", QStringLiteral("1600x1000"), QStringLiteral("           "), QStringLiteral("1600x1000")},
+        {"noted, another in the file", QStringLiteral("1600x1000"), QStringLiteral("1024x768   "), QStringLiteral("1600x1000")},
+        {"blank noted, one in the file", QStringLiteral("   "), QStringLiteral("1280x800   "), QString()},
+        {"none noted, one in the file", QVariant(), QStringLiteral("1024x768   "), QString()},
+    };
+    t.survey(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = '800x600' WHERE zSNR = '100003'"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = ? WHERE zSNR = ?"), {c.storedSize, kSchool});
+        RecordFileValues v;
+        v.FileVersionCode = QStringLiteral("V730");
+        const transfer::reader::RecordFileText text({Record01V730(QStringLiteral("45"), {{501, c.fileSize}})});
+        ReaderCall call{t.app, text, v};
+        ReadSatz01(call, true);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), kSchool), 1);
+        EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Gymnasium Süd"));  // the file's row
+        EXPECT_EQ(stored(QStringLiteral("B01BAKVQPC")).trimmed(), c.after);
+        EXPECT_EQ(stored(QStringLiteral("B01BAKVQPC"), QStringLiteral("100003")), QStringLiteral("800x600"));
+    }
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
 TEST_F(ReadingTest, EarlyEndsChangeNothing)
 {
     struct Case {

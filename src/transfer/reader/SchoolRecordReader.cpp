@@ -224,10 +224,22 @@ void ReadSatz01(ReaderCall& call, bool deleteFirst)
 
     if (deleteFirst) {
         TableStore rows(app, survey, TableTarget{QStringLiteral("Satz01"), ApplyMode::Replace, {}, {}});
-        ReadRecordRun(call, QStringLiteral("01"), [&] { return rows.open(); }, [&](const QString& line) {
+        // The screen size the program noted on this computer is the user's
+        // own: the file's row, written elsewhere, replaces the rest.
+        QVariant screen;
+        const auto open = [&]() -> Status {
+            const auto kept = survey.scalar(QStringLiteral("SELECT B01BAKVQPC FROM Satz01 WHERE zSNR = ?"), {school});
+            if (!kept.ok())
+                return kept.error();
+            screen = kept.value();
+            return rows.open();
+        };
+        ReadRecordRun(call, QStringLiteral("01"), open, [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), true, variant};
             PlainRecord record = CutLine(line, layout, context);
             Normalise(record, variant);
+            if (!db::isNull(screen) && !db::toText(screen).trimmed().isEmpty())
+                record.set(QStringLiteral("B01BAKVQPC"), screen);
             PlainRecord boarding;
             boarding.schoolNumber = record.schoolNumber;
             for (const QString& column : kBoardingColumns)
