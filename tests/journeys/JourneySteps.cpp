@@ -1114,11 +1114,17 @@ void TypeAddressPupils(Journey& j, const QString& mark, int pupils, const QStrin
     ASSERT_TRUE(addresses);
     // An adult-education college counts students, in a sheet of its own.
     const bool college = j.app().school.IsAdultEducationCollege;
+    // The totals list the addresses the window shows, and no other: an
+    // address the user can neither see nor delete takes no pupils.
+    ASSERT_FALSE(j.grids(addresses).isEmpty());
+    const QStringList shown = ColumnTexts(*j.grids(addresses).first(), QStringLiteral("B02MERKMAL"));
     bool typed = false;
     j.expectDialog(college ? QStringLiteral("frmKLD323WBK_SU") : QStringLiteral("Schülergesamtzahlen"), [&](QWidget* totals) {
         const QList<DataGrid*> grids = j.grids(totals);
         ASSERT_EQ(grids.size(), 1) << "the pupil totals show no addresses";
         DataGrid& perAddress = *grids.first();
+        EXPECT_EQ(ColumnTexts(perAddress, QStringLiteral("K88ADKZ")), shown)
+            << "the totals list other addresses than the address window";
         const int row = rowOf(perAddress, QStringLiteral("K88ADKZ"), mark);
         ASSERT_GT(row, 0) << "address " << mark.toStdString() << " is not listed";
         j.clickCell(perAddress, row, QStringLiteral("K88S"));

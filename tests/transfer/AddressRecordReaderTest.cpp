@@ -134,12 +134,20 @@ TEST_F(AddressReaderTest, DefaultAddressesWithTheirYearAndControlRows)
     const QString street = QStringLiteral("An't Kreuz's");
     const QStringList file{Address(QStringLiteral("A"), street, QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("2022")),
                            Address(QStringLiteral("B"), QStringLiteral("Im Hof"), QStringLiteral("01"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2015")),
-                           Address(QStringLiteral("C"), QStringLiteral("O'Neill-Weg"), QStringLiteral("01"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2022"))};
+                           Address(QStringLiteral("C"), QStringLiteral("O'Neill-Weg"), QStringLiteral("01"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2022")),
+                           Address(QStringLiteral("D"), QStringLiteral("Am Markt"), QStringLiteral("01"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("2017")),
+                           Address(QStringLiteral("E"), QStringLiteral("Ring"), QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2022"))};
     ReaderCall call = callFor(QString(), file);
     EXPECT_EQ(ReadDefaultAddresses(call), 1);
-    EXPECT_EQ(controls(), (QStringList{QStringLiteral("A|0|0"), QStringLiteral("B|1|0"), QStringLiteral("C|0|0")}));
+    // A preset address of kind 5, 6 or 7 whose year (2017) lies before the
+    // preset's is superseded: the address window does not list it, and its
+    // control row is hidden with it. The same year, an older preset or
+    // another kind leave it shown.
+    EXPECT_EQ(controls(), (QStringList{QStringLiteral("A|0|0"), QStringLiteral("B|0|0"), QStringLiteral("C|1|0"),
+                                       QStringLiteral("D|0|0"), QStringLiteral("E|0|0")}));
     EXPECT_EQ(rows(*t.app.db.AdminDb, QStringLiteral("SELECT B02MERKMAL, B02STR, B02DAT, B02VORDAT FROM VorgabeADR WHERE zSNR = ? ORDER BY B02MERKMAL"), 4),
-              (QStringList{u"A|" + street + u"|2023|2022", QStringLiteral("B|Im Hof|2017|2015"), QStringLiteral("C|O'Neill-Weg|2017|2022")}));
+              (QStringList{u"A|" + street + u"|2023|2022", QStringLiteral("B|Im Hof|2017|2015"), QStringLiteral("C|O'Neill-Weg|2017|2022"),
+                           QStringLiteral("D|Am Markt|2017|2017"), QStringLiteral("E|Ring|2023|2022")}));
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 

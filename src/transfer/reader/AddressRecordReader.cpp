@@ -163,8 +163,10 @@ bool ReadAddresses(ReaderCall& call, bool deleteFirst)
             // control row would count no pupils.
             platform::FirstFailure control;
             if (controlRowPerAddress) {
-                const bool hidden = PresetKind(kind) && db::toNumber(row.value(QStringLiteral("B02VOR"))).value_or(0) == 1
-                                    && db::toText(row.value(QStringLiteral("B02VORDAT"))) < year;
+                // Hidden by the rule the address window lists by: an address
+                // the window does not show has no pupils to count either.
+                const bool hidden = defaults::IsHiddenDefaultAddress(row.value(QStringLiteral("B02VOR")), year,
+                                                                     db::toText(row.value(QStringLiteral("B02VORDAT"))), kind);
                 control.take(hidden ? survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88NSichtbar) "
                                                                  "VALUES (?, ?, '1')"),
                                                   {school, key})
