@@ -65,7 +65,7 @@ void WalkTheDemoYear(const DemoSchool& d)
 {
     SCOPED_TRACE(d.school.toStdString());
     Journey j;
-    StartSurveyYear(j, d.school, d.missingAnswers);
+    StartSurveyYearAsANewUser(j, d.school, d.missingAnswers);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ImportDefaultData(j, u"LV" + d.school + u".230", d.defaultData,
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});

@@ -141,6 +141,32 @@ void StartSurveyYear(Journey& j, const QString& school, bool missingAnswers)
     EnterSurvey(j, missingAnswers);
 }
 
+void StartSurveyYearAsANewUser(Journey& j, const QString& school, bool missingAnswers)
+{
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QList<testing_support::SeenBox> keys = j.takeBoxes();
+    ASSERT_EQ(keys.size(), 2) << describe(keys);
+    EXPECT_EQ(keys.first().title, QStringLiteral("Schlüsselerstellung"));
+    // The start level imports nothing yet.
+    EXPECT_EQ(j.menuItems({QStringLiteral("Datei")}), QStringList{QStringLiteral("Programm beenden")});
+    EXPECT_FALSE(j.menuOffers({QStringLiteral("Datei"), QStringLiteral("Import")}));
+    EnterSurvey(j, missingAnswers);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QList<testing_support::SeenBox> asked = j.takeBoxes();
+    if (missingAnswers) {
+        ASSERT_EQ(asked.size(), 1) << describe(asked);
+        EXPECT_EQ(asked.first().title, QStringLiteral("Fehlende Angaben im Schuldatenbildschirm"));
+        EXPECT_EQ(asked.first().pressed, QStringLiteral("Fortfahren"));
+    } else {
+        EXPECT_TRUE(asked.isEmpty()) << describe(asked);
+    }
+    EXPECT_TRUE(j.menuOffers({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Vorgabedaten")}));
+}
+
 void StartAgain(Journey& j, const QString& school, bool missingAnswers)
 {
     j.logIn(school);
@@ -1125,6 +1151,12 @@ void TypeAddressPupils(Journey& j, const QString& mark, int pupils, const QStrin
         DataGrid& perAddress = *grids.first();
         EXPECT_EQ(ColumnTexts(perAddress, QStringLiteral("K88ADKZ")), shown)
             << "the totals list other addresses than the address window";
+        // The sheet and the cell typed into, by the names the README gives.
+        EXPECT_EQ(totals->windowTitle(),
+                  college ? QStringLiteral("Gesamtzahlen der Studierenden") : QStringLiteral("Schülergesamtzahlen"));
+        const int count = perAddress.model().columnIndex(QStringLiteral("K88S"));
+        ASSERT_GE(count, 0);
+        EXPECT_EQ(perAddress.ColumnCaption(count + 1).simplified(), QStringLiteral("Schülersumme Kontrollzahlen"));
         const int row = rowOf(perAddress, QStringLiteral("K88ADKZ"), mark);
         ASSERT_GT(row, 0) << "address " << mark.toStdString() << " is not listed";
         j.clickCell(perAddress, row, QStringLiteral("K88S"));

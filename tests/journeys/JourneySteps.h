@@ -28,6 +28,12 @@ using testing_support::Journey;
 // `missingAnswers`: the school data window still lacks answers, which the
 // program asks about before the survey level (the answer goes on).
 void StartSurveyYear(Journey& j, const QString& school, bool missingAnswers = true);
+// The same first start, checked as the README tells it a new user: the key
+// question ("Schlüsselerstellung") at the login, a start level whose Datei
+// menu offers nothing but "Programm beenden", the question "Fehlende Angaben
+// im Schuldatenbildschirm" answered "Fortfahren" where answers are missing,
+// and Datei > Import > "Vorgabedaten" at the survey level.
+void StartSurveyYearAsANewUser(Journey& j, const QString& school, bool missingAnswers);
 // A later start: the key pair exists already.
 void StartAgain(Journey& j, const QString& school, bool missingAnswers = true);
 
