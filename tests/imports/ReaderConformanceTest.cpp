@@ -76,6 +76,7 @@ struct Cell {
     InstalledSchool t{kSchool};
     FakeImportWindows windows;
     QString path;
+    QStringList otherBefore;  // another school's rows before the reading
 };
 
 // The first field of each row of a statement on a database, as text.
@@ -983,12 +984,39 @@ bool Asked(const Cell& c)
                        [](const platform::ui::Message& m) { return m.buttons != platform::ui::Buttons::Ok; });
 }
 
+// The tables the readers write, with a row of another school in each that
+// no reading may touch.
+const char* const kSchoolTables[] = {"Satz01", "Satz02", "Satz42", "Satz61", "Satz62", "Satz65", "Satz67", "Satz68",
+                                     "Satz71", "Satz93"};
+
+void AddOtherSchoolRows(InstalledSchool& t)
+{
+    for (const char* table : {"Satz01", "Satz02", "Satz42", "Satz71", "Satz93"})
+        t.survey(u"INSERT INTO " + QLatin1String(table) + u" (zSNR) VALUES (?)", {kOther});
+    // A teacher with a line of each kind under it.
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (990, ?, 'AND')"), {kOther});
+    for (const char* type : {"62", "65", "67", "68"})
+        t.survey(QStringLiteral("INSERT INTO Satz%1 (zSNR, L%1Satz61ID, L%1LEHK) VALUES (?, 990, 'AND')").arg(QLatin1String(type)),
+                 {kOther});
+}
+
+// The other school's rows, as "table count".
+QStringList OtherSchoolRows(InstalledSchool& t)
+{
+    QStringList rows;
+    for (const char* table : kSchoolTables)
+        rows.append(QLatin1String(table) + u' ' + QString::number(t.surveyCount(QLatin1String(table), kOther)));
+    return rows;
+}
+
 // Reads the file through the reader, each question answered.
 std::unique_ptr<Cell> ReadFile(const Reader& r, const File& file, Answer answer)
 {
     auto c = std::make_unique<Cell>();
     r.prepare(*c);
+    AddOtherSchoolRows(c->t);
     EXPECT_EQ(r.observe(*c), r.before) << "the school's rows before";
+    c->otherBefore = OtherSchoolRows(c->t);
     c->path = c->t.writeFile(r.fileName, file.bytes.isEmpty() ? Cp1252Lines(file.lines) : file.bytes);
     for (int i = 0; i < 3; ++i)
         c->t.ui.queueAnswer(answer);
@@ -1005,6 +1033,7 @@ void CheckCell(const Break& b, const Reader& r)
     const QStringList said = Said(*c);
     const QString shown = said.join(QStringLiteral(" / "));
     const QString piece = QString(b.saidAt.value(r.name, b.said)).replace(QStringLiteral("%2"), QString::number(file.namedLine()));
+    EXPECT_EQ(OtherSchoolRows(c->t), c->otherBefore) << "another school's rows";
     Outcome outcome = b.outcome;
     if (outcome == Outcome::WithoutLine && r.refusesWholeFile)
         outcome = Outcome::Nothing;
@@ -1066,6 +1095,7 @@ TEST(ReaderConformance, AnswersAtTheQuestion)
             SCOPED_TRACE(r.name.toStdString() + " | " + a.name);
             const auto c = ReadFile(r, AsWritten(r), a.answer);
             EXPECT_TRUE(Asked(*c));
+            EXPECT_EQ(OtherSchoolRows(c->t), c->otherBefore) << "another school's rows";
             EXPECT_EQ(r.observe(*c), a.rows == FileRows ? Sorted(r.untouched + r.fileRows())
                                      : a.rows == AfterNo ? r.afterNo : r.before);
             const QStringList said = Said(*c);
