@@ -164,22 +164,10 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
     // The rejected lines of this reading, the check's first.
     transfer::reader::ProtokollLog log(app);
-    const auto logChecked = [&] {
-        // Lines an earlier reading rejected would pass for this reading's.
-        core::ShowFailureOf(app,
-                            QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
-                                           "noch Zeilen früherer Einlesungen."),
-                            log.clear());
-        for (const core::reading::RefusedLine& r : std::as_const(refused)) {
-            log.add(r.text, core::reading::RefusedLineText(r));
-            if (callersSink)
-                callersSink(r.text, core::reading::RefusedLineText(r));
-        }
-    };
     // A file of which nothing would be taken asks nothing and deletes
     // nothing: its refused lines are named and logged, and the import ends.
     if (!refused.isEmpty() && !checked.takes(types)) {
-        logChecked();
+        log.beginTellingFailures(refused, callersSink);
         core::EndBusy(app.ui);
         app.ui.show({core::reading::ClosingNotice(path, core::reading::RefusedLineCount(refused), QString(), refused),
                      QStringLiteral("Lehrerdaten"), Icon::Warning});
@@ -227,7 +215,7 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     const bool windowOpen = windows && app.forms.isLoaded(kTeacherWindow);
     ImportWindows* window = windowOpen ? windows : nullptr;
 
-    logChecked();
+    log.beginTellingFailures(refused, callersSink);
     const transfer::reader::RecordFileText& lines = checked.kept;
 
     // The readers' writes are one unit: the teachers are replaced wholly or

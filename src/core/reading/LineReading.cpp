@@ -267,6 +267,16 @@ QString ClosingNotice(const QString& shownFile, int linesRead, const QString& ta
     return text;
 }
 
+platform::Status EmptyProtokoll(platform::db::Database& admin)
+{
+    const auto any = admin.firstColumn(QStringLiteral("SELECT TOP 1 satz FROM Protokoll;"));
+    if (any.ok() && any.value().isEmpty())
+        return {};
+    if (auto emptied = admin.execute(QStringLiteral("DELETE * FROM Protokoll;")); !emptied.ok())
+        return emptied.error();
+    return {};
+}
+
 platform::Status LogRefusedLines(platform::db::Database& admin, const QList<RefusedLine>& refused, bool replace)
 {
     if (!replace && refused.isEmpty())
@@ -275,8 +285,8 @@ platform::Status LogRefusedLines(platform::db::Database& admin, const QList<Refu
     if (!transaction.started().ok())
         return transaction.started();
     if (replace)
-        if (auto emptied = admin.execute(QStringLiteral("DELETE FROM Protokoll")); !emptied.ok())
-            return emptied.error();
+        if (const platform::Status emptied = EmptyProtokoll(admin); !emptied.ok())
+            return emptied;
     QList<ProtokollRow> rows;
     rows.reserve(refused.size());
     for (const RefusedLine& r : refused)

@@ -137,6 +137,12 @@ struct ProtokollRow {
 // if any, holds the rows.
 platform::Status WriteProtokollRows(platform::db::Database& admin, const QList<ProtokollRow>& rows);
 
+// Empties Protokoll for a new reading, the one place that does. Mostly the
+// last reading rejected nothing: a look for a row costs less than the
+// DELETE, which takes the file's write lock even when it finds nothing; a
+// look that fails leaves the answer to the DELETE.
+platform::Status EmptyProtokoll(platform::db::Database& admin);
+
 // The refused lines into Protokoll (satz: the line as read, else its
 // number; Grund: the refusal's text), in one transaction; `replace` empties
 // the table first, as a record-file reading does; other readings add

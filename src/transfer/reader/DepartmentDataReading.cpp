@@ -914,23 +914,7 @@ struct DepartmentReading {
 
     // A file of which nothing is taken: its refused lines are this
     // reading's log, though no unit opens.
-    void logRefusedFile()
-    {
-        log.emplace(app);
-        core::ShowFailureOf(app,
-                            QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
-                                           "noch Zeilen früherer Einlesungen."),
-                            log->clear());
-        for (const core::reading::RefusedLine& r : checkedFile.refused) {
-            log->add(r.text, core::reading::RefusedLineText(r));
-            if (callersSink)
-                callersSink(r.text, core::reading::RefusedLineText(r));
-        }
-        if (log->failed() > 0)
-            core::ShowFailureOf(app, QStringLiteral("Die abgelehnten Zeilen konnten nicht ins Protokoll geschrieben werden."),
-                                platform::Status(platform::Error{0, log->lastError()}));
-        log.reset();
-    }
+    void logRefusedFile() { ProtokollLog(app).beginTellingFailures(checkedFile.refused, callersSink); }
 
     // The log of this reading's rejected lines and the unit of its writes,
     // inside the unit of both files: the log emptied and the lines the check
@@ -938,13 +922,8 @@ struct DepartmentReading {
     Status openUnit(const QList<core::reading::RefusedLine>& checked)
     {
         log.emplace(app);
-        if (const Status cleared = log->clear(); !cleared.ok())
-            return cleared;
-        for (const core::reading::RefusedLine& r : checked) {
-            log->add(r.text, core::reading::RefusedLineText(r));
-            if (callersSink)
-                callersSink(r.text, core::reading::RefusedLineText(r));
-        }
+        if (const Status started = log->beginWith(checked, callersSink); !started.ok())
+            return started;
         if (log->failed() > 0)
             return platform::Error{0, log->lastError()};
         // Rejected lines go to Protokoll, and on to the caller's sink, if

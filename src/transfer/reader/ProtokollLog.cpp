@@ -1,6 +1,7 @@
 #include "transfer/reader/ProtokollLog.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/reading/LineReading.h"
 #include "platform/db/Database.h"
 
@@ -10,16 +11,32 @@ platform::Status ProtokollLog::clear()
 {
     if (!m_app.db.AdminDb)
         return platform::Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
-    // Mostly the last reading rejected nothing: a look for a row costs less
-    // than the DELETE, which takes the file's write lock even when it finds
-    // nothing. A look that fails leaves the answer to the DELETE.
-    const auto any = m_app.db.AdminDb->firstColumn(QStringLiteral("SELECT TOP 1 satz FROM Protokoll;"));
-    if (any.ok() && any.value().isEmpty())
-        return {};
-    const auto done = m_app.db.AdminDb->execute(QStringLiteral("DELETE * FROM Protokoll;"));
-    if (!done.ok())
-        return done.error();
-    return {};
+    return core::reading::EmptyProtokoll(*m_app.db.AdminDb);
+}
+
+platform::Status ProtokollLog::beginWith(const QList<core::reading::RefusedLine>& checked, const RejectedLineSink& sink)
+{
+    const platform::Status cleared = clear();
+    for (const core::reading::RefusedLine& r : checked) {
+        const QString reason = core::reading::RefusedLineText(r);
+        add(r.text, reason);
+        if (sink)
+            sink(r.text, reason);
+    }
+    return cleared;
+}
+
+void ProtokollLog::beginTellingFailures(const QList<core::reading::RefusedLine>& checked, const RejectedLineSink& sink)
+{
+    const int failedBefore = m_failed;
+    // Lines an earlier reading rejected would pass for this reading's.
+    core::ShowFailureOf(m_app,
+                        QStringLiteral("Das Protokoll der abgewiesenen Zeilen konnte nicht geleert werden; es enthält "
+                                       "noch Zeilen früherer Einlesungen."),
+                        beginWith(checked, sink));
+    if (m_failed > failedBefore)
+        core::ShowFailureOf(m_app, QStringLiteral("Die abgelehnten Zeilen konnten nicht ins Protokoll geschrieben werden."),
+                            platform::Status(platform::Error{0, m_lastError}));
 }
 
 void ProtokollLog::add(const QString& line, const QString& reason)

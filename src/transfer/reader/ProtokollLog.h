@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reading/LineReading.h"
 #include "platform/base/Result.h"
 #include "transfer/reader/RecordFileValues.h"
 
@@ -17,6 +18,14 @@ public:
 
     // Empties the table for a new reading.
     platform::Status clear();
+    // Begins a reading's log: the last reading's rows go, and the lines the
+    // check of the file refused come in, each passed on to the caller's sink
+    // too. Why the table could not be emptied, if it could not; the lines
+    // are logged all the same (a failed insert is counted).
+    platform::Status beginWith(const QList<core::reading::RefusedLine>& checked, const RejectedLineSink& sink);
+    // beginWith, for a reading that logs outside a unit of its writes: both
+    // failures, the emptying's and the inserts', are told to the user.
+    void beginTellingFailures(const QList<core::reading::RefusedLine>& checked, const RejectedLineSink& sink);
     // Adds a rejected line; a failing insert is counted, never shown.
     void add(const QString& line, const QString& reason);
     // The sink a reading's values send rejected lines to.
