@@ -659,9 +659,9 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz01 WHERE zSNR = ?"), {kSchool}).toLongLong(), 1);
 }
 
-// The working copy goes however the reading ends: refused as another
-// school's file, and, for a reading killed midway, at the next reading's
-// start, whatever file that one reads.
+// The working copy goes however the reading ends, refused as another
+// school's file too (what a reading killed midway left the next start
+// clears, below).
 TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
 {
     EXPECT_EQ(read({HeaderLine(QStringLiteral("100003"), QStringLiteral("V730")), Record01V730(QStringLiteral("45"))},
@@ -669,37 +669,7 @@ TEST_F(ReadingTest, TheWorkingCopyGoesHoweverTheReadingEnds)
               ReadingResult::EndedEarly);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!")});
     EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("fremd.AB$"))));
-
-    // What a reading leaves while it runs, kept as a kill would leave it.
-    t.app.DepartmentMode = true;
-    const QString note = platform::files::joinPath(t.app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
-    const QString copy = workingCopy(QStringLiteral("unterbrochen.AB$"));
-    const auto bytesOf = [](const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    QByteArray notedWhileRunning, copyWhileRunning;
-    ReadingServices services;
-    services.LoadSchoolMasterData = [&](core::App&) {
-        notedWhileRunning = bytesOf(note);
-        copyWhileRunning = bytesOf(copy);
-        return true;
-    };
-    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
-    ASSERT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("unterbrochen.txt"), lines), services),
-              ReadingResult::Read);
-    ASSERT_FALSE(notedWhileRunning.isEmpty());
-    ASSERT_FALSE(copyWhileRunning.isEmpty());
-    EXPECT_FALSE(QFile::exists(note));
-    EXPECT_FALSE(QFile::exists(copy));
-    ASSERT_TRUE(platform::files::writeFileAtomic(copy, copyWhileRunning).ok());
-    ASSERT_TRUE(platform::files::writeFileAtomic(note, notedWhileRunning).ok());
-
-    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("weiter.txt"), lines)), ReadingResult::Read);
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_FALSE(QFile::exists(workingCopy(QStringLiteral("weiter.AB$"))));
-    EXPECT_FALSE(QFile::exists(note));
-    EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("unterbrochen.txt"))));
+    EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("fremd.txt"))));
 }
 
 // A reading puts no copy of the school's data beside the chosen file, which

@@ -470,39 +470,6 @@ bool CopyReplacing(const QString& from, const QString& to)
     return WriteScratchCopy(bytes, to);
 }
 
-// The copies a reading makes are noted in the work folder before they are
-// made: the next reading removes what a reading killed midway left, as the
-// next start clears the working folder.
-QString CopiesNotePath(const core::App& app)
-{
-    return app.paths.WorkDir.isEmpty() ? QString()
-                                       : platform::files::joinPath(app.paths.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
-}
-
-void NoteCopies(const core::App& app, const QStringList& copies)
-{
-    const QString note = CopiesNotePath(app);
-    if (note.isEmpty())
-        return;
-    // Without the note the copies still go at the reading's end; only a
-    // killed reading's would stay.
-    if (const platform::Status noted = platform::files::writeFileAtomic(note, copies.join(u'\n').toUtf8()); !noted.ok())
-        qWarning("The working copies could not be noted: %s", qPrintable(noted.error().description));
-}
-
-void RemoveNotedCopies(const core::App& app)
-{
-    const QString note = CopiesNotePath(app);
-    if (note.isEmpty() || !QFileInfo::exists(note))
-        return;
-    const auto noted = platform::files::readFile(note);
-    if (noted.ok())
-        for (const QString& copy : QString::fromUtf8(noted.value()).split(u'\n', Qt::SkipEmptyParts))
-            if (core::IsWorkingCopyFileName(copy))
-                QFile::remove(copy);
-    QFile::remove(note);
-}
-
 }  // namespace
 
 namespace {
@@ -766,7 +733,6 @@ struct DepartmentReading {
     bool copyOfContent = false;
     QString workingCopy;
     QString secondCopy;
-    bool copiesNoted = false;
     // The sink the caller gave, if any: it has every rejected line too.
     const RejectedLineSink callersSink;
     // The lines refused, by the check of the file's lines before anything
@@ -808,8 +774,6 @@ struct DepartmentReading {
             QFile::remove(workingCopy);
         if (!secondCopy.isEmpty() && !IsTheChosenFile(secondCopy, source))
             QFile::remove(secondCopy);
-        if (copiesNoted)
-            QFile::remove(CopiesNotePath(app));
         core::EndBusy(app.ui);
         for (const Message& m : std::exchange(held, {}))
             app.ui.show(m);
@@ -886,13 +850,8 @@ struct DepartmentReading {
             return finish(ReadingResult::EndedEarly);
 
         // The working copy, converted from the DOS code page where needed.
-        QStringList copies;
-        for (const QString& copy : {WorkingCopyPath(app, source, QStringLiteral(".AB$")),
-                                    WorkingCopyPath(app, source, QStringLiteral(".AB1")), core::AnsiCopyPath(app, source)})
-            if (!IsTheChosenFile(copy, source))
-                copies.append(QFileInfo(copy).absoluteFilePath());
-        NoteCopies(app, copies);
-        copiesNoted = true;
+        // It lies in the working folder: what a reading killed midway left
+        // there the next start clears.
         workingCopy = MakeWorkingCopy(app, source, content, copyOfContent);
         if (workingCopy.isEmpty()) {
             core::EndBusy(app.ui);
@@ -1145,7 +1104,6 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     const QString source = path.trimmed();
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;
-    RemoveNotedCopies(app);
 
     // The clean-up of orphaned child rows takes note of the file before anything of the
     // school is written.
