@@ -57,7 +57,7 @@ namespace {
 using namespace transfer::reader;
 using testing_support::Reader;
 
-enum class School { Primary, Gymnasium, Vocational, Waldorf };
+enum class School { Primary, Gymnasium, Vocational, Waldorf, AdultEducation };
 
 struct RoundTrip {
     const char* type;
@@ -119,6 +119,7 @@ public:
         case School::Gymnasium: asGymnasium(); break;
         case School::Vocational: asVocationalCollege(); break;
         case School::Waldorf: asWaldorfSchool(); break;
+        case School::AdultEducation: asAdultEducationCollege(); break;
         }
     }
 
@@ -268,21 +269,29 @@ const RoundTrip kRoundTrips[] = {
      {kClasses, QStringLiteral("INSERT INTO Satz83 (zSNR, K83Satz81ID, K83KLAKX, K83NAT, K83AL, K83ALW) VALUES "
                                "(?, 1, '05A', '163', 1, 0), (?, 2, '05B01', '475', 2, 1)")},
      ReadSatz83, true, "K83KLAKX", {}},
+    // Every count of the school's totals, the control numbers among them,
+    // comes back from a merged line. A gymnasium keeps no students' counts
+    // (its file carries none, so they are 0).
     {"84", School::Gymnasium, "Satz84",
      {QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW, K84BEH, K84BEHW, K84X95, K84X95W, "
                      "K84X96, K84X96W, K84X98, K84X98W, K84X99, K84X99W, K84GEMU, K84GEMUW, K84X101, K84X101W, "
                      "K84X105, K84X105W, K84X107, K84X107W, K84X108, K84X108W, K84X109, K84X109W, K84X110, "
-                     "K84X110W, K84DIV, K84OAGR) VALUES (?, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+                     "K84X110W, K84DIV, K84OAGR) VALUES (?, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 11, 12, 13, 14, 15, 16, "
                      "17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30)")},
-     ReadSatz84, false, "zSNR",
-     // A line merged into the school's totals adds only the counts from
-     // K84X99 on (but for K84GEMU and K84X101); the others the school's
-     // kind empties or sets to 0. The replacing mode cuts lines of its own
-     // layout.
-     {QStringLiteral("K84S"), QStringLiteral("K84SW"), QStringLiteral("K84AL"), QStringLiteral("K84ALW"),
-      QStringLiteral("K84BEH"), QStringLiteral("K84BEHW"), QStringLiteral("K84X95"), QStringLiteral("K84X95W"),
-      QStringLiteral("K84X96"), QStringLiteral("K84X96W"), QStringLiteral("K84X98"), QStringLiteral("K84X98W"),
-      QStringLiteral("K84GEMU"), QStringLiteral("K84GEMUW"), QStringLiteral("K84X101"), QStringLiteral("K84X101W")}},
+     ReadSatz84, false, "zSNR", {}},
+    // An adult-education college's full-time students are written as its
+    // evening classes sum them (the class rows agree with the totals), its
+    // part-time students as stored; both come back.
+    {"84", School::AdultEducation, "Satz84",
+     {QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81SGL, K81KART, K81JGT, K81OF, K81S, K81SW, "
+                     "K81AL, K81ALW, K81SORT) VALUES (1, ?, '01A', '', 'D02', '01', '01', 'V', 14, 6, 2, 1, 1), "
+                     "(2, ?, '01B', '', 'D02', '01', '01', 'T', 9, 4, 1, 0, 2)"),
+      QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW, K84BEH, K84BEHW, K84X95, K84X95W, "
+                     "K84X96, K84X96W, K84X98, K84X98W, K84X99, K84X99W, K84GEMU, K84GEMUW, K84X101, K84X101W, "
+                     "K84X105, K84X105W, K84X107, K84X107W, K84X108, K84X108W, K84X109, K84X109W, K84X110, "
+                     "K84X110W, K84DIV, K84OAGR) VALUES (?, 23, 10, 3, 1, 0, 0, 14, 6, 9, 4, 0, 0, 2, 1, 0, 0, "
+                     "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0)")},
+     ReadSatz84, false, "zSNR", {}},
     {"85", School::Vocational, "Satz85",
      {kVocationalClasses, QStringLiteral("INSERT INTO Satz85 (zSNR, K85Satz81ID, K85KLAKX, K85TK, K85XYKL, K85BET, "
                                          "K85TR) VALUES (?, 1, '0001A', 'A', 'FOS11', 3, 1), "
@@ -424,7 +433,8 @@ TEST_F(RecordRoundTripTest, FocusesAndTheImportLogComeBackWhereTheirReadersPutTh
 
 INSTANTIATE_TEST_SUITE_P(EveryRecordType, RecordRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTrip>& info) {
-                             return std::string("Record") + info.param.type;
+                             return std::string("Record") + info.param.type
+                                    + (info.param.school == School::AdultEducation ? "AtAdultEducationCollege" : "");
                          });
 
 // --- whole schools ------------------------------------------------------------

@@ -71,31 +71,32 @@ const RecordLayout& Record83()
     return layout;
 }
 
-// A merged line adds only some counts; the reader treats the others by the
-// school's kind.
+// A merged line adds its counts; the students' counts, which only an
+// adult-education college's file carries, the reader treats by the school's
+// kind.
 const RecordLayout& Record84()
 {
     static const RecordLayout layout(QStringLiteral("84"), 128, {
         {1, 2, u"", R::Constant, u"84"},
         {3, 6, u"", R::SchoolNumber},
-        UnreadCount(9, u"K84S"),
-        UnreadCount(13, u"K84SW"),
-        UnreadCount(17, u"K84AL"),
-        UnreadCount(21, u"K84ALW"),
-        UnreadCount(25, u"K84BEH"),
-        UnreadCount(29, u"K84BEHW"),
+        Count(9, u"K84S"),
+        Count(13, u"K84SW"),
+        Count(17, u"K84AL"),
+        Count(21, u"K84ALW"),
+        Count(25, u"K84BEH"),
+        Count(29, u"K84BEHW"),
         {33, 4, u"K84X95", R::Computed, u"0000"},  // evening classes of an adult-education college
         {37, 4, u"K84X95W", R::Computed, u"0000"},
         {41, 4, u"K84X96", R::Computed, u"0000"},  // not at vocational colleges
         {45, 4, u"K84X96W", R::Computed, u"0000"},
-        UnreadCount(49, u"K84X98"),
-        UnreadCount(53, u"K84X98W"),
+        Count(49, u"K84X98"),
+        Count(53, u"K84X98W"),
         Count(57, u"K84X99"),
         Count(61, u"K84X99W"),
-        UnreadCount(65, u"K84GEMU"),
-        UnreadCount(69, u"K84GEMUW"),
-        UnreadCount(73, u"K84X101"),
-        UnreadCount(77, u"K84X101W"),
+        Count(65, u"K84GEMU"),
+        Count(69, u"K84GEMUW"),
+        Count(73, u"K84X101"),
+        Count(77, u"K84X101W"),
         Count(81, u"K84X105"),
         Count(85, u"K84X105W"),
         Count(89, u"K84X107"),

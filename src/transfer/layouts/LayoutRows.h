@@ -18,10 +18,4 @@ constexpr FieldDef Count(int position, const char16_t* column, Merge merge = Mer
     return {position, 4, column, FieldRule::WholeNumber, u"0000", Cut::Val, merge};
 }
 
-// A count written as Count writes it, which the readers pass over.
-constexpr FieldDef UnreadCount(int position, const char16_t* column)
-{
-    return {position, 4, column, FieldRule::WholeNumber, u"0000"};
-}
-
 }  // namespace transfer::layouts

@@ -10,7 +10,8 @@ namespace transfer::reader {
 
 namespace {
 
-// Merge mode: the counts that are added; what lies between is not read.
+// Merge mode: the counts that are added; the students' counts between are
+// set by the school's kind (SetStudentAndUncarriedColumns).
 const ReaderLayout kRecord84 = ReaderLayoutOf(layouts::Record84());
 
 bool LongLine(const CutContext& c) { return c.lineLength > 135; }
@@ -45,44 +46,29 @@ const ReaderLayout kRecord84Replace{
     },
 };
 
-// Merge mode: the school's control numbers, which its sheet checks against
-// the sums of its classes. They are the school's own typed counts, and the
-// line carries them: they are added as the other counts are, so that a
-// school's own file read back keeps them and the departments' parts add up.
-struct ControlCount {
-    const char16_t* column;
-    int position;
-};
-constexpr ControlCount kControlCounts[] = {
-    {u"K84S", 9},     {u"K84SW", 13},    {u"K84AL", 17},   {u"K84ALW", 21},   {u"K84BEH", 25},
-    {u"K84BEHW", 29}, {u"K84X98", 49},   {u"K84X98W", 53}, {u"K84GEMU", 65},  {u"K84GEMUW", 69},
-    {u"K84X101", 73}, {u"K84X101W", 77},
-};
 // An adult-education college's full- and part-time students. Its file
 // carries the sums of its evening classes as the full-time count (the only
 // value the line has room for); other schools' files carry no such counts.
-constexpr ControlCount kStudentCounts[] = {{u"K84X95", 33}, {u"K84X95W", 37}, {u"K84X96", 41}, {u"K84X96W", 45}};
+constexpr const char16_t* kStudentCounts[] = {u"K84X95", u"K84X95W", u"K84X96", u"K84X96W"};
 
-void AddCount(PlainRecord& row, const QString& line, const ControlCount& count)
-{
-    row.set(ColumnName(count.column), static_cast<qint64>(platform::db::vbaVal(CutText(line, count.position, 4))),
-            Merge::Add);
-}
-
-// Merge mode: the control numbers, the students' counts where the school
-// keeps them (0 where they are empty elsewhere), and the columns the line
-// has no room for.
-void SetControlAndUncarriedColumns(PlainRecord& row, const QString& line, const core::SchoolContext& school)
+// Merge mode: the students' counts where the school keeps them, added where
+// the layout has them (0 where they are empty elsewhere), and the columns
+// the line has no room for. The school's control numbers, which its sheet
+// checks against the sums of its classes, are counts of the layout: added
+// as the others are, so that a school's own file read back keeps them and
+// the departments' parts add up.
+void SetStudentAndUncarriedColumns(PlainRecord& row, const QString& line, const core::SchoolContext& school)
 {
     const auto zeroWhenEmpty = [&](std::initializer_list<const char16_t*> columns) {
         for (const char16_t* c : columns)
             row.set(ColumnName(c), qint64(0), Merge::SetWhenEmpty);
     };
-    for (const ControlCount& count : kControlCounts)
-        AddCount(row, line, count);
     if (school.IsAdultEducationCollege) {
-        for (const ControlCount& count : kStudentCounts)
-            AddCount(row, line, count);
+        for (const char16_t* column : kStudentCounts) {
+            const FieldDef* field = layouts::Record84().find(column);
+            row.set(ColumnName(column),
+                    static_cast<qint64>(platform::db::vbaVal(CutText(line, field->position, field->width))), Merge::Add);
+        }
     } else {
         zeroWhenEmpty({u"K84X95", u"K84X95W", u"K84X96", u"K84X96W"});
     }
@@ -162,7 +148,7 @@ void ReadSatz84(ReaderCall& call, bool deleteFirst)
                     row.set(ColumnName(c), qint64(0));
                 sportsPosition = FieldPosition(kRecord84Replace, context, QStringLiteral("K84Version")) + 5;
             } else {
-                SetControlAndUncarriedColumns(row, line, app.school);
+                SetStudentAndUncarriedColumns(row, line, app.school);
                 row.set(QStringLiteral("K84Version"), version, Merge::NewRowOnly);
                 row.set(QStringLiteral("K84VersBuild"), QString::number(app.version.Revision), Merge::NewRowOnly);
             }
