@@ -10,6 +10,8 @@
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace transfer::reader;
@@ -120,6 +122,50 @@ TEST_F(TeachingUnitFollowLinesTest, TwoUnitsWithFollowLinesGoOutEachWholeInTheOr
                              QStringLiteral("0002|6|T|AAA|Null|003"),
                              QStringLiteral("0002|6|T|BBB|Null|004"),
                          }));
+}
+
+// Lessons one after another whose lines are of the same kinds, with running
+// numbers that cross from one lesson to the next: each lesson's lines go out
+// together, main line first, whatever the running numbers say.
+TEST_F(TeachingUnitFollowLinesTest, ConsecutiveLessonsOfTheSameLineKindsStayApart)
+{
+    struct Stored {
+        const char* unit;
+        const char* kind;
+        const char* running;
+        const char* teacher;
+        int pupils;
+    };
+    const struct {
+        const char* name;
+        std::vector<Stored> stored;
+        QStringList written;
+    } cases[] = {
+        {"two lessons of a single main line",
+         {{"0002", "1", "001", "ABC", 40}, {"0001", "1", "002", "MUE", 30}},
+         {QStringLiteral("0001|1|MUE |0030|002"), QStringLiteral("0002|1|ABC |0040|001")}},
+        {"three lessons of a single main line",
+         {{"0003", "1", "001", "XYZ", 7}, {"0002", "1", "002", "ABC", 40}, {"0001", "1", "003", "MUE", 30}},
+         {QStringLiteral("0001|1|MUE |0030|003"), QStringLiteral("0002|1|ABC |0040|002"),
+          QStringLiteral("0003|1|XYZ |0007|001")}},
+        {"two lessons of a main line and a pupil line",
+         {{"0002", "3", "002", "ABC", 22},
+          {"0002", "2", "001", "ABC", 40},
+          {"0001", "3", "004", "MUE", 12},
+          {"0001", "2", "003", "MUE", 30}},
+         {QStringLiteral("0001|2|MUE |0030|003"), QStringLiteral("0001|3|MUE |0012|004"),
+          QStringLiteral("0002|2|ABC |0040|001"), QStringLiteral("0002|3|ABC |0022|002")}},
+    };
+    const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QStringLiteral("71"));
+    ASSERT_NE(writer, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        for (const Stored& line : c.stored)
+            addLine(QString::fromLatin1(line.unit), QString::fromLatin1(line.kind), QString::fromLatin1(line.running),
+                    QString::fromLatin1(line.teacher), line.pupils);
+        EXPECT_EQ(cut(writeOne(*writer)), c.written);
+    }
 }
 
 TEST_F(TeachingUnitFollowLinesTest, TwoLessonsOfOneFileNumberWithFollowLinesEachTakeTheirOwnNumber)
