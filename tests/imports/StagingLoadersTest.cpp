@@ -317,7 +317,9 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text,
-              core::reading::ClosingNotice(file, 3, QStringLiteral("Davon 2 Schüler des laufenden Schuljahres in 1 Klasse."), {}));
+              u"Aus der Datei '" + file
+                  + QStringLiteral("' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\nDavon 2 Schüler des "
+                                   "laufenden Schuljahres in 1 Klasse."));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
 }
 

@@ -757,7 +757,8 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
             EXPECT_EQ(t.ui.lastMessage().text, textNotice(file));
             EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
         } else {
-            EXPECT_EQ(t.ui.lastMessage().text, imports::TeachingLinesReadNotice(file, c.added));
+            EXPECT_EQ(t.ui.lastMessage().text, u"Aus der Datei '" + file + u"' wurden " + QString::number(c.added)
+                                                   + u" Zeilen der Unterrichtsverteilung eingelesen.");
             EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
         }
     }

@@ -596,7 +596,8 @@ TEST_F(ImportMenuCommandsTest, AFailedBackupStopsEveryImport)
                 EXPECT_TRUE(windows.shown.isEmpty());
                 ASSERT_EQ(t.ui.messages.size(), 2);
                 EXPECT_EQ(t.ui.messages.last().title, QStringLiteral("Datenimport"));
-                EXPECT_EQ(t.ui.messages.last().text, maintenance::ImportWithoutBackupText(QStringLiteral("backup failed")));
+                EXPECT_EQ(t.ui.messages.last().text, QStringLiteral("Die Daten konnten nicht gesichert werden; der Import wird nicht "
+                                                                    "ausgeführt.\r\nGrund: backup failed"));
             }
             EXPECT_EQ(t.ui.pendingAnswers(), 0);
         }
@@ -739,10 +740,9 @@ TEST_F(ImportMenuCommandsTest, APrimarySchoolGetsClassesAndSchoolDataFromItsPupi
 
     // One notice closes the reading of the file.
     EXPECT_EQ(messageTexts(),
-              QStringList{u"Datenimport: "
-                          + core::reading::ClosingNotice(file, 2, QStringLiteral("Davon 2 Schüler des laufenden "
-                                                                                 "Schuljahres in 2 Klassen."),
-                                                         {})});
+              QStringList{u"Datenimport: Aus der Datei '" + file
+                          + QStringLiteral("' wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt.\r\n"
+                                           "Davon 2 Schüler des laufenden Schuljahres in 2 Klassen.")});
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 2);
     EXPECT_GT(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100001")), 0);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = '100001' AND I20BELEG = 'SCD012'"))
@@ -843,7 +843,7 @@ TEST_F(ImportMenuCommandsTest, EscapeAtTheTeachingLinesQuestionChangesNothingAnd
         EXPECT_TRUE(rec.steps.isEmpty()) << rec.steps.join(u", ").toStdString();
         const QStringList shown = messageTexts();
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.last(), u"Datenimport: " + maintenance::ImportCancelledText());
+        EXPECT_EQ(shown.last(), QStringLiteral("Datenimport: Der Import wurde abgebrochen. Es wurden keine Daten geändert."));
         EXPECT_EQ(shown.filter(QStringLiteral("Der Import wurde")).size(), 1) << shown.join(u'\n').toStdString();
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98SORT FROM Satz98 WHERE zSNR = ?"), {number}).toInt(), 6);
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71FACH = 'XX'"), {number})

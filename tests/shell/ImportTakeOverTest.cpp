@@ -428,7 +428,7 @@ TEST_F(ImportTakeOverTest, EscapeAtTheTeachingQuestionStopsTheTakeOverWithOneNot
     for (const auto& m : t.ui.messages)
         shown.append(m.text);
     EXPECT_EQ(shown, (QStringList{u"Sollen bereits vorhandene UVD-Daten gelöscht werden?"_s,
-                                  maintenance::ImportCancelledText()}));
+                                  u"Der Import wurde abgebrochen. Es wurden keine Daten geändert."_s}));
     EXPECT_EQ(t.surveyValue(u"SELECT Count(*) & '|' & Max(U71FACH) FROM Satz71 WHERE zSNR = ?"_s, {school()}).toString(),
               u"1|D"_s);
 }

@@ -102,7 +102,7 @@ TEST_F(BelegeMenuTest, AWindowTheProgramDoesNotHaveLeavesTheSurveyLevel)
 {
     windows.missing.append(QStringLiteral("frmMigration"));
     ASSERT_TRUE(shell::OpenSurveyWindowItem(ctx, QStringLiteral("mnuBelegWeitereMigration")));
-    EXPECT_EQ(texts(), QStringList{shell::WindowNotAvailableText()});
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Dieses Fenster gibt es in dieser Programmversion noch nicht.")});
     EXPECT_TRUE(windows.shown.isEmpty());
     EXPECT_TRUE(menu.IsVisible(QStringLiteral("mnoBelege")));
     EXPECT_TRUE(windows.IsFormLoaded(QStringLiteral("frmGesamtDaten")));

@@ -1467,7 +1467,6 @@ TEST_F(ReadingTest, ADeliveryFileThatChangesTheSchoolFormSaysSo)
         t.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'GY' WHERE zSNR = ?"), {kSchool});
         ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
         ASSERT_EQ(t.app.school.SchoolForm, QStringLiteral("GY"));
-        const QString nameBefore = t.app.school.SchoolFormName;
         t.ui.messages.clear();
         const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")),
                                Record01V730(QStringLiteral("45"), {{11, QLatin1String(c.fileForm)}})};
@@ -1483,8 +1482,10 @@ TEST_F(ReadingTest, ADeliveryFileThatChangesTheSchoolFormSaysSo)
             continue;
         }
         ASSERT_EQ(notices.size(), 1) << shownTexts().join(u'\n').toStdString();
-        EXPECT_EQ(notices[0], SchoolFormChangedText(kSchool, QStringLiteral("GY"), nameBefore, QStringLiteral("G "),
-                                                    t.app.school.SchoolFormName, t.app.LineBreak));
+        EXPECT_EQ(notices[0], u"Die Lieferdatei hat die Schulform der Schule " + kSchool
+                                  + QStringLiteral(" geändert:\r\nbisher \"GY\" (Gymnasium), jetzt \"G\" (Grundschule)."
+                                                   "\r\n\r\nBelege, Prüfungen und Lieferung richten sich ab jetzt nach "
+                                                   "der neuen Schulform."));
         EXPECT_TRUE(notices[0].contains(u"bisher \"GY\""_s)) << notices[0].toStdString();
         EXPECT_TRUE(notices[0].contains(u"jetzt \"G\""_s)) << notices[0].toStdString();
     }

@@ -84,7 +84,7 @@ TEST_F(DepartmentReadingCancelTest, ACancelBetweenTheGroupsLeavesEverythingAsItW
         EXPECT_EQ(calls, 2) << "the teaching group's derivation is the stop point";
         EXPECT_EQ(state(), before);
         ASSERT_FALSE(t.ui.messages.isEmpty());
-        EXPECT_EQ(t.ui.messages.last().text, maintenance::ImportCancelledText());
+        EXPECT_EQ(t.ui.messages.last().text, QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert."));
     }
 
     // The neighbour: without the cancel the same file is read whole.

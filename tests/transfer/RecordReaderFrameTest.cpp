@@ -501,7 +501,7 @@ TEST_F(ReaderTest, BothLogsOfRefusedLinesWriteTheSameRow)
         QString line = RecordLine(QStringLiteral("01"), testing_support::kSchool, c.lineLength - 1) + u'Z';
         const core::reading::RefusedLine refused{7, QStringLiteral("01"), QStringLiteral("B01AB1"),
                                                  QString(c.reasonLength, u'g'), line};
-        const QString reason = core::reading::RefusedLineText(refused);
+        const QString reason = u"Zeile 7, Satzart 01, Feld B01AB1: " + QString(c.reasonLength, u'g') + u'.';
         const QStringList expected{line + u'|' + reason.left(255)};
         ASSERT_EQ(expected.first().size(), c.lineLength + 1 + std::min<qsizetype>(reason.size(), 255));
 
