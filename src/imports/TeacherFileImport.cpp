@@ -132,9 +132,12 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
             app.ui.show({asText.error().description, QStringLiteral("Fehler"), Icon::Critical});
         return ready(refused ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
     }
-    if (!CheckImportFileHeader(kTeacherFileHeader, path))
+    // The file is read once: its header and school number are those of the
+    // bytes in hand, not of the file on the disk, which may have changed
+    // since.
+    if (!transfer::reader::CheckImportContentHeader(1, asText.value()))
         return ready(TeacherImportResult::EndedEarly);
-    if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {
+    if (!transfer::reader::ContentMatchesSchoolNumber(app, asText.value())) {
         app.ui.setBusyCursor(false);
         app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
                      QStringLiteral("Achtung"), Icon::Critical});
@@ -176,18 +179,16 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     // A record file's teachers replace the school's or join them; either
     // answer changes them, so the question comes once the file is checked and
     // before anything is touched, and Escape ends the import there.
-    bool deleteFirst = true;
+    // A file without a teacher's own line to take replaces none: its
+    // further lines join the school's teachers, unasked.
+    bool deleteFirst = checked.takes({QStringLiteral("61")});
     // Teachers that cannot be counted are not taken for none: that would
     // replace them without the question.
     const auto storedTeachers =
         shape.recordFile ? maintenance::SchoolRows(app, QStringLiteral("Satz61")) : platform::Result<qint64>(qint64(0));
     if (!core::ShowReadFailureOf(app, storedTeachers))
         return ready(TeacherImportResult::Failed);
-    // A file without a teacher's own line to take replaces none: its
-    // further lines join the school's teachers, unasked.
-    if (storedTeachers.value() > 0 && !checked.takes({QStringLiteral("61")}))
-        deleteFirst = false;
-    else if (storedTeachers.value() > 0) {
+    if (storedTeachers.value() > 0 && deleteFirst) {
         // What will be refused is known before the question is answered.
         if (!refused.isEmpty())
             app.ui.show({transfer::reader::RefusedBeforeQuestionsText(path, refused), QStringLiteral("Lehrerdaten"),

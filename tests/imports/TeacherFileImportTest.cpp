@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using testing_support::FakeImportWindows;
 using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
@@ -433,6 +435,56 @@ TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
                                    u"L61LNAM) und 1 weitere Zeile mit einem solchen Zeichen. Ein solches Zeichen steht in "
                                    u"keiner Importdatei. Es wurde nichts eingelesen."});
     EXPECT_EQ(teachers(), QStringList{QStringLiteral("ALT|Alt|10|-")});
+}
+
+// A file whose every teacher's own line is refused, its further lines of a
+// teacher the school has kept, replaces no teacher, with or without teachers
+// at the school: no question though Ja waits, the school's teachers and the
+// import log of their data stay, and the further line joins its teacher.
+TEST_F(TeacherFileImportTest, RefusedTeachersBesideGoodFurtherLinesReplaceNoTeacher)
+{
+    const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
+    const QString broken = TeacherLine(QStringLiteral("NEU"), QStringLiteral("00x0.00"));
+    const QString activity = QStringLiteral("65100002ALT 0002.0012 ");
+    const QString refusal = QStringLiteral("Zeile 3, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.");
+    const struct {
+        const char* name;
+        bool teacher;        // the school has its teacher ALT
+        QStringList teachers;
+        // The school's rows of record 65; none to compare where the further
+        // line has no teacher to join.
+        std::optional<QStringList> activities;
+        const char* counts;
+    } cases[] = {
+        {"a school with its teacher", true, {QStringLiteral("ALT|Alt|10|0")}, QStringList{QStringLiteral("ALT|2")},
+         "wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."},
+        {"a school without teachers", false, {}, std::nullopt, "wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Satz20", "Satz61", "Satz65"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+        if (c.teacher)
+            t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ALT', 'Alt', 10)"),
+                     {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES (?, 'LID', 'Plan')"), {kSchool});
+        t.ui.messages.clear();
+        t.ui.queueAnswer(Answer::Yes);
+        EXPECT_EQ(import(platform::text::toCp1252(start + broken + u"\r\n" + activity + u"\r\n")),
+                  imports::TeacherImportResult::Imported);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.messages[0].text.contains(QString::fromUtf8(c.counts))) << t.ui.messages[0].text.toStdString();
+        EXPECT_TRUE(t.ui.messages[0].text.contains(refusal)) << t.ui.messages[0].text.toStdString();
+        EXPECT_EQ(teachers(), c.teachers);
+        if (c.activities)
+            EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"), {kSchool}),
+                      *c.activities);
+        EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
+                           {kSchool}),
+                  QStringList{QStringLiteral("Plan")});
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+    }
 }
 
 // A teacher's line refused takes its further lines with it: none of them
