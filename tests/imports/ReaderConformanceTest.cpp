@@ -105,6 +105,11 @@ struct Reader {
     QString codeOutside;   // a value outside that list, as written in the field
     QString older;         // the version before, where the head names a version
     int modelLine = -1;    // the head's line of the file's time model, where it has one
+    // A teaching line's weekly hours, where the file has them: the field, one
+    // and a half hours as the file writes them, and the rows of the line then.
+    Spot hours;
+    QString halfHours;
+    QStringList halfHourRows;
     QStringList olderLines;  // the good file in that version; empty: the lines under its head
     // The lines that go with a line when it is refused (a teacher's
     // further lines with the teacher).
@@ -130,8 +135,8 @@ struct Reader {
 
     bool asks() const { return !afterNo.isEmpty(); }
     // The rows of the good file, the lines at `without` and those that go
-    // with them left out.
-    QStringList fileRows(const QList<int>& without = {}) const
+    // with them left out, the rows of the lines `instead` names replaced.
+    QStringList fileRows(const QList<int>& without = {}, const QHash<int, QStringList>& instead = {}) const
     {
         QList<int> gone = without;
         for (const int line : without)
@@ -139,7 +144,7 @@ struct Reader {
         QStringList out;
         for (int i = 0; i < rows.size(); ++i)
             if (!gone.contains(i))
-                out += rows.at(i);
+                out += instead.value(i, rows.at(i));
         out.sort();
         return out;
     }
@@ -160,6 +165,7 @@ struct File {
     QList<int> broken;  // the good file's lines whose rows a reading leaves out
     int named = 0;      // the line (1-based, in the file as written) what is said names; 0: the first broken
     QStringList keptBefore;  // the school's rows of a group the file does not bring
+    QHash<int, QStringList> rowsInstead;  // lines whose rows differ from the good file's
     int namedLine() const { return named > 0 ? named : (broken.isEmpty() ? 0 : broken.first() + 1); }
 };
 
@@ -242,6 +248,17 @@ File ModelLineTooLong(const Reader& r)
 {
     File f{r.lines, {}, {}, r.modelLine + 1};
     f.lines[r.modelLine] = f.lines.at(r.modelLine).leftJustified(5000, u'9');
+    return f;
+}
+
+// One and a half weekly hours in a teaching line: a school's own half
+// hours, read back as they are.
+File HalfHours(const Reader& r)
+{
+    File f{r.lines, {}, {}};
+    // As written: a ";"-delimited field may grow.
+    f.lines[r.hours.line].replace(r.hours.pos, r.hours.width, r.halfHours);
+    f.rowsInstead = {{r.hours.line, r.halfHourRows}};
     return f;
 }
 
@@ -422,6 +439,7 @@ const std::vector<Break>& Breaks()
          QStringLiteral("ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern Sie die Datei im Zeichensatz ANSI. "
                         "Es wurde nichts eingelesen."),
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeacherList, kDefaultData}},
+        {"one and a half weekly hours", HalfHours, Outcome::Whole, {}, {kTeachingText}},
         {"CR-only line ends", CrOnly, Outcome::Whole, {}, AllBut({kExternDat})},
         {"the head only", HeadOnly, Outcome::Nothing, QStringLiteral("wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt."),
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords, kDefaultData, kTeachingText, kExternDat,
@@ -600,6 +618,9 @@ Reader DepartmentReading()
     r.untouched = {QStringLiteral("01 ")};
     r.group = {5};
     r.groupBefore = {QStringLiteral("71 09a M 2 ALT")};
+    r.hours = {5, 31, 7};
+    r.halfHours = QStringLiteral("0001.50");
+    r.halfHourRows = {QStringLiteral("71 09b E 1.5 ABCD")};
     r.secondGroup = {2};
     r.secondGroupBefore = {QStringLiteral("42 09 7")};
     r.moved = 4;
@@ -687,6 +708,9 @@ Reader TeachingRecordFile()
     r.number = At(r.lines, 3, QStringLiteral("0026"));
     r.key = At(r.lines, 2, QStringLiteral("MUE"));
     r.older = QStringLiteral("V670");
+    r.hours = {2, 31, 7};
+    r.halfHours = QStringLiteral("   1.50");
+    r.halfHourRows = {QStringLiteral("71 05a D 1.5 MUE")};
     r.modelLine = 1;
     // The unit in the placeholder subject goes after every reading.
     r.rows = {{}, {}, {QStringLiteral("71 05a D 4 MUE")}, {QStringLiteral("71 06b M 3 ABE")}, {}};
@@ -710,6 +734,9 @@ Reader TeachingTextFile()
     r.firstData = 1;
     r.number = Field(r.lines, 2, 5);
     r.key = Field(r.lines, 1, 0);
+    r.hours = Field(r.lines, 1, 2);
+    r.halfHours = QStringLiteral("1,5");
+    r.halfHourRows = {QStringLiteral("71 05A D 1.5 MUE")};
     r.rows = {{}, {QStringLiteral("71 05A D 4 MUE")}, {QStringLiteral("71 06B M 3 ABE")}};
     r.before = {QStringLiteral("71 09a M 2 ALT")};
     r.afterNo = {QStringLiteral("71 05A D 4 MUE"), QStringLiteral("71 06B M 3 ABE"), QStringLiteral("71 09a M 2 ALT")};
@@ -1039,7 +1066,7 @@ void CheckCell(const Break& b, const Reader& r)
         outcome = Outcome::Nothing;
     switch (outcome) {
     case Outcome::Whole:
-        EXPECT_EQ(r.observe(*c), Sorted(r.untouched + r.fileRows()));
+        EXPECT_EQ(r.observe(*c), Sorted(r.untouched + r.fileRows({}, file.rowsInstead)));
         EXPECT_EQ(Asked(*c), r.asks()) << shown.toStdString();
         EXPECT_EQ(said, r.saidOfGood);
         break;
