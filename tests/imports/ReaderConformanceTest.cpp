@@ -111,6 +111,7 @@ struct Reader {
     QString halfHours;
     QStringList halfHourRows;
     QStringList olderLines;  // the good file in that version; empty: the lines under its head
+    QString olderQuestion;   // what is asked first of a file of that version; empty: nothing
     // The lines that go with a line when it is refused (a teacher's
     // further lines with the teacher).
     QHash<int, QList<int>> dependents;
@@ -166,6 +167,7 @@ struct File {
     int named = 0;      // the line (1-based, in the file as written) what is said names; 0: the first broken
     QStringList keptBefore;  // the school's rows of a group the file does not bring
     QHash<int, QStringList> rowsInstead;  // lines whose rows differ from the good file's
+    QStringList saidFirst;  // what is said before what a good file makes said
     int namedLine() const { return named > 0 ? named : (broken.isEmpty() ? 0 : broken.first() + 1); }
 };
 
@@ -267,6 +269,17 @@ File DateBroken(const Reader& r)
 {
     File f{r.lines, {}, {r.date.line}};
     f.lines[r.date.line] = Replaced(f.lines.at(r.date.line), r.date, QStringLiteral("31021970"));
+    return f;
+}
+
+// The good file in the version before.
+File Older(const Reader& r)
+{
+    File f{r.olderLines.isEmpty() ? r.lines : r.olderLines, {}, {}};
+    if (r.olderLines.isEmpty())
+        f.lines[0].replace(14, 4, r.older);
+    if (!r.olderQuestion.isEmpty())
+        f.saidFirst = {r.olderQuestion};
     return f;
 }
 
@@ -421,6 +434,8 @@ const std::vector<Break>& Breaks()
         {"a number broken", NumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherList})},
         {"a key left blank", KeyBlank, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherFile, kTeachingRecords})},
         {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {kDepartment, kOffice, kSurveyWindow, kTeacherFile}},
+        {"the file of the version before", Older, Outcome::Whole, {},
+         {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords}},
         {"a number broken in a file of the version before", OlderNumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
          {kTeachingRecords}},
         {"a code outside its list", [](const Reader& r) { return CodeReplaced(r, r.codeOutside); }, Outcome::WithoutLine,
@@ -610,7 +625,10 @@ Reader DepartmentReading()
     r.olderLines[0].replace(14, 4, r.older);
     r.olderLines[1] = Line(QStringLiteral("01"), 500,
                            {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
-                            {20, QStringLiteral("2")}, {23, QStringLiteral("Gymnasium Süd")}, {490, QStringLiteral("45")}});
+                            {20, QStringLiteral("2")}, {26, QStringLiteral("Gymnasium Süd")}, {490, QStringLiteral("45")}});
+    r.olderQuestion = QStringLiteral("Sie haben Abteilungsdaten ausgewählt, die mit einer veralteten KVQPC-Version erzeugt worden "
+                                     "sind. Es handelt sich vermutlich um einen alten Datenbestand.\r\n\r\nWollen Sie diese "
+                                     "Daten dennoch einlesen?");
     r.rows = {{}, {}, {QStringLiteral("42 05 12")}, {QStringLiteral("61 ABCD")}, {QStringLiteral("61 EFGH")},
               {QStringLiteral("71 09b E 3 ABCD")}};
     // Outside the office the school keeps its own row.
@@ -708,6 +726,7 @@ Reader TeachingRecordFile()
     r.number = At(r.lines, 3, QStringLiteral("0026"));
     r.key = At(r.lines, 2, QStringLiteral("MUE"));
     r.older = QStringLiteral("V670");
+    r.olderLines = SampleLines("UVD_V670.txt");
     r.hours = {2, 31, 7};
     r.halfHours = QStringLiteral("   1.50");
     r.halfHourRows = {QStringLiteral("71 05a D 1.5 MUE")};
@@ -1068,7 +1087,7 @@ void CheckCell(const Break& b, const Reader& r)
     case Outcome::Whole:
         EXPECT_EQ(r.observe(*c), Sorted(r.untouched + r.fileRows({}, file.rowsInstead)));
         EXPECT_EQ(Asked(*c), r.asks()) << shown.toStdString();
-        EXPECT_EQ(said, r.saidOfGood);
+        EXPECT_EQ(said, file.saidFirst + r.saidOfGood);
         break;
     case Outcome::Nothing:
         EXPECT_FALSE(piece.isEmpty()) << "a refused file is refused with a word";
