@@ -217,7 +217,8 @@ File NumberBroken(const Reader& r)
 {
     File f{r.lines, {}, {r.number.line}};
     const QString old = r.lines.at(r.number.line).mid(r.number.pos, r.number.width);
-    f.lines[r.number.line] = Replaced(f.lines.at(r.number.line), r.number, QString(old).replace(old.size() > 1 ? 1 : 0, 1, u'x'));
+    const QString broken = QString(old).replace(old.size() > 1 ? 1 : 0, 1, u'x');
+    f.lines[r.number.line] = Replaced(f.lines.at(r.number.line), r.number, broken);
     return f;
 }
 
@@ -432,8 +433,10 @@ const std::vector<Break>& Breaks()
     static const std::vector<Break> breaks = {
         {"the file as written", AsWritten, Outcome::Whole, {}, kAllReaders},
         {"a number broken", NumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherList})},
-        {"a key left blank", KeyBlank, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherFile, kTeachingRecords})},
-        {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {kDepartment, kOffice, kSurveyWindow, kTeacherFile}},
+        {"a key left blank", KeyBlank, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
+         AllBut({kTeacherFile, kTeachingRecords})},
+        {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
+         {kDepartment, kOffice, kSurveyWindow, kTeacherFile}},
         {"the file of the version before", Older, Outcome::Whole, {},
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords}},
         {"a number broken in a file of the version before", OlderNumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
@@ -644,7 +647,8 @@ Reader DepartmentReading()
     r.moved = 4;
     r.afterNo = {QStringLiteral("01 "), QStringLiteral("42 05 12"), QStringLiteral("61 ABCD"), QStringLiteral("61 ALT"),
                  QStringLiteral("61 EFGH"), QStringLiteral("71 09a M 2 ALT"), QStringLiteral("71 09b E 3 ABCD")};
-    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"), QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?")};
+    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"),
+                    QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         ClearTeachers(c.t);
@@ -685,7 +689,8 @@ Reader TeacherRecordFile()
     r.before = {QStringLiteral("61 ALT")};
     r.afterNo = {QStringLiteral("61 ABE"), QStringLiteral("61 ALT"), QStringLiteral("61 MUE"), QStringLiteral("62 MUE"),
                  QStringLiteral("65 MUE"), QStringLiteral("67 ABE")};
-    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"), QStringLiteral("Aus der Datei '%1' wurden 5 Zeilen gelesen: 5 übernommen, 0 abgelehnt.")};
+    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"),
+                    QStringLiteral("Aus der Datei '%1' wurden 5 Zeilen gelesen: 5 übernommen, 0 abgelehnt.")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         ClearTeachers(c.t);
@@ -735,7 +740,8 @@ Reader TeachingRecordFile()
     r.rows = {{}, {}, {QStringLiteral("71 05a D 4 MUE")}, {QStringLiteral("71 06b M 3 ABE")}, {}};
     r.before = {QStringLiteral("71 09a M 2 ALT")};
     r.afterNo = {QStringLiteral("71 05a D 4 MUE"), QStringLiteral("71 06b M 3 ABE"), QStringLiteral("71 09a M 2 ALT")};
-    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"), QStringLiteral("Aus der Datei '%1' wurden 2 Zeilen der Unterrichtsverteilung eingelesen.")};
+    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+                    QStringLiteral("Aus der Datei '%1' wurden 2 Zeilen der Unterrichtsverteilung eingelesen.")};
     r.prepare = WithALesson;
     r.run = ReadTeachingFile;
     r.observe = [](Cell& c) { return Lessons(c.t); };
@@ -759,7 +765,9 @@ Reader TeachingTextFile()
     r.rows = {{}, {QStringLiteral("71 05A D 4 MUE")}, {QStringLiteral("71 06B M 3 ABE")}};
     r.before = {QStringLiteral("71 09a M 2 ALT")};
     r.afterNo = {QStringLiteral("71 05A D 4 MUE"), QStringLiteral("71 06B M 3 ABE"), QStringLiteral("71 09a M 2 ALT")};
-    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"), QStringLiteral("Aus der Datei '%1' wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt.\r\n2 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen.")};
+    r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"),
+                    QStringLiteral("Aus der Datei '%1' wurden 2 Zeilen gelesen: 2 übernommen, 0 abgelehnt.\r\n"
+                                   "2 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen.")};
     r.prepare = WithALesson;
     r.run = ReadTeachingFile;
     r.observe = [](Cell& c) { return Lessons(c.t); };
@@ -777,7 +785,8 @@ Reader ExternDat()
     r.key = At(r.lines, 0, QStringLiteral("05a"));
     r.rows = {{QStringLiteral("05a D MUE")}, {QStringLiteral("05a M ABE")}, {QStringLiteral("06b E SCH")}};
     r.before = {QStringLiteral("alt  ")};
-    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n3 Zeilen stehen zur Übernahme in die Unterrichtsverteilung bereit.")};
+    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n"
+                                   "3 Zeilen stehen zur Übernahme in die Unterrichtsverteilung bereit.")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         c.t.admin(QStringLiteral("DELETE FROM UVD"));
@@ -789,7 +798,8 @@ Reader ExternDat()
         (void)imports::ImportExternDat(c.t.app, 0);
     };
     r.observe = [](Cell& c) {
-        QStringList rows = Texts(*c.t.app.db.AdminDb, QStringLiteral("SELECT Trim(Klasse) & ' ' & Trim(Fach) & ' ' & Trim(Lehrer) FROM UVD"));
+        QStringList rows = Texts(*c.t.app.db.AdminDb,
+                                 QStringLiteral("SELECT Trim(Klasse) & ' ' & Trim(Fach) & ' ' & Trim(Lehrer) FROM UVD"));
         rows.sort();
         return rows;
     };
@@ -807,7 +817,8 @@ Reader AbiturFile()
     r.key = Field(r.lines, 1, 0);
     r.rows = {{}, {QStringLiteral("2005 W 2,4")}, {QStringLiteral("2005 M 2,3")}, {QStringLiteral("2004 W 2,0")}};
     r.before = {QStringLiteral("1999 M 3,0")};
-    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\nDavon wurden 3 Prüfungsergebnisse eingelesen.")};
+    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n"
+                                   "Davon wurden 3 Prüfungsergebnisse eingelesen.")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         c.t.survey(QStringLiteral("DELETE FROM Satz93"));
@@ -840,7 +851,8 @@ Reader PupilFile()
     r.codeOutside = QStringLiteral("\"7\"");
     r.rows = {{}, {QStringLiteral("1 5a 3")}, {QStringLiteral("2 5a 5")}, {QStringLiteral("3 10b 3")}};
     r.before = {QStringLiteral("9 alt 4")};
-    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\nDavon 2 Schüler des laufenden Schuljahres in 1 Klasse.")};
+    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n"
+                                   "Davon 2 Schüler des laufenden Schuljahres in 1 Klasse.")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         c.t.admin(QStringLiteral("DELETE FROM SIM"));
@@ -851,7 +863,8 @@ Reader PupilFile()
         (void)imports::ImportPupilFile(c.t.app, false);
     };
     r.observe = [](Cell& c) {
-        QStringList rows = Texts(*c.t.app.db.AdminDb, QStringLiteral("SELECT LfdNr & ' ' & Klasse & ' ' & Geschlecht FROM SIM"));
+        QStringList rows =
+            Texts(*c.t.app.db.AdminDb, QStringLiteral("SELECT LfdNr & ' ' & Klasse & ' ' & Geschlecht FROM SIM"));
         rows.sort();
         return rows;
     };
@@ -869,7 +882,8 @@ Reader AddressFile()
     r.key = {1, 1, 1};
     r.rows = {{}, {QStringLiteral("A 52525")}, {QStringLiteral("B 47533")}, {QStringLiteral("C 99999")}};
     r.before = {QStringLiteral("Z 40212")};
-    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n3 Adressen der Schule übernommen.")};
+    r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n"
+                                   "3 Adressen der Schule übernommen.")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         c.t.survey(QStringLiteral("DELETE FROM Satz02"));
