@@ -127,16 +127,20 @@ void checkBlanks(const QWidget* w, const QString& text, QList<FitProblem>& out)
 }
 
 // A label that a layout places is given the room its text needs: a word
-// broken over two lines by hand ("Aus-" / "länder", "Ausländer/" /
-// "-innen") squeezes it into a narrow column as on a sheet of fixed places.
+// broken by hand ("Aus-" / "länder", "Ausländer/" / "-innen"), over two
+// lines or at a blank where a sheet of fixed places once broke it
+// ("Förderschwer- punkt", "Teilnehmer/ -innen"), squeezes it into a narrow
+// column, or shows it torn where the layout gives it room. A hyphen before
+// a conjunction stands for a word left out ("Telefon- bzw. Fax-Nummer").
 void checkBrokenWords(const QLabel* label, const QString& text, QList<FitProblem>& out)
 {
     const QWidget* parent = label->parentWidget();
     if (!parent || !parent->layout() || parent->layout()->indexOf(const_cast<QLabel*>(label)) < 0)
         return;
-    static const QRegularExpression broken(QStringLiteral("(\\p{L}-|/)[ \\t]*\\n\\s*(\\p{Ll}|-)"));
+    static const QRegularExpression broken(QStringLiteral(
+        "(\\p{L}-|/)([ \\t]*\\n\\s*|[ \\t]+)(?!(und|oder|bzw|sowie|bis)\\b)(\\p{Ll}|-)"));
     if (broken.match(text).hasMatch())
-        out.append({nameOf(label), text, QStringLiteral("a word broken over two lines by hand in a laid-out window")});
+        out.append({nameOf(label), text, QStringLiteral("a word broken by hand in a laid-out window")});
 }
 
 void checkLabel(const QLabel* label, QList<FitProblem>& out)

@@ -79,14 +79,14 @@ const QString kGeneralColumns =
 // The lines 91, 93 and 94 that most sheets share.
 QVector<TotalsSheetLine> commonLines(const QString& intensiveLabel)
 {
-    return {line(u"91", QStringLiteral("Schüler/ -innen insgesamt"), u"K84S", 0, 1),
-            line(u"93", QStringLiteral("Ausländer/ -innen"), u"K84AL", 4, 5),
+    return {line(u"91", QStringLiteral("Schüler/-innen insgesamt"), u"K84S", 0, 1),
+            line(u"93", QStringLiteral("Ausländer/-innen"), u"K84AL", 4, 5),
             line(u"94", intensiveLabel, u"K84BEH", 6, 7)};
 }
 
 TotalsSheetLine supportFocusLine()
 {
-    return line(u"100", QStringLiteral("Schüler/ -innen mit Förderschwer- punkt"), u"K84GEMU", 16, 17);
+    return line(u"100", QStringLiteral("Schüler/-innen mit Förderschwerpunkt"), u"K84GEMU", 16, 17);
 }
 
 QStringList nulls(std::initializer_list<const char16_t*> columns)
@@ -119,7 +119,7 @@ TotalsSheet general(const core::SchoolContext& school)
     t.caption = QStringLiteral("Schülergesamtzahlen");
     t.lines = commonLines(s(kIntensiveSupportLabel));
     t.lines << supportFocusLine()
-            << hiddenLine(u"102", u"Teilnehmer/ -innen am BUS-Projekt", u"K84BUS", u"K84BUSW")
+            << hiddenLine(u"102", u"Teilnehmer/-innen am BUS-Projekt", u"K84BUS", u"K84BUSW")
             << hiddenLine(u"103", u"Integrative Lerngruppen", u"K84INTL", u"K84INTW");
     t.columns = kGeneralColumns;
     t.nullColumns = nulls({u"K84S", u"K84SW", u"K84AL", u"K84ALW", u"K84BEH", u"K84BEHW", u"K84GEMU", u"K84GEMUW"});
@@ -139,7 +139,7 @@ TotalsSheet specialNeeds()
     t.form = QStringLiteral("frmKLD323S_SU");
     t.caption = QStringLiteral("Schülergesamtzahlen");
     t.lines = commonLines(u"\n\n" + s(kIntensiveSupportLabel));
-    t.lines << hiddenLine(u"102", u"Teilnehmer/ -innen am BUS-Projekt", u"K84BUS", u"K84BUSW");
+    t.lines << hiddenLine(u"102", u"Teilnehmer/-innen am BUS-Projekt", u"K84BUS", u"K84BUSW");
     t.columns = columnsOf({u"K84S", u"K84SW", u"K84AS", u"K84ASW", u"K84AL", u"K84ALW", u"K84BEH", u"K84BEHW",
                            u"K84GTS", u"K84GTSW"});
     t.nullColumns = nulls({u"K84S", u"K84SW", u"K84AL", u"K84ALW", u"K84BEH", u"K84BEHW"});
@@ -211,13 +211,13 @@ TotalsSheet vocational()
     t.caption = QStringLiteral("Schülergesamtzahlen");
     const QString expected = QStringLiteral("weitere zu\nerwartende\nSchülerzahl");
     const QString actual = QStringLiteral("tatsächliche\nSchülerzahl");
-    t.lines = {line(u"91", threeEmpty + u"Schüler/ -innen insges.", u"K84S", 0, 1),
+    t.lines = {line(u"91", threeEmpty + u"Schüler/-innen insges.", u"K84S", 0, 1),
                line(u"93", threeEmpty + u"Aus-\nländer/\n-innen", u"K84AL", 4, 5),
                line(u"94", u'\n' + s(kIntensiveSupportLabel), u"K84BEH", 6, 7),
                heading(QStringLiteral("Teilzeitberufsschule\nSGL=A01-A04,A13")),
-               line(u"98", threeEmpty + u"Ausländer/ -innen", u"K84X98", 14, 15),
+               line(u"98", threeEmpty + u"Ausländer/-innen", u"K84X98", 14, 15),
                heading(QStringLiteral("Vollzeitberufsschule\n    SGL=A12")),
-               line(u"101", threeEmpty + u"Ausländer/ -innen", u"K84X101", 26, 27),
+               line(u"101", threeEmpty + u"Ausländer/-innen", u"K84X101", 26, 27),
                heading(QStringLiteral("Berufsschule SGL=A12"), 32, 33),
                line(u"105", actual, u"K84X105"),
                line(u"107", expected, u"K84X107"),

@@ -289,8 +289,8 @@ void frmSCD012::placeControls()
         right->addWidget(m_confirmation);
     if (m_layout.hasPreviousYearBoxes) {
         const QString title = m_layout.variant == LeaverVariant::A
-                                  ? QStringLiteral("Von der Schule gemeldete Schüler- zahlen aus der KLD des Vorjahres**")
-                                  : QStringLiteral("Von der Schule gemeldete Schüler- zahlen aus der KLD des Vorjahres");
+                                  ? QStringLiteral("Von der Schule gemeldete Schülerzahlen aus der KLD des Vorjahres**")
+                                  : QStringLiteral("Von der Schule gemeldete Schülerzahlen aus der KLD des Vorjahres");
         right->addWidget(boxRow(title, QStringLiteral("93"), m_previous));
     }
     auto* remarkFrame = new QGroupBox(wb ? QStringLiteral("Bemerkungen") : QStringLiteral("Bemerkungen:"), this);

@@ -69,7 +69,7 @@ SupportGroupTexts GeneralTexts(bool waldorf)
     t.rowCaptions = {QStringLiteral("Deutschförderklasse**: (eigene Lerngruppe)"),
                      QStringLiteral("Deutschfördergruppe***"), QStringLiteral("Summe:")};
     t.heading = QStringLiteral(
-        "Deutschförderklassen und Deutschfördergruppen für neu zugewanderte Schüler/ -innen gemäß KEVRA 13-63 Nr.3* ");
+        "Deutschförderklassen und Deutschfördergruppen für neu zugewanderte Schüler/-innen gemäß KEVRA 13-63 Nr.3* ");
     t.notesCaption = QStringLiteral("    Hinweise");
     QVector<std::pair<int, QString>> pieces = CommonFirstPieces();
     if (waldorf) {
@@ -117,7 +117,7 @@ SupportGroupTexts VocationalTexts()
         QStringLiteral("Summe:"),
     };
     t.heading = QStringLiteral(
-        "Deutschförderklassen und Deutschfördergruppen für neu zugewanderte Schüler/ -innen gemäß KEVRA 13-63 Nr.3  1) ");
+        "Deutschförderklassen und Deutschfördergruppen für neu zugewanderte Schüler/-innen gemäß KEVRA 13-63 Nr.3  1) ");
     t.footnotes = BuildFootnotes({
         {0, QStringLiteral("  1)   Deutschfördermaßnahmen für nicht neu zugewanderte Schüler/-innen dürfen in diesem")},
         {15, QStringLiteral("Beleg nicht angegeben werden. Auch Einzelintegrationsmaßnahmen sind hier nicht zu")},
