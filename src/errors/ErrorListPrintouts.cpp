@@ -50,7 +50,7 @@ constexpr ErrorListMember kMembers[] = {
     {123, 14, u"Regionale Herkunft", u"AusbildungsortePL", Position::Id, Detail::Empty},
     {125, 19, u"Zuwanderungsgeschichte", u"ZuwanderungPL", Position::Id, Detail::Empty},
     {126, 17, u"Internatsplätze", u"InternatPL", Position::Id, Detail::Empty},
-    {129, 24, u"Teilnehmer/ -innen an Deutschfördergruppen", u"FördergruppenPL", Position::Id, Detail::Empty},
+    {129, 24, u"Teilnehmer/-innen an Deutschfördergruppen", u"FördergruppenPL", Position::Id, Detail::Empty},
     {130, 25, u"Wahlpflichtunterricht Ihrer Schule", u"WahlpflichtPL"},
     {124, 18, u"Sprachstandsfeststellung", u"SprachstandsfeststellungPL", Position::Id, Detail::Empty},
 };
@@ -123,8 +123,11 @@ platform::Status printErrorList(PrintContext& c, Database& findings, const Error
     const bool withDescription = state.ErrorListWithDescription;
 
     if (withDescription) {
-        r.ListTableFormat = m.beleg == kLeaversBeleg ? QStringLiteral("<1200|<1000|<6000|<450|<1500~")
-                                                     : QStringLiteral("<1000|<1000|<6000|<450|<1500~");
+        // The position column holds a whole form's position
+        // ("UVD-Gesamtfehler", "SCD012-Gesamtfehler") on one line; the
+        // description gives up the room.
+        r.ListTableFormat = m.beleg == kLeaversBeleg ? QStringLiteral("<1850|<1000|<5350|<450|<1500~")
+                                                     : QStringLiteral("<1600|<1000|<5400|<450|<1500~");
         r.ListTableHeader = QStringLiteral("Fehler-|F.-|Fehlerbeschreibung|F.-|Detail-~position|code||art|tabelle~");
     } else {
         r.ListTableFormat = QStringLiteral("<3000|<3000|2000~");

@@ -85,7 +85,7 @@ constexpr ErrorListTitle kErrorListTitles[] = {
     {125, u"  Prüfung der Zuwanderungsgeschichte"},
     {126, u"  Prüfung der Internatsplätze"},
     {128, u"  Prüfung der Teilstandortadressen"},
-    {129, u"  Prüfung der Teilnehmer/ -innen an Deutschförderkursen"},
+    {129, u"  Prüfung der Teilnehmer/-innen an Deutschförderkursen"},
     {130, u"  Prüfung der Angebote an Wahlpflichtunterricht"},
 };
 

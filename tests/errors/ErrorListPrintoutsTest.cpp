@@ -2,7 +2,9 @@
 
 #include "core/App.h"
 #include "errors/PrintPreview.h"
+#include "platform/report/Page.h"
 #include "platform/report/ReportEvent.h"
+#include "platform/report/TextMetrics.h"
 #include "plausi/PlausiState.h"
 #include "support/FakePrintEnvironment.h"
 #include "support/InstalledSchool.h"
@@ -91,7 +93,7 @@ protected:
     Recorder recorder;
 };
 
-const QString kWith = QStringLiteral("<1000|<1000|<6000|<450|<1500");
+const QString kWith = QStringLiteral("<1600|<1000|<5400|<450|<1500");
 const QString kWithout = QStringLiteral("<3000|<3000|2000");
 
 TEST_F(ErrorListPrintoutsTest, OneFormListHoldsHardThenMustThenHintsByRecordAndCode)
@@ -171,6 +173,50 @@ TEST_F(ErrorListPrintoutsTest, TeachingPositionsAndSchoolDataSheetsAndLanguageLe
     EXPECT_EQ(rows[4], kWith + u" : B|SP2|Sprachstand hart|H|");
 }
 
+// A position names a whole form's findings by a word of its own
+// ("UVD-Gesamtfehler"): its column holds the word on one line, never broken
+// inside it, in the list of each form and with or without the descriptions.
+TEST_F(ErrorListPrintoutsTest, WholeFormPositionsStandUnbrokenInTheirColumn)
+{
+    struct Case {
+        int beleg;
+        int list;
+        const char* position;
+        const char* code;
+    };
+    const Case cases[] = {
+        {6, 113, "LID-Gesamtfehler", "BW"},
+        {7, 114, "UVD-Gesamtfehler", "UC"},
+        {8, 115, "KLD-Gesamtfehler", "CA1"},
+        {11, 112, "SCD012-Gesamtfehler", "AF"},
+    };
+    platform::report::TextMetrics metrics;
+    for (const bool described : {true, false}) {
+        plausi::State(t.app).ErrorListWithDescription = described;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.position) + (described ? " with descriptions" : " without"));
+            t.admin(QStringLiteral("DELETE FROM PlausiTabelle"));
+            f(c.beleg, QString::fromLatin1(c.position), QString::fromLatin1(c.code), QStringLiteral("1"), QStringLiteral("x"));
+            print(c.list);
+            int seen = 0;
+            for (const ReportEvent& e : recorder.events()) {
+                if (e.kind != ReportEventKind::Table)
+                    continue;
+                ASSERT_FALSE(e.table.columns.isEmpty());
+                const int room = e.table.columns.first().width;
+                for (const QStringList& row : e.table.rows.mid(e.table.headingRows)) {
+                    if (row.value(0) != QLatin1String(c.position))
+                        continue;
+                    ++seen;
+                    const qreal needed = metrics.width(row.value(0), e.font) + 2 * platform::report::PageGeometry::kCellPaddingX;
+                    EXPECT_LE(needed, room) << "the position needs " << needed << " twips, its column has " << room;
+                }
+            }
+            EXPECT_EQ(seen, 1) << "the position is not printed";
+        }
+    }
+}
+
 TEST_F(ErrorListPrintoutsTest, LeaversPositionsDropTheSpecialNeedsFlag)
 {
     struct Case {
@@ -190,8 +236,8 @@ TEST_F(ErrorListPrintoutsTest, LeaversPositionsDropTheSpecialNeedsFlag)
     f(11, QStringLiteral("05 LE -1"), QStringLiteral("AF"), QStringLiteral("1"), QStringLiteral("info"));
     const QStringList rows = print(112);
     ASSERT_EQ(rows.size(), 6);
-    EXPECT_EQ(rows[1].left(29), QStringLiteral("<1200|<1000|<6000|<450|<1500 "));
-    EXPECT_EQ(rows[3], QStringLiteral("<1200|<1000|<6000|<450|<1500 : 05 LE  SBH|AF|Abgangsart unzulässig|H|info"));
+    EXPECT_EQ(rows[1].left(29), QStringLiteral("<1850|<1000|<5350|<450|<1500 "));
+    EXPECT_EQ(rows[3], QStringLiteral("<1850|<1000|<5350|<450|<1500 : 05 LE  SBH|AF|Abgangsart unzulässig|H|info"));
 }
 
 TEST_F(ErrorListPrintoutsTest, VocationalLeaverRemarksAreLookedUpByTheKeyWithBoundValues)
@@ -236,7 +282,7 @@ TEST_F(ErrorListPrintoutsTest, VocationalLeaverRemarksAreLookedUpByTheKeyWithBou
             QStringLiteral("2"), QStringLiteral("info"));
     const QStringList rows = print(112);
     ASSERT_EQ(rows.size(), 8);
-    const QString fmt = QStringLiteral("<1200|<1000|<6000|<450|<1500 : ");
+    const QString fmt = QStringLiteral("<1850|<1000|<5350|<450|<1500 : ");
     EXPECT_EQ(rows[3], fmt + u"A01 12345 01    SBH|AF|Abgangsart unzulässig|H|info AF");
     EXPECT_EQ(rows[4], fmt + u"A'1 12345 02   |DA3|Abschluss prüfen|M|");  // no such row
     EXPECT_EQ(rows[5], fmt + u"A01 12345 01    SBH|DA3|Abschluss prüfen|M|Ausnahme genehmigt");
