@@ -554,9 +554,20 @@ TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
                         "übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Feld PLZ: „4o21x“ ist keine "
                         "Zahl.")},
         {"empty", QByteArray(), {}},
-        {"binary", header + QByteArray("\"A\";\"1\0\0\"\r\n", 10),
+        {"binary", header + QByteArray("\"A\";\"1\x01\0\"\r\n", 10),
          QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "
                         "stehen. Es wurde nichts eingelesen.")},
+        {"a character of code 0", header + QByteArray("\"A\";\"1\0\0\"\r\n", 10),
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (Zeile 2). Ein solches Zeichen steht in "
+                        "keiner Importdatei. Es wurde nichts eingelesen.")},
+        {"a byte 1252 does not define", header + "\"G\";\"40210\";\"K\x8Fln\";\"Weg\";\"1\";\"0\"\r\n",
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 143 (Zeile 2). Ein solches Zeichen kennt der "
+                        "Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; es stünde als Steuerzeichen in den "
+                        "Daten. Es wurde nichts eingelesen.")},
+        {"UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(header).utf16()),
+                                                       header.size() * 2),
+         QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern Sie die Datei "
+                        "im Zeichensatz ANSI. Es wurde nichts eingelesen.")},
         {"UTF-8 beyond 1252", header + QStringLiteral("\"A\";\"52525\";\"Łódź\";\"Weg\";\"1\";\"0\"\r\n").toUtf8(),
          QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen „Ł“, "
                         "das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
@@ -591,6 +602,21 @@ TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
         EXPECT_EQ(columnValues(*t.app.db.SurveyDb, QStringLiteral("SELECT B02RS FROM Satz02 WHERE zSNR = '100001'")),
                   V({"05111000"}));
     }
+
+    // A 1252 file with a line in UTF-8 (added by another program): that
+    // line is read as UTF-8 and finds its municipality key, the 1252 line
+    // beside it is read as 1252.
+    t.ui.messages.clear();
+    t.ui.queueFile(t.writeFile(
+        QStringLiteral("export/Adressen.TXT"),
+        header + platform::text::toCp1252(QStringLiteral("\"A\";\"52525\";\"Heinsberg\";\"Hauptstraße\";\"1\";\"0\"\r\n"))
+            + QStringLiteral("\"G\";\"40210\";\"Düsseldorf\";\"Straße\";\"1\";\"0\"\r\n").toUtf8()));
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(sites(), (QVariantList{QStringLiteral("A|52525|Heinsberg|Hauptstraße"),
+                                     QStringLiteral("G|40210|Düsseldorf|Straße")}));
+    EXPECT_EQ(columnValues(*t.app.db.SurveyDb,
+                           QStringLiteral("SELECT B02RS FROM Satz02 WHERE zSNR = '100001' AND B02MERKMAL = 'G'")),
+              V({"05111000"}));
 }
 
 TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)

@@ -344,6 +344,21 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
          nul.arg(QStringLiteral("Zeile 3, Satzart 61, Feld L61LNAM")), {}},
         {"a teacher list with a byte of code 0", QByteArray("LS100002MUE 20.00\r\nLS100002SCH 1\0.00\r\n", 38),
          nul.arg(QStringLiteral("Zeile 2, Satzart LS")), {}},
+        {"a record file with a byte 1252 does not define", platform::text::toCp1252(recordFile).replace("ller", "l\x90" "er"),
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 144 (Zeile 3, Satzart 61, Feld L61LNAM). Ein "
+                        "solches Zeichen kennt der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; es stünde "
+                        "als Steuerzeichen in den Daten. Es wurde nichts eingelesen."),
+         {}},
+        {"a teacher list with a byte 1252 does not define", QByteArray("LS100002MUE 20.00\r\nLS100002S\x81H 15.00\r\n"),
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 129 (Zeile 2, Satzart LS). Ein solches Zeichen "
+                        "kennt der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; es stünde als Steuerzeichen "
+                        "in den Daten. Es wurde nichts eingelesen."),
+         {}},
+        {"a record file in 1252 behind a UTF-8 byte-order mark", bom + platform::text::toCp1252(recordFile),
+         QStringLiteral("Die Datei '%1' beginnt mit der Kennung des Zeichensatzes UTF-8, enthält aber in Zeile 3 das Byte "
+                        "mit dem Code 252 („ü“ im Zeichensatz ANSI), das in UTF-8 so nicht stehen kann. Bitte speichern "
+                        "Sie die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen."),
+         {}},
         {"a program file", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10), binary, {}},
         {"a teacher list in UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(list.utf16()), list.size() * 2),
          utf16, {}},

@@ -1028,6 +1028,14 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
     const QString binary = QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner "
                                           "Importdatei stehen. Es wurde nichts eingelesen.");
     const QString empty = QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.");
+    const QString utf16Text = QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte "
+                                             "speichern Sie die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.");
+    // %2 the code, %3 its place.
+    const QString undefined = QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code %2 (%3). Ein solches Zeichen "
+                                             "kennt der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; es "
+                                             "stünde als Steuerzeichen in den Daten. Es wurde nichts eingelesen.");
+    const QString nul = QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (%2). Ein solches Zeichen steht "
+                                       "in keiner Importdatei. Es wurde nichts eingelesen.");
     const struct {
         const char* name;
         Reader reader;
@@ -1036,19 +1044,29 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
         QString read;     // what was read: the lessons (UVD) or the staged classes (Extern.dat)
         const char* named = "";  // a line the closing notice names
     } cases[] = {
-        {"UVD.TXT with a NUL in a line", UvdText, uvdHeader + QByteArray("05a;4;D;M\0E;20;10\r\n", 20), binary, {}},
-        {"UVD.TXT in UTF-16", UvdText, utf16(QString::fromLatin1(uvdHeader) + u"05a;4;D;MUE;20;10\r\n"), binary, {}},
+        {"UVD.TXT with a NUL in a line", UvdText, uvdHeader + QByteArray("05a;4;D;M\0E;20;10\r\n", 19),
+         nul.arg(QStringLiteral("%1"), QStringLiteral("Zeile 2")), {}},
+        {"UVD.TXT with a byte 1252 does not define", UvdText, uvdHeader + "05a;4;D;M\x81" "E;20;10\r\n",
+         undefined.arg(QStringLiteral("%1"), QStringLiteral("129"), QStringLiteral("Zeile 2")), {}},
+        {"UVD.TXT in UTF-16", UvdText, utf16(QString::fromLatin1(uvdHeader) + u"05a;4;D;MUE;20;10\r\n"), utf16Text, {}},
         {"UVD.TXT of random bytes", UvdText, QByteArray("\x01\x02\x03\xFE\xFF\x10", 6), binary, {}},
         {"UVD.TXT in UTF-8 with its mark", UvdText,
          "\xEF\xBB\xBF" + uvdHeader + QStringLiteral("05a;4;D;MÜL;20;10\r\n").toUtf8(), {},
          QStringLiteral("0001 H 05A D 4 MÜL")},
-        {"Extern.dat with a NUL in a line", ExternDat, QByteArray("5a  GK 4D   M\0E 2814123A\r\n", 26), binary, {}},
-        {"Extern.dat in UTF-16", ExternDat, utf16(QStringLiteral("5a  GK 4D   MUE 2814123A\r\n")), binary, {}},
+        {"Extern.dat with a NUL in a line", ExternDat, QByteArray("5a  GK 4D   M\0E 2814123A\r\n", 26),
+         nul.arg(QStringLiteral("%1"), QStringLiteral("Zeile 1")), {}},
+        {"Extern.dat with a byte 1252 does not define in its last line", ExternDat,
+         "5a  GK 4D   MUE 2814123A\r\n6b  GK 4D   ABE 2814123A\r\n7c  GK 4D   M\x9D" "E 2814123A\r\n",
+         undefined.arg(QStringLiteral("%1"), QStringLiteral("157"), QStringLiteral("Zeile 3")), {}},
+        {"Extern.dat in UTF-16", ExternDat, utf16(QStringLiteral("5a  GK 4D   MUE 2814123A\r\n")), utf16Text, {}},
         {"Extern.dat empty", ExternDat, QByteArray(), empty, {}},
         {"Extern.dat of blanks and breaks", ExternDat, " \r\n\r\n ", empty, {}},
         {"Extern.dat in UTF-8 with its mark", ExternDat, "\xEF\xBB\xBF" + QStringLiteral("5ä  GK 4D   MÜL 2814123A\r\n").toUtf8(),
          {}, QStringLiteral("5ä")},
-        {"a record file in UTF-16", UvdRecord, utf16(QString::fromLatin1(record)), binary, {}},
+        {"a record file in UTF-16", UvdRecord, utf16(QString::fromLatin1(record)), utf16Text, {}},
+        {"a record file with a byte 1252 does not define in a teacher's code", UvdRecord,
+         QByteArray(record).replace("M ABE", "M A\x8D" "E"),
+         undefined.arg(QStringLiteral("%1"), QStringLiteral("141"), QStringLiteral("Zeile 4, Satzart 71, Feld U71LEHK")), {}},
         // A NUL in a teacher's code: the file is refused whole, the NUL named
         // by its place.
         {"a record file with a NUL in a line", UvdRecord, QByteArray(record).replace("M ABE", QByteArray("M A\0E", 5)),

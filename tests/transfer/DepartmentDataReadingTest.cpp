@@ -840,6 +840,19 @@ TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
     QByteArray oneNulBytes = plain.toLatin1();
     oneNulBytes[oneNulBytes.indexOf("61100002GUT") + 4] = '\0';  // inside the school number
     const QString oneNul = t.writeFile(QStringLiteral("nul1.txt"), oneNulBytes);
+    // Code 0 in the record type: named as standing there, not shown
+    // inside the message.
+    QByteArray typeNulBytes = plain.toLatin1();
+    typeNulBytes[typeNulBytes.indexOf("61100002GUT") + 1] = '\0';
+    const QString typeNul = t.writeFile(QStringLiteral("nul2.txt"), typeNulBytes);
+    // A byte 1252 does not define in the teacher's code (L61LEHK, from 9).
+    QByteArray undefinedBytes = plain.toLatin1();
+    undefinedBytes[undefinedBytes.indexOf("61100002GUT") + 9] = '\x8F';
+    const QString undefined = t.writeFile(QStringLiteral("undefiniert.txt"), undefinedBytes);
+    // A 1252 file behind a UTF-8 byte-order mark: the first "ü" of its
+    // record 01 ("Gymnasium Süd") is named as the byte it is, in its line.
+    const QByteArray markBytes = "\xEF\xBB\xBF" + plain.toLatin1();
+    const QString mark = t.writeFile(QStringLiteral("kennung.txt"), markBytes);
     const struct {
         QString path;
         QString message;
@@ -854,6 +867,14 @@ TEST_F(ReadingTest, BrokenLinesAreRefusedAndNamed)
                   u"wurde nichts eingelesen."},
         {oneNul, u"Die Datei '" + oneNul + u"' enthält ein Zeichen mit dem Code 0 (Zeile 3, Satzart 61, Feld Schulnummer). "
                  u"Ein solches Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen."},
+        {typeNul, u"Die Datei '" + typeNul + u"' enthält ein Zeichen mit dem Code 0 (Zeile 3, Feld Satzart). Ein solches "
+                  u"Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen."},
+        {undefined, u"Die Datei '" + undefined + u"' enthält ein Zeichen mit dem Code 143 (Zeile 3, Satzart 61, Feld "
+                    u"L61LEHK). Ein solches Zeichen kennt der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; "
+                    u"es stünde als Steuerzeichen in den Daten. Es wurde nichts eingelesen."},
+        {mark, u"Die Datei '" + mark + u"' beginnt mit der Kennung des Zeichensatzes UTF-8, enthält aber in Zeile 2 das "
+               u"Byte mit dem Code 252 („ü“ im Zeichensatz ANSI), das in UTF-8 so nicht stehen kann. Bitte speichern Sie "
+               u"die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen."},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path.toStdString());

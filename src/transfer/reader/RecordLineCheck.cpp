@@ -339,93 +339,35 @@ QList<RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QStr
 
 namespace {
 
-// Where a byte stands: its line (from 1), the line's record type and the
-// field of that type's layout at its place ("" outside every field).
-struct BytePlace {
-    int line = 1;
-    QString recordType;
-    QString field;
-};
-
-BytePlace PlaceOf(const QByteArray& bytes, qsizetype at)
+// The record type and field of a byte of a record file's line: the record
+// type (characters 1-2) shown only when it is plain text, so that a byte
+// inside it is named as standing in the record type, not shown inside the
+// message; the school number (characters 3-8); else the field of the
+// type's layout at the byte's place.
+void NameRecordBytePlace(QByteArrayView line, int column, core::reading::BytePlace& place)
 {
-    BytePlace place;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < at; ++i)
-        if (bytes[i] == '\n') {
-            ++place.line;
-            lineStart = i + 1;
-        }
-    place.recordType = QString::fromLatin1(bytes.mid(lineStart, 2)).trimmed();
-    const int column = static_cast<int>(at - lineStart) + 1;
-    if (column >= 3 && column <= 8)
+    if (column <= 2) {
+        place.field = QStringLiteral("Satzart");
+        return;
+    }
+    const QByteArrayView type = line.first(std::min<qsizetype>(2, line.size()));
+    if (type.size() == 2 && std::all_of(type.begin(), type.end(), [](char c) { return c > 0x20 && c < 0x7F; }))
+        place.recordType = QString::fromLatin1(type);
+    if (column <= 8)
         place.field = QStringLiteral("Schulnummer");
-    else if (const RecordLayout* layout = place.recordType.size() == 2 ? layouts::Find(place.recordType) : nullptr)
+    else if (const RecordLayout* layout = place.recordType.isEmpty() ? nullptr : layouts::Find(place.recordType))
         for (const FieldDef& f : layout->fields())
             if (column >= f.position && column < f.position + f.width && *f.source) {
                 place.field = QString::fromUtf16(f.source);
                 break;
             }
-    return place;
-}
-
-// A file in UTF-16 (a byte-order mark of either order) is no record file of
-// any version; it is named as such, not as a file of control characters.
-bool IsUtf16(const QByteArray& bytes)
-{
-    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-}
-
-// The refusal of a file holding characters of code 0: the first, by its
-// line, record type and field, and how many lines more hold one. Such a
-// character would be stored inside a text and written again by the next
-// export.
-QString NulMessage(const QByteArray& bytes, qsizetype first, const QString& shownFile)
-{
-    const BytePlace place = PlaceOf(bytes, first);
-    QString where = QStringLiteral("Zeile %1").arg(place.line);
-    if (!place.recordType.isEmpty())
-        where += u", Satzart " + place.recordType;
-    if (!place.field.isEmpty())
-        where += u", Feld " + place.field;
-    // The further lines with such a character.
-    QSet<int> lines;
-    int line = 1;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n')
-            ++line;
-        else if (bytes[i] == '\0')
-            lines.insert(line);
-    }
-    const qsizetype more = lines.size() - 1;
-    return QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (%2)%3. Ein solches Zeichen steht in "
-                          "keiner Importdatei. Es wurde nichts eingelesen.")
-        .arg(QDir::toNativeSeparators(shownFile), where,
-             more > 0 ? QStringLiteral(" und %1 weitere Zeile%2 mit einem solchen Zeichen").arg(more).arg(more == 1 ? QString() : QStringLiteral("n"))
-                      : QString());
 }
 
 }  // namespace
 
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
 {
-    if (IsUtf16(bytes))
-        return platform::Error{core::reading::kFileRefusedForItsBytes, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. "
-                                                    "Bitte speichern Sie die Datei im Zeichensatz ANSI. Es wurde "
-                                                    "nichts eingelesen.")
-                                         .arg(QDir::toNativeSeparators(shownFile))};
-    if (core::reading::KindOfFileText(bytes) == core::reading::FileTextKind::Binary) {
-        // A file whose only control characters are of code 0 is named by
-        // the first of them; any other is no text file at all.
-        const bool otherControl = std::any_of(bytes.cbegin(), bytes.cend(), [](char ch) {
-            const auto c = static_cast<unsigned char>(ch);
-            return c != 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A;
-        });
-        if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0 && !otherControl)
-            return platform::Error{core::reading::kFileRefusedForItsBytes, NulMessage(bytes, nul, shownFile)};
-        return platform::Error{core::reading::kFileRefusedForItsBytes, core::reading::BinaryFileMessage(shownFile)};
-    }
-    return core::reading::AsCp1252Bytes(bytes, shownFile);
+    return core::reading::AsCp1252Bytes(bytes, shownFile, NameRecordBytePlace);
 }
 
 platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile)

@@ -64,11 +64,12 @@ QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& t
                                                          const ReaderLayout& reader, const RecordFileValues& file,
                                                          const core::App& app);
 
-// A record file's bytes as code page 1252: an empty file refused, a UTF-8
-// one re-encoded or refused (core::reading::AsCp1252Bytes). Refused too, by
-// a message naming the file: a UTF-16 file, a binary file, and a file with a
-// character of code 0 (named by its line, record type and field), which a
-// reader would store inside a text and the next export write again.
+// A record file's bytes as code page 1252, through the step every import
+// shares (core::reading::AsCp1252Bytes): an empty, binary or UTF-16 file
+// refused, a UTF-8 one re-encoded or refused; a character of code 0 or a
+// byte 1252 does not define, which a reader would store inside a text and
+// the next export write again, refused and named by its line, record type
+// and field.
 platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile);
 
 // A record file read and its bytes tested (AsRecordFileBytes), named by

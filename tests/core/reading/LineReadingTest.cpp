@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace core::reading;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -252,8 +253,8 @@ TEST(LineReadingTest, AFileIsTakenAs1252ReadFromUtf8OrRefusedWhenEmptyOrBinary)
     };
     const Case refusals[] = {
         {QByteArray(), QStringLiteral("Die Datei 'SIM.TXT' ist leer. Es wurde nichts eingelesen.")},
-        {QByteArray("ab\0cd", 5), QStringLiteral("Die Datei 'SIM.TXT' ist keine Textdatei: sie enthält Steuerzeichen, "
-                                                 "die in keiner Importdatei stehen. Es wurde nichts eingelesen.")},
+        {QByteArray("ab\x01\0cd", 6), QStringLiteral("Die Datei 'SIM.TXT' ist keine Textdatei: sie enthält Steuerzeichen, "
+                                                      "die in keiner Importdatei stehen. Es wurde nichts eingelesen.")},
         {QStringLiteral("Status\r\n2;Łódź\r\n").toUtf8(),
          QStringLiteral("Die Datei 'SIM.TXT' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile 2 das Zeichen "
                         "„Ł“, das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern "
@@ -264,6 +265,147 @@ TEST(LineReadingTest, AFileIsTakenAs1252ReadFromUtf8OrRefusedWhenEmptyOrBinary)
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error().description, c.message);
     }
+}
+
+// Bytes no import file holds are refused, each by its code and the place
+// of its first: the code 0 and the codes 1252 leaves undefined (a reader
+// would store them as control characters, in keys too), named by line
+// (CR LF, a lone CR and a lone LF each end one) and, for a reader that
+// knows its layout, by record type and field. Their neighbours, letters of
+// 1252, pass; so do the undefined codes in a file whose first line marks
+// the DOS code page, where they are letters.
+TEST(LineReadingTest, BytesNoImportFileHoldsAreRefusedAndNamedByTheirPlace)
+{
+    const QString undefined = QStringLiteral("Die Datei 'SIM.TXT' enthält ein Zeichen mit dem Code %1 (%2)%3. Ein solches "
+                                             "Zeichen kennt der Zeichensatz Windows-1252 (ANSI) der Importdateien "
+                                             "nicht; es stünde als Steuerzeichen in den Daten. Es wurde nichts "
+                                             "eingelesen.");
+    const QString nul = QStringLiteral("Die Datei 'SIM.TXT' enthält ein Zeichen mit dem Code 0 (%1)%2. Ein solches "
+                                       "Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen.");
+    // Names the record type of a line's first two characters and, past
+    // them, the field "F" + the column.
+    const BytePlaceNamer named = [](QByteArrayView line, int column, BytePlace& place) {
+        place.recordType = QString::fromLatin1(line.first(2));
+        place.field = u'F' + QString::number(column);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool withNamer;
+        QString message;  // "" when the bytes are taken as they are
+    } cases[] = {
+        {"129 in line 2", "Status;Name\r\n2;M\x81ller\r\n", false, undefined.arg(129).arg(u"Zeile 2"_s, QString())},
+        {"141", "Status;Name\r\n2;M\x8Dller\r\n", false, undefined.arg(141).arg(u"Zeile 2"_s, QString())},
+        {"143", "Status;Name\r\n2;M\x8Fller\r\n", false, undefined.arg(143).arg(u"Zeile 2"_s, QString())},
+        {"144", "Status;Name\r\n2;M\x90ller\r\n", false, undefined.arg(144).arg(u"Zeile 2"_s, QString())},
+        {"157 in the last line, which has no break", "Status;Name\r\n2;Maier\r\n3;M\x9Dller", false,
+         undefined.arg(157).arg(u"Zeile 3"_s, QString())},
+        {"the letters beside them", "Status;Name\r\n2;\x80\x8C\x8E\x91\x9C\x9E\x9F\xA0\r\n", false, {}},
+        {"129 in a key line, named by record type and field", "0010000216\r\n61100002MU\x81\r\n", true,
+         undefined.arg(129).arg(u"Zeile 2, Satzart 61, Feld F11"_s, QString())},
+        {"in three lines: the first named, the others counted", "a\r\nb\x90\r\nc\x90\x90\r\nd\x81\r\n", false,
+         undefined.arg(144).arg(u"Zeile 2"_s, u" und 2 weitere Zeilen mit einem solchen Zeichen"_s)},
+        {"in two lines", "a\x9D\r\nb\x9D\r\n", false,
+         undefined.arg(157).arg(u"Zeile 1"_s, u" und 1 weitere Zeile mit einem solchen Zeichen"_s)},
+        {"lines ended by CR alone", "a\rb\rc\x8D\r", false, undefined.arg(141).arg(u"Zeile 3"_s, QString())},
+        {"lines ended by LF alone", "a\nb\nc\nd\x8D\n", false, undefined.arg(141).arg(u"Zeile 4"_s, QString())},
+        {"a DOS first line", "Sch\x81ler;Name\r\n2;M\x81ller\r\n", false, {}},
+        {"a UTF-8 file with U+0081", "Name\r\nM\xC3\xBCller\xC2\x81\r\n", false, undefined.arg(129).arg(u"Zeile 2"_s, QString())},
+        {"code 0 in line 3", QByteArray("a\r\nb\r\nc\0d\r\n", 11), false, nul.arg(u"Zeile 3"_s, QString())},
+        {"code 0 in two lines ended by CR", QByteArray("a\0\rb\rc\0\r", 8), false,
+         nul.arg(u"Zeile 1"_s, u" und 1 weitere Zeile mit einem solchen Zeichen"_s)},
+        {"code 0 named by the reader's layout", QByteArray("61100002\0\r\n", 11), true,
+         nul.arg(u"Zeile 1, Satzart 61, Feld F9"_s, QString())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = AsCp1252Bytes(c.bytes, u"SIM.TXT"_s, c.withNamer ? named : BytePlaceNamer());
+        if (c.message.isEmpty()) {
+            ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
+            EXPECT_EQ(read.value(), c.bytes);
+        } else {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.error().number, kFileRefusedForItsBytes);
+            EXPECT_EQ(read.error().description, c.message);
+        }
+    }
+}
+
+// UTF-16 is named as such, with or without its byte-order mark, never as
+// a file of control characters; a file that begins with the UTF-8 mark
+// but holds bytes UTF-8 cannot is named by its first such byte and that
+// byte's line, not by a character that is not in the file.
+TEST(LineReadingTest, AFileIsNamedByItsCharacterSetAndAWrongMarkByItsByte)
+{
+    const auto utf16 = [](const QString& text, bool bigEndian, bool mark) {
+        QByteArray bytes;
+        if (mark)
+            bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : text) {
+            const char high = static_cast<char>(c.unicode() >> 8);
+            const char low = static_cast<char>(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? high : low);
+            bytes.append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    const QString text = u"Status;Wohnort\r\n2;Düsseldorf\r\n"_s;
+    const QString utf16Message = QStringLiteral("Die Datei 'SIM.TXT' ist im Zeichensatz UTF-16 (Unicode) geschrieben. "
+                                                "Bitte speichern Sie die Datei im Zeichensatz ANSI. Es wurde nichts "
+                                                "eingelesen.");
+    const QString markMessage = QStringLiteral("Die Datei 'SIM.TXT' beginnt mit der Kennung des Zeichensatzes UTF-8, "
+                                               "enthält aber in Zeile %1 das Byte mit dem Code %2%3, das in UTF-8 so "
+                                               "nicht stehen kann. Bitte speichern Sie die Datei im Zeichensatz ANSI. "
+                                               "Es wurde nichts eingelesen.");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"UTF-16 little-endian with its mark", utf16(text, false, true), utf16Message},
+        {"UTF-16 big-endian with its mark", utf16(text, true, true), utf16Message},
+        {"UTF-16 little-endian without a mark", utf16(text, false, false), utf16Message},
+        {"UTF-16 big-endian without a mark", utf16(text, true, false), utf16Message},
+        {"1252 behind the UTF-8 mark", "\xEF\xBB\xBFStatus;Wohnort\r\n2;D\xFCsseldorf\r\n",
+         markMessage.arg(2).arg(252).arg(u" („ü“ im Zeichensatz ANSI)"_s)},
+        {"1252 behind the mark in line 3 of CR-only ends", "\xEF\xBB\xBF" "a\rb\r\xDF\r",
+         markMessage.arg(3).arg(223).arg(u" („ß“ im Zeichensatz ANSI)"_s)},
+        {"an undefined byte behind the mark", "\xEF\xBB\xBF" "a\r\nb\x81\r\n", markMessage.arg(2).arg(129).arg(QString())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KindOfFileText(c.bytes), c.name[0] == 'U' ? FileTextKind::Utf16 : FileTextKind::Utf8);
+        const auto read = AsCp1252Bytes(c.bytes, u"SIM.TXT"_s);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().description, c.message);
+    }
+    // Two bytes with a code 0 between them that are no UTF-16: a binary
+    // file, not one in UTF-16.
+    EXPECT_EQ(KindOfFileText(QByteArray("ab\0\0cd\0e", 8)), FileTextKind::Binary);
+}
+
+// A line in UTF-8 inside a 1252 file (written into it by another program)
+// is read as UTF-8, never as "DÃ¼sseldorf"; the 1252 lines beside it stay
+// as they are, and a UTF-8 line with a character 1252 cannot hold is named
+// by its line.
+TEST(LineReadingTest, AUtf8LineInA1252FileIsReadAsUtf8)
+{
+    const QByteArray mixed = "Status;Wohnort\r\n2;K\xF6ln\r\n3;D\xC3\xBCsseldorf\r\n4;M\xFCnster\r\n5;Stra\xC3\x9F" "e";
+    EXPECT_EQ(KindOfFileText(mixed), FileTextKind::Cp1252);
+    const auto read = AsCp1252Bytes(mixed, u"ADRESSEN.TXT"_s);
+    ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
+    EXPECT_EQ(read.value(), QByteArray("Status;Wohnort\r\n2;K\xF6ln\r\n3;D\xFCsseldorf\r\n4;M\xFCnster\r\n5;Stra\xDF" "e"));
+
+    const auto refused = AsCp1252Bytes("Status;Wohnort\r\n2;K\xF6ln\r\n3;\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", u"ADRESSEN.TXT"_s);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().description,
+              QStringLiteral("Die Datei 'ADRESSEN.TXT' enthält in Zeile 3 Text im Zeichensatz UTF-8 mit dem Zeichen „Ł“, "
+                             "das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie "
+                             "die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen."));
+    // A DOS file is read in its code page: bytes that would form UTF-8
+    // there are its letters.
+    const QByteArray dos = "Sch\x81ler;Ort\r\n2;\xC3\xBC\r\n";
+    EXPECT_EQ(AsCp1252Bytes(dos, u"SIM.TXT"_s).value(), dos);
 }
 
 }  // namespace
