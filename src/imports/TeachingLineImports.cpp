@@ -27,6 +27,7 @@
 #include "transfer/reader/TeachingRecordReader.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -251,11 +252,12 @@ ExternDatFile ParseExternDat(const QString& text, bool vocational)
     QList<StagedRow> cut;
     StagingLoadReport read;
     QStringList lineTexts;
-    const QStringList lines = text.split(u'\n');
+    // A line ends at CR LF, a lone CR or a lone LF, as every reader cuts
+    // its lines: a file of CR-only ends is not one long line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString& line = lines[i];
         lineTexts.append(line);
         // An empty line (also the end of the last line) carries nothing.
         if (line.isEmpty())

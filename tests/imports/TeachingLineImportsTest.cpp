@@ -1059,6 +1059,11 @@ TEST_F(TeachingLineImportTest, EveryTeachingFileIsReadRightOrRefusedWhole)
          "5a  GK 4D   MUE 2814123A\r\n6b  GK 4D   ABE 2814123A\r\n7c  GK 4D   M\x9D" "E 2814123A\r\n",
          undefined.arg(QStringLiteral("%1"), QStringLiteral("157"), QStringLiteral("Zeile 3")), {}},
         {"Extern.dat in UTF-16", ExternDat, utf16(QStringLiteral("5a  GK 4D   MUE 2814123A\r\n")), utf16Text, {}},
+        // Lines ended by CR alone are lines, not one line too long.
+        {"Extern.dat of CR-only line ends", ExternDat, "5a  GK 4D   MUE 2814123A\r6b  GK 4D   ABE 2814123A\r", {},
+         QStringLiteral("5a|6b")},
+        {"Extern.dat of LF-only line ends", ExternDat, "5a  GK 4D   MUE 2814123A\n6b  GK 4D   ABE 2814123A", {},
+         QStringLiteral("5a|6b")},
         {"Extern.dat empty", ExternDat, QByteArray(), empty, {}},
         {"Extern.dat of blanks and breaks", ExternDat, " \r\n\r\n ", empty, {}},
         {"Extern.dat in UTF-8 with its mark", ExternDat, "\xEF\xBB\xBF" + QStringLiteral("5ä  GK 4D   MÜL 2814123A\r\n").toUtf8(),
