@@ -146,7 +146,8 @@ core::reading::LineLayout PupilLineLayout()
         FieldRule{QStringLiteral("JahrZuzug"), FieldKind::Number},
         FieldRule{QStringLiteral("BezugsJahr"), FieldKind::Number},
         FieldRule{QStringLiteral("AktJahrgang"), FieldKind::Text, false, 0, 0, {}, grade},
-        FieldRule{QStringLiteral("Geschlecht"), FieldKind::Text, false, 0, 0, {}, PupilSexFault},
+        // A pupil without a sex would count in its class and in no sex.
+        FieldRule{QStringLiteral("Geschlecht"), FieldKind::Text, true, 0, 0, {}, PupilSexFault},
     };
     return layout;
 }

@@ -26,8 +26,8 @@ enum class LoadOutcome {
 // The layout of a line of the pupil file: Status a number that must be
 // there, the dates (GebDat, Aufnahmedatum, Entldatum) of the form TT.MM.JJJJ,
 // the years numbers, a grade (AktJahrgang) that begins with a digit two
-// digits ("0x" would make a class of its own), a sex one of the codes
-// 3 to 6 (PupilSexFault); the load adds each
+// digits ("0x" would make a class of its own), a sex that must be there
+// and one of the codes 3 to 6 (PupilSexFault); the load adds each
 // column's width. Beside it the rule across fields: a pupil of Status 2
 // without a class is refused.
 core::reading::LineLayout PupilLineLayout();

@@ -326,8 +326,8 @@ TEST_F(PupilImportTest, BrokenLinesAreNamedAndNoneIsStored)
 // A pupil's sex is one of the four codes the class, leaver and totals
 // counts know: 3 male, 4 female, 5 diverse, 6 not given. Any other value
 // would count the pupil in its class but in no sex (and out of the diverse
-// count); such a line is refused and named, a leaver's as a pupil's. A
-// line without a sex is taken, as a file without the column is.
+// count); such a line is refused and named, a leaver's as a pupil's, and so
+// is a line whose sex is empty. A file without the column is taken.
 TEST_F(PupilImportTest, ASexOutsideItsFourCodesIsRefusedAndNamed)
 {
     const struct {
@@ -335,14 +335,17 @@ TEST_F(PupilImportTest, ASexOutsideItsFourCodesIsRefusedAndNamed)
         const char* value;  // nullptr: the line is taken
     } cases[] = {
         {"1;2;5a;05;3", nullptr}, {"2;2;5a;05;4", nullptr}, {"3;2;5a;05;5", nullptr}, {"4;2;5a;05;6", nullptr},
-        {"5;2;5a;05;", nullptr},  {"6;2;5a;05;x", "x"},     {"7;2;5a;05;X", "X"},     {"8;8;10b;10;x", "x"},
+        {"5;2;5a;05;", ""},       {"6;2;5a;05;x", "x"},     {"7;2;5a;05;X", "X"},     {"8;8;10b;10;x", "x"},
         {"9;2;5a;05;7", "7"},     {"10;2;5a;05;0", "0"},    {"11;2;5a;05;w", "w"},    {"12;2;5a;05; 4 ", nullptr},
+        {"13;2;5a;05;  ", ""},    {"14;8;10b;10;", ""},
     };
     QByteArray text = "LfdNr;Status;Klasse;AktJahrgang;Geschlecht\r\n";
     QStringList refusals;
     for (qsizetype i = 0; i < std::ssize(cases); ++i) {
         text += QByteArray(cases[i].line) + "\r\n";
-        if (cases[i].value)
+        if (cases[i].value && !*cases[i].value)
+            refusals.append(QStringLiteral("Zeile %1, Feld Geschlecht: fehlt.").arg(i + 2));
+        else if (cases[i].value)
             refusals.append(QStringLiteral("Zeile %1, Feld Geschlecht: „%2“ ist kein Schlüssel des Geschlechts (3 männlich, "
                                            "4 weiblich, 5 divers, 6 ohne Angabe).")
                                 .arg(i + 2)
@@ -351,10 +354,10 @@ TEST_F(PupilImportTest, ASexOutsideItsFourCodesIsRefusedAndNamed)
     t.ui.queueFile(t.writeFile(QStringLiteral("export/SIM.TXT"), text));
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
     EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT LfdNr FROM SIM ORDER BY SatzNr")),
-              V({"1", "2", "3", "4", "5", "12"}));
+              V({"1", "2", "3", "4", "12"}));
     ASSERT_EQ(t.ui.messages.size(), 1);
     const QString notice = t.ui.lastMessage().text;
-    EXPECT_TRUE(notice.contains(QStringLiteral("wurden 12 Zeilen gelesen: 6 übernommen, 6 abgelehnt."))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("wurden 14 Zeilen gelesen: 5 übernommen, 9 abgelehnt."))) << notice.toStdString();
     EXPECT_TRUE(notice.endsWith(u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusals.join(u"\r\n")))
         << notice.toStdString();
 }
