@@ -142,6 +142,9 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     reader::RecordFileValues values;
     values.ImportSource = 0;
     values.CallerShowsNotice = true;
+    // The reading reads the copy in the inbox; its messages name the file
+    // the user chose.
+    values.ShownFile = source;
     values.FollowUpsAfterReading = true;
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {

@@ -285,6 +285,41 @@ TEST_F(DeliveryFileReadingTest, AHeaderAloneIsNotReadAndWritesNothing)
     EXPECT_EQ(rows("Satz04"), formsBefore);
 }
 
+// A file refused for its bytes is named as the user chose it from the
+// archive, never as the copy the reading reads in the inbox; the school's
+// rows stay.
+TEST_F(DeliveryFileReadingTest, AFileRefusedForItsBytesIsNamedAsChosen)
+{
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES (?, 'ALT')"), {kSchool});
+    const QString header = u"00" + kSchool + u"160616V730V101212261557GY         KVQPC V8.21.1";
+    const QString chosen = archive() + u"/V4100002.230";
+    const struct {
+        const char* name;
+        char byte;        // written into the teacher's name (L61LNAM, from 13)
+        QString message;  // %1 the file
+    } cases[] = {
+        {"code 0", '\0',
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 0 (Zeile 2, Satzart 61, Feld L61LNAM). Ein "
+                        "solches Zeichen steht in keiner Importdatei. Es wurde nichts eingelesen.")},
+        {"a byte 1252 does not define", '\x9D',
+         QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 157 (Zeile 2, Satzart 61, Feld L61LNAM). Ein "
+                        "solches Zeichen kennt der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; es stünde "
+                        "als Steuerzeichen in den Daten. Es wurde nichts eingelesen.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray teacher = QString(u"61" + kSchool + u"NEU Neu").leftJustified(104, u' ').toLatin1();
+        teacher[13] = c.byte;
+        WriteFile(chosen, header.toLatin1() + "\r\n" + teacher + "\r\n");
+        t.ui.messages.clear();
+        EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + chosen), DeliveryFileOutcome::NotRead);
+        EXPECT_EQ(shownTexts(), QStringList{c.message.arg(QDir::toNativeSeparators(chosen))});
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 1);
+    }
+}
+
 // The log of the refused lines of a file of another school's lines.
 TEST_F(DeliveryFileReadingTest, TheRefusedLinesOfAnotherSchoolAreLogged)
 {

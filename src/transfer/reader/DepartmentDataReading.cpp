@@ -838,7 +838,7 @@ struct DepartmentReading {
         // 0 are refused as such; a UTF-8 file is read as UTF-8, never
         // as code page 1252. A file that cannot be read is told by the
         // header's test.
-        content = ReadRecordFileBytes(source);
+        content = ReadRecordFileBytes(source, values.ShownFile);
         if (!content.ok() && core::reading::IsRefusedFile(content.error())) {
             core::EndBusy(app.ui);
             app.ui.show(Message{content.error().description, QStringLiteral("Achtung"), Icon::Warning});
@@ -1040,7 +1040,7 @@ struct DepartmentReading {
             refusedLines.clear();
             return endUnstored(Stop::Failed, schoolBefore, {});
         }
-        if (!AskQuestionsFirst(app, values, checkedFile, source)) {
+        if (!AskQuestionsFirst(app, values, checkedFile, values.ShownFile.isEmpty() ? source : values.ShownFile)) {
             refusedLines.clear();
             return endUnstored(Stop::Cancelled, schoolBefore, {});
         }

@@ -59,6 +59,10 @@ struct RecordFileValues {
     // refused (by the check of its lines, or a failed write).
     int LinesTaken = 0;
     QList<core::reading::RefusedLine> RefusedLines;
+    // The file as the user chose it, named in the reading's messages when
+    // the reading reads a copy of it (the office's copy in its inbox);
+    // empty: the path read is the one the user chose.
+    QString ShownFile;
     // The caller closes the reading with its own notice; else the reading
     // names its refused lines itself.
     bool CallerShowsNotice = false;
