@@ -158,12 +158,12 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     const QString school = app.school.CurrentSchoolNumber;
     const bool primary = app.school.SchoolForm.trimmed() == u"G";
 
-    // What the file holds of the chosen kinds, and whose it is.
-    bool leaversFound = false, teachersFound = false, addressesFound = false;
+    // What the file holds of the chosen kinds (the file is applied whole or
+    // not at all, so a line it holds is a line it brings), and whose it is.
+    const bool leaversFound = !primary && kinds.leavers && reader::BringsLinesOf(text, {QStringLiteral("51")});
+    const bool teachersFound = kinds.teachers && reader::BringsLinesOf(text, {QStringLiteral("61")});
+    const bool addressesFound = kinds.addresses && reader::BringsLinesOf(text, {QStringLiteral("02")});
     for (const QString& line : text.lines()) {
-        leaversFound = leaversFound || (line.startsWith(u"51") && !primary && kinds.leavers);
-        teachersFound = teachersFound || (line.startsWith(u"61") && kinds.teachers);
-        addressesFound = addressesFound || (line.startsWith(u"02") && kinds.addresses);
         const QString number = line.mid(2, 6);
         if (number != school) {
             app.ui.show(Message{u"In der Datei " + shown + u" wurde die Schulnummer " + number
@@ -236,7 +236,11 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
                 book.readAt = app.now();
             }
         }
-        if (!app.school.IsWaldorfSchool && kinds.teachers) {
+        // The readers of a kind replace the school's rows: they run only for
+        // a file that brings lines of that kind (its lines were all
+        // checked above), so that a file without teachers, say, leaves the
+        // school's teachers and their hours as they are.
+        if (!app.school.IsWaldorfSchool && kinds.teachers && teachersFound) {
             if (ReadTeacherDefaults(app, text, command.services) == kTeacherReadersFailed)
                 return platform::Error{0, QStringLiteral("Die Lehrer-Vorgabedaten konnten nicht eingelesen werden.")};
             book.lid = true;
@@ -260,7 +264,7 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
                                                  "umgerechnet werden"),
                                   s.error());
         }
-        if (kinds.addresses) {
+        if (kinds.addresses && addressesFound) {
             // Addresses of another year are refused by the reader with its
             // message; they were not read, so their bookkeeping must not say so.
             const int read = ReadAddressDefaults(app, text);

@@ -248,8 +248,10 @@ TEST_F(DefaultDataReadingTest, OnlyAddressesChosenInAFileWithoutThem)
     const QString path = file({track(), teacher()});
     EXPECT_EQ(read({true, false, false}), 1);
     EXPECT_EQ(texts(), QStringList{u"Hinweis: In der Datei '" + path + u"' wurden keine Adressen-Vorgabedaten gefunden."});
-    // The reader still empties the school's addresses; no address marker.
-    EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 0);
+    // A file without addresses leaves the school's as they are; no address
+    // marker.
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT B02MERKMAL FROM Satz02 WHERE zSNR = ?"_s, {kSchool}, 1),
+              QStringList{u"Z"_s});
     EXPECT_EQ(bookkeeping(), QStringList{u"Null|Null|Null|Null|Null|Null|Null"_s});
     EXPECT_FALSE(QFile::exists(path));
     // The teachers' identities are kept whatever was chosen; leavers are not read.
@@ -395,6 +397,43 @@ TEST_F(DefaultDataReadingTest, TheNoticesNameTheChosenFileAndABinaryFileIsRefuse
             EXPECT_FALSE(told.contains(path)) << told.toStdString();
         EXPECT_EQ(QFile::exists(path), c.kept);
         EXPECT_EQ(t.surveyCount(u"Satz61"_s, kSchool), 0);
+    }
+}
+
+// The readers of a kind replace the school's rows only when the file brings
+// lines of that kind: a file of addresses alone leaves the school's
+// teachers, their further rows and hours as they are though the teachers
+// were chosen, and a file of teachers alone the school's addresses.
+TEST_F(DefaultDataReadingTest, AKindTheFileBringsNoLineOfKeepsTheSchoolsRows)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        QStringList teachers;   // code and obligation
+        QStringList addresses;  // mark and street
+    } cases[] = {
+        {"addresses alone", {address()}, {u"ALT|28"_s}, {u"A|Schulstr. 1 (Beispieldaten)"_s}},
+        {"teachers alone", {teacher()}, {u"AB|25.5"_s}, {u"Z|Alte Str. 9"_s}},
+        {"both", {address(), teacher()}, {u"AB|25.5"_s}, {u"A|Schulstr. 1 (Beispieldaten)"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Satz02", "Satz61", "Satz65"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+        t.survey(u"INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (801, ?, 'ALT', 28)"_s, {kSchool});
+        t.survey(u"INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES) VALUES (801, ?, 'ALT', 2)"_s, {kSchool});
+        t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL, B02STR) VALUES (?, 'Z', 'Alte Str. 9')"_s, {kSchool});
+        t.ui.messages.clear();
+        file(c.lines);
+        EXPECT_EQ(read({true, true, false}), 1) << texts().join(u'|').toStdString();
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ?"_s,
+                                            {kSchool}, 2),
+                  c.teachers);
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, u"SELECT Trim(B02MERKMAL), Trim(B02STR) FROM Satz02 WHERE zSNR = ?"_s,
+                                            {kSchool}, 2),
+                  c.addresses);
+        // The further row of the school's teacher goes only with it.
+        EXPECT_EQ(t.surveyCount(u"Satz65"_s, kSchool), c.teachers == QStringList{u"ALT|28"_s} ? 1 : 0);
     }
 }
 
