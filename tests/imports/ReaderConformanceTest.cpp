@@ -102,6 +102,9 @@ struct Reader {
     Spot key;              // a key field (a code, a class)
     Spot date;             // a date field, where the file has one
     Spot code;             // a field of a list of codes, where the file has one
+    // Two text fields of two lines of a ";"-delimited file.
+    Spot text;
+    Spot otherText;
     QString codeOutside;   // a value outside that list, as written in the field
     QString older;         // the version before, where the head names a version
     int modelLine = -1;    // the head's line of the file's time model, where it has one
@@ -262,6 +265,18 @@ File HalfHours(const Reader& r)
     // As written: a ";"-delimited field may grow.
     f.lines[r.hours.line].replace(r.hours.pos, r.hours.width, r.halfHours);
     f.rowsInstead = {{r.hours.line, r.halfHourRows}};
+    return f;
+}
+
+// One line in UTF-8 ("Düsseldorf" in a text field), another line in code
+// page 1252 ("Köln"): a file of two code pages.
+File Utf8Line(const Reader& r)
+{
+    File f{r.lines, {}, {}, r.text.line + 1};
+    f.lines[r.text.line].replace(r.text.pos, r.text.width, QStringLiteral("Düsseldorf"));
+    f.lines[r.otherText.line].replace(r.otherText.pos, r.otherText.width, QStringLiteral("Köln"));
+    for (int i = 0; i < f.lines.size(); ++i)
+        f.bytes += (i == r.text.line ? f.lines.at(i).toUtf8() : platform::text::toCp1252(f.lines.at(i))) + "\r\n";
     return f;
 }
 
@@ -445,6 +460,7 @@ const std::vector<Break>& Breaks()
          QStringLiteral("Zeile %2"), {kPupils}},
         {"a code left empty", [](const Reader& r) { return CodeReplaced(r, QString(r.code.width, u' ')); },
          Outcome::WithoutLine, QStringLiteral("Zeile %2"), {}},
+        {"a UTF-8 line among code page 1252 lines", Utf8Line, Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
         {"NUL in a key", [](const Reader& r) { return ByteInKey(r, '\0'); }, Outcome::Nothing,
          QStringLiteral("Es wurde nichts eingelesen."), kAllReaders},
         {"0x81 in a key", Undefined('\x81'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
@@ -760,6 +776,8 @@ Reader TeachingTextFile()
     r.number = Field(r.lines, 2, 5);
     r.key = Field(r.lines, 1, 0);
     r.hours = Field(r.lines, 1, 2);
+    r.text = Field(r.lines, 2, 9);
+    r.otherText = Field(r.lines, 1, 9);
     r.halfHours = QStringLiteral("1,5");
     r.halfHourRows = {QStringLiteral("71 05A D 1.5 MUE")};
     r.rows = {{}, {QStringLiteral("71 05A D 4 MUE")}, {QStringLiteral("71 06B M 3 ABE")}};
@@ -812,6 +830,8 @@ Reader AbiturFile()
     r.name = kAbitur;
     r.fileName = QStringLiteral("export/Abi.txt");
     r.lines = SampleLines("Abi.txt");
+    r.text = Field(r.lines, 2, 11);
+    r.otherText = Field(r.lines, 1, 11);
     r.firstData = 1;
     r.number = Field(r.lines, 2, 8);
     r.key = Field(r.lines, 1, 0);
@@ -844,6 +864,8 @@ Reader PupilFile()
     r.name = kPupils;
     r.fileName = QStringLiteral("export/SIM.TXT");
     r.lines = SampleLines("SIM.TXT");
+    r.text = Field(r.lines, 2, 12);
+    r.otherText = Field(r.lines, 1, 12);
     r.firstData = 1;
     r.number = Field(r.lines, 2, 3);
     r.key = Field(r.lines, 1, 4);
@@ -877,6 +899,8 @@ Reader AddressFile()
     r.name = kAddresses;
     r.fileName = QStringLiteral("export/Adressen.TXT");
     r.lines = SampleLines("Adressen.TXT");
+    r.text = Field(r.lines, 2, 2);
+    r.otherText = Field(r.lines, 1, 2);
     r.firstData = 1;
     r.number = Field(r.lines, 2, 1);
     r.key = {1, 1, 1};
