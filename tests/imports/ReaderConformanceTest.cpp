@@ -102,9 +102,12 @@ struct Reader {
     Spot key;              // a key field (a code, a class)
     Spot date;             // a date field, where the file has one
     Spot code;             // a field of a list of codes, where the file has one
-    // Two text fields of two lines of a ";"-delimited file.
+    // Two text fields of two lines of a ";"-delimited file, and the rows of
+    // those lines when they hold "Düsseldorf" and "Köln" (empty: as the
+    // good file's).
     Spot text;
     Spot otherText;
+    QHash<int, QStringList> twoCodePageRows;
     QString codeOutside;   // a value outside that list, as written in the field
     QString older;         // the version before, where the head names a version
     int modelLine = -1;    // the head's line of the file's time model, where it has one
@@ -269,7 +272,7 @@ File HalfHours(const Reader& r)
 }
 
 // One line in UTF-8 ("Düsseldorf" in a text field), another line in code
-// page 1252 ("Köln"): a file of two code pages.
+// page 1252 ("Köln"): a file of two code pages, each line read in its own.
 File Utf8Line(const Reader& r)
 {
     File f{r.lines, {}, {}, r.text.line + 1};
@@ -277,6 +280,7 @@ File Utf8Line(const Reader& r)
     f.lines[r.otherText.line].replace(r.otherText.pos, r.otherText.width, QStringLiteral("Köln"));
     for (int i = 0; i < f.lines.size(); ++i)
         f.bytes += (i == r.text.line ? f.lines.at(i).toUtf8() : platform::text::toCp1252(f.lines.at(i))) + "\r\n";
+    f.rowsInstead = r.twoCodePageRows;
     return f;
 }
 
@@ -459,22 +463,35 @@ const std::vector<Break>& Breaks()
         {"a code outside its list", [](const Reader& r) { return CodeReplaced(r, r.codeOutside); }, Outcome::WithoutLine,
          QStringLiteral("Zeile %2"), {kPupils}},
         {"a code left empty", [](const Reader& r) { return CodeReplaced(r, QString(r.code.width, u' ')); },
-         Outcome::WithoutLine, QStringLiteral("Zeile %2"), {}},
-        {"a UTF-8 line among code page 1252 lines", Utf8Line, Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
+         Outcome::WithoutLine, QStringLiteral("Zeile %2"), {kPupils}},
+        {"a UTF-8 line among code page 1252 lines", Utf8Line, Outcome::Whole, {},
+         {kTeachingText, kAbitur, kPupils, kAddresses}},
         {"NUL in a key", [](const Reader& r) { return ByteInKey(r, '\0'); }, Outcome::Nothing,
          QStringLiteral("Es wurde nichts eingelesen."), kAllReaders},
-        {"0x81 in a key", Undefined('\x81'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
-        {"0x8D in a key", Undefined('\x8D'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
-        {"0x8F in a key", Undefined('\x8F'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
-        {"0x90 in a key", Undefined('\x90'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
-        {"0x9D in a key", Undefined('\x9D'), Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
-        {"a byte-order mark before code page 1252", WithMark, Outcome::Nothing, QStringLiteral("Zeile %2"), {}},
+        {"0x81 in a key", Undefined('\x81'), Outcome::Nothing,
+         QStringLiteral("enthält ein Zeichen mit dem Code 129 (Zeile %2"), AllBut({kExternDat, kTeacherList, kDefaultData})},
+        {"0x8D in a key", Undefined('\x8D'), Outcome::Nothing,
+         QStringLiteral("enthält ein Zeichen mit dem Code 141 (Zeile %2"), kAllReaders},
+        {"0x8F in a key", Undefined('\x8F'), Outcome::Nothing,
+         QStringLiteral("enthält ein Zeichen mit dem Code 143 (Zeile %2"), kAllReaders},
+        {"0x90 in a key", Undefined('\x90'), Outcome::Nothing,
+         QStringLiteral("enthält ein Zeichen mit dem Code 144 (Zeile %2"), kAllReaders},
+        {"0x9D in a key", Undefined('\x9D'), Outcome::Nothing,
+         QStringLiteral("enthält ein Zeichen mit dem Code 157 (Zeile %2"), kAllReaders},
+        {"a byte-order mark before code page 1252", WithMark, Outcome::Nothing,
+         QStringLiteral("beginnt mit der Kennung des Zeichensatzes UTF-8, enthält aber in Zeile %2 das Byte mit dem Code 196 "
+                        "(„Ä“ im Zeichensatz ANSI)"),
+         kAllReaders,
+         // The first byte UTF-8 cannot hold is the "ü" of record 01.
+         {{kDepartment, QStringLiteral("enthält aber in Zeile 2 das Byte mit dem Code 252 („ü“ im Zeichensatz ANSI)")},
+          {kOffice, QStringLiteral("enthält aber in Zeile 2 das Byte mit dem Code 252 („ü“ im Zeichensatz ANSI)")},
+          {kSurveyWindow, QStringLiteral("enthält aber in Zeile 2 das Byte mit dem Code 252 („ü“ im Zeichensatz ANSI)")}}},
         {"UTF-16", Utf16, Outcome::Nothing,
          QStringLiteral("ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern Sie die Datei im Zeichensatz ANSI. "
                         "Es wurde nichts eingelesen."),
-         {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeacherList, kDefaultData}},
+         kAllReaders},
         {"one and a half weekly hours", HalfHours, Outcome::Whole, {}, {kTeachingText}},
-        {"CR-only line ends", CrOnly, Outcome::Whole, {}, AllBut({kExternDat})},
+        {"CR-only line ends", CrOnly, Outcome::Whole, {}, kAllReaders},
         {"the head only", HeadOnly, Outcome::Nothing, QStringLiteral("wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt."),
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords, kDefaultData, kTeachingText, kExternDat,
           kAbitur},
@@ -904,14 +921,19 @@ Reader AddressFile()
     r.firstData = 1;
     r.number = Field(r.lines, 2, 1);
     r.key = {1, 1, 1};
-    r.rows = {{}, {QStringLiteral("A 52525")}, {QStringLiteral("B 47533")}, {QStringLiteral("C 99999")}};
-    r.before = {QStringLiteral("Z 40212")};
+    r.rows = {{},
+              {QStringLiteral("A 52525 Sankt Peter's Heide (Beispieldaten)")},
+              {QStringLiteral("B 47533 Kleve (Beispieldaten)")},
+              {QStringLiteral("C 99999 Unbekanntdorf (Beispieldaten)")}};
+    r.twoCodePageRows = {{1, {QStringLiteral("A 52525 Köln")}}, {2, {QStringLiteral("B 47533 Düsseldorf")}}};
+    r.before = {QStringLiteral("Z 40212 Düsseldorf")};
     r.saidOfGood = {QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.\r\n"
                                    "3 Adressen der Schule übernommen.")};
     r.prepare = [](Cell& c) {
         AsGymnasium(c);
         c.t.survey(QStringLiteral("DELETE FROM Satz02"));
-        c.t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02PLZ) VALUES (?, 'Z', '40212')"), {kSchool});
+        c.t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02PLZ, B02ORT) VALUES (?, 'Z', '40212', 'Düsseldorf')"),
+                   {kSchool});
     };
     r.run = [](Cell& c) {
         ChooseFile(c);
@@ -919,7 +941,8 @@ Reader AddressFile()
     };
     r.observe = [](Cell& c) {
         QStringList rows = Texts(*c.t.app.db.SurveyDb,
-                                 QStringLiteral("SELECT B02MERKMAL & ' ' & B02PLZ FROM Satz02 WHERE zSNR = ?"), {kSchool});
+                                 QStringLiteral("SELECT B02MERKMAL & ' ' & B02PLZ & ' ' & B02ORT FROM Satz02 WHERE zSNR = ?"),
+                                 {kSchool});
         rows.sort();
         return rows;
     };
