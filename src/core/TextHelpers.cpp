@@ -98,4 +98,9 @@ double RoundHalfUp(const QVariant& value, const QVariant& digits)
     return std::floor(*v * scale + 0.5) / scale;
 }
 
+double TimeValueInModel(double value, int fromMinutesPerUnit, int toMinutesPerUnit)
+{
+    return RoundHalfUp(value * fromMinutesPerUnit / std::max(1, toMinutesPerUnit), 2);
+}
+
 }  // namespace core

@@ -34,6 +34,16 @@ QString CommaToPoint(const QVariant& value);
 // number gives 0.
 double RoundHalfUp(const QVariant& value, const QVariant& digits);
 
+// A time value (weekly hours of a teaching line, a teacher's hours) given in
+// one lesson-time model as the other holds it. The models are named by their
+// minutes per unit: 45 the hour model, 1 the minute model (a target of 0
+// counts as 1).
+// The value is converted and then kept to hundredths, the precision of the
+// record files' hour fields, rounded half up: a school's half hour stays a
+// half hour (1.5 stays 1.5, 67.5 minutes are 1.5 hours), 100 minutes are
+// 2.22 hours, 1.5 hours are 67.5 minutes.
+double TimeValueInModel(double value, int fromMinutesPerUnit, int toMinutesPerUnit);
+
 // A number or numeric text as double; no value for Null and other text.
 std::optional<double> NumericValue(const QVariant& value);
 

@@ -72,6 +72,31 @@ TEST(TextHelpersTest, RoundHalfUpRoundsTowardsPlusInfinityAtHalf)
         EXPECT_DOUBLE_EQ(RoundHalfUp(c.value, c.digits), c.expected) << c.value.toString().toStdString();
 }
 
+// A time value keeps what its target model holds, hundredths: half hours
+// stay half hours in either direction and within one model.
+TEST(TextHelpersTest, TimeValueInModelKeepsHundredths)
+{
+    struct Case { double value; int from; int to; double expected; };
+    const Case cases[] = {
+        {1.5, 45, 45, 1.5},     // a school's half hour, read in its own model
+        {2.5, 45, 45, 2.5},
+        {20.25, 45, 45, 20.25},
+        {3.0, 45, 45, 3.0},
+        {1.5, 45, 1, 67.5},     // into minutes
+        {2.0, 45, 1, 90.0},
+        {67.5, 1, 45, 1.5},     // into hours
+        {90.0, 1, 45, 2.0},
+        {100.0, 1, 45, 2.22},   // 2.2222... kept to hundredths
+        {112.5, 1, 45, 2.5},
+        {1.125, 45, 45, 1.13},  // a half hundredth goes up
+        {1.124, 45, 45, 1.12},
+        {2.0, 45, 0, 90.0},     // a target model of 0 counts as minutes
+        {0.0, 45, 1, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(TimeValueInModel(c.value, c.from, c.to), c.expected) << c.value << " " << c.from << "->" << c.to;
+}
+
 // Every digit count, whole or not, rounds by exactly ten to its power.
 TEST(TextHelpersTest, RoundHalfUpScalesByExactlyTenToTheDigits)
 {

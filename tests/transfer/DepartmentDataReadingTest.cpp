@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/SetupState.h"
+#include "imports/DepartmentDataImport.h"
 #include "platform/files/Files.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "school/SchoolMasterData.h"
@@ -1112,8 +1113,51 @@ TEST_F(ReadingTest, CountedHoursOfMainAndTeamLinesAreTheirWeeklyHours)
                                            QStringLiteral("0003|H|Null|Null"), QStringLiteral("0004|H|3|3"),
                                            QStringLiteral("0005|F|Null|7"), QStringLiteral("0006|H|90|90"),
                                            QStringLiteral("0006|F|Null|Null"), QStringLiteral("0006|T|45|45"),
-                                           QStringLiteral("0007|H|113|113")}));
+                                           QStringLiteral("0007|H|112.5|112.5")}));
     EXPECT_EQ(lines(QStringLiteral("100003")), QStringList{QStringLiteral("0001|H|4|Null")});
+}
+
+// A school's own department file with half hours: a unit of 1,50 hours
+// with a line of pupils and a team-teaching line of 1,50, and a unit of
+// 19 hours. Every line keeps its hours, and the teachers' taught hours are
+// what they teach: 20,5 and 1,5.
+TEST_F(ReadingTest, HalfHoursOfTheSchoolsOwnFileAreKept)
+{
+    t.app.DepartmentMode = true;
+    const auto teacher = [](const QString& code) {
+        return RecordLine(QStringLiteral("61"), kSchool, 104, {{9, code}, {84, QStringLiteral("0028.00")}});
+    };
+    const auto lesson = [](const QString& follow, const QString& cls, const QString& hours, const QString& teacherCode,
+                           const QString& pupils) {
+        return RecordLine(QStringLiteral("71"), kSchool, 98,
+                          {{9, QStringLiteral("0001")}, {13, follow}, {15, cls}, {32, hours}, {39, QStringLiteral("M ")},
+                           {41, teacherCode}, {45, pupils}, {55, QStringLiteral("0")}});
+    };
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")),
+                           teacher(QStringLiteral("ABC ")), teacher(QStringLiteral("SCH ")),
+                           lesson(QStringLiteral("2 "), QStringLiteral("05a"), QStringLiteral("0001.50"), QStringLiteral("ABC "),
+                                  QStringLiteral("00280014")),
+                           lesson(QStringLiteral("3 "), QStringLiteral("06b"), QStringLiteral("0000.00"), QStringLiteral("    "),
+                                  QStringLiteral("00040002")),
+                           lesson(QStringLiteral("6 "), QStringLiteral("   "), QStringLiteral("0001.50"), QStringLiteral("SCH "),
+                                  QStringLiteral("        ")),
+                           lesson(QStringLiteral("1 "), QStringLiteral("07a"), QStringLiteral("0019.00"), QStringLiteral("ABC "),
+                                  QStringLiteral("00260012"))};
+    ASSERT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("abteilung.txt"), file),
+                                 imports::ProgramReadingServices()),
+              ReadingResult::Read)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(protokoll().isEmpty()) << protokoll().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        QStringLiteral("SELECT U71UENR, U71ZM, U71WST, U71ZSTD, U71LEHK FROM Satz71 "
+                                                       "WHERE zSNR = ? ORDER BY U71SatzID"),
+                                        {kSchool}, 5),
+              (QStringList{QStringLiteral("0001|H|1.5|1.5|ABC"), QStringLiteral("0001|F|Null|Null|"),
+                           QStringLiteral("0001|T|1.5|1.5|SCH"), QStringLiteral("0002|H|19|19|ABC")}));
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        QStringLiteral("SELECT L61LEHK, L61EUVD FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
+                                        {kSchool}, 2),
+              (QStringList{QStringLiteral("ABC|20.5"), QStringLiteral("SCH|1.5")}));
 }
 
 // A school whose classes have no category keeps none after a reading: not

@@ -254,7 +254,7 @@ const RoundTrip kRoundTrips[] = {
      {QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71JG, U71P, U71TK, U71XYKL, U71BG, U71AG, U71WST, "
                      "U71FACH, U71LEHK, U71S, U71SW, U71BU, U71FREMD, U71KOPN) VALUES "
                      "(?, '0001', '2', '11', 'a', '01', '11a01', 'GY', '01', 3, 'D', 'MÜL', 25, 12, 'E', 0, '001'), "
-                     "(?, '0002', '1', '12', 'c', '', '12c', 'GY', '02', 4, 'M', 'ABC', 20, 10, 'F', -1, '002')")},
+                     "(?, '0002', '1', '12', 'c', '', '12c', 'GY', '02', 2.5, 'M', 'ABC', 20, 10, 'F', -1, '002')")},
      ReadSatz71, true, "U71UENR, U71UEFZ",
      // Bilingual teaching is written at other school forms than the
      // reader takes it at.
@@ -703,10 +703,12 @@ public:
         const QVariant grade = general ? QVariant(u"07"_s) : QVariant(u"01"_s);
         const QVariant parallel = general ? QVariant(u"a"_s) : none;
         const QVariant shortName = general ? none : QVariant(u"FOS11"_s);
-        t.survey(insert, {school, unit, u"2"_s, u"H"_s, grade, parallel, shortName, 3, 3, u"D"_s, teacher, 24, 12});
+        // In half hours, as a school may teach them: they come back as they
+        // were.
+        t.survey(insert, {school, unit, u"2"_s, u"H"_s, grade, parallel, shortName, 1.5, 1.5, u"D"_s, teacher, 24, 12});
         t.survey(insert, {school, unit, u"3"_s, u"F"_s, grade, none, shortName, none, none,
                           pupilLineSubject ? QVariant(u"D"_s) : none, none, 6, 2});
-        t.survey(insert, {school, unit, u"6"_s, u"T"_s, none, none, none, 3, 3, none, second, none, none});
+        t.survey(insert, {school, unit, u"6"_s, u"T"_s, none, none, none, 2.5, 2.5, none, second, none, none});
     }
 
     // The school's rows of each table the file's record types fill, in the

@@ -123,9 +123,16 @@ TEST_F(TeachingReaderTest, HoursConvertedBetweenTheModels)
         QString hours;
         QString stored;
     };
+    // Kept to hundredths in the school's model: a half hour is never made a
+    // whole one.
     for (const Case& c : {Case{45, 1, QStringLiteral("2"), QStringLiteral("90")}, Case{1, 45, QStringLiteral("90"), QStringLiteral("2")},
-                          Case{1, 45, QStringLiteral("100"), QStringLiteral("2")}, Case{1, 45, QStringLiteral("112.5"), QStringLiteral("3")},
-                          Case{45, 45, QStringLiteral("2.5"), QStringLiteral("3")}}) {
+                          Case{1, 45, QStringLiteral("100"), QStringLiteral("2.22")},
+                          Case{1, 45, QStringLiteral("112.5"), QStringLiteral("2.5")},
+                          Case{45, 1, QStringLiteral("1.5"), QStringLiteral("67.5")},
+                          Case{45, 45, QStringLiteral("2.5"), QStringLiteral("2.5")},
+                          Case{45, 45, QStringLiteral("1.50"), QStringLiteral("1.5")},
+                          Case{45, 45, QStringLiteral("20.25"), QStringLiteral("20.25")},
+                          Case{45, 45, QStringLiteral("3"), QStringLiteral("3")}}) {
         values.FileMinutesPerUnit = c.fileMinutes;
         t.app.school.MinutesPerUnit = c.schoolMinutes;
         t.ui.queueAnswer(Answer::Yes);  // the stored lessons go first
@@ -133,6 +140,34 @@ TEST_F(TeachingReaderTest, HoursConvertedBetweenTheModels)
                                              QStringLiteral("D "), QStringLiteral("abc"), QStringLiteral("0001"))});
         EXPECT_EQ(rows(QStringLiteral("SELECT U71UENR, U71WST FROM Satz71 WHERE zSNR = ?"), 2), QStringList{u"0001|" + c.stored})
             << c.fileMinutes << " " << c.hours.toStdString();
+    }
+}
+
+// A school's own unit with half hours, a line of pupils and a team-teaching
+// line, as its file carries them ("0001.50"): every line keeps its hours,
+// in the department reading (which counts them as the lines' counted hours
+// too) and outside it.
+TEST_F(TeachingReaderTest, HalfHoursOfAUnitAndItsFollowLinesAreKept)
+{
+    for (const bool department : {true, false}) {
+        SCOPED_TRACE(department ? "department reading" : "teaching file");
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        values.RecordFileImportActive = department;
+        values.FileMinutesPerUnit = 45;
+        read(QStringLiteral("V730"),
+             {Lesson(QStringLiteral("2 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A   "), QStringLiteral("0001.50"),
+                     QStringLiteral("M "), QStringLiteral("abc"), QStringLiteral("0025")),
+              Lesson(QStringLiteral("3 "), QStringLiteral("05"), QStringLiteral("b"), QStringLiteral("05B   "), QStringLiteral("0000.00"),
+                     QStringLiteral("M "), QStringLiteral("    "), QStringLiteral("0004")),
+              Lesson(QStringLiteral("6 "), QStringLiteral("  "), QStringLiteral(" "), QStringLiteral("      "), QStringLiteral("0001.50"),
+                     QStringLiteral("M "), QStringLiteral("sch"), QStringLiteral("    ")),
+              Lesson(QStringLiteral("1 "), QStringLiteral("06"), QStringLiteral("c"), QStringLiteral("06C   "), QStringLiteral("0002.50"),
+                     QStringLiteral("E "), QStringLiteral("abc"), QStringLiteral("0020"))});
+        const QString counted = department ? QStringLiteral("%1") : QStringLiteral("Null");
+        EXPECT_EQ(rows(QStringLiteral("SELECT U71UENR, U71ZM, U71WST, U71ZSTD, U71LEHK FROM Satz71 WHERE zSNR = ? ORDER BY U71SatzID"), 5),
+                  (QStringList{u"0001|H|1.5|" + counted.arg(u"1.5") + u"|ABC", QStringLiteral("0001|F|Null|Null|"),
+                               u"0001|T|1.5|" + counted.arg(u"1.5") + u"|SCH", u"0002|H|2.5|" + counted.arg(u"2.5") + u"|ABC"}));
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
     }
 }
 

@@ -95,8 +95,9 @@ QString RightTrimmed(QStringView text)
 // decimals where the layout says so.
 double HourValue(const core::App& app, const RecordFileValues& file, QStringView text, bool rounded)
 {
-    const double value = ValOf(text) * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit);
-    return rounded ? core::RoundHalfUp(value, 2) : value;
+    if (rounded)
+        return core::TimeValueInModel(ValOf(text), file.FileMinutesPerUnit, app.school.MinutesPerUnit);
+    return ValOf(text) * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit);
 }
 
 // The width of the teacher's identification number, as the office's
@@ -116,7 +117,7 @@ int IdentificationNumberWidth()
 // The same for a number the default-data layout read.
 double HourNumber(const core::App& app, const RecordFileValues& file, double delivered)
 {
-    return core::RoundHalfUp(delivered * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit), 2);
+    return core::TimeValueInModel(delivered, file.FileMinutesPerUnit, app.school.MinutesPerUnit);
 }
 
 // Default data are cut by the default-data layout, the one description of

@@ -1,6 +1,7 @@
 #include "transfer/reader/TeachingRecordReader.h"
 
 #include "core/App.h"
+#include "core/TextHelpers.h"
 #include "core/forms/TeachingLines.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -15,7 +16,7 @@
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordLineCheck.h"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 
 namespace transfer::reader {
@@ -266,12 +267,12 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             }
             values.add(QStringLiteral("U71BG"), course);
             values.add(QStringLiteral("U71AG"), main || (pupils && agForm) ? field(kAg).trimmed().toString() : QString());
-            // Weekly hours in the school's model, rounded half up.
+            // Weekly hours in the school's model, kept as that model holds
+            // them: a half hour is not rounded to a whole one.
             if (pupils) {
                 values.add(QStringLiteral("U71WST"), QVariant());
             } else {
-                const double weekly =
-                    std::floor(ValOf(field(kWst)) * file.FileMinutesPerUnit / minutesPerUnit + 0.5);
+                const double weekly = core::TimeValueInModel(ValOf(field(kWst)), file.FileMinutesPerUnit, minutesPerUnit);
                 values.add(QStringLiteral("U71WST"), weekly);
                 // A department reading counts the hours of a main or team
                 // line as its weekly hours once the lines are in: the row

@@ -24,8 +24,9 @@ std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& fil
 // any (the answer decides deleteFirst). Every line adds a row; main lines
 // are numbered after the school's highest lesson, follow lines share the
 // number of their main line. Weekly hours are converted from the file's
-// model into the school's. Outside a department reading the sending
-// software is recorded in the import log.
+// model into the school's and kept to hundredths (a half hour stays one).
+// Outside a department reading the sending software is recorded in the
+// import log.
 void ReadSatz71(ReaderCall& call, bool deleteFirst);
 
 }  // namespace transfer::reader
