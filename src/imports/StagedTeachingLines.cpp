@@ -37,6 +37,24 @@ Result<int> roundedCount(const QVariant& value)
     return number.value() ? RoundHalfEven(*number.value()) : 0;
 }
 
+// The hours of a staged line as they stand: a pass folds pupils and class
+// codes, never hours, so a school's half hour (1,5) goes through it as it
+// came. 0 for Null.
+Result<double> stagedHours(const QVariant& value)
+{
+    const auto number = StagedNumber(value);
+    if (!number.ok())
+        return number.error();
+    return number.value().value_or(0.0);
+}
+
+// Hours written back as the text files spell them, with a decimal comma
+// ("1,5"; whole hours without one).
+QString stagedHoursText(double hours)
+{
+    return QString::number(hours, 'g', 15).replace(u'.', u',');
+}
+
 int leadingCount(const QVariant& value)
 {
     return value.isNull() ? 0 : RoundHalfEven(LeadingNumber(TrimmedText(value)));
@@ -190,7 +208,7 @@ Result<StagedLines> ReadGeneralLines(StagingTable table, const QList<StagedRow>&
         line.group = textOf(col(row, uvd ? "Kursart" : "Gruppe"));
         const QVariant hours = col(row, uvd ? "WoStd" : "Wstd");
         if (uvd || !IsBlank(hours)) {
-            const auto h = roundedCount(hours);
+            const auto h = stagedHours(hours);
             if (!h.ok())
                 return h.error();
             line.hours = h.value();
@@ -228,13 +246,13 @@ StagedLines ReadVocationalLines(StagingTable table, const QList<StagedRow>& rows
         line.partClass = TrimmedText(col(row, "TKM")).toUpper();
         line.group = TrimmedText(col(row, uvd ? "Kursart" : "Gruppe"));
         if (uvd) {
-            const auto hours = roundedCount(col(row, "WoStd"));
-            line.hours = hours.ok() ? hours.value() : 0;
+            const auto hours = stagedHours(col(row, "WoStd"));
+            line.hours = hours.ok() ? hours.value() : 0.0;
             const auto pupils = roundedCount(col(row, "SchGes"));
             line.pupils = pupils.ok() ? pupils.value() : 0;
             line.language = school.schoolForm == u"SB" ? QString() : textOf(col(row, "USprache"));
         } else {
-            line.hours = leadingCount(col(row, "Wstd"));
+            line.hours = LeadingNumber(TrimmedText(col(row, "Wstd")));
             line.pupils = leadingCount(col(row, "Schueler"));
         }
         line.subject = TrimmedText(col(row, "Fach")).toUpper();
@@ -384,7 +402,7 @@ void putLineColumns(StagedRow& row, const StagedLine& line, bool uvd)
     putText(row, "Fach", line.subject);
     putText(row, "Lehrer", line.teacher);
     putText(row, uvd ? "Kursart" : "Gruppe", line.group);
-    row.insert(uvd ? QStringLiteral("WoStd") : QStringLiteral("Wstd"), QString::number(line.hours));
+    row.insert(uvd ? QStringLiteral("WoStd") : QStringLiteral("Wstd"), stagedHoursText(line.hours));
     row.insert(uvd ? QStringLiteral("SchGes") : QStringLiteral("Schueler"), QString::number(line.pupils));
 }
 

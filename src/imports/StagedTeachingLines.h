@@ -55,7 +55,7 @@ struct StagedLine {
     bool foreign = false;
     QString courseOfEducation;
     QString group;  // Kursart or Gruppe
-    int hours = 0;
+    double hours = 0.0;  // as staged: a half hour stays one
     QString subject;
     QString teacher;
     int pupils = 0;

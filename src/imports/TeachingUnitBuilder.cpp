@@ -1,11 +1,13 @@
 #include "imports/TeachingUnitBuilder.h"
 
+#include "core/TextHelpers.h"
 #include "imports/ImportHelpers.h"
 #include "platform/base/Result.h"
 
 #include <QDate>
 #include <QVariant>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace imports {
@@ -99,14 +101,15 @@ void rememberProduct(UnitRunState& state, const StagedRow& staged)
     state.productVersion = textOf(col(staged, "Produktversion"));
 }
 
-// Hours as written: the staged value as a number, times the factor. Null or
-// blank: no value.
+// Hours as written: the staged value as a number, times the factor (45
+// where a variant brings hours into a school's minute model, else 1), kept
+// to hundredths as the models hold them. Null or blank: no value.
 platform::Result<std::optional<double>> hoursOf(const QVariant& staged, int factor)
 {
     auto number = StagedNumber(staged);
     if (!number.ok() || !number.value())
         return number;
-    return std::optional<double>(*number.value() * factor);
+    return std::optional<double>(core::TimeValueInModel(*number.value(), 45, 45 / std::max(1, factor)));
 }
 
 // A main line opens the next unit: its number, the first position and the
@@ -119,9 +122,10 @@ void startMainRow(UnitRow& row, const UnitSchool& school, UnitRunState& state)
     row.insert(QStringLiteral("geprüft"), kUncheckedDate);
 }
 
-// The hours of a main line go into both hour columns; its follow lines count
-// in the unit the main line is given in, rounded. A count that is no number
-// is the line's error and leaves the unit without hours.
+// The hours of a main line go into both hour columns; its team-teaching
+// lines without hours of their own count the unit's hours as they are (a
+// half hour is a teacher's half hour). A count that is no number is the
+// line's error and leaves the unit without hours.
 void mainLineHours(BuiltLine& out, UnitRunState& state, const StagedRow& staged, const QString& column, int factor)
 {
     const auto hours = hoursOf(col(staged, column), factor);
@@ -131,8 +135,15 @@ void mainLineHours(BuiltLine& out, UnitRunState& state, const StagedRow& staged,
     } else if (hours.value()) {
         out.row.insert(QStringLiteral("U71WST"), *hours.value());
         out.row.insert(QStringLiteral("U71ZSTD"), *hours.value());
-        state.unitHours = RoundHalfEven(*hours.value());
+        state.unitHours = *hours.value();
     }
+}
+
+// A line of pupils counts the unit's hours as a whole number (a half to the
+// even one), as the teaching window counts them.
+double pupilLineHours(const UnitRunState& state)
+{
+    return double(RoundHalfEven(state.unitHours));
 }
 
 // A team-teaching line: its own hours where the variant reads them (and
@@ -147,9 +158,9 @@ void teamLineHours(BuiltLine& out, const UnitRunState& state, bool ownHours, con
             out.error = hours.error();
         else
             own = hours.value();
-        out.row.insert(QStringLiteral("U71WST"), own ? *own : double(state.unitHours));
+        out.row.insert(QStringLiteral("U71WST"), own ? *own : state.unitHours);
     }
-    out.row.insert(QStringLiteral("U71ZSTD"), own ? *own : double(state.unitHours));
+    out.row.insert(QStringLiteral("U71ZSTD"), own ? *own : state.unitHours);
 }
 
 }  // namespace
@@ -358,7 +369,7 @@ BuiltLine BuildGeneralLine(const GeneralUnitVariant& v, const StagedRow& staged,
         partClassColumn(false);
         if (inForms(school.schoolForm, {u"GE", u"GM", u"H ", u"R ", u"SK", u"WB"}))
             groupColumn();
-        row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
+        row.insert(QStringLiteral("U71ZSTD"), pupilLineHours(state));
         if (inForms(school.schoolForm, {u"GE", u"GY", u"SG", u"GM", u"PS", u"SK", u"R ", u"SR"}) &&
             !fach.isNull() && isForeignLanguageSubject(subject))
             row.insert(QStringLiteral("U71FACH"), subject.left(2).toUpper());
@@ -535,9 +546,9 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& s
         row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
         if (!TrimmedText(klasse).isEmpty()) {
             classColumns();
-            row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
+            row.insert(QStringLiteral("U71ZSTD"), pupilLineHours(state));
         } else if (v.classlessFollowHasHours) {
-            row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
+            row.insert(QStringLiteral("U71ZSTD"), pupilLineHours(state));
         }
         emptyCourse();
         pupilsColumn();

@@ -78,7 +78,7 @@ struct UnitSchool {
 struct UnitRunState {
     int unitCounter = 0;
     int position = 0;
-    int unitHours = 0;
+    double unitHours = 0.0;  // the main line's, as given
     QString productName;
     QString productVersion;
 };

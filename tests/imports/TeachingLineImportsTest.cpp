@@ -371,8 +371,7 @@ TEST_F(TeachingLineImportTest, TextFileWithDecimalCommasIsRewrittenLoadedTwiceAn
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll WHERE satz Like '05a*'")), 0);
     // Built with the hours as the file gave them: the unit in "XX" and its
     // follow line were refused before the correction pass, which would have
-    // folded them into one row (class 07, 28 pupils, 14 girls) and written
-    // every line's hours back rounded (1,5 and 2,5 as 2).
+    // folded them into one row (class 07, 28 pupils, 14 girls).
     EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0002 H 05A M 1.5 ABE"),
                                       QStringLiteral("0003 H 06B E 2.5 SCH")}));
     EXPECT_EQ(texts(*t.app.db.AdminDb,
@@ -936,8 +935,7 @@ TEST_F(TeachingLineImportTest, ABrokenLineTakesOnlyItsOwnUnitAlong)
 
 // A unit refused with its follow line, before or after lines with half
 // hours, changes none of their values: its lines leave the staged rows
-// before the correction pass, which would fold them into one row and write
-// every line's hours back rounded.
+// before the correction pass, which would fold them into one row.
 TEST_F(TeachingLineImportTest, ARefusedUnitChangesNoOtherLinesHours)
 {
     const QByteArray header = "\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\n";
@@ -959,6 +957,62 @@ TEST_F(TeachingLineImportTest, ARefusedUnitChangesNoOtherLinesHours)
         EXPECT_EQ(texts(*t.app.db.AdminDb,
                         QStringLiteral("SELECT Klasse & ' ' & WoStd & ' ' & SchGes & ' ' & SchWeibl FROM UVD ORDER BY SatzNr")),
                   (QStringList{QStringLiteral("05a 1,5 28 14"), QStringLiteral("06b 2,5 26 12")}));
+    }
+}
+
+// A line of a teaching record file of the current version (98 characters)
+// with its follow-line number, class, hours, subject, teacher and pupils.
+QByteArray TeachingRecordLine(const char* follow, const char* gradeAndClass, const char* hours, const char* subject,
+                              const char* teacher, const char* pupils)
+{
+    QByteArray line(98, ' ');
+    const auto put = [&line](int position, const QByteArray& value) { line.replace(position - 1, value.size(), value); };
+    put(1, "71" + kSchool.toLatin1() + "0001");
+    put(13, follow);
+    put(15, gradeAndClass);
+    put(32, QByteArray(hours).rightJustified(7, ' '));
+    put(39, subject);
+    put(41, teacher);
+    put(45, pupils);
+    put(55, "0");
+    return line + "\r\n";
+}
+
+// A school's own units in half hours, with a line of pupils of another
+// grade and a team-teaching line, read back from a teaching record file and
+// from UVD.TXT: every line keeps its hours, also where the correction pass
+// of UVD.TXT rewrites the staged lines (it folds the unit's lines), and the
+// teachers' taught hours are the half hours they teach.
+TEST_F(TeachingLineImportTest, HalfHoursOfAUnitAndItsFollowLinesComeBackAsTheyWere)
+{
+    const QByteArray record = "00" + kSchool.toLatin1() + "160616V710\r\n70" + kSchool.toLatin1() + "45\r\n" +
+                              TeachingRecordLine("2 ", "05a", "0001.50", "M ", "ABE ", "00280014") +
+                              TeachingRecordLine("3 ", "06b", "0000.00", "M ", "    ", "00040002") +
+                              TeachingRecordLine("6 ", "   ", "0002.50", "M ", "SCH ", "        ") +
+                              TeachingRecordLine("1 ", "07a", "0002.50", "E ", "MUE ", "00260012");
+    const QByteArray text = "\"Klasse\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\"\r\n"
+                            "05a;1,5;M;ABE;28;14\r\n06b;;;;4;2\r\n;2,5;;SCH;;\r\n07a;2,5;E;MUE;26;12\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"teaching record file", record}, {"UVD.TXT", text}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+        for (const char* code : {"ABE", "SCH", "MUE"})
+            t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61PS) VALUES (?, ?, 25.5)"), {kSchool, QString::fromLatin1(code)});
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes));
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        EXPECT_EQ(texts(*t.app.db.SurveyDb,
+                        QStringLiteral("SELECT U71UENR & ' ' & U71ZM & ' ' & U71WST & ' ' & U71LEHK FROM Satz71 WHERE zSNR = ? "
+                                       "ORDER BY U71SatzID"),
+                        {kSchool}),
+                  (QStringList{QStringLiteral("0001 H 1.5 ABE"), QStringLiteral("0001 F  "), QStringLiteral("0001 T 2.5 SCH"),
+                               QStringLiteral("0002 H 2.5 MUE")}));
+        EXPECT_EQ(texts(*t.app.db.SurveyDb,
+                        QStringLiteral("SELECT L61LEHK & ' ' & L61EUVD FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {kSchool}),
+                  (QStringList{QStringLiteral("ABE 1.5"), QStringLiteral("MUE 2.5"), QStringLiteral("SCH 2.5")}));
     }
 }
 

@@ -256,7 +256,10 @@ TEST(TeachingUnitLines, LanguageOfInstructionBySchoolForm)
     }
 }
 
-TEST(TeachingUnitLines, HoursKeepTheirDecimalsAndTheUnitRoundsHalfToEven)
+// A main line keeps its hours as written, and so does a team-teaching line
+// without hours of its own, which teaches the unit's (a teacher's half hour
+// stays one); a line of pupils counts them as a whole number.
+TEST(TeachingUnitLines, HoursKeepTheirDecimalsAndPupilLinesRoundHalfToEven)
 {
     const struct {
         const char* hours;
@@ -272,6 +275,8 @@ TEST(TeachingUnitLines, HoursKeepTheirDecimalsAndTheUnitRoundsHalfToEven)
             EXPECT_EQ(cell(main.row, "U71WST"), QString::fromUtf8(c.written)) << c.hours;
             const BuiltLine follow = imports::BuildGeneralLine(*v, rowOf({{"Klasse", "6a"}}), school("GY"), state);
             EXPECT_EQ(cell(follow.row, "U71ZSTD"), QString::fromUtf8(c.unitHours)) << c.hours;
+            const BuiltLine team = imports::BuildGeneralLine(*v, rowOf({{"Lehrer", "SCH"}}), school("GY"), state);
+            EXPECT_EQ(cell(team.row, "U71ZSTD"), QString::fromUtf8(c.written)) << c.hours;
         }
     }
     UnitRunState state;
