@@ -490,7 +490,7 @@ const std::vector<Break>& Breaks()
          QStringLiteral("ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern Sie die Datei im Zeichensatz ANSI. "
                         "Es wurde nichts eingelesen."),
          kAllReaders},
-        {"one and a half weekly hours", HalfHours, Outcome::Whole, {}, {kTeachingText}},
+        {"one and a half weekly hours", HalfHours, Outcome::Whole, {}, {kDepartment, kOffice, kTeachingRecords, kTeachingText}},
         {"CR-only line ends", CrOnly, Outcome::Whole, {}, kAllReaders},
         {"the head only", HeadOnly, Outcome::Nothing, QStringLiteral("wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt."),
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords, kDefaultData, kTeachingText, kExternDat,
