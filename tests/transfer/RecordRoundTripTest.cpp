@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StatementRow.h"
 #include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/AbiturRecordReader.h"
 #include "transfer/reader/AddressRecordReader.h"
@@ -532,77 +533,22 @@ public:
         QDir().mkpath(t.path(QStringLiteral("Abteilung")));
     }
 
-    // Record types of the school written and then read back by their
-    // readers in the mode the reading of a whole file reads them in: a
-    // table the reading merges into is emptied first, as the trip empties
-    // it; a merge into the rows present (a teacher's line) keeps them. The
-    // import log is read back by the reader of each form, in the reading's
-    // order.
-    struct OwnRead {
-        const char* type;
-        Reader reader;
-        bool deleteFirst;
-        bool emptied;
-    };
-    void readOwnLines(std::initializer_list<OwnRead> reads)
-    {
-        QList<QStringList> written;
-        for (const OwnRead& r : reads)
-            written.append(writeOne(testing_support::writerOf(r.type)));
-        transfer::reader::RecordFileValues values;
-        values.FileVersionCode = u"V730"_s;
-        values.FileMinutesPerUnit = t.app.school.MinutesPerUnit;
-        values.RecordFileImportActive = true;
-        values.TeachingDeleteAnswer = true;
-        QStringList refused;
-        values.Protokoll = [&refused](const QString& line, const QString& reason) { refused.append(reason + u": " + line); };
-        const transfer::reader::ReadingServices services = imports::ProgramReadingServices();
-        qsizetype i = 0;
-        for (const OwnRead& r : reads) {
-            const transfer::reader::RecordFileText text(written[i++]);
-            transfer::reader::ReaderCall call{t.app, text, values, &services};
-            if (r.emptied)
-                t.survey(u"DELETE FROM Satz"_s + QLatin1String(r.type) + u" WHERE zSNR = ?"_s, {school});
-            if (r.reader) {
-                r.reader(call, r.deleteFirst);
-            } else {
-                for (const char* form : {"KLD", "SCD011", "SCD012", "LID", "UVD"})
-                    transfer::reader::ReadSatz20(call, QLatin1String(form));
-            }
-        }
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u'\n').toStdString();
-    }
-
-    // A school whose own file was read back holds some rows in the form the
-    // reading gives them, as it is meant to: the unit numbers it hands out,
-    // a blank class code taken as grade and class, no hours on a pupil
-    // line, the counts a line below grade 11 of a class with parallel mark
-    // does not carry; a teacher's day of birth left empty as "00"; religion
-    // rows of one key as one row; comments with their line breaks as
-    // blanks; the pupils per address counted from the classes; the place of
-    // training taken from its municipality key; the import log in the order
-    // the reading stores it; counts left empty as 0. The school is brought
-    // into that form by the readers of those records before its files are
-    // written. Of the school's totals, origin rows and examination
-    // candidates only what their files deliberately leave out is settled,
-    // by hand: their readers take back everything else, which the trip then
-    // checks. So every trip after is exact.
+    // A school whose own file was read back holds some rows in the form its
+    // file carries them, as it is meant to (settleAsTheFileCarriesIt names
+    // each change and why). The school is brought into that form by hand
+    // before its files are written, never by the readers the trip tests: a
+    // reader that changes a value without a word puts it into "after" only.
+    // Of the school's totals, origin rows and examination candidates only
+    // what their files deliberately leave out is settled: their readers take
+    // back everything else, which the trip then checks. So every trip after
+    // is exact.
     void settleWhatAReadingChanges()
     {
         // A vocational college's classes are numbered before their rows are
         // written, as every file's writing numbers them.
         if (t.app.school.IsVocationalCollege)
             ASSERT_TRUE(surveys::kld::GenerateRunningNumbers(t.app).ok());
-        using namespace transfer::reader;
-        readOwnLines({{"20", nullptr, false, true},
-                      {"03", ReadSatz03, false, true},
-                      {"42", ReadSatz42, true, false},
-                      {"51", ReadSatz51, false, true},
-                      {"54", ReadSatz54, false, true},
-                      {"61", ReadSatz61, false, false},
-                      {"71", ReadSatz71, true, false},
-                      {"88", ReadSatz88, false, true},
-                      {"96", ReadSatz96, false, true}});
+        settleAsTheFileCarriesIt();
         // A vocational college does not report its candidates' subjects (its
         // window has none, its file leaves them blank); every candidate is
         // tidied as the reading tidies them (a nationality "000" as none).
@@ -633,6 +579,152 @@ public:
                      u"'A03', 'A04')))"_s,
                      {school});
         ASSERT_TRUE(core::RenumberSatz82Ids(t.app).ok());
+    }
+
+    // What the school's own file carries otherwise than the school keeps
+    // it, so that a reading of the file stores it so: each change named
+    // with its reason, made here by hand, so that no reader under test
+    // decides what the school is before its trip.
+    void settleAsTheFileCarriesIt()
+    {
+        const QVariantList s{school};
+        // Comments: a line break is carried as blanks (the line has one line).
+        t.survey(u"UPDATE Satz03 SET B03KOMMENTAR = Replace(Replace(B03KOMMENTAR, Chr(13), ' '), Chr(10), ' ') "
+                 u"WHERE zSNR = ?"_s,
+                 s);
+        // Leaver tracks: a count left empty is written as "0000".
+        t.survey(u"UPDATE Satz51 SET V5191 = Nz(V5191, 0), V5191W = Nz(V5191W, 0), V5192 = Nz(V5192, 0), "
+                 u"V5192W = Nz(V5192W, 0), V5193 = Nz(V5193, 0), V5193W = Nz(V5193W, 0), V5194 = Nz(V5194, 0), "
+                 u"V5194W = Nz(V5194W, 0) WHERE zSNR = ?"_s,
+                 s);
+        // Teachers: day and month of birth in two digits, an empty day as
+        // "00"; the taught hours left empty as 0.
+        t.survey(u"UPDATE Satz61 SET L61TT = Right('00' & Trim(Nz(L61TT, '')), 2), L61EUNT = Nz(L61EUNT, 0), "
+                 u"L61EUVD = Nz(L61EUVD, 0) WHERE zSNR = ?"_s,
+                 s);
+        t.survey(u"UPDATE Satz61 SET L61MM = Right('00' & Trim(L61MM), 2) WHERE zSNR = ? AND L61MM IS NOT NULL"_s, s);
+        // Pupils per address: the file carries the count of the classes of
+        // each address key (a vocational college's classes of structure Z01
+        // left out), not the one stored.
+        const auto keys = t.app.db.SurveyDb->firstColumn(u"SELECT K88ADKZ FROM Satz88 WHERE zSNR = ?"_s, s);
+        ASSERT_TRUE(keys.ok());
+        for (const QVariant& key : keys.value()) {
+            const QString z01 = t.app.school.IsVocationalCollege ? u" AND K81SGL <> 'Z01'"_s : QString();
+            const QVariant pupils = t.surveyValue(
+                u"SELECT Sum(K81S) FROM Satz81 WHERE zSNR = ? AND K81ADKZ = ?"_s + z01, {school, key.toString().left(1)});
+            t.survey(u"UPDATE Satz88 SET K88S = ? WHERE zSNR = ? AND K88ADKZ = ?"_s,
+                     {pupils.isNull() ? QVariant(0) : pupils, school, key});
+        }
+        // Places of training: the file carries their municipality keys, and
+        // the place is the key table's name of the key ("Ort nicht bekannt"
+        // for a key it lacks).
+        const auto trainingKeys = t.app.db.SurveyDb->firstColumn(u"SELECT DISTINCT X96GMKZ FROM Satz96 WHERE zSNR = ?"_s, s);
+        ASSERT_TRUE(trainingKeys.ok());
+        for (const QVariant& key : trainingKeys.value()) {
+            const auto name = t.app.db.KeyTablesDb->scalar(u"SELECT Ort FROM zlt_plz_ort WHERE REGSCHL = ?"_s, {key});
+            ASSERT_TRUE(name.ok());
+            const QString place = platform::db::isNull(name.value()) || platform::db::toText(name.value()).trimmed().isEmpty()
+                                      ? u"Ort nicht bekannt"_s
+                                      : platform::db::toText(name.value());
+            t.survey(u"UPDATE Satz96 SET X96AO = ? WHERE zSNR = ? AND X96GMKZ = ?"_s, {place, school, key});
+        }
+        // The import log in the order a reading logs the forms: KLD, SCD011,
+        // SCD012, LID, UVD (the file carries the rows in the table's order).
+        QList<QVariantList> log;
+        ASSERT_TRUE(t.app.db.SurveyDb
+                        ->forEachRow(u"SELECT I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR FROM Satz20 WHERE zSNR = ?"_s, s,
+                                     [&](const platform::db::StatementRow& row) {
+                                         log.append({row.value(0), row.value(1), row.value(2), row.value(3),
+                                                     row.value(4)});
+                                         return true;
+                                     })
+                        .ok());
+        t.survey(u"DELETE FROM Satz20 WHERE zSNR = ?"_s, s);
+        for (const QString form : {u"KLD"_s, u"SCD011"_s, u"SCD012"_s, u"LID"_s, u"UVD"_s})
+            for (const QVariantList& row : std::as_const(log))
+                if (row.first().toString().trimmed() == form)
+                    t.survey(u"INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                             u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                             QVariantList{school} + row);
+        settleReligionRows();
+        settleTeachingLines();
+    }
+
+    // The religion rows as their file carries them: a count left empty as
+    // 0, and only the keys the school's kind writes (a general school its
+    // level's first two characters; a vocational college its level, in
+    // the track's place, and the focus).
+    void settleReligionRows()
+    {
+        const QVariantList s{school};
+        QStringList counts;
+        for (const char* column : {"S4222", "S4223", "S4224", "S4225", "S4226", "S4227", "S4239", "S4250", "S4228",
+                                   "S4229", "S4231", "S4235", "S4236", "S4237", "S4238"})
+            for (const QString& c : QStringList{QString::fromLatin1(column), QString::fromLatin1(column) + u'W'})
+                counts.append(c + u" = Nz(" + c + u", 0)");
+        t.survey(u"UPDATE Satz42 SET "_s + counts.join(u", ") + u" WHERE zSNR = ?"_s, s);
+        const core::SchoolContext& kind = t.app.school;
+        // A Waldorf or special-needs school's file carries each row's focus,
+        // but a reading of it stores none (a loss still to be mended):
+        // settled here so that the rows' other columns are compared.
+        if (kind.IsWaldorfSchool || kind.IsSpecialNeedsSchool)
+            t.survey(u"UPDATE Satz42 SET S42FSP = Null WHERE zSNR = ?"_s, s);
+        else if (kind.IsVocationalCollege)
+            t.survey(u"UPDATE Satz42 SET S42SGL = Null WHERE zSNR = ?"_s, s);
+        else if (kind.IsGeneralSchool)
+            t.survey(u"UPDATE Satz42 SET S42SL = Left(S42SL, 2), S42SGL = Null, S42FSP = Null WHERE zSNR = ?"_s, s);
+    }
+
+    // The teaching lines as their file carries them.
+    void settleTeachingLines()
+    {
+        const QVariantList s{school};
+        // A team-teaching line carries no class and no pupils.
+        t.survey(u"UPDATE Satz71 SET U71XYKL = Null, U71S = Null, U71SW = Null WHERE zSNR = ? AND U71UEFZ = '6'"_s, s);
+        // A line of a class below grade 11 with a parallel mark carries no
+        // pupil counts at a general or special-needs school: its class
+        // sheet counts them.
+        if (t.app.school.IsGeneralSchool || t.app.school.IsSpecialNeedsSchool)
+            t.survey(u"UPDATE Satz71 SET U71S = 0, U71SW = 0 WHERE zSNR = ? AND U71UEFZ <> '6' AND U71JG < '11' "
+                     u"AND Trim(Nz(U71P, '')) <> ''"_s,
+                     s);
+        // Pupil counts left empty are written as "0000"; a class code left
+        // empty as grade and class, as the teaching window shows it.
+        t.survey(u"UPDATE Satz71 SET U71S = Nz(U71S, 0), U71SW = Nz(U71SW, 0), "
+                 u"U71XYKL = IIf(Trim(Nz(U71XYKL, '')) = '', Trim(Nz(U71JG, '') & Nz(U71P, '')), U71XYKL) "
+                 u"WHERE zSNR = ? AND U71UEFZ <> '6'"_s,
+                 s);
+        // A pupil line carries no hours and no teacher, and its subject only
+        // at the school forms that write one there.
+        const bool pupilLineSubject = QStringList{u"GE"_s, u"GY"_s, u"SG"_s, u"GM"_s, u"SK"_s, u"PS"_s, u"R"_s, u"SR"_s}
+                                          .contains(t.app.school.SchoolForm.trimmed());
+        t.survey(u"UPDATE Satz71 SET U71WST = Null, U71LEHK = Null WHERE zSNR = ? AND U71UEFZ = '3'"_s, s);
+        if (!pupilLineSubject)
+            t.survey(u"UPDATE Satz71 SET U71FACH = Null WHERE zSNR = ? AND U71UEFZ = '3'"_s, s);
+        // A main or team line's hours left empty are written as 0; a running
+        // number left empty as "000".
+        t.survey(u"UPDATE Satz71 SET U71WST = Nz(U71WST, 0) WHERE zSNR = ? AND U71UEFZ <> '3'"_s, s);
+        t.survey(u"UPDATE Satz71 SET U71KOPN = '000' WHERE zSNR = ? AND U71KOPN IS NULL"_s, s);
+        // The units are numbered 0001 onward in the order the file carries
+        // them (the order of their numbers as texts), as a reading that
+        // replaces the school's lines hands the numbers out.
+        QList<std::pair<QVariant, QString>> renumbered;
+        QString unit;
+        int number = 0;
+        const platform::Status walked = t.app.db.SurveyDb->forEachRow(
+            u"SELECT U71SatzID, U71UENR FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR, U71UEFZ"_s, s,
+            [&](const platform::db::StatementRow& row) {
+                if (number == 0 || row.text(1) != unit)
+                    ++number;
+                unit = row.text(1);
+                const QString numbered = u"%1"_s.arg(number, 4, 10, QLatin1Char('0'));
+                if (numbered != unit)
+                    renumbered.append({row.value(0), numbered});
+                return true;
+            });
+        ASSERT_TRUE(walked.ok());
+        for (const auto& [id, numbered] : renumbered)
+            t.survey(u"UPDATE Satz71 SET U71UENR = ? WHERE U71SatzID = ?"_s, {numbered, id});
     }
 
     // The generated schools hold rows their windows would not keep: a
@@ -900,17 +992,21 @@ Trip SchoolRoundTripTest::trip(Reading reading)
 
 void SchoolRoundTripTest::expectTheSchoolAgain(Reading reading)
 {
-    // What only one of the readings changes, brought about by its readers
-    // beforehand: the department reading takes the school's mail address
-    // from the file where the school has none; the office's reading
-    // replaces the school's record, an all-day mark left empty
-    // coming back as "0".
+    // What only one of the readings changes, brought about beforehand: the
+    // file carries the school's official mail address, made of its number,
+    // where the school has none, and the department reading takes it only
+    // then; the office's reading replaces the school's record with the
+    // file's, which carries the official address always, an all-day mark
+    // left empty as "0" and the care mark only where it is set.
+    const QString official = school + u"@schule.orvando.example"_s;
     if (reading == Reading::Department) {
-        readOwnLines({{"01", transfer::reader::ReadSatz01, false, false}});
+        t.survey(u"UPDATE Satz01 SET B01EMAIL = ? WHERE zSNR = ? AND Trim(Nz(B01EMAIL, '')) = ''"_s, {official, school});
     } else {
-        t.app.DepartmentMode = true;
-        readOwnLines({{"01", transfer::reader::ReadSatz01, true, false}});
-        t.app.DepartmentMode = false;
+        t.survey(u"UPDATE Satz01 SET B01EMAIL = ?, B01GTS = IIf(Trim(Nz(B01GTS, '')) = '', '0', B01GTS), "
+                 u"B01OGTS = IIf(Trim(Nz(B01OGTS, '')) = '', '0', B01OGTS) "
+                 u"WHERE zSNR = ?"_s,
+                 {official, school});
+        t.survey(u"UPDATE Satz01 SET B01Betreuung = Null WHERE zSNR = ? AND B01Betreuung = '0'"_s, {school});
         ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
     }
     // The school's own file read back is the school again: the file
