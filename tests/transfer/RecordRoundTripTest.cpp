@@ -460,6 +460,8 @@ struct SchoolCase {
     Filled filled;
     // The line kinds of its teaching lines (character 13 of record 71).
     const char* lineKinds;
+    // The record types of its files, the header's among them.
+    const char* recordTypes;
 };
 
 // Columns a reading does not give back as stored. Running ids (a table's
@@ -473,6 +475,89 @@ bool IsNotCarried(const QString& column)
         return true;
     static const QStringList checkState{u"geprüft"_s, u"HFehler"_s, u"MFehler"_s, u"Hinweis"_s};
     return checkState.contains(column, Qt::CaseInsensitive);
+}
+
+// The record types of a school's files and, for each, its table and the
+// columns a trip compares, written here and not taken from the layouts: a
+// record type the writer stops writing, or a column a layout no longer
+// carries, fails the trip. (The running ids and the check marks, which a
+// reading hands out anew, are none of them; record 86 fills the origin
+// rows of record 82.)
+struct Compared {
+    const char* type;
+    const char* table;
+    const char* columns;
+};
+const Compared kCompared[] = {
+    {"01", "Satz01",
+     "B01SFN B01SFKZ B01RS B01STAT B01GTS B01TART B01TKUR B01AB1 B01AB2 B01AB3 B01STR B01PLZ "
+     "B01ORT B01TVOR B01TNR B01FVOR B01FNR B01EMAIL B01URL B01MODEL B01FSP B01OGTS "
+     "B01Betreuung B01JVA B01BILINGUAL B01WADR B01RPLUSH B01INTKON B01KONKOP B01TAL B01REFPD "
+     "B01BAKVQPC"},
+    {"02", "Satz02",
+     "B02MERKMAL B02RS B02STR B02HNR B02PLZ B02ORT B02SITZ B02STA B02ART B02QUAL B02KoRe "
+     "B02KoHo B02VOR B02VORDAT"},
+    {"03", "Satz03", "B03LfdNr B03BELEG B03KOMMENTAR"},
+    {"04", "Satz04", "B04GL B04FSP"},
+    {"05", "Satz05", "N05ANAME N05ATNR N05AEMAIL"},
+    {"20", "Satz20", "I20BELEG I20SVS I20SVSVR I20IDAT I20IUHR"},
+    {"42", "Satz42",
+     "S42SL S42SGL S42FSP S4222 S4222W S4223 S4223W S4224 S4224W S4225 S4225W S4226 S4226W "
+     "S4227 S4227W S4239 S4239W S4250 S4250W S4228 S4228W S4229 S4229W S4231 S4231W S4235 "
+     "S4235W S4236 S4236W S4237 S4237W S4238 S4238W"},
+    {"43", "Satz43", "S4341 S4341W S4341A S4341AW"},
+    {"51", "Satz51",
+     "V51JG V51SFZ V51SGL V51FKNEU V51FSP V51FSP2 V51SBH V5191 V5191W V5192 V5192W V5193 "
+     "V5193W V5194 V5194W V51MEMO V51BEST V51JAHR V51VORGABE"},
+    {"54", "Satz54", "V54JG V54SFZ V54SGL V54FKNEU V54FSP V54FSP2 V54SBH V54AART V54JAHRG V54NAT V5462 V5462W"},
+    {"61", "Satz61",
+     "L61LEHK L61LNAM L61VNAM L61TT L61MM L61JJ L61MW L61NAT L61RV L61BA L61AND L61PS L61EUNT "
+     "L61EUVD"},
+    {"62", "Satz62", "L62LEHK L62LA"},
+    {"63", "Satz63", "L63LEHK L63FR L63FRQ"},
+    {"64", "Satz64", "L64LEHK L64LB L64LBQ"},
+    {"65", "Satz65", "L65LEHK L65ES L65EG"},
+    {"66", "Satz66", "L66LEHK L66VSTD L66VG"},
+    {"67", "Satz67", "L67LEHK L67WSTD L67WG"},
+    {"68", "Satz68", "L68LEHK L68STUFE L68ESTD"},
+    {"71", "Satz71",
+     "U71UENR U71UEFZ U71JG U71P U71TK U71XYKL U71BG U71AG U71WST U71FACH U71LEHK U71S U71SW "
+     "U71BU U71FREMD U71KOPN"},
+    {"81", "Satz81",
+     "K81KLAK K81TK K81XYKL K81SGL K81FK K81KART K81JGT K81OF K81FSP K81FSP2 K81SBH K81BB "
+     "K81JVA K81RPG K81LEHK K81S K81SW K81AL K81ALW K81ADKZ K81VERHJ"},
+    {"82", "Satz82", "K82KLAKX K82SNR K82SF K82KART K82GSEM K82S K82SW K82AL K82ALW"},
+    {"83", "Satz83", "K83KLAKX K83NAT K83AL K83ALW"},
+    {"84", "Satz84",
+     "K84S K84SW K84AL K84ALW K84BEH K84BEHW K84X95 K84X95W K84X96 K84X96W K84X98 K84X98W "
+     "K84X99 K84X99W K84GEMU K84GEMUW K84X101 K84X101W K84X105 K84X105W K84X107 K84X107W "
+     "K84X108 K84X108W K84X109 K84X109W K84X110 K84X110W K84DIV K84OAGR"},
+    {"85", "Satz85", "K85KLAKX K85BET K85TR"},
+    {"86", "Satz82", "K82KLAKX K82SNR K82SF K82KART K86OHNE K866M K8612M K8618M"},
+    {"87", "Satz87", "K87KLAKX K87OF K87BS"},
+    {"88", "Satz88", "K88ADKZ K88S"},
+    {"89", "Satz89", "K89AS K89ASSBH K89BTS K89BTSSBH K89BVS K89BVSSBH"},
+    {"90", "Satz90",
+     "X90DFKGR X90DFKTI X90DFKTNZ X90DFGGR X90DFGTI X90DFGTNZ X90IFKGR X90IFKTI X90FFMGR "
+     "X90FFMTI X90FFFGR X90FFFTI X90ADSGR X90ADSTI X90ADSTNZ X90AAVGR X90AAVTI X90AAVTNZ "
+     "X90BGR X90BTI X90BTNZ X90CGR X90CTI X90CTNZ X90DGR X90DTI X90DTNZ X90EGR X90ETI X90ETNZ "
+     "X90BF"},
+    {"93", "Satz93",
+     "X93SLN X93JG X93BKZ X93SGL X93FK X93ABGART X93GEB X93MW X93F1 X93F1A X93F1T X93F2 X93F2A "
+     "X93F2T X93F3 X93F3A X93F3T X93F4 X93F4A X93F4T X93NOTE X93NAT X93STAT X93MEMO"},
+    {"94", "Satz94", "X94KLAKX X94PLZ X94GMKZ X94S"},
+    {"95", "Satz95", "X95KLAKX X95JAHR X95NAT X95S X95SW"},
+    {"96", "Satz96", "X96KLAKX X96GMKZ X96S"},
+    {"97", "Satz97", "X97INT X97INTM X97INTMB X97INTW X97INTWB X97INTN X97INTNB"},
+    {"98", "Satz98", "X98KLAKX X98XYKL X98PER X98ZG X98SIE X98NDVS"},
+};
+
+const Compared* ComparedOf(const QString& type)
+{
+    for (const Compared& c : kCompared)
+        if (type == QLatin1String(c.type))
+            return &c;
+    return nullptr;
 }
 
 // The lines of a file by record type, each type's lines counted.
@@ -803,20 +888,26 @@ public:
         t.survey(insert, {school, unit, u"6"_s, u"T"_s, none, none, none, 2.5, 2.5, none, second, none, none});
     }
 
-    // The school's rows of each table the file's record types fill, in the
-    // columns their layouts carry, each row as its columns' texts (Null and
+    // The school's record types, as its case names them.
+    QStringList recordTypes() const { return QString::fromLatin1(GetParam().recordTypes).split(u' '); }
+
+    // The school's rows of each table its record types fill, in the columns
+    // the test names for them, each row as its columns' texts (Null and
     // blanks alike, Yes/No as 1 or 0), in text order: the rows' order is
     // the database's.
-    QMap<QString, QStringList> tables(const QByteArray& file)
+    QMap<QString, QStringList> tables()
     {
         QMap<QString, QStringList> columnsOf;
-        for (const QString& type : LinesByType(file).keys()) {
-            const transfer::RecordLayout* layout = transfer::layouts::Find(type);
-            if (!layout || type == u"00")
+        for (const QString& type : recordTypes()) {
+            if (type == u"00")
                 continue;
-            QStringList& columns = columnsOf[type == u"86" ? u"Satz82"_s : u"Satz" + type];
-            for (const QString& column : LayoutColumns(*layout))
-                if (!IsNotCarried(column) && !columns.contains(column, Qt::CaseInsensitive))
+            const Compared* compared = ComparedOf(type);
+            EXPECT_NE(compared, nullptr) << type.toStdString();
+            if (!compared)
+                continue;
+            QStringList& columns = columnsOf[QLatin1String(compared->table)];
+            for (const QString& column : QString::fromLatin1(compared->columns).split(u' '))
+                if (!columns.contains(column, Qt::CaseInsensitive))
                     columns.append(column);
         }
         QMap<QString, QStringList> all;
@@ -861,9 +952,9 @@ public:
     // fills them. The school's record (kept outside the office), its
     // teachers and teaching lines stay: the reading replaces them after
     // its questions.
-    void emptyMergedTables(const QByteArray& file)
+    void emptyMergedTables()
     {
-        for (const QString& type : LinesByType(file).keys()) {
+        for (const QString& type : recordTypes()) {
             if (type == u"00" || type == u"01" || type == u"86" || (type >= u"61" && type <= u"68") || type == u"71")
                 continue;
             t.survey(u"DELETE FROM Satz" + type + u" WHERE zSNR = ?", {school});
@@ -954,8 +1045,10 @@ Trip SchoolRoundTripTest::trip(Reading reading)
     Trip trip;
     trip.first = reading == Reading::Department ? writeDepartmentFile() : writeDeliveryFile();
     EXPECT_FALSE(trip.first.isEmpty());
-    trip.before = tables(trip.first);
-    emptyMergedTables(trip.first);
+    // The file carries the school's record types, each of them.
+    EXPECT_EQ(LinesByType(trip.first).keys(), recordTypes());
+    trip.before = tables();
+    emptyMergedTables();
     shown();
     if (reading == Reading::Department) {
         transfer::reader::RecordFileValues values;
@@ -985,7 +1078,7 @@ Trip SchoolRoundTripTest::trip(Reading reading)
                                  "Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"})
         EXPECT_TRUE(messages.contains(QString::fromUtf8(question))) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(refusedLines().isEmpty()) << refusedLines().join(u'\n').toStdString();
-    trip.after = tables(trip.first);
+    trip.after = tables();
     trip.second = reading == Reading::Department ? writeDepartmentFile() : writeDeliveryFile();
     return trip;
 }
@@ -1040,18 +1133,49 @@ TEST_P(SchoolRoundTripTest, TheDeliveryFileReadByTheOfficeIsTheSchoolAgain)
     expectTheSchoolAgain(Reading::Office);
 }
 
+// The columns a trip compares are those every layout but the header's
+// carries: a column a layout drops, or one it gains, shows here even where
+// no school holds a value in it.
+TEST(ComparedColumnsTest, AreTheColumnsOfEveryLayout)
+{
+    QStringList types;
+    for (const transfer::RecordLayout* layout : transfer::layouts::All()) {
+        const QString type = layout->recordType();
+        if (type == u"00")
+            continue;
+        types.append(type);
+        const Compared* compared = ComparedOf(type);
+        ASSERT_NE(compared, nullptr) << type.toStdString();
+        QStringList columns;
+        for (const QString& column : LayoutColumns(*layout))
+            if (!IsNotCarried(column))
+                columns.append(column);
+        EXPECT_EQ(columns.join(u' '), QLatin1String(compared->columns)) << type.toStdString();
+    }
+    EXPECT_EQ(types.size(), qsizetype(std::size(kCompared)));
+}
+
 const SchoolCase kSchools[] = {
-    {"PrimarySchool", "100001", Filled::Demo, "1236"},
-    {"Gymnasium", "100002", Filled::Demo, "1236"},
-    {"ComprehensiveSchool", "100003", Filled::Demo, "1236"},
-    {"SpecialNeedsSchool", "100004", Filled::Demo, "1236"},
-    {"VocationalCollege", "100005", Filled::Demo, "1236"},
-    {"AdultEducationCollege", "100006", Filled::Demo, "1236"},
-    {"WaldorfSchool", "100007", Filled::Demo, "1236"},
+    {"PrimarySchool", "100001", Filled::Demo, "1236",
+     "00 01 02 03 05 42 43 61 62 63 64 65 66 67 71 81 82 83 84 87 88 90 94 95 98"},
+    {"Gymnasium", "100002", Filled::Demo, "1236",
+     "00 01 02 03 04 05 42 51 54 61 64 67 71 81 82 83 84 87 88 90 93 94 95 97 98"},
+    {"ComprehensiveSchool", "100003", Filled::Demo, "1236",
+     "00 01 02 03 04 05 61 62 64 71 81 82 83 84 88 90 93 94 95 98"},
+    {"SpecialNeedsSchool", "100004", Filled::Demo, "1236",
+     "00 01 02 03 04 05 42 51 54 61 62 64 71 81 82 83 84 87 88 90 94 95 98"},
+    {"VocationalCollege", "100005", Filled::Demo, "1236",
+     "00 01 02 03 05 42 51 54 61 62 63 64 65 71 81 82 83 84 85 86 88 90 93 94 95 96 97 98"},
+    {"AdultEducationCollege", "100006", Filled::Demo, "1236",
+     "00 01 02 03 04 05 51 54 61 62 64 71 81 82 83 84 88 93 94 95"},
+    {"WaldorfSchool", "100007", Filled::Demo, "1236",
+     "00 01 02 03 04 05 42 51 54 61 66 68 71 81 82 83 84 87 88 89 90 93 94 95"},
     // Units of a main line and pupil lines of other part classes.
-    {"LargeVocationalCollege", "100005", Filled::LargeCollege, "23"},
+    {"LargeVocationalCollege", "100005", Filled::LargeCollege, "23",
+     "00 01 02 03 05 20 42 51 54 61 62 63 64 65 66 67 71 81 82 83 88 90 93 94 95 96 97 98"},
     // Lessons of whole classes, one in five with team-teaching lines.
-    {"LargeComprehensiveSchool", "100003", Filled::LargeComprehensive, "26"},
+    {"LargeComprehensiveSchool", "100003", Filled::LargeComprehensive, "26",
+     "00 01 02 04 42 51 54 61 62 63 64 65 66 67 71 81 82 83 88 90 93 94 95 98"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EverySchool, SchoolRoundTripTest, ::testing::ValuesIn(kSchools),
