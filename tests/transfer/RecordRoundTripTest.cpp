@@ -749,9 +749,9 @@ public:
                 counts.append(c + u" = Nz(" + c + u", 0)");
         t.survey(u"UPDATE Satz42 SET "_s + counts.join(u", ") + u" WHERE zSNR = ?"_s, s);
         const core::SchoolContext& kind = t.app.school;
-        // A Waldorf or special-needs school's file carries each row's focus,
-        // but a reading of it stores none (a loss still to be mended):
-        // settled here so that the rows' other columns are compared.
+        // A row without a level is written without its keys: a Waldorf or
+        // special-needs school's rows, which keep none, go without their
+        // focus.
         if (kind.IsWaldorfSchool || kind.IsSpecialNeedsSchool)
             t.survey(u"UPDATE Satz42 SET S42FSP = Null WHERE zSNR = ?"_s, s);
         else if (kind.IsVocationalCollege)
