@@ -306,7 +306,9 @@ bool RefuseUnreadableImportFile(core::App& app, const QString& path)
         return false;  // the load names an unreadable file
     if (core::reading::KindOfFileText(bytes.value()) == core::reading::FileTextKind::Empty)
         return false;
-    const auto text = core::reading::AsCp1252Bytes(bytes.value(), path);
+    // Before the character set is decided: a file whose header marks the
+    // DOS code page is read in it.
+    const auto text = core::reading::AsCp1252Bytes(bytes.value(), path, {}, core::reading::DosCodePage::ByFirstLine);
     if (text.ok())
         return false;
     app.ui.inform(text.error().description, QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
@@ -408,9 +410,16 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
     platform::textdriver::TextFormat format = found.value().format;
     if (core::reading::KindOfFileText(bytes.value()) == core::reading::FileTextKind::Utf8)
         format.characterSet = platform::textdriver::CharacterSet::Ansi;
+    // A file the character-set decision found in the DOS code page is read
+    // in it: its "ü" is 0x81, a byte 1252 leaves undefined.
+    else if (ImportContextOf(app).TextIsam.value(QStringLiteral("CharacterSet")).compare(u"OEM", Qt::CaseInsensitive) == 0)
+        format.characterSet = platform::textdriver::CharacterSet::Oem;
     // The whole file is read and checked before anything is written: a file
     // refused as a whole leaves the staging table as it was.
-    const auto text = core::reading::AsCp1252Bytes(bytes.value(), load.shownPath);
+    const auto text = core::reading::AsCp1252Bytes(bytes.value(), load.shownPath, {},
+                                                   format.characterSet == platform::textdriver::CharacterSet::Oem
+                                                       ? core::reading::DosCodePage::Always
+                                                       : core::reading::DosCodePage::Never);
     if (!text.ok()) {
         app.ui.inform(text.error().description, QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
         return text.error();

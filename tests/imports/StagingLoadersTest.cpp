@@ -397,6 +397,31 @@ TEST_F(PupilImportTest, AHeaderInAnotherLetterCaseReadsAsTheSameFile)
     }
 }
 
+// A pupil file in the DOS code page, told by its header, is read in it:
+// its "ü" (0x81, a byte 1252 leaves undefined) is a letter there and
+// stored as "ü"; the same byte in a file of code page 1252 refuses it.
+TEST_F(PupilImportTest, AFileInTheDosCodePageKeepsItsLetters)
+{
+    const QString places = QStringLiteral("SELECT LfdNr & '|' & Wohnort FROM SIM ORDER BY SatzNr");
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/SIM.TXT"),
+                               "LfdNr;Status;Klasse;AktJahrgang;Wohnort;Stra\xE1" "e\r\n1;2;5a;05;M\x81nster;Weg\r\n"));
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, places), V({"1|Münster"}));
+
+    t.ui.messages.clear();
+    const QString path = t.writeFile(QStringLiteral("export/SIM.TXT"),
+                                     "LfdNr;Status;Klasse;AktJahrgang;Wohnort\r\n2;2;5a;05;M\x81nster\r\n");
+    t.ui.queueFile(path);
+    EXPECT_NE(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, places), V({"1|Münster"}));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              QStringLiteral("Die Datei '%1' enthält ein Zeichen mit dem Code 129 (Zeile 2). Ein solches Zeichen kennt der "
+                             "Zeichensatz Windows-1252 (ANSI) der Importdateien nicht; es stünde als Steuerzeichen in den "
+                             "Daten. Es wurde nichts eingelesen.")
+                  .arg(QDir::toNativeSeparators(path)));
+}
+
 // The file as a whole: a UTF-8 pupil file is read as UTF-8 (never
 // "DÃ¼sseldorf"); one whose characters 1252 cannot hold, and a binary file,
 // are refused with a message that says so; an empty file is one of another

@@ -128,9 +128,8 @@ bool IsUndefinedIn1252(unsigned char c)
     return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
-// A file whose first line holds an umlaut or "ß" of the DOS code pages 437
-// and 850 is read in the DOS code page (the readers' own test), where the
-// bytes 1252 leaves free are letters.
+// Whether the first line holds an umlaut or "ß" of the DOS code pages 437
+// and 850 (the test of the readers that convert such a file).
 bool FirstLineMarksDos(QByteArrayView bytes)
 {
     static const QByteArrayView dosUmlauts("\x84\x8E\x81\x9A\x94\x99\xE1");
@@ -334,7 +333,7 @@ QString BinaryFileMessage(const QString& shownFile)
 }
 
 platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QString& shownFile,
-                                           const BytePlaceNamer& namePlace)
+                                           const BytePlaceNamer& namePlace, DosCodePage readsDos)
 {
     QByteArray encoded;
     bool dos = false;
@@ -355,7 +354,7 @@ platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QStrin
         return platform::Error{kFileRefusedForItsBytes, nul.value_or(BinaryFileMessage(shownFile))};
     }
     case FileTextKind::Cp1252: {
-        dos = FirstLineMarksDos(bytes);
+        dos = readsDos == DosCodePage::Always || (readsDos == DosCodePage::ByFirstLine && FirstLineMarksDos(bytes));
         if (dos) {
             encoded = bytes;
             break;

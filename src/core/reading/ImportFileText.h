@@ -57,19 +57,30 @@ struct BytePlace {
 // line, for a reader whose lines have a layout.
 using BytePlaceNamer = std::function<void(QByteArrayView line, int column, BytePlace& place)>;
 
+// Whether a reader reads a file in the DOS code page (437 or 850), where the
+// bytes 1252 leaves undefined are letters ("ü" is 0x81): never; when the
+// file's first line holds an umlaut or "ß" of the DOS code page (the test of
+// a reader that converts such a file); or always (a reader that decided so).
+enum class DosCodePage {
+    Never,
+    ByFirstLine,
+    Always,
+};
+
 // The bytes as code page 1252 for a reader that expects it: 1252 bytes as
 // they are; a UTF-8 file re-encoded (its byte-order mark dropped, line
 // breaks kept), and so a line in UTF-8 inside a 1252 file. Refused, with a
 // message naming the file for the user: an empty file, a binary file, a
 // UTF-16 file, a file with a character of code 0 or a byte code page 1252
-// does not define (0x81, 0x8D, 0x8F, 0x90, 0x9D; letters in a file whose
-// first line marks the DOS code page) (the first named by its place, the
+// does not define (0x81, 0x8D, 0x8F, 0x90, 0x9D; letters in a file the
+// reader reads in the DOS code page, as dos tells) (the first named by its place, the
 // further lines counted), a file with a UTF-8 byte-order mark whose bytes
 // are no UTF-8 (the first such byte named by its line), and UTF-8 text
 // holding a character that 1252 cannot hold (named with its line); each as
 // kFileRefusedForItsBytes.
 platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QString& shownFile,
-                                           const BytePlaceNamer& namePlace = {});
+                                           const BytePlaceNamer& namePlace = {},
+                                           DosCodePage dos = DosCodePage::Never);
 
 // The message of an empty or a binary file, for a reader that refuses it
 // before reading its bytes through AsCp1252Bytes.

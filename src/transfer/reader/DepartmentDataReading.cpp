@@ -838,7 +838,9 @@ struct DepartmentReading {
         // 0 are refused as such; a UTF-8 file is read as UTF-8, never
         // as code page 1252. A file that cannot be read is told by the
         // header's test.
-        content = ReadRecordFileBytes(source, values.ShownFile);
+        // A file whose first line marks the DOS code page is converted
+        // from it below.
+        content = ReadRecordFileBytes(source, values.ShownFile, core::reading::DosCodePage::ByFirstLine);
         if (!content.ok() && core::reading::IsRefusedFile(content.error())) {
             core::EndBusy(app.ui);
             app.ui.show(Message{content.error().description, QStringLiteral("Achtung"), Icon::Warning});

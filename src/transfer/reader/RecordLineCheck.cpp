@@ -365,17 +365,19 @@ void NameRecordBytePlace(QByteArrayView line, int column, core::reading::BytePla
 
 }  // namespace
 
-platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile)
+platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile,
+                                               core::reading::DosCodePage dos)
 {
-    return core::reading::AsCp1252Bytes(bytes, shownFile, NameRecordBytePlace);
+    return core::reading::AsCp1252Bytes(bytes, shownFile, NameRecordBytePlace, dos);
 }
 
-platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile)
+platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile,
+                                                 core::reading::DosCodePage dos)
 {
     const auto bytes = RecordFileText::readBytes(path);
     if (!bytes.ok())
         return bytes.error();
-    return AsRecordFileBytes(bytes.value(), shownFile.isEmpty() ? path : shownFile);
+    return AsRecordFileBytes(bytes.value(), shownFile.isEmpty() ? path : shownFile, dos);
 }
 
 platform::Result<RecordFileText> OpenRecordFile(const QString& path, const QString& shownFile)

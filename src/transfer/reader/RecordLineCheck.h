@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reading/ImportFileText.h"
 #include "core/reading/LineReading.h"
 #include "transfer/RecordLayout.h"
 #include "transfer/reader/ReaderFrame.h"
@@ -69,15 +70,17 @@ QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& t
 // refused, a UTF-8 one re-encoded or refused; a character of code 0 or a
 // byte 1252 does not define, which a reader would store inside a text and
 // the next export write again, refused and named by its line, record type
-// and field.
-platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile);
+// and field. dos: whether the reader reads a file in the DOS code page.
+platform::Result<QByteArray> AsRecordFileBytes(const QByteArray& bytes, const QString& shownFile,
+                                               core::reading::DosCodePage dos = core::reading::DosCodePage::Never);
 
 // A record file read and its bytes tested (AsRecordFileBytes), named by
 // shownFile (its path when empty): code page 1252, or the failure to show,
 // which names the file. A file refused for its bytes fails as
 // core::reading::IsRefusedFile tells; any other failure is a file that could
 // not be read.
-platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile = {});
+platform::Result<QByteArray> ReadRecordFileBytes(const QString& path, const QString& shownFile = {},
+                                                 core::reading::DosCodePage dos = core::reading::DosCodePage::Never);
 
 // A record file read, its bytes tested and its lines decoded: what
 // ReadRecordFileBytes refuses is refused, with its message; a file that

@@ -272,8 +272,8 @@ TEST(LineReadingTest, AFileIsTakenAs1252ReadFromUtf8OrRefusedWhenEmptyOrBinary)
 // would store them as control characters, in keys too), named by line
 // (CR LF, a lone CR and a lone LF each end one) and, for a reader that
 // knows its layout, by record type and field. Their neighbours, letters of
-// 1252, pass; so do the undefined codes in a file whose first line marks
-// the DOS code page, where they are letters.
+// 1252, pass; so do the undefined codes in a file a reader reads in the DOS
+// code page, where they are letters.
 TEST(LineReadingTest, BytesNoImportFileHoldsAreRefusedAndNamedByTheirPlace)
 {
     const QString undefined = QStringLiteral("Die Datei 'SIM.TXT' enthält ein Zeichen mit dem Code %1 (%2)%3. Ein solches "
@@ -293,6 +293,7 @@ TEST(LineReadingTest, BytesNoImportFileHoldsAreRefusedAndNamedByTheirPlace)
         QByteArray bytes;
         bool withNamer;
         QString message;  // "" when the bytes are taken as they are
+        DosCodePage dos = DosCodePage::Never;
     } cases[] = {
         {"129 in line 2", "Status;Name\r\n2;M\x81ller\r\n", false, undefined.arg(129).arg(u"Zeile 2"_s, QString())},
         {"141", "Status;Name\r\n2;M\x8Dller\r\n", false, undefined.arg(141).arg(u"Zeile 2"_s, QString())},
@@ -309,7 +310,13 @@ TEST(LineReadingTest, BytesNoImportFileHoldsAreRefusedAndNamedByTheirPlace)
          undefined.arg(157).arg(u"Zeile 1"_s, u" und 1 weitere Zeile mit einem solchen Zeichen"_s)},
         {"lines ended by CR alone", "a\rb\rc\x8D\r", false, undefined.arg(141).arg(u"Zeile 3"_s, QString())},
         {"lines ended by LF alone", "a\nb\nc\nd\x8D\n", false, undefined.arg(141).arg(u"Zeile 4"_s, QString())},
-        {"a DOS first line", "Sch\x81ler;Name\r\n2;M\x81ller\r\n", false, {}},
+        {"a DOS first line, at a reader that reads such a file as DOS", "Sch\x81ler;Name\r\n2;M\x81ller\r\n", false, {},
+         DosCodePage::ByFirstLine},
+        {"a DOS first line, at a reader that reads 1252 only", "Sch\x81ler;Name\r\n2;M\x81ller\r\n", false,
+         undefined.arg(129).arg(u"Zeile 1"_s, u" und 1 weitere Zeile mit einem solchen Zeichen"_s), DosCodePage::Never},
+        {"no DOS first line, at a reader that reads such a file as DOS", "Name\r\n2;M\x81ller\r\n", false,
+         undefined.arg(129).arg(u"Zeile 2"_s, QString()), DosCodePage::ByFirstLine},
+        {"a file a reader reads as DOS", "Name\r\n2;M\x81ller\r\n", false, {}, DosCodePage::Always},
         {"a UTF-8 file with U+0081", "Name\r\nM\xC3\xBCller\xC2\x81\r\n", false, undefined.arg(129).arg(u"Zeile 2"_s, QString())},
         {"code 0 in line 3", QByteArray("a\r\nb\r\nc\0d\r\n", 11), false, nul.arg(u"Zeile 3"_s, QString())},
         {"code 0 in two lines ended by CR", QByteArray("a\0\rb\rc\0\r", 8), false,
@@ -319,7 +326,7 @@ TEST(LineReadingTest, BytesNoImportFileHoldsAreRefusedAndNamedByTheirPlace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = AsCp1252Bytes(c.bytes, u"SIM.TXT"_s, c.withNamer ? named : BytePlaceNamer());
+        const auto read = AsCp1252Bytes(c.bytes, u"SIM.TXT"_s, c.withNamer ? named : BytePlaceNamer(), c.dos);
         if (c.message.isEmpty()) {
             ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
             EXPECT_EQ(read.value(), c.bytes);
@@ -405,7 +412,7 @@ TEST(LineReadingTest, AUtf8LineInA1252FileIsReadAsUtf8)
     // A DOS file is read in its code page: bytes that would form UTF-8
     // there are its letters.
     const QByteArray dos = "Sch\x81ler;Ort\r\n2;\xC3\xBC\r\n";
-    EXPECT_EQ(AsCp1252Bytes(dos, u"SIM.TXT"_s).value(), dos);
+    EXPECT_EQ(AsCp1252Bytes(dos, u"SIM.TXT"_s, {}, DosCodePage::ByFirstLine).value(), dos);
 }
 
 }  // namespace
