@@ -469,7 +469,7 @@ const std::vector<Break>& Breaks()
         {"NUL in a key", [](const Reader& r) { return ByteInKey(r, '\0'); }, Outcome::Nothing,
          QStringLiteral("Es wurde nichts eingelesen."), kAllReaders},
         {"0x81 in a key", Undefined('\x81'), Outcome::Nothing,
-         QStringLiteral("enthält ein Zeichen mit dem Code 129 (Zeile %2"), AllBut({kExternDat, kTeacherList, kDefaultData})},
+         QStringLiteral("enthält ein Zeichen mit dem Code 129 (Zeile %2"), kAllReaders},
         {"0x8D in a key", Undefined('\x8D'), Outcome::Nothing,
          QStringLiteral("enthält ein Zeichen mit dem Code 141 (Zeile %2"), kAllReaders},
         {"0x8F in a key", Undefined('\x8F'), Outcome::Nothing,
