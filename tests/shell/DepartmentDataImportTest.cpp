@@ -165,11 +165,13 @@ TEST_F(DepartmentDataImportTest, AReadingCutOffBeforeItsPassesIsCompletedAtTheNe
     EXPECT_EQ(openAfterReading, std::optional<bool>(true));
     EXPECT_FALSE(open());
     EXPECT_EQ(nationality(), QStringLiteral("170"));
-    // From a survey window's menu the same.
+    // From a survey window's menu the same: the teacher window's reading
+    // takes the school's record (a class window's reads nothing of this
+    // file, and stores nothing).
     openAfterReading.reset();
     t.survey(QStringLiteral("UPDATE Satz61 SET L61NAT = '133' WHERE zSNR = ?"), {school()});
     t.ui.queueFile(path);
-    EXPECT_TRUE(imports::ImportDepartmentDataOfSurveyWindows(t.app, QStringLiteral("frmKLD323"), services));
+    EXPECT_TRUE(imports::ImportDepartmentDataOfSurveyWindows(t.app, QStringLiteral("frmLID123"), services));
     EXPECT_EQ(openAfterReading, std::optional<bool>(true));
     EXPECT_FALSE(open());
     EXPECT_EQ(nationality(), QStringLiteral("170"));
