@@ -193,16 +193,13 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         if (!refused.isEmpty())
             app.ui.show({transfer::reader::RefusedBeforeQuestionsText(path, refused), QStringLiteral("Lehrerdaten"),
                          Icon::Warning});
-        const platform::ui::Answer answer =
-            app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"),
-                         .icon = Icon::Question,
-                         .buttons = platform::ui::Buttons::YesNo,
-                         .escapeCancels = true});
-        if (answer == platform::ui::Answer::Cancel) {
+        const std::optional<bool> answer =
+            transfer::reader::AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
+        if (!answer) {
             app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
             return ready(TeacherImportResult::Cancelled);
         }
-        deleteFirst = answer == platform::ui::Answer::Yes;
+        deleteFirst = *answer;
     }
     const int stored = StoredMinutesPerUnit(app);
     context.StoredTimeModel = stored;

@@ -339,13 +339,6 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values, const CheckedRe
         const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?", {school});
         return n.ok() && n.value() > 0;
     };
-    const auto ask = [&](const QString& text) -> std::optional<bool> {
-        const Answer answer =
-            app.ui.show(Message{.text = text, .icon = Icon::Question, .buttons = Buttons::YesNo, .escapeCancels = true});
-        if (answer == Answer::Cancel)
-            return std::nullopt;
-        return answer == Answer::Yes;
-    };
     const bool teachers = (source == 0 || source == 1) && has(QStringLiteral("Satz61"));
     const bool teaching = (source == 0 || source == 3) && has(QStringLiteral("Satz71"));
     // The teachers are replaced only by teachers: a file without a teacher's
@@ -361,12 +354,12 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values, const CheckedRe
         app.ui.show(Message{RefusedBeforeQuestionsText(shownFile, file.refused), QStringLiteral("Abteilungsdaten"),
                             Icon::Warning});
     if (teachers && teachersTaken) {
-        values.TeacherDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
+        values.TeacherDeleteAnswer = AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
         if (!values.TeacherDeleteAnswer)
             return false;
     }
     if (teaching && teachingTaken) {
-        values.TeachingDeleteAnswer = ask(QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+        values.TeachingDeleteAnswer = AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
         if (!values.TeachingDeleteAnswer)
             return false;
     }

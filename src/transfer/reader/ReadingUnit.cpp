@@ -122,4 +122,15 @@ void ShowWhenUnitEnds(core::App& app, const RecordFileValues& values, const plat
         app.ui.show(message);
 }
 
+std::optional<bool> AskDeleteFirst(core::App& app, const QString& question)
+{
+    const platform::ui::Answer answer = app.ui.show(platform::ui::Message{.text = question,
+                                                                          .icon = platform::ui::Icon::Question,
+                                                                          .buttons = platform::ui::Buttons::YesNo,
+                                                                          .escapeCancels = true});
+    if (answer == platform::ui::Answer::Cancel)
+        return std::nullopt;
+    return answer == platform::ui::Answer::Yes;
+}
+
 }  // namespace transfer::reader

@@ -99,4 +99,11 @@ bool CommitBeforeWaiting(const RecordFileValues& values);
 // to a reading that has one, else shown at once.
 void ShowWhenUnitEnds(core::App& app, const RecordFileValues& values, const platform::ui::Message& message);
 
+// The one question every reader asks before it replaces a group of the
+// school's rows, once the file is checked and before anything is written:
+// Ja (true) replaces them by the file's, Nein (false) adds the file's to
+// them. Either answer changes them, so Escape or the title bar's close gives
+// nothing: the reading ends there, having changed nothing.
+std::optional<bool> AskDeleteFirst(core::App& app, const QString& question);
+
 }  // namespace transfer::reader

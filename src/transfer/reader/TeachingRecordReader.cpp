@@ -128,16 +128,13 @@ std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& fil
         if (!CommitBeforeWaiting(file))
             return std::nullopt;
         // Either answer changes the school's lines: Escape ends the reading.
-        const platform::ui::Answer answer =
-            app.ui.show(platform::ui::Message{.text = QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
-                                              .icon = platform::ui::Icon::Question,
-                                              .buttons = platform::ui::Buttons::YesNo,
-                                              .escapeCancels = true});
-        if (answer == platform::ui::Answer::Cancel) {
+        const std::optional<bool> answer =
+            AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));
+        if (!answer) {
             app.UserCancelled = true;
             return std::nullopt;
         }
-        deleteFirst = answer == platform::ui::Answer::Yes;
+        deleteFirst = *answer;
     }
     return deleteFirst;
 }
