@@ -32,7 +32,6 @@
 #include "imports/StagingLoaders.h"
 #include "imports/TeacherFileImport.h"
 #include "imports/TeachingLineImports.h"
-#include "maintenance/Backup.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedMessageService.h"
@@ -1193,7 +1192,7 @@ TEST(ReaderConformance, AnswersAtTheQuestion)
     } answers[] = {
         {"Ja", Answer::Yes, FileRows, {}},
         {"Nein", Answer::No, AfterNo, {}},
-        {"Escape", Answer::Cancel, Before, maintenance::ImportCancelledText()},
+        {"Escape", Answer::Cancel, Before, QStringLiteral("Der Import wurde abgebrochen. Es wurden keine Daten geändert.")},
     };
     for (const Reader& r : Readers()) {
         if (!r.asks())
