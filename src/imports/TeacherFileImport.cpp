@@ -153,23 +153,28 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     // Every line against its layout before anything is asked or written: a
     // refused line is logged, named in the closing notice and never read.
     const QStringList types = shape.recordFile
-                                  ? QStringList{QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"),
-                                                QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"),
-                                                QStringLiteral("67")}
+                                  ? QStringList{QStringLiteral("60"), QStringLiteral("61"), QStringLiteral("62"),
+                                                QStringLiteral("63"), QStringLiteral("64"), QStringLiteral("65"),
+                                                QStringLiteral("66"), QStringLiteral("67")}
                                   : QStringList{QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"),
                                                 QStringLiteral("67"), QStringLiteral("68")};
+    // The lines as the readers will cut them: a record file's hour fields
+    // seven wide, a teacher list's five; the list's lines and the further
+    // lines 65 to 68 are read wherever they stand.
+    transfer::reader::RecordFileValues asRead = values;
+    asRead.FileHourFieldWidth = shape.recordFile ? 7 : 5;
+    asRead.ReadingDefaultData = false;
     const transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
-        text.value(), school,
-        shape.recordFile && values.isVersion(transfer::reader::kVersion730) ? transfer::reader::LayoutCheck::Current
-                                                                             : transfer::reader::LayoutCheck::Older,
-        types);
+        text.value(), school, asRead, app, types,
+        {QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67"), QStringLiteral("68")});
     QList<core::reading::RefusedLine> refused = checked.refused;
     const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
     // The rejected lines of this reading, the check's first.
     transfer::reader::ProtokollLog log(app);
     // A file of which nothing would be taken asks nothing and deletes
     // nothing: its refused lines are named and logged, and the import ends.
-    if (!refused.isEmpty() && !checked.takes(types)) {
+    // (The time-model line alone is nothing to take.)
+    if (!refused.isEmpty() && !checked.takes(shape.recordFile ? types.mid(1) : types)) {
         log.beginTellingFailures(refused, callersSink);
         core::EndBusy(app.ui);
         app.ui.show({core::reading::ClosingNotice(path, core::reading::RefusedLineCount(refused), QString(), refused),

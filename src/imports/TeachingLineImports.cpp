@@ -512,17 +512,13 @@ TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader:
     context.ImportSource = 3;
     values.ImportSource = 3;
     values.FileHourFieldWidth = 7;
-    // Every teaching line against its layout before anything is asked
-    // or written; a refused line, and the rest of its unit, is named in
-    // the closing notice and never read. A file of an older version
-    // (the route tells it by the length of its lines) has its number
-    // fields where the reader cuts them for that version.
-    const transfer::reader::CheckedRecordFile checked =
-        values.isVersion(transfer::reader::kVersion730)
-            ? transfer::reader::CheckRecordFile(text, app.school.CurrentSchoolNumber,
-                                                transfer::reader::LayoutCheck::Current, {QStringLiteral("71")})
-            : transfer::reader::CheckRecordFileAsRead(text, app.school.CurrentSchoolNumber,
-                                                      transfer::reader::Record71Layout(), values, app);
+    // Every teaching line, and the line of the file's time model, against
+    // its layout before anything is asked or written; a refused line, and
+    // the rest of its unit, is named in the closing notice and never read.
+    // A file of an older version (the route tells it by the length of its
+    // lines) has its fields where the reader cuts them for that version.
+    const transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
+        text, app.school.CurrentSchoolNumber, values, app, {QStringLiteral("70"), QStringLiteral("71")});
     if (report) {
         report->linesRead = transfer::reader::RecordLinesOf(text, {QStringLiteral("71")});
         report->refused = checked.refused;

@@ -496,8 +496,7 @@ TEST_F(TeacherReaderTest, HoursAreReadWhereTheLineCheckFoundThem)
         values.FileVersionCode = QString::fromLatin1(c.version);
         TakeDeclaredModel(values, c.model);
         EXPECT_EQ(values.FileMinutesPerUnit, 45);
-        const LayoutCheck check = values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older;
-        EXPECT_TRUE(CheckRecordLines(RecordFileText({c.line}), kSchool, check).isEmpty());
+        EXPECT_TRUE(CheckRecordLines(RecordFileText({c.line}), kSchool, values, t.app).isEmpty());
 
         read(ReadSatz61, {c.line}, true, values.FileVersionCode);
 

@@ -315,10 +315,10 @@ TEST_F(TeachingReaderTest, LinesWithoutASubjectPassTheLineCheck)
     }
 }
 
-// A file of the current version: the reader takes the fields its check
-// took, and stores no line that check refuses (hours or a coupling number
-// that are no number), naming the field; a line of an older file, checked
-// for no field, is cut by its version and takes the coupling number as cut.
+// The reader takes the fields its check took, and stores no line that
+// check refuses (hours or a coupling number that are no number), naming the
+// field: in a file of the current version, and in an older file, whose line
+// is checked where its version puts the fields.
 TEST_F(TeachingReaderTest, ACurrentLineIsStoredOnlyAsItsCheckTookIt)
 {
     QString hours = Lesson(QStringLiteral("1 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A"),
@@ -337,10 +337,10 @@ TEST_F(TeachingReaderTest, ACurrentLineIsStoredOnlyAsItsCheckTookIt)
 
     t.survey(QStringLiteral("DELETE FROM Satz71"));
     rejected.clear();
-    read(QStringLiteral("V710"), {coupling});
+    read(QStringLiteral("V710"), {coupling, good});
     EXPECT_EQ(rows(QStringLiteral("SELECT U71XYKL, U71WST, U71KOPN FROM Satz71 WHERE zSNR = ?"), 3),
-              QStringList{QStringLiteral("06B|2|K12")});
-    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+              QStringList{QStringLiteral("07C|3|012")});
+    EXPECT_EQ(rejected, QStringList{QStringLiteral("Feld U71KOPN: „K12“ ist keine Zahl")});
 }
 
 // The places found once per length of line give each field of record 71

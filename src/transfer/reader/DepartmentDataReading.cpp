@@ -996,8 +996,11 @@ struct DepartmentReading {
         // Every line against its layout before anything is asked or
         // written: a refused line never reaches a reader, and is logged and
         // named.
-        checkedFile = CheckRecordFile(file, app.school.CurrentSchoolNumber,
-                                      values.isVersion(kVersion730) ? LayoutCheck::Current : LayoutCheck::Older);
+        // Its fields where its version puts them, its hour fields as wide as
+        // its record 01 declares them, whatever an earlier reading left.
+        RecordFileValues asRead = values;
+        asRead.FileHourFieldWidth = 0;
+        checkedFile = CheckRecordFile(file, app.school.CurrentSchoolNumber, asRead, app);
         const QList<core::reading::RefusedLine>& checked = checkedFile.refused;
         refusedLines = checked;
         const RecordFileText& text = checkedFile.kept;

@@ -2,6 +2,9 @@
 
 #include "core/reading/ImportFileText.h"
 #include "transfer/layouts/RecordLayouts.h"
+#include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/RecordReaders.h"
+#include "transfer/reader/SchoolRecordReader.h"
 
 #include <QDate>
 #include <QDir>
@@ -100,6 +103,11 @@ bool IsKeyField(const FieldDef& field)
                || column == u"B02MERKMAL");
 }
 
+core::reading::FieldRule SchoolNumberRule()
+{
+    return {QStringLiteral("Schulnummer"), FieldKind::SchoolNumber, true, 3, 6, {}, {}};
+}
+
 // The teacher list's lines, by the layout its reader takes them by: the
 // code a key, the obligation a number. A line ends after the obligation
 // (17 characters), after the marker (22) or after the software's version
@@ -119,8 +127,7 @@ const LineLayout& CheckedLineLayout(const QString& type, LayoutCheck check)
 {
     // A map keeps its elements where they are as it grows: a layout handed
     // out stays valid.
-    thread_local std::map<QString, LineLayout> cache[2];
-    std::map<QString, LineLayout>& layouts = cache[check == LayoutCheck::Current ? 0 : 1];
+    thread_local std::map<QString, LineLayout> layouts;
     auto found = layouts.find(type);
     if (found == layouts.end()) {
         LineLayout layout;
@@ -237,16 +244,13 @@ LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
     layout.maxLength = kLongestRecordLine;
     if (check == LayoutCheck::Current)
         layout.minLength = record.lineLength();
-    layout.fields.append({QStringLiteral("Schulnummer"), FieldKind::SchoolNumber, true, 3, 6, {}, {}});
+    layout.fields.append(SchoolNumberRule());
     for (const FieldDef& field : record.fields()) {
         const QString column = QString::fromUtf16(field.source);
         if (field.position < 9 || column.isEmpty())
             continue;
         const bool key = IsKeyField(field);
-        const bool number = check == LayoutCheck::Current && IsNumberField(field);
-        // An older file's fields stood elsewhere: only those that never moved.
-        if (!key && !number && check != LayoutCheck::Current)
-            continue;
+        const bool number = IsNumberField(field);
         core::reading::FieldRule rule{column, FieldKind::Text, key, field.position, field.width, {}, {}};
         if (number)
             rule.test = NumberFault;
@@ -255,36 +259,25 @@ LineLayout RecordLineLayout(const RecordLayout& record, LayoutCheck check)
     return layout;
 }
 
-QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
-                                    const QStringList& types)
+namespace {
+
+// A field of the type's current layout by its column; none for a field only
+// other versions had.
+const FieldDef* CurrentField(const RecordLayout& record, QStringView column)
 {
-    QList<RefusedLine> refused;
-    const QStringList& lines = text.lines();
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        const QString type = line.left(2);
-        if (!Checked(type, types))
-            continue;
-        core::reading::CheckedLine checked = core::reading::CheckLine(CheckedLineLayout(type, check), i + 1, line, schoolNumber);
-        if (checked.refused) {
-            refused.append(*checked.refused);
-            continue;
-        }
-        // A teacher's day of birth stands in three fields, each a number;
-        // together they must make a day. Cut as it stands: a blank part is
-        // one not known.
-        if (check == LayoutCheck::Current && type == u"61")
-            if (const auto fault = BirthDayFault(CutText(line, 68, 8)))
-                refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
-    }
-    RefuseFollowLinesOfRefusedTeachers(lines, types, refused);
-    RefuseTheUnitsOfRefusedTeachingLines(lines, types, refused);
-    return refused;
+    for (const FieldDef& field : record.fields())
+        if (column.compare(QStringView(field.source), Qt::CaseInsensitive) == 0)
+            return &field;
+    return nullptr;
 }
 
-LineLayout RecordLineLayoutAsRead(const RecordLayout& record, const ReaderLayout& reader, const CutContext& context)
+// The fields one call of a reader cuts from a line of the context, each at
+// its place: keys not empty, what the reader reads as a number (a field the
+// writer fills as one, or one it cuts as a number) tested as one.
+QList<core::reading::FieldRule> FieldsAsCut(const RecordLayout* record, const ReaderLayout& reader,
+                                            const CutContext& context)
 {
-    LineLayout layout = RecordLineLayout(record, LayoutCheck::Older);
+    QList<core::reading::FieldRule> rules;
     int start = 9;
     for (const ReaderField& field : reader.fields) {
         if (field.present && !field.present(context))
@@ -292,49 +285,308 @@ LineLayout RecordLineLayoutAsRead(const RecordLayout& record, const ReaderLayout
         const int width = FieldWidth(reader, field);
         const QStringView column(field.column);
         if (field.cut != Cut::Skipped && !column.isEmpty()) {
-            const qsizetype at = [&]() -> qsizetype {
-                for (qsizetype i = 0; i < record.fields().size(); ++i)
-                    if (column.compare(QStringView(record.fields().at(i).source), Qt::CaseInsensitive) == 0)
-                        return i;
-                return -1;
-            }();
-            if (at >= 0 && IsNumberField(record.fields().at(at))) {
-                core::reading::FieldRule rule{column.toString(), FieldKind::Text, false, start, width, {}, {}};
+            const FieldDef* current = record ? CurrentField(*record, column) : nullptr;
+            const bool key = current && IsKeyField(*current);
+            const bool number =
+                field.cut == Cut::Val || field.cut == Cut::WholeNumber || (current && IsNumberField(*current));
+            core::reading::FieldRule rule{column.toString(), FieldKind::Text, key, start, width, {}, {}};
+            if (number)
                 rule.test = NumberFault;
-                layout.fields.append(rule);
-            }
+            rules.append(std::move(rule));
         }
         start += width;
     }
-    return layout;
+    return rules;
 }
 
-QList<RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QString& schoolNumber,
-                                          const ReaderLayout& reader, const RecordFileValues& file,
-                                          const core::App& app)
+bool SamePlace(const core::reading::FieldRule& a, const core::reading::FieldRule& b)
+{
+    return a.name == b.name && a.position == b.position && a.width == b.width;
+}
+
+// The fields every call of the reader cuts alike from a line of this
+// length: a reader picks a variant of its layout by its call (replace or
+// merge, a layout decided once per run), and a field that stands elsewhere
+// in one of them is no field the check can name for all.
+QList<core::reading::FieldRule> FieldsEveryCallCuts(const RecordLayout* record, const ReaderLayout& reader,
+                                                    const RecordFileValues& file, const core::App& app, int length)
+{
+    QList<core::reading::FieldRule> common;
+    bool first = true;
+    for (const bool deleteFirst : {false, true})
+        for (int variant = 0; variant <= 2; ++variant) {
+            const QList<core::reading::FieldRule> cut =
+                FieldsAsCut(record, reader, CutContext{file, app, length, deleteFirst, variant});
+            if (first) {
+                common = cut;
+                first = false;
+                continue;
+            }
+            common.removeIf([&cut](const core::reading::FieldRule& rule) {
+                return std::none_of(cut.cbegin(), cut.cend(),
+                                    [&rule](const core::reading::FieldRule& c) { return SamePlace(c, rule); });
+            });
+        }
+    return common;
+}
+
+// A file read by the current layout: the office's default data, and a
+// file of the current version whose hour fields are as wide as that
+// layout's (a teacher list's are five wide, whatever its header says).
+bool OfCurrentVersion(const RecordFileValues& file)
+{
+    return file.ReadingDefaultData || (file.isVersion(kVersion730) && file.FileHourFieldWidth != 5);
+}
+
+// The file's values as its readers take them: a department file's record 01
+// declares the width of its hour fields, which its reading takes from it
+// before the first reader cuts a line; a width not yet known (0) is the
+// current layout's where no record 01 declares one.
+RecordFileValues AsItsReadersTakeIt(const RecordFileText& text, const RecordFileValues& file, const core::App& app)
+{
+    RecordFileValues values = file;
+    const RecordFileText::Run run = text.firstRun(QStringLiteral("01"));
+    if (run.count > 0) {
+        const QString& first = text.lines().at(run.first);
+        TakeDeclaredModel(values, CutText(first, Record01ModelPosition(app, values, static_cast<int>(first.size())), 2));
+    } else if (values.FileHourFieldWidth == 0) {
+        values.FileHourFieldWidth = 7;
+    }
+    return values;
+}
+
+// The time-model line of a teacher or teaching file: "60" or "70", the
+// school number, the model (45, or minutes) in characters 9-10.
+const LineLayout& TimeModelLineLayout(const QString& type)
+{
+    thread_local std::map<QString, LineLayout> layouts;
+    auto found = layouts.find(type);
+    if (found == layouts.end()) {
+        LineLayout layout;
+        layout.shape = LineLayout::Shape::Fixed;
+        layout.recordType = type;
+        layout.minLength = 10;
+        layout.maxLength = kLongestRecordLine;
+        layout.fields.append(SchoolNumberRule());
+        core::reading::FieldRule model{QStringLiteral("Zeitmodell"), FieldKind::Text, true, 9, 2, {}, {}};
+        model.test = NumberFault;
+        layout.fields.append(std::move(model));
+        found = layouts.emplace(type, std::move(layout)).first;
+    }
+    return found->second;
+}
+
+bool IsTimeModelLine(const QString& type)
+{
+    return type == u"60" || type == u"70";
+}
+
+// A refused time-model line leaves the file without a model to read its
+// times by: every further line of the types is refused with it.
+void RefuseLinesWithoutTheirTimeModel(const QStringList& lines, const QStringList& types, QList<RefusedLine>& refused)
+{
+    const auto model = std::find_if(refused.cbegin(), refused.cend(),
+                                    [](const RefusedLine& r) { return IsTimeModelLine(r.recordType); });
+    if (model == refused.cend())
+        return;
+    const int modelLine = model->line;
+    QSet<int> refusedLines;
+    for (const RefusedLine& r : std::as_const(refused))
+        refusedLines.insert(r.line);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString type = lines.at(i).left(2);
+        if (refusedLines.contains(i + 1) || !Checked(type, types))
+            continue;
+        refused.append({i + 1, type, QString(),
+                        QStringLiteral("ohne das Zeitmodell aus Zeile %1 wird die Zeile nicht übernommen").arg(modelLine),
+                        lines.at(i)});
+    }
+    std::stable_sort(refused.begin(), refused.end(),
+                     [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
+}
+
+// A reader reads the first run of consecutive lines of its type (lines
+// refused before are no longer there); a line of a checked type that
+// stands apart from it would be passed over without a word: it is refused,
+// naming where the lines of its type begin. The types of readAnywhere are
+// read wherever they stand.
+void RefuseLinesOutOfTypeOrder(const QStringList& lines, const QStringList& types, const QStringList& readAnywhere,
+                               QList<RefusedLine>& refused)
+{
+    QSet<int> refusedLines;
+    for (const RefusedLine& r : std::as_const(refused))
+        refusedLines.insert(r.line);
+    QHash<QString, int> runStart;  // type -> the first line of its first run
+    QSet<QString> closed;          // types whose first run has ended
+    QString current;
+    const qsizetype before = refused.size();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (refusedLines.contains(i + 1))
+            continue;
+        const QString type = lines.at(i).left(2);
+        if (type == current)
+            continue;
+        if (closed.contains(type)) {
+            if (Checked(type, types) && !readAnywhere.contains(type))
+                refused.append({i + 1, type, QString(),
+                                QStringLiteral("steht nicht bei den Zeilen der Satzart %1 ab Zeile %2 und wird nicht "
+                                               "gelesen; die Zeilen einer Satzart müssen aufeinander folgen")
+                                    .arg(type)
+                                    .arg(runStart.value(type)),
+                                lines.at(i)});
+            // A passed-over line does not end the run it stands in.
+            continue;
+        }
+        if (!current.isNull())
+            closed.insert(current);
+        current = type;
+        runStart.insert(type, i + 1);
+    }
+    if (refused.size() != before)
+        std::stable_sort(refused.begin(), refused.end(),
+                         [](const RefusedLine& a, const RefusedLine& b) { return a.line < b.line; });
+}
+
+// The check of a file's lines: against the current layouts (file null) or
+// as the readers of the file's version read them.
+QList<RefusedLine> CheckLines(const RecordFileText& text, const QString& schoolNumber, const RecordFileValues* file,
+                              const core::App* app, const QStringList& types, const QStringList& readAnywhere)
 {
     QList<RefusedLine> refused;
-    const RecordLayout* record = layouts::Find(reader.recordType);
-    if (!record)
-        return refused;
-    // The fields stand by the file's version and the line's length: one
-    // layout per length met.
-    QHash<int, LineLayout> byLength;
     const QStringList& lines = text.lines();
+    const std::optional<RecordFileValues> asRead =
+        file && app ? std::optional<RecordFileValues>(AsItsReadersTakeIt(text, *file, *app)) : std::nullopt;
+    const bool current = !asRead || OfCurrentVersion(*asRead);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
-        if (line.left(2) != reader.recordType)
+        const QString type = line.left(2);
+        if (IsTimeModelLine(type) && types.contains(type)) {
+            if (const auto checked = core::reading::CheckLine(TimeModelLineLayout(type), i + 1, line, schoolNumber);
+                checked.refused)
+                refused.append(*checked.refused);
             continue;
-        const int length = static_cast<int>(line.size());
-        auto found = byLength.find(length);
-        if (found == byLength.end())
-            found = byLength.insert(length, RecordLineLayoutAsRead(*record, reader, CutContext{file, app, length, false, 0}));
-        core::reading::CheckedLine checked = core::reading::CheckLine(*found, i + 1, line, schoolNumber);
-        if (checked.refused)
+        }
+        if (!Checked(type, types))
+            continue;
+        const core::reading::CheckedLine checked =
+            current ? core::reading::CheckLine(CheckedLineLayout(type, LayoutCheck::Current), i + 1, line, schoolNumber)
+                    : CheckLineAsRead(line, i + 1, schoolNumber, *asRead, *app);
+        if (checked.refused) {
             refused.append(*checked.refused);
+            continue;
+        }
+        // A teacher's day of birth stands in three fields, each a number;
+        // together they must make a day. Cut as it stands: a blank part is
+        // one not known.
+        if (current && type == u"61")
+            if (const auto fault = BirthDayFault(CutText(line, 68, 8)))
+                refused.append({i + 1, type, QStringLiteral("Geburtsdatum"), *fault, line});
     }
-    RefuseTheUnitsOfRefusedTeachingLines(lines, {reader.recordType}, refused);
+    RefuseLinesWithoutTheirTimeModel(lines, types, refused);
+    RefuseFollowLinesOfRefusedTeachers(lines, types, refused);
+    RefuseTheUnitsOfRefusedTeachingLines(lines, types, refused);
+    // Whether a line would be read depends on the lines kept before it; the
+    // teacher and the unit of a line passed over go with it.
+    const qsizetype before = refused.size();
+    RefuseLinesOutOfTypeOrder(lines, types, readAnywhere, refused);
+    if (refused.size() != before) {
+        RefuseFollowLinesOfRefusedTeachers(lines, types, refused);
+        RefuseTheUnitsOfRefusedTeachingLines(lines, types, refused);
+    }
     return refused;
+}
+
+}  // namespace
+
+QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber, LayoutCheck,
+                                    const QStringList& types)
+{
+    return CheckLines(text, schoolNumber, nullptr, nullptr, types, {});
+}
+
+QList<RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber,
+                                    const RecordFileValues& file, const core::App& app, const QStringList& types,
+                                    const QStringList& readAnywhere)
+{
+    return CheckLines(text, schoolNumber, &file, &app, types, readAnywhere);
+}
+
+QList<LineLayout> LineLayoutsAsRead(const QString& type, const RecordFileValues& file, const core::App& app,
+                                    int lineLength)
+{
+    const bool current = OfCurrentVersion(file);
+    // The layouts depend on the version, the hour fields' width and the
+    // line's length alone: made once for each.
+    const QString key = type + u'|' + file.FileVersionCode + u'|' + QString::number(file.FileHourFieldWidth) + u'|'
+                        + QString::number(current) + u'|' + QString::number(lineLength);
+    thread_local QHash<QString, QList<LineLayout>> made;
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    const RecordLayout* record = layouts::Find(type);
+    const QList<const ReaderLayout*> readers = ReaderLayoutsOf(type);
+    QList<LineLayout> result;
+    if (current) {
+        LineLayout layout = CheckedLineLayout(type, LayoutCheck::Current);
+        // The fields the reader cuts behind the current layout's line (the
+        // sending software); a field within it is the current layout's own.
+        const int end = record ? record->lineLength() : 0;
+        for (const ReaderLayout* reader : readers)
+            for (const core::reading::FieldRule& rule :
+                 FieldsEveryCallCuts(record, *reader, file, app, lineLength))
+                if (rule.position > end
+                    && std::none_of(layout.fields.cbegin(), layout.fields.cend(),
+                                    [&rule](const core::reading::FieldRule& f) { return f.name == rule.name; })) {
+                    core::reading::FieldRule behind = rule;
+                    behind.test = nullptr;
+                    behind.key = false;
+                    layout.fields.append(std::move(behind));
+                }
+        result.append(std::move(layout));
+    } else if (readers.isEmpty()) {
+        // No layout of its own: the school number and the keys that never
+        // moved.
+        LineLayout layout;
+        layout.shape = LineLayout::Shape::Fixed;
+        layout.recordType = type;
+        layout.maxLength = kLongestRecordLine;
+        layout.fields.append(SchoolNumberRule());
+        if (record)
+            for (const FieldDef& field : record->fields())
+                if (IsKeyField(field))
+                    layout.fields.append({QString::fromUtf16(field.source), FieldKind::Text, true, field.position,
+                                          field.width, {}, {}});
+        result.append(std::move(layout));
+    } else {
+        for (const ReaderLayout* reader : readers) {
+            LineLayout layout;
+            layout.shape = LineLayout::Shape::Fixed;
+            layout.recordType = type;
+            layout.maxLength = kLongestRecordLine;
+            layout.fields.append(SchoolNumberRule());
+            layout.fields.append(FieldsEveryCallCuts(record, *reader, file, app, lineLength));
+            result.append(std::move(layout));
+        }
+    }
+    made.insert(key, result);
+    return result;
+}
+
+core::reading::CheckedLine CheckLineAsRead(const QString& line, int lineNumber, const QString& schoolNumber,
+                                           const RecordFileValues& file, const core::App& app)
+{
+    const QString type = line.left(2);
+    if (type == u"LS")
+        return core::reading::CheckLine(CheckedLineLayout(type, LayoutCheck::Current), lineNumber, line, schoolNumber);
+    const QList<LineLayout> layouts = LineLayoutsAsRead(type, file, app, static_cast<int>(line.size()));
+    std::optional<core::reading::CheckedLine> first;
+    for (const LineLayout& layout : layouts) {
+        core::reading::CheckedLine checked = core::reading::CheckLine(layout, lineNumber, line, schoolNumber);
+        if (checked.ok())
+            return checked;
+        if (!first)
+            first = std::move(checked);
+    }
+    return first ? *first : core::reading::CheckedLine{};
 }
 
 namespace {
@@ -449,10 +701,11 @@ CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& sch
     return Checked(text, CheckRecordLines(text, schoolNumber, check, types));
 }
 
-CheckedRecordFile CheckRecordFileAsRead(const RecordFileText& text, const QString& schoolNumber,
-                                        const ReaderLayout& reader, const RecordFileValues& file, const core::App& app)
+CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber,
+                                  const RecordFileValues& file, const core::App& app, const QStringList& types,
+                                  const QStringList& readAnywhere)
 {
-    return Checked(text, CheckRecordLinesAsRead(text, schoolNumber, reader, file, app));
+    return Checked(text, CheckRecordLines(text, schoolNumber, file, app, types, readAnywhere));
 }
 
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<RefusedLine>& refused)

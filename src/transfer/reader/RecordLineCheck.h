@@ -16,15 +16,12 @@
 // field and reason and never reaches a reader.
 namespace transfer::reader {
 
-// How strictly a line is held to the current layout.
+// The layout a line is held to where the file's version is not looked at:
+// the current one (the office's default data are always of it).
 enum class LayoutCheck {
-    // A file of the version the program writes (and the office's default
-    // data): every line as long as the current layout, its number fields
+    // Every line as long as the current layout, its number fields
     // numbers, its keys not empty, a teacher's day of birth a real day.
     Current,
-    // A file of an older version, whose fields stood elsewhere: the school
-    // number, the line's length at most, and the keys that never moved.
-    Older,
 };
 
 // The layout a record type's line is checked against, from the record
@@ -47,23 +44,41 @@ const core::reading::LineLayout& CheckedLineLayout(const QString& recordType, La
 QList<core::reading::RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber,
                                                    LayoutCheck check, const QStringList& types = {});
 
-// The layout a line of a file of an older version is checked against where
-// its reader knows where that version's fields stood: what LayoutCheck::Older
-// holds it to (the school number, the length at most, the keys that never
-// moved), and the fields the writer fills as numbers at the places and
-// widths the reader cuts them for the file's version and the line's length,
-// so that what the reader reads as a number is checked as one.
-core::reading::LineLayout RecordLineLayoutAsRead(const RecordLayout& record, const ReaderLayout& reader,
-                                                 const CutContext& context);
+// The layouts a line of a record type is checked against in a file that
+// its readers read by `file` (its version, the width of its hour fields):
+// for the current version (and the office's default data) the current
+// layout (CheckedLineLayout); for an older one every field the type's
+// reader takes, where it cuts it for that version and the line's length,
+// numbers as numbers and keys not empty. A field is named there only where
+// every call of the reader cuts it alike (a reader that picks a variant of
+// its layout by its call). More than one layout where the reader picks one
+// by the line (CheckLineAsRead); the fields the reader cuts behind the
+// current layout (the sending software) are named too, untested, so that a
+// reader takes every field it stores from the layout its line was checked
+// against. A type no reader cuts by a layout of its own is held to its
+// school number and the keys that never moved.
+QList<core::reading::LineLayout> LineLayoutsAsRead(const QString& recordType, const RecordFileValues& file,
+                                                   const core::App& app, int lineLength);
 
-// The lines of the reader's record type in a file of an older version
-// checked against RecordLineLayoutAsRead (the layout fitted to each line's
-// length) (a NUL byte never gets here: AsRecordFileBytes refuses its
-// file), the rest of a refused teaching line's unit refused with it as
-// CheckRecordLines does; in file order.
-QList<core::reading::RefusedLine> CheckRecordLinesAsRead(const RecordFileText& text, const QString& schoolNumber,
-                                                         const ReaderLayout& reader, const RecordFileValues& file,
-                                                         const core::App& app);
+// A line checked against the layouts of its type (LineLayoutsAsRead): its
+// fields by the first layout it passes, or the first layout's refusal.
+core::reading::CheckedLine CheckLineAsRead(const QString& line, int lineNumber, const QString& schoolNumber,
+                                           const RecordFileValues& file, const core::App& app);
+
+// The lines of the record types checked as their readers read them in a
+// file of `file`'s version (LineLayoutsAsRead; every type with a layout and
+// the teacher list's "LS" when types is empty); in file order. Beside the
+// fields: a teacher's day of birth in a file of the current version; the
+// time-model line of a teacher or teaching file (record 60 or 70, when its
+// type is among types) as any other line, and when it is refused every
+// further line with it; and a line that no reader would read because it
+// stands apart from the first run of its record type (a reader reads the
+// first run of its type only, except the types of readAnywhere, which
+// take every line of their type wherever it stands).
+QList<core::reading::RefusedLine> CheckRecordLines(const RecordFileText& text, const QString& schoolNumber,
+                                                   const RecordFileValues& file, const core::App& app,
+                                                   const QStringList& types = {},
+                                                   const QStringList& readAnywhere = {});
 
 // A record file's bytes as code page 1252, through the step every import
 // shares (core::reading::AsCp1252Bytes): an empty, binary or UTF-16 file
@@ -122,11 +137,11 @@ QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::r
 CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber, LayoutCheck check,
                                   const QStringList& types = {});
 
-// The lines of the reader's record type in a file of an older version
-// checked as they are read (CheckRecordLinesAsRead) and split into refused
-// and kept.
-CheckedRecordFile CheckRecordFileAsRead(const RecordFileText& text, const QString& schoolNumber,
-                                        const ReaderLayout& reader, const RecordFileValues& file, const core::App& app);
+// The file's lines checked as their readers read them (CheckRecordLines
+// with the file's values) and split into refused and kept.
+CheckedRecordFile CheckRecordFile(const RecordFileText& text, const QString& schoolNumber,
+                                  const RecordFileValues& file, const core::App& app, const QStringList& types = {},
+                                  const QStringList& readAnywhere = {});
 
 // The text without the refused lines: what the readers read.
 RecordFileText WithoutRefusedLines(const RecordFileText& text, const QList<core::reading::RefusedLine>& refused);

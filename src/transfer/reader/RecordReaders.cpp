@@ -66,6 +66,52 @@ const RecordReaderDef kReaders[] = {
 
 }  // namespace
 
+QList<const ReaderLayout*> ReaderLayoutsOf(const QString& recordType)
+{
+    const int type = recordType.size() == 2 && recordType.at(0).isDigit() && recordType.at(1).isDigit()
+                         ? recordType.toInt()
+                         : -1;
+    switch (type) {
+    case 1: return {&Record01Layout()};
+    case 2: return {&Record02Layout()};
+    case 3: return {&Record03Layout()};
+    case 5: return {&Record05Layout()};
+    case 42: return {&Record42ShortLayout(), &Record42LongLayout()};
+    case 43: return {&Record43Layout()};
+    case 45: return {&Record45Layout()};
+    case 46: return {&Record46Layout()};
+    case 47: return {&Record47Layout()};
+    case 48: return {&Record48Layout()};
+    case 49: return {&Record49Layout()};
+    case 51: return {&Record51Layout()};
+    case 54: return {&Record54Layout()};
+    case 61: return {&Record61Layout()};
+    case 62: case 63: case 64: case 65: case 66: case 67: case 68: return {&TeacherDetailLayout(type)};
+    case 71: return {&Record71Layout()};
+    case 72: return {&Record72Layout()};
+    case 81: return {&Record81Layout()};
+    case 82: return {&Record82Layout()};
+    case 83: return {&Record83Layout()};
+    case 84: return {&Record84Layout(), &Record84ReplaceLayout()};
+    case 85: return {&Record85Layout()};
+    case 86: return {&Record86Layout()};
+    case 87: return {&Record87Layout()};
+    case 88: return {&Record88Layout()};
+    case 89: return {&Record89Layout()};
+    case 90: return {&Record90Layout()};
+    case 91: return {&Record91Layout()};
+    case 92: return {&Record92Layout()};
+    case 93: return {&Record93Layout()};
+    case 94: return {&Record94Layout()};
+    case 95: return {&Record95Layout()};
+    case 96: return {&Record96Layout()};
+    case 97: return {&Record97Layout()};
+    case 98: return {&Record98Layout()};
+    case 99: return {&Record99Layout()};
+    default: return {};
+    }
+}
+
 const RecordReaderDef* FindRecordReader(const QString& recordType)
 {
     for (const RecordReaderDef& reader : kReaders)

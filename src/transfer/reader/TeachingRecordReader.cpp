@@ -8,15 +8,16 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/layouts/RecordLayouts.h"
-#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/FreshRecord.h"
 #include "transfer/reader/HeaderRecord.h"
-#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordLineCheck.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace transfer::reader {
@@ -54,63 +55,70 @@ constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot71::kCount)> 
     u"U71UEFZ", u"U71JG", u"U71P", u"U71TK", u"U71XYKL", u"U71BG", u"U71AG", u"U71WST", u"U71FACH",
     u"U71LEHK", u"U71S", u"U71SW", u"U71BU", u"U71FREMD", u"U71KOPN", u"Software", u"SoftwareVersion"};
 
-// Where the reader finds the fields of a line. A file of the current
-// version had its lines checked against the current layout, which names
-// every field of the line: the reader takes the fields that check took, so
-// that what it stores is what was checked (and it stores no line the check
-// refuses). The lines of an older file were checked for no field but the
-// school number: their fields stand where the file's version and the line's
-// length put them. The sending software's name and version stand behind
-// the record in either.
+// Where the reader finds the fields of a line: in the layout the line was
+// checked against before the reading (LineLayoutsAsRead, by the file's
+// version and the line's length), which names every field the reader
+// takes, the sending software's behind the record too. The reader stores
+// what that check took, and no line it refuses; a field the layout does
+// not name is one the line does not have.
 class Record71Fields {
 public:
-    Record71Fields(const RecordFileValues& file, FieldSpots<Spot71>& spots)
-        : m_checked(file.isVersion(kVersion730)), m_spots(spots)
-    {
-        m_rule.fill(-1);
-        if (!m_checked)
-            return;
-        m_layout = CheckedLineLayout(QStringLiteral("71"), LayoutCheck::Current);
-        for (qsizetype r = 0; r < m_layout.fields.size(); ++r)
-            for (std::size_t i = 0; i < kColumns71.size(); ++i)
-                if (m_layout.fields[r].name == QStringView(kColumns71[i]))
-                    m_rule[i] = int(r);
-    }
+    Record71Fields(const RecordFileValues& file, const core::App& app) : m_file(file), m_app(app) {}
 
     // Takes the line's fields: the reason it is not taken when the check
     // refuses it.
     std::optional<QString> take(const QString& line, const QString& school)
     {
         m_line = &line;
-        if (!m_checked)
-            return std::nullopt;
-        m_cut = core::reading::CheckLine(m_layout, 0, line, school);
+        m_fitted = &fit(static_cast<int>(line.size()));
+        m_cut = core::reading::CheckLine(m_fitted->layout, 0, line, school);
         if (!m_cut.refused)
             return std::nullopt;
         return m_cut.refused->field.isEmpty() ? m_cut.refused->reason
                                               : u"Feld " + m_cut.refused->field + u": " + m_cut.refused->reason;
     }
 
-    bool has(Spot71 spot) const { return ruleOf(spot) >= 0 || m_spots.has(spot); }
+    bool has(Spot71 spot) const { return ruleOf(spot) >= 0; }
     QStringView view(Spot71 spot) const
     {
         const int rule = ruleOf(spot);
-        return rule >= 0 ? QStringView(m_cut.fields.at(rule)) : m_spots.view(*m_line, spot);
+        return rule >= 0 ? QStringView(m_cut.fields.at(rule)) : QStringView();
     }
-    // Whether the line ends before the field begins.
+    // Whether the line ends before the field begins (or lacks it).
     bool endsBefore(Spot71 spot) const
     {
         const int rule = ruleOf(spot);
-        return (rule >= 0 ? m_layout.fields.at(rule).position : m_spots.position(spot)) > m_line->size();
+        return rule < 0 || m_fitted->layout.fields.at(rule).position > m_line->size();
     }
 
 private:
-    int ruleOf(Spot71 spot) const { return m_rule[static_cast<std::size_t>(spot)]; }
+    struct Fitted {
+        core::reading::LineLayout layout;
+        std::array<int, kColumns71.size()> rule{};
+    };
 
-    bool m_checked;
-    FieldSpots<Spot71>& m_spots;
-    core::reading::LineLayout m_layout;
-    std::array<int, kColumns71.size()> m_rule{};
+    // The layout of lines of this length, and where each field is in it;
+    // found once per length.
+    const Fitted& fit(int length)
+    {
+        if (const auto found = m_byLength.constFind(length); found != m_byLength.cend())
+            return *found;
+        Fitted fitted;
+        fitted.layout = LineLayoutsAsRead(QStringLiteral("71"), m_file, m_app, length).value(0);
+        fitted.rule.fill(-1);
+        for (qsizetype r = 0; r < fitted.layout.fields.size(); ++r)
+            for (std::size_t i = 0; i < kColumns71.size(); ++i)
+                if (fitted.rule[i] < 0 && fitted.layout.fields[r].name == QStringView(kColumns71[i]))
+                    fitted.rule[i] = int(r);
+        return *m_byLength.insert(length, std::move(fitted));
+    }
+
+    int ruleOf(Spot71 spot) const { return m_fitted->rule[static_cast<std::size_t>(spot)]; }
+
+    const RecordFileValues& m_file;
+    const core::App& m_app;
+    QHash<int, Fitted> m_byLength;
+    const Fitted* m_fitted = nullptr;
     core::reading::CheckedLine m_cut;
     const QString* m_line = nullptr;
 };
@@ -186,12 +194,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     const bool partWithZero = !kind.IsVocationalCollege && !kind.IsWaldorfSchool;
     const bool adult = kind.IsAdultEducationCollege;
     const int minutesPerUnit = std::max(1, app.school.MinutesPerUnit);
-    // Every field of the layout is taken as cut: read straight from the line.
-    // Where they stand depends on the file's version and the line's length
-    // alone: the places stay for the next call of a file of that version.
-    thread_local KeptFieldSpots<Spot71, QString> kept;
-    FieldSpots<Spot71>& spots = kept.spots(kRecord71, kColumns71, file.FileVersionCode);
-    Record71Fields fields(file, spots);
+    Record71Fields fields(file, app);
     int counter = 0;
     QString software, softwareVersion;
     // The lesson counter goes on after the school's highest number, read
@@ -218,7 +221,6 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
         [&](const QString& line) {
             using enum Spot71;
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
-            spots.fit(context);
             if (const std::optional<QString> refused = fields.take(line, school))
                 return LineOutcome{false, *refused};
             const auto field = [&](Spot71 spot) { return fields.view(spot); };
