@@ -321,6 +321,15 @@ File ByteInKey(const Reader& r, char byte)
     return f;
 }
 
+// The lines of the current version under the head of V700, whose reader
+// cuts a teacher's line where that version had its fields.
+File UnderTheHeadOfV700(const Reader& r)
+{
+    File f{r.lines, {}, {}};
+    f.lines[0].replace(14, 4, QStringLiteral("V700"));
+    return f;
+}
+
 File Utf16(const Reader& r)
 {
     QByteArray bytes("\xFF\xFE", 2);
@@ -458,7 +467,10 @@ const std::vector<Break>& Breaks()
         {"the file of the version before", Older, Outcome::Whole, {},
          {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords}},
         {"a number broken in a file of the version before", OlderNumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
-         {kTeachingRecords}},
+         {kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeachingRecords}},
+        {"the current version's lines under the head of V700", UnderTheHeadOfV700, Outcome::Nothing,
+         QStringLiteral("Zeile 3, Satzart 61, Feld L61EUVD: „0.00Pla“ ist keine Zahl."),
+         {kTeacherFile}},
         {"a code outside its list", [](const Reader& r) { return CodeReplaced(r, r.codeOutside); }, Outcome::WithoutLine,
          QStringLiteral("Zeile %2"), {kPupils}},
         {"a code left empty", [](const Reader& r) { return CodeReplaced(r, QString(r.code.width, u' ')); },
@@ -502,7 +514,8 @@ const std::vector<Break>& Breaks()
         {"a file of the current version without its time model", WithoutTimeModel, Outcome::Nothing,
          QStringLiteral("aber keine Satzart 70 mit dem Zeitmodell der Unterrichtsverteilung. Es wurde nichts eingelesen."),
          {kTeachingRecords}},
-        {"a line out of its type's order", OutOfOrder, Outcome::WithoutLine, QStringLiteral("Zeile %2"), {}},
+        {"a line out of its type's order", OutOfOrder, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
+         {kDepartment, kOffice, kSurveyWindow, kTeacherFile}},
         {"a group absent", [](const Reader& r) { return GroupAbsent(r, r.group, r.groupBefore); }, Outcome::GroupKept, {},
          kGroupReaders},
         {"every line of a group broken, the further lines good",
@@ -514,9 +527,9 @@ const std::vector<Break>& Breaks()
          [](const Reader& r) { return GroupBroken(r, r.secondGroup, r.secondGroupBefore); }, Outcome::GroupKept,
          QStringLiteral("Zeile %2"), {kDepartment, kOffice}},
         {"the time model's line of another school", ModelLineOfAnotherSchool, Outcome::Nothing, QStringLiteral("Zeile %2"),
-         {}},
+         {kTeacherFile, kTeachingRecords}},
         {"the time model's line 5,000 characters long", ModelLineTooLong, Outcome::Nothing, QStringLiteral("Zeile %2"),
-         {}},
+         {kTeacherFile, kTeachingRecords}},
         {"another school", AnotherSchool, Outcome::Nothing,
          QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"), kRecordReaders,
          {{kDefaultData, QStringLiteral("In der Datei %1 wurde die Schulnummer 100099 gefunden.")}}},
@@ -658,6 +671,7 @@ Reader DepartmentReading()
     r.older = QStringLiteral("V720");
     r.olderLines = r.lines;
     r.olderLines[0].replace(14, 4, r.older);
+    // Before V730 three characters stood before the short name.
     r.olderLines[1] = Line(QStringLiteral("01"), 500,
                            {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
                             {20, QStringLiteral("2")}, {26, QStringLiteral("Gymnasium Süd")}, {490, QStringLiteral("45")}});
@@ -710,7 +724,7 @@ Reader TeacherRecordFile()
     r.number = At(r.lines, 5, QStringLiteral("0002.00"));
     r.key = {2, 8, 3};
     r.date = At(r.lines, 3, QStringLiteral("03121970"));
-    r.older = QStringLiteral("V700");
+    r.older = QStringLiteral("V720");
     r.modelLine = 1;
     r.dependents = {{2, {4, 5}}, {3, {6}}};
     r.group = {2, 3};
