@@ -520,7 +520,13 @@ TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader:
     const transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
         text, app.school.CurrentSchoolNumber, values, app, {QStringLiteral("70"), QStringLiteral("71")});
     if (report) {
-        report->linesRead = transfer::reader::RecordLinesOf(text, {QStringLiteral("71")});
+        // A refused line of the time model counts as a line read, as it is
+        // named among the refused ones.
+        report->linesRead = transfer::reader::RecordLinesOf(text, {QStringLiteral("71")})
+                            + static_cast<int>(std::count_if(checked.refused.cbegin(), checked.refused.cend(),
+                                                             [](const core::reading::RefusedLine& r) {
+                                                                 return r.recordType == u"70";
+                                                             }));
         report->refused = checked.refused;
     }
     const transfer::reader::RecordFileText& lines = checked.kept;

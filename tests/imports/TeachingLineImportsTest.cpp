@@ -29,6 +29,7 @@ using platform::ui::Answer;
 using imports_testing::RowTexts;
 using imports_testing::SampleImportFile;
 using imports_testing::kSchool;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -581,7 +582,8 @@ TEST_F(TeachingLineImportTest, EscapeAtTheRecordFilesQuestionChangesNothing)
 }
 
 // A record file that brings no teaching line to take (every one refused,
-// or none at all) asks nothing, though Ja waits, and deletes nothing: the
+// or none at all, or its time-model line refused) asks nothing, though Ja
+// waits, and deletes nothing: the
 // school's lines, its model and the teachers' time values stay, and the
 // lines not taken are named.
 TEST_F(TeachingLineImportTest, ARecordFileWithNothingToTakeAsksAndDeletesNothing)
@@ -594,6 +596,15 @@ TEST_F(TeachingLineImportTest, ARecordFileWithNothingToTakeAsksAndDeletesNothing
     for (int i = 2; i <= 4; ++i)
         broken[i].replace(subject - 7, 7, "00x3.00");
     const QString hours = QStringLiteral("Satzart 71, Feld U71WST: „00x3.00“ ist keine Zahl.");
+    const auto withModel = [&sample](const QByteArray& model) {
+        QList<QByteArray> lines = sample;
+        lines[1] = model;
+        return lines.join('\n');
+    };
+    QString withoutModel;
+    for (int line = 3; line <= 5; ++line)
+        withoutModel += (line > 3 ? u"\r\n"_s : QString()) + u"Zeile "_s + QString::number(line)
+                        + u", Satzart 71: ohne das Zeitmodell aus Zeile 2 wird die Zeile nicht übernommen."_s;
     const struct {
         const char* name;
         QByteArray file;
@@ -603,6 +614,17 @@ TEST_F(TeachingLineImportTest, ARecordFileWithNothingToTakeAsksAndDeletesNothing
          u"wurden 3 Zeilen gelesen: 0 übernommen, 3 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 3, "
              + hours + u"\r\nZeile 4, " + hours + u"\r\nZeile 5, " + hours},
         {"no teaching line", sample.mid(0, 2).join('\n') + '\n', QStringLiteral("wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.")},
+        // A time-model line that is refused leaves the lines no model to
+        // be read in: they are refused with it, and it counts as read.
+        {"the time model of another school", withModel("7010000345\r"),
+         u"wurden 4 Zeilen gelesen: 0 übernommen, 4 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, "
+         u"Satzart 70, Feld Schulnummer: die Schulnummer „100003“ ist nicht die der Schule (100002).\r\n"_s + withoutModel},
+        {"a time-model line of 5,000 characters", withModel(QByteArray("7010000245").leftJustified(5000, ' ') + '\r'),
+         u"wurden 4 Zeilen gelesen: 0 übernommen, 4 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, "
+         u"Satzart 70: die Zeile ist 5000 Zeichen lang, eine Zeile dieser Datei hat höchstens 1000.\r\n"_s + withoutModel},
+        {"a letter in the time model", withModel("701000024x\r"),
+         u"wurden 4 Zeilen gelesen: 0 übernommen, 4 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, "
+         u"Satzart 70, Feld Zeitmodell: „4x“ ist keine Zahl.\r\n"_s + withoutModel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
