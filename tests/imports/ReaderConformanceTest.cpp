@@ -459,7 +459,7 @@ const std::vector<Break>& Breaks()
 {
     static const std::vector<Break> breaks = {
         {"the file as written", AsWritten, Outcome::Whole, {}, kAllReaders},
-        {"a number broken", NumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), AllBut({kTeacherList})},
+        {"a number broken", NumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), kAllReaders},
         {"a key left blank", KeyBlank, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
          AllBut({kTeacherFile, kTeachingRecords})},
         {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
