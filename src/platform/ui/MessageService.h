@@ -41,7 +41,9 @@ struct FileDialogRequest {
     QString fileName;  // proposed name, may hold a folder
     QString initDir;
     bool confirmOverwrite = false;
-    // The extension a name typed without one gets ("mdb"); empty for none.
+    // The extension a name typed without one gets ("mdb"); empty: a save
+    // takes that of the filter chosen in the dialog when it names one kind
+    // of file ("*.txt"), an open none.
     QString defaultSuffix;
 };
 

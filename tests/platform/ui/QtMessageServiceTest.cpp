@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -229,6 +232,58 @@ TEST(QtMessageServiceTest, ConvertsTheProgramsFileFiltersToQtFilters)
     EXPECT_EQ(QtMessageService::qtFilters(QStringLiteral("Excel (*.xls)|*.xls")),
               (QStringList{QStringLiteral("Excel (*.xls)")}));
     EXPECT_TRUE(QtMessageService::qtFilters(QString()).isEmpty());
+}
+
+// A name typed without an extension is saved under the extension of the
+// filter chosen, as the filter promises; a name with one, a filter of every
+// file and an extension the caller gives stay as they are.
+TEST(QtMessageServiceTest, ASavedNameTakesTheExtensionOfItsFilter)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kinds = QStringLiteral("Textdateien (*.txt)|*.txt|PDF-Dateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*");
+    struct Case {
+        const char* name;
+        int filterIndex;
+        QString defaultSuffix;
+        QString typed;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"the first filter", 1, {}, QStringLiteral("lehrer_gesamt"), QStringLiteral("lehrer_gesamt.txt")},
+        {"the second filter", 2, {}, QStringLiteral("lehrer_gesamt"), QStringLiteral("lehrer_gesamt.pdf")},
+        {"every file", 3, {}, QStringLiteral("lehrer_gesamt"), QStringLiteral("lehrer_gesamt")},
+        {"a name with its extension", 1, {}, QStringLiteral("lehrer.csv"), QStringLiteral("lehrer.csv")},
+        {"the caller's extension", 1, QStringLiteral("mdb"), QStringLiteral("sicherung"), QStringLiteral("sicherung.mdb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(edit);
+            edit->setText(c.typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const std::optional<QString> chosen = ui.chooseFile({.mode = FileDialogMode::Save,
+                                                             .title = QStringLiteral("Datenexport"),
+                                                             .filter = kinds,
+                                                             .filterIndex = c.filterIndex,
+                                                             .initDir = folder.path(),
+                                                             .defaultSuffix = c.defaultSuffix});
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(QFileInfo(*chosen).fileName(), c.saved);
+    }
+    // An open dialog takes the name as it is.
+    ASSERT_TRUE(QFile(folder.filePath(QStringLiteral("liste"))).open(QIODevice::WriteOnly));
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("liste"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<QString> opened =
+        ui.chooseFile({.mode = FileDialogMode::Open, .filter = kinds, .filterIndex = 3, .initDir = folder.path()});
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(QFileInfo(*opened).fileName(), QStringLiteral("liste"));
 }
 
 TEST(QtMessageServiceTest, BusyCursorHasNoNesting)

@@ -208,6 +208,28 @@ QStringList QtMessageService::qtFilters(const QString& filter)
     return out;
 }
 
+namespace {
+
+// The extension a Qt filter stands for: "txt" for "Textdateien (*.txt)";
+// empty for a filter of every file or of several kinds.
+QString SuffixOfFilter(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return {};
+    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns.first().startsWith(u"*."))
+        return {};
+    const QString suffix = patterns.first().mid(2);
+    for (const QChar c : suffix)
+        if (!c.isLetterOrNumber())
+            return {};
+    return suffix;
+}
+
+}  // namespace
+
 std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_parent, request.title);
@@ -228,8 +250,15 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
         dialog.setDirectory(request.initDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (!request.defaultSuffix.isEmpty())
+    if (!request.defaultSuffix.isEmpty()) {
         dialog.setDefaultSuffix(request.defaultSuffix);
+    } else if (request.mode == FileDialogMode::Save) {
+        // A name typed without an extension is saved under the extension of
+        // the kind of file chosen in the dialog, as its filter promises.
+        dialog.setDefaultSuffix(SuffixOfFilter(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOfFilter(filter)); });
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
