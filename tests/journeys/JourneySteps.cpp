@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -845,6 +846,13 @@ void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds
                         && QDir::match(patterns.split(u' ', Qt::SkipEmptyParts), fileName);
             EXPECT_TRUE(fileShown) << "the file dialog shows \"" << filter.toStdString() << "\" in "
                                    << files->directory().path().toStdString() << ", not " << fileName.toStdString();
+            // The files listed, their sizes and dates whole.
+            auto* list = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(j.waitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }))
+                << "the file dialog lists no file";
+            j.waitFor([&] { return testing_support::FitProblems(files).isEmpty(); }, 2000);
+            ExpectWindowFits(j, files);
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_TRUE(name);
             name->setFocus();

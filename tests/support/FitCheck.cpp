@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -483,6 +484,38 @@ void checkCells(const QTableView* view, QList<FitProblem>& out)
     }
 }
 
+// A list of files or items shows each cell whole: a size or a date
+// squeezed to "722...tes" cannot be read. A column whose cells carry an
+// icon (the names of a file list) takes the rest of the room and is left
+// to the tree's own eliding.
+void checkTreeCells(const QTreeView* view, QList<FitProblem>& out)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const QModelIndex root = view->rootIndex();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QFontMetrics metrics(view->font());
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        if (view->isRowHidden(r, root))
+            continue;
+        for (int c = 0; c < model->columnCount(root); ++c) {
+            if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
+                continue;
+            const QModelIndex index = model->index(r, c, root);
+            if (!model->data(index, Qt::DecorationRole).isNull())
+                continue;
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const int needed = metrics.horizontalAdvance(text) + margin;
+            if (needed > view->columnWidth(c) + kSlack)
+                out.append({nameOf(view), text, QStringLiteral("cell text cut (row %1, needs %2 px, has %3)")
+                                                   .arg(r + 1).arg(needed).arg(view->columnWidth(c))});
+        }
+    }
+}
+
 // The room a title bar of the style leaves its title, beside the buttons
 // `flags` ask for, on a window `width` px wide; and the title's width as the
 // style draws it, bold.
@@ -600,6 +633,8 @@ QList<FitProblem> FitProblems(QWidget* window)
             if (!insideScrolledArea(table, window))
                 checkTableRoom(table, window, widgets, out);
         }
+        else if (auto* tree = qobject_cast<QTreeView*>(w))
+            checkTreeCells(tree, out);
         else if (auto* bar = qobject_cast<QToolBar*>(w))
             checkToolBar(bar, out);
         else if (auto* edit = qobject_cast<QLineEdit*>(w))

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTreeView>
 
 namespace platform::ui {
 
@@ -259,6 +261,15 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOfFilter(filter)); });
     }
+    // The file list shows each file's size, kind and date whole once its
+    // folder is read, however narrow the columns were made for the names.
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files && list)
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, list, [list] {
+            for (int c = 1; c < list->model()->columnCount(list->rootIndex()); ++c)
+                list->resizeColumnToContents(c);
+        });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
