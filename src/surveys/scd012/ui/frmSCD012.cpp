@@ -839,8 +839,10 @@ void frmSCD012::recomputeTrackSums()
         return;
     DataGrid* g1 = grid(kGrid1);
     const int row = g1->currentRow();
+    // The boxes and the grid keep what the track held: its leaver rows
+    // changed, its sums did not follow, and the user is told so.
     const auto sums = RecomputeTrackSums(m_appRef, m_trackId);
-    if (!sums.ok())
+    if (!core::ShowFailureOf(m_appRef, QStringLiteral("Fehler beim Berechnen der Summen des Bildungsgangs"), sums))
         return;
     const LeaverSums& s = sums.value();
     const int values[] = {s.total, s.female, s.foreignTotal, s.foreignFemale};

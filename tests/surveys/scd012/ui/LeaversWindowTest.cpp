@@ -498,6 +498,59 @@ TEST_F(LeaversWindowTest, LeaverRowsNeedAStoredTrackAndKeepTheSumsInStep)
     EXPECT_FALSE(w->leaverToolbar()->isKeyEnabled(QStringLiteral("Löschen")));
 }
 
+// A leaver row stored while the track's sums cannot be written says so once;
+// the track and its boxes keep the sums they had, and the next row stored
+// once the file takes writes brings them in step with both rows.
+TEST_F(LeaversWindowTest, SumsThatCannotBeWrittenAreTold)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    AddTrack(t, 1, {{QStringLiteral("V51SGL"), QStringLiteral("A01")}, {QStringLiteral("V51FKNEU"), QStringLiteral("10900")},
+                    {QStringLiteral("V51JG"), QStringLiteral("01")}, {QStringLiteral("V5191W"), 0}});
+    auto w = open(QStringLiteral("100005"), QStringLiteral("BK"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    const auto femaleSum = [this] {
+        return t.surveyValue(QStringLiteral("SELECT V5191W FROM Satz51 WHERE V51SatzID = 1")).toInt();
+    };
+    struct Case {
+        const char* name;
+        bool writesFail;
+        const char* female;
+        int storedSum;
+        const char* boxSum;
+    };
+    const Case cases[] = {
+        {"write refused", true, "3", 0, "0"},
+        {"write taken", false, "2", 5, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.writesFail)
+            testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz51"), QStringLiteral("UPDATE"));
+        t.ui.messages.clear();
+        w->leaverToolbar()->press(QStringLiteral("Einfügen"));
+        const int row = g2->currentRow() - 1;
+        ASSERT_EQ(g2->editState(), GridModel::EditState::Adding);
+        ASSERT_TRUE(g2->model().setCellValue(row, column(g2, "V54AART"), QStringLiteral("2")));
+        ASSERT_TRUE(g2->model().setCellValue(row, column(g2, "V5462W"), QString::fromUtf8(c.female)));
+        ASSERT_TRUE(g2->commitPendingRow().ok());
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        QStringList told;
+        for (const platform::ui::Message& m : t.ui.messages)
+            told.append(m.text);
+        if (c.writesFail) {
+            ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            EXPECT_TRUE(told.first().startsWith(QStringLiteral("Fehler beim Berechnen der Summen des Bildungsgangs")))
+                << told.first().toStdString();
+            EXPECT_EQ(t.ui.messages.first().icon, platform::ui::Icon::Critical);
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+        }
+        EXPECT_EQ(femaleSum(), c.storedSum);
+        EXPECT_EQ(w->sumBox(1)->text(), QString::fromUtf8(c.boxSum));
+    }
+    EXPECT_EQ(g2->rowCount(), 2);
+}
+
 }  // namespace
 
 namespace {
