@@ -1,6 +1,7 @@
 #include "core/InstallationFiles.h"
 
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/UserSettings.h"
 #include "platform/files/Files.h"
@@ -81,6 +82,41 @@ QStringList InstallationFiles(const App& app)
     return files;
 }
 
+namespace {
+
+// Whether a real path lies in the folder (its real path).
+bool inFolder(const QString& target, const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(target).absolutePath() == realPath(folder);
+}
+
+// The working file of the program the real path is: a file the program
+// writes and removes by itself, so that a backup or an export under its
+// name would be deleted without a word. Every file of the working folder
+// (the working copies and the note of unfinished backups), a converted copy
+// (".$$$") in the data folder, the note of a reading's copies in the work
+// folder, and the hidden unfinished file of a backup (".<name>.teil"), which
+// the next backup into its folder removes. Empty when it is none of them.
+QString workingFileAt(const App& app, const QString& target)
+{
+    const QString name = QFileInfo(target).fileName();
+    const Paths& p = app.paths;
+    if (!p.DefaultDataDir.isEmpty()) {
+        if (inFolder(target, WorkingCopiesFolder(app)))
+            return platform::files::joinPath(WorkingCopiesFolder(app), name);
+        if (inFolder(target, p.DefaultDataDir) && name.endsWith(u".$$$"))
+            return platform::files::joinPath(p.DefaultDataDir, name);
+    }
+    if (!p.WorkDir.isEmpty() && inFolder(target, p.WorkDir)
+        && name.compare(u"Abteilungsdaten-Kopien.txt", Qt::CaseInsensitive) == 0)
+        return platform::files::joinPath(p.WorkDir, QStringLiteral("Abteilungsdaten-Kopien.txt"));
+    if (name.size() > 1 + 5 && name.startsWith(u'.') && name.endsWith(u".teil"))
+        return target;
+    return {};
+}
+
+}  // namespace
+
 QString InstallationFileAt(const App& app, const QString& path)
 {
     if (path.trimmed().isEmpty())
@@ -90,7 +126,7 @@ QString InstallationFileAt(const App& app, const QString& path)
         if (samePlace(target, realPath(file)) || sameInode(target, file))
             return file;
     }
-    return {};
+    return workingFileAt(app, target);
 }
 
 platform::Status RefuseInstallationFileAsTarget(App& app, const QString& path)

@@ -23,7 +23,10 @@ QStringList InstallationFiles(const App& app);
 // The installation file that path is, as the disk sees it: links followed,
 // a name of any case found as it is spelt on disk, a file not yet there by
 // its folder's real path and its name in any case; a hard link of a file is
-// that file. Empty when path is none of them.
+// that file. The program's working files count as its own: every file of
+// the working folder, a ".$$$" copy in the data folder, the note of a
+// reading's copies and a backup's hidden unfinished ".<name>.teil", which
+// the program removes by itself. Empty when path is none of them.
 QString InstallationFileAt(const App& app, const QString& path);
 
 // Refuses path as the target of a write when it is a file of the

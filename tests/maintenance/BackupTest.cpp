@@ -417,6 +417,57 @@ TEST_F(ManualBackupTest, NoFileOfTheInstallationIsABackupsTarget)
     EXPECT_EQ(s.ui.lastMessage().text, u"Daten nach "_s + work + u"KVQPC_Kopie.MDB gesichert."_s);
 }
 
+// No working file of the program is a backup's target either: the program
+// writes and removes those files by itself (the next start, the next
+// reading, the next backup into the folder), which would delete the backup
+// without a word. The refusal names the file; a file of a like name where
+// the program keeps no working file is written.
+TEST_F(ManualBackupTest, NoWorkingFileOfTheProgramIsABackupsTarget)
+{
+    ASSERT_TRUE(core::MakeWorkingCopiesFolder(s.app));
+    const QString working = QDir::cleanPath(core::WorkingCopiesFolder(s.app));
+    const QString data = QDir::cleanPath(s.app.paths.DefaultDataDir);
+    const QString work = QDir::cleanPath(s.app.paths.WorkDir);
+    QDir().mkpath(s.path(u"Ablage"_s));
+    struct Case {
+        QString chosen;
+        QString named;  // the file the refusal names; empty: written
+    };
+    const QList<Case> cases{
+        {working + u"/Sicherungen-in-Arbeit.txt"_s, working + u"/Sicherungen-in-Arbeit.txt"_s},
+        {working + u"/Sicherung.mdb"_s, working + u"/Sicherung.mdb"_s},
+        {working + u"/abteilung.AB$"_s, working + u"/abteilung.AB$"_s},
+        {data + u"/schueler.$$$"_s, data + u"/schueler.$$$"_s},
+        {work + u"/abteilungsdaten-kopien.TXT"_s, work + u"/Abteilungsdaten-Kopien.txt"_s},
+        {s.path(u"Ablage/.Sicherung.mdb.teil"_s), s.path(u"Ablage/.Sicherung.mdb.teil"_s)},
+        // Like names elsewhere are the user's own.
+        {s.path(u"Ablage/abteilung.AB$"_s), {}},
+        {s.path(u"Ablage/schueler.$$$"_s), {}},
+        {s.path(u"Ablage/Abteilungsdaten-Kopien.txt"_s), {}},
+        {s.path(u"Ablage/Sicherung.teil"_s), {}},
+        {data + u"/Sicherung.mdb"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        s.ui.messages.clear();
+        s.ui.queueFile(c.chosen);
+        const auto result = maintenance::BackupDatabase(s.app, QString());
+        ASSERT_EQ(s.ui.messages.size(), 1);
+        if (c.named.isEmpty()) {
+            ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+            EXPECT_EQ(s.ui.lastMessage().text, u"Daten nach "_s + c.chosen + u" gesichert."_s);
+            EXPECT_TRUE(maintenance::IsRecognisableBackup(s.app, c.chosen));
+            continue;
+        }
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(s.ui.lastMessage().text,
+                  u"Die Datei "_s + c.named
+                      + u" gehört zur Installation des Programms und kann nicht überschrieben werden. Bitte wählen Sie "
+                        u"einen anderen Namen oder ein anderes Verzeichnis."_s);
+        EXPECT_FALSE(QFileInfo::exists(c.chosen));
+    }
+}
+
 // A manual backup killed midway in a folder of the user's choice (a stick,
 // a share) leaves its unfinished hidden file with its journals there; the
 // next start takes them away, and only them, once this program holds the
