@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QStringList>
 
 #include <cmath>
 
@@ -151,11 +152,83 @@ bool IsWorkingCopyFileName(const QString& name)
            || name.endsWith(u".$$$");
 }
 
+namespace {
+
+QString plainCopiesNote(const App& app)
+{
+    return platform::files::joinPath(WorkingCopiesFolder(app), QStringLiteral("Klartextkopien.txt"));
+}
+
+QStringList notedPlainCopies(const App& app)
+{
+    const QString note = plainCopiesNote(app);
+    if (!QFileInfo::exists(note))
+        return {};
+    const auto bytes = platform::files::readFile(note);
+    return bytes.ok() ? QString::fromUtf8(bytes.value()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+platform::Status writeNotedPlainCopies(const App& app, const QStringList& copies)
+{
+    const QString note = plainCopiesNote(app);
+    if (copies.isEmpty())
+        return QFile::remove(note) || !QFileInfo::exists(note)
+                   ? platform::Status()
+                   : platform::Status(platform::Error{75, u"Die Datei " + note + u" kann nicht gelöscht werden."});
+    return platform::files::writeFileAtomic(note, copies.join(u'\n').toUtf8());
+}
+
+// A noted copy with the hidden files its unfinished writes leave beside it.
+void removePlainCopy(const QString& copy)
+{
+    const QFileInfo info(copy);
+    QFile::remove(copy);
+    const QDir folder(info.absolutePath());
+    const QString prefix = u'.' + info.fileName() + u'.';
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix) && name.endsWith(u".tmp"))
+            QFile::remove(folder.filePath(name));
+}
+
+}  // namespace
+
+platform::Status NotePlainCopy(const App& app, const QString& path)
+{
+    if (!MakeWorkingCopiesFolder(app))
+        return platform::Error{75, u"Verzeichnis '" + WorkingCopiesFolder(app) + u"' konnte nicht angelegt werden."};
+    QStringList copies = notedPlainCopies(app);
+    const QString copy = QFileInfo(path).absoluteFilePath();
+    if (copies.contains(copy))
+        return {};
+    copies.append(copy);
+    return writeNotedPlainCopies(app, copies);
+}
+
+void ForgetPlainCopy(const App& app, const QString& path)
+{
+    const QString copy = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo::exists(copy))
+        return;
+    QStringList copies = notedPlainCopies(app);
+    if (copies.removeAll(copy) == 0)
+        return;
+    // A note that stays names a file no longer there: the next start finds
+    // nothing to remove.
+    if (const platform::Status written = writeNotedPlainCopies(app, copies); !written.ok())
+        qWarning("The note of plain copies could not be written: %s", qPrintable(written.error().description));
+}
+
 void RemoveLeftWorkingCopies(const App& app)
 {
     const QString survey = app.paths.SurveyDbPath;
     if (survey.isEmpty() || app.paths.DefaultDataDir.isEmpty() || !app.setup.Locks || !app.setup.Locks->Holds(survey))
         return;
+    // The plain copies a run killed midway left where it made them; a note
+    // that cannot go stays for the next start, which removes nothing more.
+    for (const QString& copy : notedPlainCopies(app))
+        removePlainCopy(copy);
+    if (const platform::Status cleared = writeNotedPlainCopies(app, {}); !cleared.ok())
+        qWarning("%s", qPrintable(cleared.error().description));
     const QDir folder(platform::files::resolve(WorkingCopiesFolder(app)));
     if (folder.exists()) {
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))

@@ -61,10 +61,23 @@ bool MakeWorkingCopiesFolder(const App& app);
 // its end, in any case.
 bool IsWorkingCopyFileName(const QString& name);
 // Removes the working copies a run killed midway left in the working
-// folder, and only them, and the converted copies (".$$$") earlier versions
-// left in the data folder itself: only while this program holds the survey
-// database's lock, so that no other program is reading with them.
+// folder, and only them, the noted plain copies (NotePlainCopy), and the
+// converted copies (".$$$") earlier versions left in the data folder
+// itself: only while this program holds the survey database's lock, so that
+// no other program is reading with them.
 void RemoveLeftWorkingCopies(const App& app);
+
+// A plain copy of school data the program makes outside the working folder
+// (the decrypted default data in the data folder, where their reading looks
+// for them) is noted in the working folder before it is made. The note goes
+// once the copy is gone (ForgetPlainCopy); a run killed midway, or one that
+// kept the copy to be read again, leaves it, and the next start removes the
+// noted copies, their unfinished hidden writes (".<name>.<hex>.tmp") and the
+// note (RemoveLeftWorkingCopies). A note that cannot be written is the
+// error: the copy is then not to be made.
+platform::Status NotePlainCopy(const App& app, const QString& path);
+// The copy no longer exists: its note goes. One still there stays noted.
+void ForgetPlainCopy(const App& app, const QString& path);
 
 // Copies the file line by line into the working folder under its name with
 // ".$$$" in place of its extension and returns that path; "" after a

@@ -76,6 +76,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -458,15 +459,22 @@ int startClean(const QString& base)
 
 // Copies of the school's data a run leaves while it works, anywhere in the
 // folder: a reading's working copies, a backup's unfinished file and its
-// journals.
+// journals, the decrypted default data in the data folder (the office's
+// file the user chose lies in the inbox) with its unfinished hidden writes.
 int leftovers(const QString& base)
 {
     QStringList found;
+    platform::ui::ScriptedMessageService ui;
+    core::App app(ui);
+    setPaths(app, base);
+    const QString data = QDir(app.paths.DefaultDataDir).absolutePath();
+    static const QRegularExpression plainDefaults(QStringLiteral("^\\.?LV\\d{6}\\.\\d\\d0(\\.[0-9a-f]+\\.tmp)?$"));
     QDirIterator it(base, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = it.fileName();
-        if (core::IsWorkingCopyFileName(name) || (name.startsWith(u'.') && name.contains(QStringLiteral(".teil"))))
+        if (core::IsWorkingCopyFileName(name) || (name.startsWith(u'.') && name.contains(QStringLiteral(".teil")))
+            || (QFileInfo(path).absolutePath() == data && plainDefaults.match(name).hasMatch()))
             found.append(QDir(base).relativeFilePath(path));
     }
     found.sort();

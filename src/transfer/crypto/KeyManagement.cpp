@@ -1,6 +1,8 @@
 #include "transfer/KeysAndDefaultData.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
+#include "core/FileHelpers.h"
 #include "core/setup/IniSettings.h"
 #include "platform/files/Files.h"
 #include "platform/base/Text.h"
@@ -15,6 +17,7 @@
 #include "transfer/defaults/DefaultDataReading.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace transfer {
 
@@ -157,6 +160,15 @@ void decryptDefaultData(core::App& app, defaults::DefaultDataCommand* reading)
     QString source;
     QString target = platform::files::joinPath(app.paths.DefaultDataDir,
                                                defaults::DefaultDataFileName(snr, app.startup.PresetFileSetting));
+    // The plain file holds the school's data: noted before it is made, so
+    // that the next start removes what a killed run left of it.
+    if (const platform::Status noted = core::NotePlainCopy(app, target); !noted.ok()) {
+        core::ShowFailure(app, QStringLiteral("Fehler beim Entschlüsseln"), noted.error());
+        return;
+    }
+    // The note goes with the plain file; one kept to be read again stays
+    // noted for the next start.
+    const auto forget = qScopeGuard([&] { core::ForgetPlainCopy(app, target); });
     const int result = DecryptOfficeFile(app, 1, source, target, keyReady);
     if (keyMissing)
         return;

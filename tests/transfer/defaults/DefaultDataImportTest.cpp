@@ -1,7 +1,11 @@
 #include "../ReaderTestSupport.h"
 #include "RecordingWindows.h"
 
+#include "core/FileHelpers.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/SetupState.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "support/DatabaseFaults.h"
 #include "platform/ini/IniFile.h"
 #include "support/OfficeSide.h"
@@ -10,8 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +367,93 @@ TEST_F(DefaultDataImportTest, ValuesThatWereNotReadAreNotConvertedAgain)
     EXPECT_EQ(texts().last(), kNotDecrypted);
     EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 1),
               QStringList{u"900"_s});
+}
+
+}  // namespace
+
+namespace {
+
+// The decrypted file is a plain copy of the school's data in the data
+// folder: a reading that ran through leaves neither it nor its note; one
+// declined, or killed at any moment of its reading, leaves it noted, and
+// the next start (this program holding the survey database) removes it with
+// its unfinished hidden write and the note. The office's file in the inbox
+// and a plain file of the user's own elsewhere stay.
+TEST_F(DefaultDataImportTest, NoPlainCopyOfTheDefaultDataOutlivesTheNextStart)
+{
+    const QString plain = t.app.paths.DefaultDataDir + u"LV100002.230"_s;
+    const QString hiddenWrite = t.app.paths.DefaultDataDir + u".LV100002.230.0a1b2c3d.tmp"_s;
+    const QString note = core::WorkingCopiesFolder(t.app) + u"/Klartextkopien.txt"_s;
+    const QString users = t.path(u"ablage/LV100002.230"_s);
+    t.writeFile(u"ablage/LV100002.230"_s, "eigene Datei");
+    const auto start = [&] {
+        t.app.setup.Locks = std::make_unique<core::DatabaseFileLocks>();
+        ASSERT_EQ(t.app.setup.Locks->Lock({t.app.paths.SurveyDbPath}), QStringList{t.app.paths.SurveyDbPath});
+        core::RemoveLeftWorkingCopies(t.app);
+        t.app.setup.Locks.reset();
+    };
+    struct Case {
+        const char* name;
+        Answer read;       // the answer to "Möchten Sie diese Datei einlesen?"
+        bool killed;       // the process dies at the reading's first write of the survey database
+        bool plainAfter;   // the plain file there once the run has ended (or was killed)
+    };
+    const Case cases[] = {
+        {"read through", Answer::Yes, false, false},
+        {"declined", Answer::No, false, true},
+        {"killed while reading", Answer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString office = officeFile({RecordLine(u"61"_s, kSchool, 115,
+                                                      {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}})});
+        t.ui.queueFile(office);
+        t.ui.queueAnswer(Answer::Ok);  // decrypted
+        t.ui.queueAnswer(c.read);
+        // What the disk holds at the moment of the kill.
+        std::optional<QByteArray> plainAtKill;
+        std::optional<QByteArray> noteAtKill;
+        if (c.killed)
+            platform::db::faults::setHook([&](platform::db::faults::Operation op, const QString& path) {
+                if (op == platform::db::faults::Operation::Write && path.startsWith(t.app.paths.SurveyDbPath)
+                    && !plainAtKill) {
+                    QFile p(plain);
+                    plainAtKill = p.open(QIODevice::ReadOnly) ? p.readAll() : QByteArray();
+                    QFile n(note);
+                    noteAtKill = n.open(QIODevice::ReadOnly) ? n.readAll() : QByteArray();
+                }
+                return 0;
+            });
+        EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
+        platform::db::faults::setHook({});
+        if (c.killed) {
+            ASSERT_TRUE(plainAtKill && noteAtKill);
+            ASSERT_FALSE(plainAtKill->isEmpty()) << "the plain file was not there while it was read";
+            ASSERT_FALSE(noteAtKill->isEmpty()) << "the plain file was not noted while it was read";
+            QFile p(plain);
+            ASSERT_TRUE(p.open(QIODevice::WriteOnly)) << plain.toStdString();
+            p.write(*plainAtKill);
+            p.close();
+            QFile n(note);
+            ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+            n.write(*noteAtKill);
+            n.close();
+            // A kill while the decryption wrote leaves its hidden file.
+            QFile h(hiddenWrite);
+            ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+            h.write("halb");
+        }
+        EXPECT_EQ(QFileInfo::exists(plain), c.plainAfter);
+        EXPECT_EQ(QFileInfo::exists(note), c.plainAfter);
+
+        start();
+        EXPECT_FALSE(QFileInfo::exists(plain));
+        EXPECT_FALSE(QFileInfo::exists(hiddenWrite));
+        EXPECT_FALSE(QFileInfo::exists(note));
+        EXPECT_TRUE(QFileInfo::exists(office));
+        EXPECT_TRUE(QFileInfo::exists(users));
+    }
 }
 
 }  // namespace
