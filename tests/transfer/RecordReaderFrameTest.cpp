@@ -666,6 +666,48 @@ TEST_F(ReaderTest, StoresOpenTheirTableForLinesAndFailEveryLineOfAMissingTable)
     EXPECT_FALSE(unopened.store(row).ok());
 }
 
+// Every row a reader writes counts at once (aktiv), as every row of the
+// school does once the start has activated them: a reading completed at the
+// next start leaves the same rows as one that ran through. A row of the
+// school the file does not name, and another school's row, keep theirs.
+TEST_F(ReaderTest, EveryRowAReaderWritesIsActive)
+{
+    asGymnasium(testing_support::kSchool);
+    const auto line = [](const char* code) {
+        return RecordLine(QStringLiteral("61"), testing_support::kSchool, 20, {{9, QString::fromUtf8(code)}});
+    };
+    const auto rowsOf = [&](const QString& school) {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                          QStringLiteral("SELECT L61LEHK, aktiv FROM Satz61 WHERE zSNR = ? "
+                                                         "ORDER BY L61LEHK, aktiv"),
+                                          {school}, 2);
+    };
+    struct Case {
+        ApplyMode mode;
+        QStringList after;  // the school's rows: code|aktiv
+    };
+    const Case cases[] = {
+        {ApplyMode::Merge, {u"ALT|-1"_s, u"NEU|-1"_s, u"RUH|0"_s}},
+        {ApplyMode::Append, {u"ALT|-1"_s, u"ALT|0"_s, u"NEU|-1"_s, u"RUH|0"_s}},
+        {ApplyMode::Replace, {u"ALT|-1"_s, u"NEU|-1"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        t.survey(QStringLiteral("DELETE FROM Satz61"), {});
+        for (const QString& school : {testing_support::kSchool, testing_support::kOther})
+            for (const char* code : {"ALT", "RUH"})
+                t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, aktiv) VALUES (?, ?, 0)"),
+                         {school, QString::fromLatin1(code)});
+        rejected.clear();
+        gCodeTable = u"Satz61"_s;
+        gCodeMode = c.mode;
+        read(CodeReader, QStringLiteral("V730"), {line("ALT"), line("NEU")});
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+        EXPECT_EQ(rowsOf(testing_support::kSchool), c.after);
+        EXPECT_EQ(rowsOf(testing_support::kOther), (QStringList{u"ALT|0"_s, u"RUH|0"_s}));
+    }
+}
+
 // Records of one store whose columns stand in another order or another
 // case from line to line, or are missing, each find their own fields; a
 // column the table lacks fails the record with its name.

@@ -495,6 +495,7 @@ void TableStore::findRowFields()
     m_rowFieldsFound = true;
     m_checkedField = m_writer->fieldIndex(QStringLiteral("geprüft"));
     m_hasChecked = m_checkedField >= 0;
+    m_activeField = m_writer->fieldIndex(QStringLiteral("aktiv"));
     m_schoolField = m_writer->fieldIndex(QStringLiteral("zSNR"));
     m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
@@ -625,6 +626,13 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
     }
     if (m_hasChecked) {
         if (Status s = row.setValue(m_checkedField, m_notChecked); !s.ok())
+            return s;
+    }
+    // A row read counts at once, as every row of the school does once the
+    // start has activated them: a reading whose passes the next start
+    // completes leaves the same rows as one that ran through.
+    if (m_activeField >= 0) {
+        if (Status s = row.setValue(m_activeField, true); !s.ok())
             return s;
     }
     return {};

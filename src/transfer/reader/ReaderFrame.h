@@ -268,6 +268,7 @@ private:
     bool m_hasChecked = false;
     // The fields every row writes, found once (-1: none).
     int m_checkedField = -1;
+    int m_activeField = -1;
     int m_schoolField = -1;
     int m_idField = -1;
     // The "geprüft" of every row written: the mark's stored text when the
