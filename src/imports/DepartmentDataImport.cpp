@@ -200,7 +200,7 @@ bool ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     app.DepartmentDataMode = true;
     RecordFileValues values;
     values.ImportSource = 0;
-    values.FollowUpsAfterReading = true;
+    values.FollowUpsAfterReading.of = transfer::reader::FollowUpsOf::SurveyLevel;
     const QString file = ChooseDepartmentFile(app);
     // Each pass runs also when one before failed; those that failed are
     // named once at the end.
@@ -220,6 +220,19 @@ bool ImportDepartmentData(core::App& app, const DepartmentImportServices& servic
     return read;
 }
 
+namespace {
+
+void SurveyWindowPasses(core::App& app, const transfer::reader::FollowUps& followUps, FollowUpFailures& failures);
+
+// The title of a reading's notices: the office's reading is the delivery
+// file's.
+QString FollowUpsTitle(const transfer::reader::FollowUps& followUps)
+{
+    return followUps.of == transfer::reader::FollowUpsOf::DeliveryFile ? QStringLiteral("Lieferdatei") : kFailuresTitle;
+}
+
+}  // namespace
+
 bool CompleteCutOffDepartmentReading(core::App& app)
 {
     const auto open = transfer::reader::DepartmentFollowUpsOpen(app);
@@ -230,13 +243,26 @@ bool CompleteCutOffDepartmentReading(core::App& app)
     }
     if (!open.value())
         return false;
-    app.ui.inform(transfer::reader::DepartmentFollowUpsOpenText(*open.value()), kFailuresTitle,
-                  platform::ui::Icon::Warning);
+    const transfer::reader::FollowUps& followUps = open.value()->followUps;
+    const QString title = FollowUpsTitle(followUps);
+    app.ui.inform(transfer::reader::DepartmentFollowUpsOpenText(*open.value()), title, platform::ui::Icon::Warning);
+    // The passes of the reading that was cut off, as its caller runs them.
     FollowUpFailures failures;
-    failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
-    SurveyLevelPasses(app, failures);
+    switch (followUps.of) {
+    case transfer::reader::FollowUpsOf::DeliveryFile:
+        failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
+        break;
+    case transfer::reader::FollowUpsOf::SurveyWindow:
+        SurveyWindowPasses(app, followUps, failures);
+        break;
+    case transfer::reader::FollowUpsOf::None:
+    case transfer::reader::FollowUpsOf::SurveyLevel:
+        failures.note(kTeacherHours, surveys::lid::RecomputeTeacherWeeklyHours(app));
+        SurveyLevelPasses(app, failures);
+        break;
+    }
     FollowUpsRun(app, failures);
-    failures.show(app, kFailuresTitle);
+    failures.show(app, title);
     return true;
 }
 
@@ -358,6 +384,53 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
     return rows;
 }
 
+namespace {
+
+// Whether a row's windows are open and its passes apply now.
+bool RowApplies(core::App& app, const DepartmentImportWindow& row)
+{
+    return maintenance::AnyFormLoaded(app, row.forms) && (!row.applies || row.applies(app));
+}
+
+// The kinds of open windows whose passes follow a survey window's reading.
+QStringList WindowsWithPasses(core::App& app)
+{
+    QStringList kinds;
+    for (const DepartmentImportWindow& row : DepartmentImportWindows())
+        if (row.rederive && RowApplies(app, row))
+            kinds.append(row.kind);
+    return kinds;
+}
+
+// The passes the window a reading was started from asks for after its rows.
+void SourcePasses(core::App& app, int importSource, FollowUpFailures& failures)
+{
+    switch (importSource) {
+    case 2:
+        failures.note(kResidencePlaces, surveys::kld::UpdateResidencePlaces(app));
+        break;
+    case 7:
+        failures.note(kTracksToG9, maintenance::ExaminationTracksToG9(app));
+        break;
+    default:
+        break;
+    }
+}
+
+// A survey window's reading completed: its passes, for the windows that
+// were open when it read, without showing them again (none is open at the
+// start).
+void SurveyWindowPasses(core::App& app, const transfer::reader::FollowUps& followUps, FollowUpFailures& failures)
+{
+    failures.note(kRekeyNationality, core::RekeyOldNationalityCode(app));
+    for (const DepartmentImportWindow& row : DepartmentImportWindows())
+        if (row.rederive && followUps.windows.contains(row.kind))
+            row.rederive(app, failures);
+    SourcePasses(app, DepartmentImportSource(followUps.form), failures);
+}
+
+}  // namespace
+
 bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeForm,
                                          const DepartmentImportServices& services)
 {
@@ -365,7 +438,8 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     core::EndBusy(app.ui);
     RecordFileValues values;
     values.ImportSource = DepartmentImportSource(activeForm);
-    values.FollowUpsAfterReading = true;
+    values.FollowUpsAfterReading = {transfer::reader::FollowUpsOf::SurveyWindow, activeForm,
+                                     WindowsWithPasses(app)};
     app.import.FileKindCode = kDepartmentDataFileKind;
     core::PrepareFileDialog(app);
     const auto chosen = core::ShowOpen(app);
@@ -384,7 +458,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     core::SetStatusText(app.ui, QString());
 
     for (const DepartmentImportWindow& row : DepartmentImportWindows()) {
-        if (!maintenance::AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
+        if (!RowApplies(app, row))
             continue;
         if (row.rederive)
             row.rederive(app, failures);
@@ -403,16 +477,7 @@ bool ImportDepartmentDataOfSurveyWindows(core::App& app, const QString& activeFo
     }
 
     app.ui.processEvents();
-    switch (values.ImportSource) {
-    case 2:
-        failures.note(kResidencePlaces, surveys::kld::UpdateResidencePlaces(app));
-        break;
-    case 7:
-        failures.note(kTracksToG9, maintenance::ExaminationTracksToG9(app));
-        break;
-    default:
-        break;
-    }
+    SourcePasses(app, values.ImportSource, failures);
     if (!chosen.value().isEmpty() && services.read)
         FollowUpsRun(app, failures);
     failures.show(app, kFailuresTitle);

@@ -43,8 +43,10 @@ int DepartmentImportSource(const QString& activeForm);
 // without that, nothing replaced the school's master data.
 bool ImportDepartmentData(core::App& app, const DepartmentImportServices& services);
 
-// A reading of department data whose passes were cut off after its unit had
-// stored the rows (a kill): told, and the survey-level item's passes run
+// A reading of department data of the logged-in school whose passes were
+// cut off after its unit had stored the rows (a kill): told as the reading
+// it was (the survey level's, a survey window's, the office's delivery
+// file), and that reading's own passes run
 // (transfer::reader::DepartmentFollowUpsOpen). True when there was one.
 bool CompleteCutOffDepartmentReading(core::App& app);
 

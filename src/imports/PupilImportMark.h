@@ -14,7 +14,8 @@ class App;
 // the staging table, the classes, their findings, the religion and leaver
 // rows and more, step after step in commits of their own over both files:
 // a killed process leaves some steps done and others not. Before its first
-// change an import commits its mark into KVQVW.MDB (synced to the disk);
+// change an import commits its school's mark into KVQVW.MDB (synced to the
+// disk);
 // when it ends, whether it succeeded, stopped and said why, or was
 // cancelled, the mark goes. A mark the start finds is an import cut off:
 // the user is told which one, when it began, and is offered to run it again
@@ -39,7 +40,8 @@ struct PupilImportMark {
 // Commits the mark of the logged-in school's import, synced to the disk.
 platform::Status MarkPupilImportBegun(core::App& app, PupilImportKind kind, const QString& form = {});
 
-// Removes the mark (of whichever school): the import ended.
+// Removes the logged-in school's mark: its import ended. Another school's
+// mark stays for that school's next start.
 platform::Status MarkPupilImportEnded(core::App& app);
 
 // The mark of an import of the logged-in school that did not end; nothing

@@ -145,7 +145,7 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
     // The reading reads the copy in the inbox; its messages name the file
     // the user chose.
     values.ShownFile = source;
-    values.FollowUpsAfterReading = true;
+    values.FollowUpsAfterReading.of = reader::FollowUpsOf::DeliveryFile;
     const reader::ReadingResult result = reader::ReadDepartmentData(app, values, target, services);
     if (result != reader::ReadingResult::Read) {
         core::EndBusy(app.ui);
@@ -161,7 +161,7 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
         core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
                             services.UpdateTeacherWeeklyHours(app));
     // The pass ran: a kill before leaves the mark, and the next start runs
-    // the passes of a reading.
+    // this pass again, as the office's reading's own.
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Abschluss der Einlesung"),
                         reader::MarkDepartmentFollowUpsDone(app));
     core::EndBusy(app.ui);

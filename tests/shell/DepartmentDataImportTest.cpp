@@ -12,6 +12,7 @@
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 #include "imports/DepartmentDataImport.h"
+#include "imports/PupilImportMark.h"
 #include "surveys/common/SurveyFormRefresh.h"
 #include "transfer/layouts/RecordLayouts.h"
 
@@ -180,7 +181,7 @@ TEST_F(DepartmentDataImportTest, AReadingCutOffBeforeItsPassesIsCompletedAtTheNe
     // stays, the passes did not run.
     t.survey(QStringLiteral("UPDATE Satz61 SET L61NAT = '133' WHERE zSNR = ?"), {school()});
     RecordFileValues killed;
-    killed.FollowUpsAfterReading = true;
+    killed.FollowUpsAfterReading.of = transfer::reader::FollowUpsOf::SurveyLevel;
     ASSERT_EQ(transfer::reader::ReadDepartmentData(t.app, killed, path, services.reading), ReadingResult::Read)
         << (t.ui.messages.isEmpty() ? std::string() : t.ui.lastMessage().text.toStdString());
     EXPECT_TRUE(open());
@@ -200,11 +201,131 @@ TEST_F(DepartmentDataImportTest, AReadingCutOffBeforeItsPassesIsCompletedAtTheNe
 
     // A reading that stored nothing (an empty file) marks nothing.
     RecordFileValues empty;
-    empty.FollowUpsAfterReading = true;
+    empty.FollowUpsAfterReading.of = transfer::reader::FollowUpsOf::SurveyLevel;
     EXPECT_EQ(transfer::reader::ReadDepartmentData(t.app, empty, t.writeFile(QStringLiteral("leer.txt"), QByteArray()),
                                                    services.reading),
               ReadingResult::EndedEarly);
     EXPECT_FALSE(open());
+}
+
+// A reading cut off after its unit is completed by its own passes and named
+// as itself: the office's delivery file by the teachers' hours alone (the
+// survey level's recodings and moves are not the office's), a survey
+// window's by the passes of the windows open when it read, the survey
+// level's by all of its own. Each reading's caller marks it as its own.
+TEST_F(DepartmentDataImportTest, ACutOffReadingIsCompletedByItsOwnPassesAndNamedAsItself)
+{
+    using transfer::reader::FollowUpsOf;
+    t.app.school.UnitsPerLessonHour = 1;
+    t.app.school.MinutesPerUnit = 45;
+    const QString header = u"00" + school() + u"160616V730V101212261557GE         KVQPC V8.21.1";
+    QString master = QString(u"01" + school()).leftJustified(511, u' ');
+    master.replace(486, 2, QStringLiteral("45"));
+    const QString path = t.writeFile(QStringLiteral("abteilung.txt"), QString(header + u"\r\n" + master + u"\r\n").toLatin1());
+    struct Case {
+        const char* name;
+        transfer::reader::FollowUps followUps;
+        QString notice;        // the start's notice, up to " vom "
+        QString title;
+        const char* nationality;  // the teacher's after the completion
+        qint64 oldReductions;     // the reduction rows of the old kind after it
+    };
+    const Case cases[] = {
+        {"the office's delivery file", {FollowUpsOf::DeliveryFile, {}, {}}, QStringLiteral("Die Einlesung der Lieferdatei"),
+         QStringLiteral("Lieferdatei"), "133", 1},
+        {"the class window's", {FollowUpsOf::SurveyWindow, QStringLiteral("frmKLD323"), {QStringLiteral("class")}},
+         QStringLiteral("Die Einlesung der Abteilungsdaten im Fenster frmKLD323"), QStringLiteral("Abteilungsdaten"), "170", 1},
+        {"the teacher window's", {FollowUpsOf::SurveyWindow, QStringLiteral("frmLID123"), {QStringLiteral("teacher")}},
+         QStringLiteral("Die Einlesung der Abteilungsdaten im Fenster frmLID123"), QStringLiteral("Abteilungsdaten"), "170", 0},
+        {"the survey level's", {FollowUpsOf::SurveyLevel, {}, {}}, QStringLiteral("Die Einlesung der Abteilungsdaten"),
+         QStringLiteral("Abteilungsdaten"), "170", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addTeacherWithOldReduction();
+        t.survey(QStringLiteral("UPDATE Satz61 SET L61NAT = '133' WHERE zSNR = ?"), {school()});
+        // The process killed once the reading had stored its rows.
+        RecordFileValues killed;
+        killed.FollowUpsAfterReading = c.followUps;
+        ASSERT_EQ(transfer::reader::ReadDepartmentData(t.app, killed, path, services.reading), ReadingResult::Read);
+        t.ui.messages.clear();
+
+        EXPECT_TRUE(imports::CompleteCutOffDepartmentReading(t.app));
+
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_TRUE(t.ui.messages.first().text.startsWith(c.notice + u" vom "))
+            << t.ui.messages.first().text.toStdString();
+        EXPECT_TRUE(t.ui.messages.first().text.contains(u" wurde nach dem Speichern der Daten abgebrochen, bevor "))
+            << t.ui.messages.first().text.toStdString();
+        EXPECT_EQ(t.ui.messages.first().title, c.title);
+        EXPECT_EQ(value(QStringLiteral("SELECT L61NAT FROM Satz61 WHERE zSNR = ?")), QString::fromUtf8(c.nationality));
+        EXPECT_EQ(oldReductions(), c.oldReductions);
+        const auto open = transfer::reader::DepartmentFollowUpsOpen(t.app);
+        ASSERT_TRUE(open.ok());
+        EXPECT_FALSE(open.value().has_value());
+    }
+
+    // The callers mark their readings as their own.
+    std::optional<transfer::reader::FollowUps> marked;
+    services.read = [&](core::App& app, RecordFileValues& values, const QString& file, const ReadingServices& reading) {
+        const ReadingResult result = transfer::reader::ReadDepartmentData(app, values, file, reading);
+        const auto open = transfer::reader::DepartmentFollowUpsOpen(app);
+        if (open.ok() && open.value())
+            marked = open.value()->followUps;
+        return result;
+    };
+    t.ui.queueFile(path);
+    shell::DepartmentDataImportCommand(ctx, services);
+    ASSERT_TRUE(marked.has_value());
+    EXPECT_EQ(marked->of, FollowUpsOf::SurveyLevel);
+    marked.reset();
+    t.ui.queueFile(path);
+    EXPECT_TRUE(imports::ImportDepartmentDataOfSurveyWindows(t.app, QStringLiteral("frmLID123"), services));
+    ASSERT_TRUE(marked.has_value());
+    EXPECT_EQ(marked->of, FollowUpsOf::SurveyWindow);
+    EXPECT_EQ(marked->form, QStringLiteral("frmLID123"));
+}
+
+// The office reads many schools in one installation: each school's cut-off
+// reading and pupil import keep their own mark, which only that school's
+// completion clears. School A is cut off, school B reads and imports
+// through; A's next start still tells and completes A's.
+TEST_F(DepartmentDataImportTest, EachSchoolKeepsItsOwnMarkOfACutOffReadingOrImport)
+{
+    using transfer::reader::FollowUpsOf;
+    const QString a = school();
+    const QString b = QStringLiteral("100002");
+    clear("Satz61");
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61NAT) VALUES (?, 'MUE', '133')"), {a});
+    ASSERT_TRUE(transfer::reader::MarkDepartmentFollowUpsOpen(t.app, {FollowUpsOf::SurveyLevel, {}, {}}).ok());
+    ASSERT_TRUE(imports::MarkPupilImportBegun(t.app, imports::PupilImportKind::TakeOver).ok());
+
+    // School B: its reading marks and completes, its import begins and ends.
+    t.app.school.CurrentSchoolNumber = b;
+    ASSERT_TRUE(transfer::reader::MarkDepartmentFollowUpsOpen(t.app, {FollowUpsOf::DeliveryFile, {}, {}}).ok());
+    ASSERT_TRUE(imports::MarkPupilImportBegun(t.app, imports::PupilImportKind::SurveyLevel).ok());
+    ASSERT_TRUE(transfer::reader::MarkDepartmentFollowUpsDone(t.app).ok());
+    ASSERT_TRUE(imports::MarkPupilImportEnded(t.app).ok());
+    t.ui.messages.clear();
+    EXPECT_FALSE(imports::CompleteCutOffDepartmentReading(t.app));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    const auto importOfB = imports::CutOffPupilImport(t.app);
+    ASSERT_TRUE(importOfB.ok());
+    EXPECT_FALSE(importOfB.value().has_value());
+
+    // School A's next start: both told, the reading completed.
+    t.app.school.CurrentSchoolNumber = a;
+    const auto importOfA = imports::CutOffPupilImport(t.app);
+    ASSERT_TRUE(importOfA.ok());
+    ASSERT_TRUE(importOfA.value().has_value());
+    EXPECT_EQ(importOfA.value()->kind, imports::PupilImportKind::TakeOver);
+    EXPECT_TRUE(imports::CompleteCutOffDepartmentReading(t.app));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Die Einlesung der Abteilungsdaten vom "));
+    EXPECT_EQ(value(QStringLiteral("SELECT L61NAT FROM Satz61 WHERE zSNR = ?")), QStringLiteral("170"));
+    t.ui.messages.clear();
+    EXPECT_FALSE(imports::CompleteCutOffDepartmentReading(t.app));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
 // An authority that cannot be read in the school directory leaves the

@@ -373,7 +373,9 @@ TEST_F(StartupSequenceTest, ADepartmentReadingCutOffBeforeItsPassesIsCompletedBy
         "Abgleich wird jetzt nachgeholt.");
     {
         ProgramRun cutOff(t);
-        cutOff.afterLogin = [](core::App& app) { ASSERT_TRUE(transfer::reader::MarkDepartmentFollowUpsOpen(app).ok()); };
+        cutOff.afterLogin = [](core::App& app) { ASSERT_TRUE(transfer::reader::MarkDepartmentFollowUpsOpen(
+                                            app, {transfer::reader::FollowUpsOf::SurveyLevel, {}, {}})
+                                            .ok()); };
         ASSERT_EQ(cutOff.start(), StartupResult::Ready) << cutOff.messageTexts().join(u'|').toStdString();
         EXPECT_TRUE(cutOff.messageTexts().contains(text)) << cutOff.messageTexts().join(u'|').toStdString();
         const auto open = transfer::reader::DepartmentFollowUpsOpen(cutOff.app);

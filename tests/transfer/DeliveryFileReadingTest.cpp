@@ -174,7 +174,7 @@ TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
     // Its passes ran: no mark is left for the next start to run them again.
     const auto mark = transfer::reader::DepartmentFollowUpsOpen(t.app);
     ASSERT_TRUE(mark.ok());
-    EXPECT_FALSE(mark.value().has_value()) << mark.value()->toStdString();
+    EXPECT_FALSE(mark.value().has_value()) << mark.value()->stored.toStdString();
 }
 
 TEST_F(DeliveryFileReadingTest, NoChoiceReadsNothingAndAFailureIsNeverReportedAsSuccess)

@@ -482,51 +482,105 @@ bool IsTheChosenFile(const QString& copy, const QString& source)
 
 namespace {
 
-// One property of KVQPC.MDB, the file the rows are read into (the unit's
-// first file, which may hold properties while the unit is open):
-// "<school>\t<stored>", or empty.
-const QString kFollowUpsProperty = QStringLiteral("AbteilungsdatenFolgeschritteOffen");
+// A property of KVQPC.MDB per school, the file the rows are read into (the
+// unit's first file, which may hold properties while the unit is open):
+// "<kind>\t<form>\t<windows>\t<stored>", or empty.
+const QString kFollowUpsProperty = QStringLiteral("AbteilungsdatenFolgeschritteOffen_");
+// The one mark of all schools earlier versions kept: "<school>\t<stored>",
+// a survey-level reading. Read for its school until that school completes it.
+const QString kSharedFollowUpsProperty = QStringLiteral("AbteilungsdatenFolgeschritteOffen");
+
+QString followUpsProperty(const core::App& app)
+{
+    return kFollowUpsProperty + app.school.CurrentSchoolNumber;
+}
+
+QString storedText(const std::optional<QVariant>& stored)
+{
+    return stored ? stored->toString() : QString();
+}
+
+// The shared mark's time when it names the logged-in school.
+platform::Result<std::optional<QString>> sharedMarkOfSchool(core::App& app)
+{
+    const QString stored = storedText(app.db.SurveyDb->property(kSharedFollowUpsProperty));
+    if (stored.isEmpty())
+        return std::optional<QString>();
+    const QStringList fields = stored.split(u'\t');
+    if (fields.size() != 2)
+        return platform::Error{3021, u"Unlesbare Markierung einer Einlesung von Abteilungsdaten: " + stored};
+    if (fields.at(0) != app.school.CurrentSchoolNumber)
+        return std::optional<QString>();
+    return std::optional<QString>(fields.at(1));
+}
 
 }  // namespace
 
-Status MarkDepartmentFollowUpsOpen(core::App& app)
+Status MarkDepartmentFollowUpsOpen(core::App& app, const FollowUps& followUps)
 {
     if (!app.db.SurveyDb)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const QString mark = app.school.CurrentSchoolNumber + u'\t' + app.now().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    return app.db.SurveyDb->setProperty(kFollowUpsProperty, mark);
+    const QString mark = QStringList{QString::number(static_cast<int>(followUps.of)), followUps.form,
+                                     followUps.windows.join(u','),
+                                     app.now().toString(QStringLiteral("dd.MM.yyyy hh:mm"))}
+                             .join(u'\t');
+    return app.db.SurveyDb->setProperty(followUpsProperty(app), mark);
 }
 
 Status MarkDepartmentFollowUpsDone(core::App& app)
 {
     if (!app.db.SurveyDb)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const std::optional<QVariant> stored = app.db.SurveyDb->property(kFollowUpsProperty);
-    if (!stored || stored->toString().isEmpty())
-        return {};
-    return app.db.SurveyDb->setProperty(kFollowUpsProperty, QString());
+    if (!storedText(app.db.SurveyDb->property(followUpsProperty(app))).isEmpty())
+        if (Status s = app.db.SurveyDb->setProperty(followUpsProperty(app), QString()); !s.ok())
+            return s;
+    // The shared mark goes only with the school it names.
+    const auto shared = sharedMarkOfSchool(app);
+    if (!shared.ok() || !shared.value())
+        return shared.ok() ? Status() : Status(shared.error());
+    return app.db.SurveyDb->setProperty(kSharedFollowUpsProperty, QString());
 }
 
-platform::Result<std::optional<QString>> DepartmentFollowUpsOpen(core::App& app)
+platform::Result<std::optional<OpenFollowUps>> DepartmentFollowUpsOpen(core::App& app)
 {
     if (!app.db.SurveyDb)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const std::optional<QVariant> stored = app.db.SurveyDb->property(kFollowUpsProperty);
-    if (!stored || stored->toString().isEmpty())
-        return std::optional<QString>();
-    const QStringList fields = stored->toString().split(u'\t');
-    if (fields.size() != 2)
-        return platform::Error{3021, u"Unlesbare Markierung einer Einlesung von Abteilungsdaten: " + stored->toString()};
-    if (fields.at(0) != app.school.CurrentSchoolNumber)
-        return std::optional<QString>();
-    return std::optional<QString>(fields.at(1));
+    const QString stored = storedText(app.db.SurveyDb->property(followUpsProperty(app)));
+    if (stored.isEmpty()) {
+        const auto shared = sharedMarkOfSchool(app);
+        if (!shared.ok())
+            return shared.error();
+        if (!shared.value())
+            return std::optional<OpenFollowUps>();
+        return std::optional<OpenFollowUps>(OpenFollowUps{{FollowUpsOf::SurveyLevel, {}, {}}, *shared.value()});
+    }
+    const QStringList fields = stored.split(u'\t');
+    bool kindOk = false;
+    const int kind = fields.size() == 4 ? fields.at(0).toInt(&kindOk) : -1;
+    if (!kindOk || kind <= static_cast<int>(FollowUpsOf::None) || kind > static_cast<int>(FollowUpsOf::DeliveryFile))
+        return platform::Error{3021, u"Unlesbare Markierung einer Einlesung von Abteilungsdaten: " + stored};
+    FollowUps followUps{static_cast<FollowUpsOf>(kind), fields.at(1),
+                        fields.at(2).isEmpty() ? QStringList() : fields.at(2).split(u',')};
+    return std::optional<OpenFollowUps>(OpenFollowUps{std::move(followUps), fields.at(3)});
 }
 
-QString DepartmentFollowUpsOpenText(const QString& stored)
+QString DepartmentFollowUpsOpenText(const OpenFollowUps& open)
 {
-    return u"Die Einlesung der Abteilungsdaten vom " + stored
-           + u" wurde nach dem Speichern der Daten abgebrochen, bevor die Daten der Schule abgeglichen waren "
-             u"(Lehrerwochenstunden, Summen der Abgänger, Umschlüsselungen). Der Abgleich wird jetzt nachgeholt.";
+    const QString cut = u" vom " + open.stored + u" wurde nach dem Speichern der Daten abgebrochen, bevor ";
+    const QString after = QStringLiteral(" Der Abgleich wird jetzt nachgeholt.");
+    switch (open.followUps.of) {
+    case FollowUpsOf::DeliveryFile:
+        return u"Die Einlesung der Lieferdatei" + cut + u"die Lehrerwochenstunden abgeglichen waren." + after;
+    case FollowUpsOf::SurveyWindow:
+        return u"Die Einlesung der Abteilungsdaten im Fenster " + open.followUps.form + cut
+               + u"die Daten der Schule abgeglichen waren (Umschlüsselungen der geöffneten Fenster)." + after;
+    case FollowUpsOf::None:
+    case FollowUpsOf::SurveyLevel:
+        break;
+    }
+    return u"Die Einlesung der Abteilungsdaten" + cut
+           + u"die Daten der Schule abgeglichen waren (Lehrerwochenstunden, Summen der Abgänger, Umschlüsselungen)."
+           + after;
 }
 
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix)
@@ -970,8 +1024,8 @@ struct DepartmentReading {
         }
         // The caller's passes over the rows read are open until it has run
         // them: committed with the rows, a kill between is told.
-        if (values.FollowUpsAfterReading)
-            if (const Status marked = MarkDepartmentFollowUpsOpen(app); !marked.ok()) {
+        if (values.FollowUpsAfterReading.of != FollowUpsOf::None)
+            if (const Status marked = MarkDepartmentFollowUpsOpen(app, values.FollowUpsAfterReading); !marked.ok()) {
                 error = marked.error();
                 return Stop::Failed;
             }

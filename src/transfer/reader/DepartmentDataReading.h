@@ -61,17 +61,24 @@ QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBe
 // The mark of follow-up passes a department reading's caller runs over the
 // rows read once the reading's unit has ended (the teachers' weekly hours,
 // the leavers' totals, the recodings): set inside the unit when
-// RecordFileValues::FollowUpsAfterReading asks for it, so that it is
+// RecordFileValues::FollowUpsAfterReading names a caller, so that it is
 // committed with the rows, and removed by the caller after its passes. A
 // mark the next start finds is a reading whose passes were cut off (a kill
-// after its last Ja): the start tells so and runs them.
-platform::Status MarkDepartmentFollowUpsOpen(core::App& app);
+// after its last Ja): the start tells so and runs that caller's passes.
+// Each school has its own mark: the office reads many schools in one
+// installation, and a reading of one school never clears another's.
+struct OpenFollowUps {
+    FollowUps followUps;
+    QString stored;  // "dd.MM.yyyy hh:mm"
+};
+platform::Status MarkDepartmentFollowUpsOpen(core::App& app, const FollowUps& followUps);
+// Removes the logged-in school's mark.
 platform::Status MarkDepartmentFollowUpsDone(core::App& app);
-// When the logged-in school's reading whose passes are open was stored
-// ("dd.MM.yyyy hh:mm"); nothing when there is none (or it is another
-// school's, which waits for that school's login).
-platform::Result<std::optional<QString>> DepartmentFollowUpsOpen(core::App& app);
-QString DepartmentFollowUpsOpenText(const QString& stored);
+// The logged-in school's reading whose passes are open; nothing when there
+// is none (another school's waits for that school's login).
+platform::Result<std::optional<OpenFollowUps>> DepartmentFollowUpsOpen(core::App& app);
+// The notice of the start that completes it, naming the reading as itself.
+QString DepartmentFollowUpsOpenText(const OpenFollowUps& open);
 
 // Reads the file at path: checked, its questions asked, then read as one
 // unit of both database files. No message reports success; each early end

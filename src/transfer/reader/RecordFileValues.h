@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -19,6 +20,24 @@ class ReadingUnit;
 // Where a reader sends a line it could not store whole: the line as read
 // and the reason.
 using RejectedLineSink = std::function<void(const QString& line, const QString& reason)>;
+
+// Whose passes follow a reading over the rows it stored, once its unit has
+// ended: each caller has its own, and a reading cut off before them is
+// completed by the same passes at the next start.
+enum class FollowUpsOf {
+    None,          // the reading is all: no passes follow
+    SurveyLevel,   // Datei > Import > Abteilungsdaten of the survey level
+    SurveyWindow,  // the same item of a survey window
+    DeliveryFile,  // the office's "Lieferdatei einlesen"
+};
+
+struct FollowUps {
+    FollowUpsOf of = FollowUpsOf::None;
+    // A survey window's reading: the window it was started from, and the
+    // kinds of open windows whose passes followed it.
+    QString form;
+    QStringList windows;
+};
 
 struct RecordFileValues {
     // Characters 15-18 of the header record ("V730" for current files);
@@ -67,9 +86,10 @@ struct RecordFileValues {
     // names its refused lines itself.
     bool CallerShowsNotice = false;
     // The caller runs follow-up passes over the rows read once the reading
-    // has ended: the reading marks them open inside its unit
-    // (DepartmentFollowUpsOpen), and the caller removes the mark after them.
-    bool FollowUpsAfterReading = false;
+    // has ended: the reading marks them open, with whose they are, inside
+    // its unit (DepartmentFollowUpsOpen), and the caller removes the mark
+    // after them.
+    FollowUps FollowUpsAfterReading;
     // The answers to "… zuvor gelöscht werden?" of the teachers and the
     // teaching lines, when a reading asked them before it wrote anything;
     // without one the reader asks when it comes to its lines.
