@@ -30,6 +30,7 @@
 #include "startup/StartupRepairs.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/crypto/KeyTable.h"
+#include "transfer/reader/SchoolPartsReaders.h"
 
 namespace startup {
 
@@ -311,6 +312,11 @@ StartupResult Startup::Main()
     core::ShowFailureOf(app, QStringLiteral("Fehler beim Zurücksetzen einer abgebrochenen Prüfung"),
                         plausi::RepairCutOffCheckRuns(app));
     const bool repeatPupilImport = offerCutOffPupilImport();
+    // The school sections a reading stored with the school's tables but had
+    // not yet written to the school directory when it was cut off; a
+    // failure leaves them noted for the next start.
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Übernehmen der Schulformen der Schule"),
+                        transfer::reader::WritePendingSchoolSections(app));
     // A department reading stored, its passes over the rows read cut off:
     // told, and the passes run now.
     imports::CompleteCutOffDepartmentReading(app);

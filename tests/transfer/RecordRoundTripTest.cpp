@@ -413,6 +413,9 @@ TEST_F(RecordRoundTripTest, FocusesAndTheImportLogComeBackWhereTheirReadersPutTh
     lines += writeOne(testing_support::writerOf("20"));
     t.survey(QStringLiteral("DELETE FROM Satz20 WHERE zSNR = ?"), {school});
     read(ReadSatz04, QStringLiteral("V730"), lines);
+    // The reader notes the sections; the reading writes them to the
+    // directory once its unit has committed.
+    ASSERT_TRUE(WritePendingSchoolSections(t.app).ok());
     values.FileVersionCode = QStringLiteral("V730");
     const RecordFileText text(lines);
     ReaderCall call{t.app, text, values};

@@ -4,6 +4,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "transfer/reader/RecordFileText.h"
+#include "support/DatabaseFaults.h"
 #include "support/Stress.h"
 #include "transfer/reader/AbiturRecordReader.h"
 #include "transfer/reader/AddressRecordReader.h"
@@ -89,6 +90,7 @@ TEST_F(SchoolPartsTest, FurtherSchoolSectionsByTrackSchoolAndVersion)
         const QString line = RecordLine(QStringLiteral("04"), kSchool, 13, {{9, c.fields}});
         ReaderCall call = callFor(c.version, {line, line});
         ReadSatz04(call);
+        ASSERT_TRUE(WritePendingSchoolSections(t.app).ok());
         EXPECT_EQ(rows(*t.app.db.SchoolDirectoryDb,
                        QStringLiteral("SELECT IIf(IsNull(SGL), '', SGL), IIf(IsNull(FSP), '', FSP) FROM WeitereSF WHERE SNR = ?"), 2),
                   c.expected);
@@ -131,6 +133,7 @@ TEST_F(SchoolPartsTest, SectionsOfAnotherSchoolAndBlankPartsAreNotAdded)
         t.app.school.SchoolForm = c.form;
         ReaderCall call = callFor(QStringLiteral("V730"), {RecordLine(QStringLiteral("04"), c.school, 13, {{9, c.fields}})});
         ReadSatz04(call);
+        ASSERT_TRUE(WritePendingSchoolSections(t.app).ok());
         EXPECT_EQ(rows(*t.app.db.SchoolDirectoryDb,
                        QStringLiteral("SELECT IIf(IsNull(SGL), '', SGL), IIf(IsNull(FSP), '', FSP) FROM WeitereSF WHERE SNR = ?"), 2),
                   c.expected);
@@ -140,6 +143,62 @@ TEST_F(SchoolPartsTest, SectionsOfAnotherSchoolAndBlankPartsAreNotAdded)
         EXPECT_EQ(rejected, c.refused ? QStringList{QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen.")}
                                       : QStringList());
     }
+}
+
+// The sections lie in the school directory, outside the reading's unit of
+// the survey files: the reader notes them in the survey database (in the
+// unit, with the school's tables) and leaves the directory as it is; they
+// reach it once written after the unit, each once. A write that fails keeps
+// the note for the next try. Another school's note is its own.
+TEST_F(SchoolPartsTest, SectionsAreNotedInTheUnitAndWrittenToTheDirectoryAfterIt)
+{
+    const auto directoryRows = [this] {
+        return rows(*t.app.db.SchoolDirectoryDb,
+                    QStringLiteral("SELECT IIf(IsNull(SGL), '', SGL), IIf(IsNull(FSP), '', FSP) FROM WeitereSF WHERE SNR = ? "
+                                   "ORDER BY SGL, FSP"),
+                    2);
+    };
+    const auto noted = [this] {
+        const auto pending = PendingSchoolSections(t.app);
+        EXPECT_TRUE(pending.ok());
+        QStringList out;
+        for (const PendingSchoolSection& s : pending.ok() ? pending.value() : QList<PendingSchoolSection>())
+            out.append(s.track + u'|' + s.focus);
+        return out;
+    };
+    t.directory(QStringLiteral("DELETE FROM WeitereSF"));
+    t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('" + kSchool + u"', 'A', 'LE')");
+    t.app.school.SchoolForm = QStringLiteral("GE");
+    ReaderCall call = callFor(QStringLiteral("V730"), {RecordLine(QStringLiteral("04"), kSchool, 13, {{9, QStringLiteral("A  LE")}}),
+                                                       RecordLine(QStringLiteral("04"), kSchool, 13, {{9, QStringLiteral("B1 ES")}}),
+                                                       RecordLine(QStringLiteral("04"), kSchool, 13, {{9, QStringLiteral("C  GG")}}),
+                                                       RecordLine(QStringLiteral("04"), kSchool, 13, {{9, QStringLiteral("b1 es")}})});
+    ReadSatz04(call);
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    EXPECT_EQ(directoryRows(), QStringList{QStringLiteral("A|LE")});
+    EXPECT_EQ(noted(), (QStringList{QStringLiteral("B1|ES"), QStringLiteral("C|GG")}));
+
+    // Another school logged in sees none of them and writes none.
+    t.app.school.CurrentSchoolNumber = QStringLiteral("100004");
+    EXPECT_TRUE(noted().isEmpty());
+    ASSERT_TRUE(WritePendingSchoolSections(t.app).ok());
+    t.app.school.CurrentSchoolNumber = kSchool;
+    EXPECT_EQ(directoryRows(), QStringList{QStringLiteral("A|LE")});
+
+    // The directory refuses the write: nothing of it is kept, the note stays.
+    testing_support::FailWritesTo(t.app.paths.SchoolDirectoryDbPath, QStringLiteral("WeitereSF"), QStringLiteral("INSERT"));
+    EXPECT_FALSE(WritePendingSchoolSections(t.app).ok());
+    testing_support::LetWritesSucceed(t.app.paths.SchoolDirectoryDbPath);
+    EXPECT_EQ(directoryRows(), QStringList{QStringLiteral("A|LE")});
+    EXPECT_EQ(noted().size(), 2);
+
+    // Written: each section once, the note gone; a second write adds nothing.
+    ASSERT_TRUE(WritePendingSchoolSections(t.app).ok());
+    const QStringList all{QStringLiteral("A|LE"), QStringLiteral("B1|ES"), QStringLiteral("C|GG")};
+    EXPECT_EQ(directoryRows(), all);
+    EXPECT_TRUE(noted().isEmpty());
+    ASSERT_TRUE(WritePendingSchoolSections(t.app).ok());
+    EXPECT_EQ(directoryRows(), all);
 }
 
 // A replacing reader whose lines all carry another school's number refuses

@@ -130,13 +130,33 @@ void CleanOldComments(SequenceRun& r)
                      {r.app.school.CurrentSchoolNumber}));
 }
 
-// The school directory's sections, record 04 read into them, copied into
-// Satz04 inside the unit.
+// The school directory's sections copied into Satz04 inside the unit, with
+// those record 04 noted to be added to the directory once the unit has
+// committed.
 void RebuildSchoolSections(SequenceRun& r)
 {
-    if (r.services.AbgleichSatz04WeitereSF)
-        r.hold(QStringLiteral("Fehler beim Übernehmen der Schulformen der Schule (Satz04)"),
-               r.services.AbgleichSatz04WeitereSF(r.app));
+    if (!r.services.AbgleichSatz04WeitereSF)
+        return;
+    const QString action = QStringLiteral("Fehler beim Übernehmen der Schulformen der Schule (Satz04)");
+    const Status copied = r.services.AbgleichSatz04WeitereSF(r.app);
+    r.hold(action, copied);
+    const auto pending = PendingSchoolSections(r.app);
+    if (!copied.ok() || !pending.ok()) {
+        r.hold(action, pending.ok() ? Status() : Status(pending.error()));
+        return;
+    }
+    const QString& school = r.app.school.CurrentSchoolNumber;
+    for (const PendingSchoolSection& section : pending.value()) {
+        const auto found = r.app.db.SurveyDb->countRows(
+            QStringLiteral("SELECT zSNR FROM Satz04 WHERE zSNR = ? AND B04GL = ? AND B04FSP = ?"),
+            {school, section.track, section.focus});
+        if (!found.ok() || found.value() > 0) {
+            r.hold(action, found.ok() ? Status() : Status(found.error()));
+            continue;
+        }
+        r.hold(action, r.execute(QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES (?, ?, ?)"),
+                                 {school, section.track, section.focus}));
+    }
 }
 
 void DeriveCategories(SequenceRun& r)
@@ -1120,6 +1140,13 @@ struct DepartmentReading {
             refusedLines.clear();
             return endUnstored(stop, schoolBefore, error);
         }
+
+        // The sections record 04 noted go into the school directory now that
+        // the school's tables hold them; a failure leaves them noted for the
+        // next start.
+        if (const Status sections = WritePendingSchoolSections(app); !sections.ok())
+            held.push_back(core::FailureMessage(app, QStringLiteral("Fehler beim Übernehmen der Schulformen der Schule"),
+                                                sections.error()));
 
         // Child rows left without their parent go. The clean-up is a
         // transaction of its own after the unit: it reports a failure in a

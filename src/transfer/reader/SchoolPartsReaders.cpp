@@ -70,12 +70,44 @@ void ReadSatz03(ReaderCall& call, bool)
         });
 }
 
+namespace {
+
+// The property of KVQPC.MDB per school: one line a section,
+// "<1 with track, else 0>\t<track>\t<focus>".
+QString pendingSectionsProperty(const core::App& app)
+{
+    return u"SchulformenOffen_" + app.school.CurrentSchoolNumber;
+}
+
+// How many of the school's directory rows are that section. A section
+// without a track or focus may stand with an empty text or with none at all
+// (rows made while the school had another form): both are the same
+// section, never a second one.
+platform::Result<qint64> sectionRows(db::Database& directory, const QString& school, const PendingSchoolSection& section)
+{
+    return section.withTrack
+               ? directory.countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND "
+                                                    "(SGL = ? OR (IsNull(SGL) AND ? = '')) AND "
+                                                    "(FSP = ? OR (IsNull(FSP) AND ? = ''))"),
+                                     {school, section.track, section.track, section.focus, section.focus})
+               : directory.countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND "
+                                                    "(FSP = ? OR (IsNull(FSP) AND ? = ''))"),
+                                     {school, section.focus, section.focus});
+}
+
+bool sameSection(const PendingSchoolSection& a, const PendingSchoolSection& b)
+{
+    return a.withTrack == b.withTrack && (!a.withTrack || a.track == b.track) && a.focus == b.focus;
+}
+
+}  // namespace
+
 void ReadSatz04(ReaderCall& call, bool)
 {
     core::App& app = call.app;
     const RecordFileText::Run run = call.file.firstRun(QStringLiteral("04"));
     db::Database* directory = run.count > 0 ? core::SchoolSectionsDb(app) : nullptr;
-    if (!directory || run.count == 0)
+    if (!directory || run.count == 0 || !app.db.SurveyDb)
         return;
     const bool withTrack = IsTrackSchool(app) && call.values.orNewer(u"V690");
     const bool primary = app.school.SchoolForm == u"G ";
@@ -84,6 +116,9 @@ void ReadSatz04(ReaderCall& call, bool)
     core::SetStatusText(app.ui, ReadingStatusText(QStringLiteral("04")), true);
     QList<std::pair<QString, QString>> rejected;
     const QString& own = app.school.CurrentSchoolNumber;
+    auto pending = PendingSchoolSections(app);
+    QList<PendingSchoolSection> sections = pending.ok() ? pending.value() : QList<PendingSchoolSection>();
+    QStringList noted;  // the lines of the sections this file adds
     for (int i = 0; i < run.count; ++i) {
         const QString& line = call.file.lines()[run.first + i];
         const QString school = CutText(line, 3, 6);
@@ -92,36 +127,93 @@ void ReadSatz04(ReaderCall& call, bool)
             rejected.append({line, ForeignSchoolLineReason(own)});
             continue;
         }
-        const QString track = withTrack ? CutField(line, trackField).toUpper().trimmed() : QString();
-        const QString focus = CutField(line, focusField).toUpper().trimmed();
-        if (focus.isEmpty() && !(withTrack && !primary))
+        if (!pending.ok()) {
+            rejected.append({line, pending.error().description});
             continue;
-        // A section without a track or focus may stand with an empty text
-        // or with none at all (rows made while the school had another
-        // form): both are the same section, never a second one.
-        const auto found = withTrack
-                               ? directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND "
-                                                                     "(SGL = ? OR (IsNull(SGL) AND ? = '')) AND "
-                                                                     "(FSP = ? OR (IsNull(FSP) AND ? = ''))"),
-                                                      {school, track, track, focus, focus})
-                               : directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND "
-                                                                     "(FSP = ? OR (IsNull(FSP) AND ? = ''))"),
-                                                      {school, focus, focus});
+        }
+        const PendingSchoolSection section{withTrack, withTrack ? CutField(line, trackField).toUpper().trimmed() : QString(),
+                                           CutField(line, focusField).toUpper().trimmed()};
+        if (section.focus.isEmpty() && !(withTrack && !primary))
+            continue;
+        const auto found = sectionRows(*directory, school, section);
         if (!found.ok()) {
             rejected.append({line, found.error().description});
             continue;
         }
-        if (found.value() > 0)
+        if (found.value() > 0
+            || std::any_of(sections.cbegin(), sections.cend(),
+                           [&section](const PendingSchoolSection& s) { return sameSection(s, section); }))
             continue;
-        const auto added =
-            withTrack ? directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"), {school, track, focus})
-                      : directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, ?)"), {school, focus});
-        if (!added.ok())
-            rejected.append({line, added.error().description});
+        sections.append(section);
+        noted.append(line);
+    }
+    if (!noted.isEmpty()) {
+        QStringList text;
+        for (const PendingSchoolSection& s : std::as_const(sections))
+            text.append(QString(s.withTrack ? u'1' : u'0') + u'\t' + s.track + u'\t' + s.focus);
+        // Noted with the school's tables in the unit: a line whose section
+        // cannot be noted is not taken.
+        if (const platform::Status written = app.db.SurveyDb->setProperty(pendingSectionsProperty(app), text.join(u'\n'));
+            !written.ok())
+            for (const QString& line : std::as_const(noted))
+                rejected.append({line, written.error().description});
     }
     for (const auto& [line, reason] : rejected)
         call.values.reject(line, reason);
     core::SetStatusText(app.ui, QString());
+}
+
+platform::Result<QList<PendingSchoolSection>> PendingSchoolSections(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const std::optional<QVariant> stored = app.db.SurveyDb->property(pendingSectionsProperty(app));
+    QList<PendingSchoolSection> sections;
+    if (!stored)
+        return sections;
+    for (const QString& line : stored->toString().split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 3 || (fields.at(0) != u"0" && fields.at(0) != u"1"))
+            return platform::Error{3021, u"Unlesbare Markierung der Schulformen der Schule: " + line};
+        sections.append({fields.at(0) == u"1", fields.at(1), fields.at(2)});
+    }
+    return sections;
+}
+
+platform::Status WritePendingSchoolSections(core::App& app)
+{
+    const auto pending = PendingSchoolSections(app);
+    if (!pending.ok())
+        return pending.error();
+    if (pending.value().isEmpty())
+        return {};
+    db::Database* directory = core::SchoolSectionsDb(app);
+    if (!directory)
+        return platform::Error{3420, QStringLiteral("SCHULVER.MDB ist nicht geöffnet.")};
+    const QString& school = app.school.CurrentSchoolNumber;
+    {
+        db::Transaction transaction(*directory);
+        if (!transaction.started().ok())
+            return transaction.started();
+        for (const PendingSchoolSection& section : pending.value()) {
+            const auto found = sectionRows(*directory, school, section);
+            if (!found.ok())
+                return found.error();
+            if (found.value() > 0)
+                continue;
+            const auto added =
+                section.withTrack
+                    ? directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"),
+                                         {school, section.track, section.focus})
+                    : directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, ?)"),
+                                         {school, section.focus});
+            if (!added.ok())
+                return added.error();
+        }
+        if (const platform::Status committed = transaction.commit(); !committed.ok())
+            return committed;
+    }
+    return app.db.SurveyDb->setProperty(pendingSectionsProperty(app), QString());
 }
 
 void ReadSatz05(ReaderCall& call, bool)
