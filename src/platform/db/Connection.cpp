@@ -1229,8 +1229,10 @@ void Connection::refreshLinks()
         (void)execNative(QStringLiteral("PRAGMA query_only=0"));
     (void)execNative(u"DROP VIEW IF EXISTS temp." + catalogueView());
     (void)execNative(view);
-    if (queryOnly)
-        (void)execNative(QStringLiteral("PRAGMA query_only=1"));
+    // A read connection whose switch cannot be put back could write: it is
+    // let go, and what reads through it next fails with the engine's word.
+    if (queryOnly && !execNative(QStringLiteral("PRAGMA query_only=1")).ok())
+        close();
     invalidateSchema();
 }
 
