@@ -24,6 +24,7 @@ namespace kvq {
 [[nodiscard]] platform::Status tidyUpSomething(int school);
 platform::Result<int> countSomething();
 int plainNumber();
+std::pair<platform::Status, int> pairSomething();
 using Step = std::function<platform::Status(int)>;
 using Outcome = platform::Status;
 typedef platform::Result<int> Count;
@@ -113,6 +114,28 @@ class CheckResultsTest(unittest.TestCase):
              "#define QUIET(x) static_cast<void>(x)\n    #define HUSH(a, y) QUIET(y)\n    HUSH(1, kvq::countSomething());"),
             ("a macro that is a cast to void", "#define DROP (void)\n    DROP tidyUpSomething(1);"),
             ("Q_UNUSED", "Q_UNUSED(tidyUpSomething(1));"),
+            ("a dereferenced pointer cast to void",
+             "platform::Status (*raw)(int) = &tidyUpSomething;\n    (void)(*raw)(1);"),
+            ("a dereferenced pointer called alone",
+             "platform::Status (*raw)(int) = &tidyUpSomething;\n    (*raw)(1);"),
+            ("a call alone", "tidyUpSomething(1);"),
+            ("a call alone after a condition", "if (flag)\n        kvq::countSomething();"),
+            ("a call alone in a lambda", "auto later = [&] { tidyUpSomething(1); };\n    later();", 2),
+            ("a held callable called alone", "services.makeBackup();"),
+            ("a lambda of such a result called alone",
+             "auto step = [&] { return tidyUpSomething(2); };\n    step();"),
+            ("a value overwritten before it is read",
+             "platform::Status s = tidyUpSomething(1);\n    s = tidyUpSomething(2);\n    use(s);", 2),
+            ("a value given last and never read",
+             "platform::Status s = tidyUpSomething(1);\n    use(s);\n    s = tidyUpSomething(2);", 4),
+            ("a lambda returning one into a callable of none",
+             "services.notify = [&] { return tidyUpSomething(1); };"),
+            ("a lambda returning one into a std::function<void()>",
+             "std::function<void()> step = [&] {\n        return kvq::countSomething();\n    };", 3),
+            ("a pair whose Status is never read", "auto p = pairSomething();\n    use(p.second);", 2),
+            ("a binding of a pair's Status never read", "auto [status, n] = pairSomething();\n    use(n);", 2),
+            ("a pair of that type whose Status is never read",
+             "std::pair<platform::Status, int> p{tidyUpSomething(1), 2};\n    use(p.second);", 2),
         ]
         for name, call, *line in cases:
             with self.subTest(name):
@@ -162,6 +185,35 @@ class CheckResultsTest(unittest.TestCase):
             Status g() {
                 auto s = tidyUpSomething(1);
                 return s;
+            }
+            Status h(Services& services, kvq::Store& st, bool flag) {
+                plainNumber();
+                st.looksFine();
+                services.notify();
+                services.notify = [&] { plainNumber(); };
+                std::function<void()> quiet = [&] { return plainNumber(); };
+                platform::Status s = tidyUpSomething(1);
+                if (flag)
+                    s = tidyUpSomething(2);
+                use(s);
+                platform::Status t = platform::Status();
+                while (flag) {
+                    if (!t.ok())
+                        break;
+                    t = tidyUpSomething(3);
+                }
+                platform::Status u = tidyUpSomething(4);
+                if (u.ok())
+                    u = tidyUpSomething(5);
+                else
+                    u = tidyUpSomething(6);
+                use(u);
+                auto p = pairSomething();
+                use(p.first);
+                auto [status, n] = pairSomething();
+                use(status);
+                std::pair<platform::Status, int> q{tidyUpSomething(7), 2};
+                return q.first;
             }
             """)
         self.assertEqual(code, 0, out)
@@ -258,11 +310,26 @@ class CheckResultsOnTheTreeTest(unittest.TestCase):
                                   "    (void)(quick ? platform::Status() : ClearBoardingData(app));\n}\n"),
         "PlantedMacro.cpp": (4, "#define PLANTED_QUIET(x) (void)(x)\nvoid PlantedE(core::App& app)\n{\n"
                                 "    PLANTED_QUIET(ClearBoardingData(app));\n}\n"),
+        "PlantedOverwritten.cpp": (3, "platform::Status PlantedG(core::App& app)\n{\n"
+                                      "    platform::Status s = ClearBoardingData(app);\n"
+                                      "    s = ClearBoardingData(app);\n    return s;\n}\n"),
+        "PlantedWrapper.cpp": (3, "void PlantedH(core::App& app, std::function<void()>& later)\n{\n"
+                                  "    later = [&app] { return ClearBoardingData(app); };\n}\n"),
+        "PlantedPair.cpp": (3, "int PlantedI(core::App& app)\n{\n"
+                               "    std::pair<platform::Status, int> p{ClearBoardingData(app), 2};\n"
+                               "    return p.second;\n}\n"),
+        "PlantedDeref.cpp": (4, "void PlantedJ(core::App& app)\n{\n"
+                                "    platform::Status (*step)(core::App&) = &ClearBoardingData;\n"
+                                "    (*step)(app);\n}\n"),
+        "PlantedBare.cpp": (3, "void PlantedK(core::App& app)\n{\n    ClearBoardingData(app);\n}\n"),
     }
-    PASSING_FILE = ("platform::Status PlantedF(core::App& app, int unused)\n{\n"
+    PASSING_FILE = ("platform::Status PlantedF(core::App& app, int unused, std::function<void()>& later)\n{\n"
                     "    PlantedPointer step = &ClearBoardingData;\n    PLANTED_QUIET(unused);\n"
                     "    (void)(unused > 0 ? 1 : 2);\n    if (platform::Status s = ClearBoardingData(app); !s.ok())\n"
-                    "        return s;\n    auto done = step(app);\n    return done;\n}\n")
+                    "        return s;\n    later = [&app] { core::ShowFailureOf(app, QString(), ClearBoardingData(app)); };\n"
+                    "    platform::Status kept = ClearBoardingData(app);\n    if (!kept.ok())\n"
+                    "        kept = ClearBoardingData(app);\n    if (!kept.ok())\n        return kept;\n"
+                    "    auto done = (*step)(app);\n    return done;\n}\n")
 
     def setUp(self):
         self.tree = Path(__file__).resolve().parents[2]
