@@ -402,16 +402,17 @@ QString marksOf(const QString& surveyPath, const QString& adminPath)
         return value;
     };
     QStringList marks;
-    const QString import = property(adminPath, "prop:SCHUELERIMPORTBEGONNEN");
+    // Each school's marks are its own.
+    const QString import = property(adminPath, "prop:SCHUELERIMPORTBEGONNEN_100001");
     if (!import.isEmpty())
         marks.append(u"import," + import.section(u'\t', 1, 1));
     const QString surveyStamps = property(surveyPath, "prop:PRUEFSTAENDE_100001");
     const QString adminStamps = property(adminPath, "prop:PRUEFSTAENDE_100001");
     if (surveyStamps != adminStamps)
         marks.append(u"check," + surveyStamps + u',' + adminStamps);
-    const QString department = property(surveyPath, "prop:ABTEILUNGSDATENFOLGESCHRITTEOFFEN");
+    const QString department = property(surveyPath, "prop:ABTEILUNGSDATENFOLGESCHRITTEOFFEN_100001");
     if (!department.isEmpty())
-        marks.append(u"department," + department.section(u'\t', 1, 1));
+        marks.append(u"department," + department.section(u'\t', 0, 0) + u',' + department.section(u'\t', 3, 3));
     return marks.isEmpty() ? QStringLiteral("-") : marks.join(u'/').replace(u' ', u'_');
 }
 
