@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QMap>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -284,6 +287,64 @@ TEST(QtMessageServiceTest, ASavedNameTakesTheExtensionOfItsFilter)
         ui.chooseFile({.mode = FileDialogMode::Open, .filter = kinds, .filterIndex = 3, .initDir = folder.path()});
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(QFileInfo(*opened).fileName(), QStringLiteral("liste"));
+}
+
+// The file list writes sizes and dates as German does, whatever the
+// environment's locale: the tests run under C.UTF-8, where Qt alone writes
+// "722 bytes" and "17 Dec 2026".
+TEST(QtMessageServiceTest, TheFileListWritesSizesAndDatesInGerman)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        qint64 bytes;
+        QString size;
+    };
+    const Case cases[] = {
+        {"a.txt", 722, QStringLiteral("722 Bytes")},
+        {"b.txt", 2048, QStringLiteral("2,00 KiB")},
+        {"c.txt", 3 * 1024 * 1024 + 512 * 1024, QStringLiteral("3,50 MiB")},
+    };
+    const QDateTime stamp(QDate(2026, 12, 17), QTime(14, 35, 21));
+    for (const Case& c : cases) {
+        QFile f(folder.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(c.bytes));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ordner")));
+
+    QMap<QString, QStringList> shown;  // name: size, date
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(list);
+        QAbstractItemModel* model = list->model();
+        QElapsedTimer waited;
+        waited.start();
+        while (model->rowCount(list->rootIndex()) < 4 && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+            const QModelIndex name = model->index(r, 0, list->rootIndex());
+            shown[name.data().toString()] = {model->index(r, 1, list->rootIndex()).data().toString(),
+                                             model->index(r, 3, list->rootIndex()).data().toString()};
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(ui.chooseFile({.mode = FileDialogMode::Open, .initDir = folder.path()}).has_value());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList row = shown.value(QString::fromLatin1(c.name));
+        ASSERT_EQ(row.size(), 2);
+        EXPECT_EQ(row.at(0), c.size);
+        EXPECT_EQ(row.at(1), QStringLiteral("17.12.26 14:35"));
+    }
+    // A folder has no size; its date is German as well.
+    const QStringList folderRow = shown.value(QStringLiteral("ordner"));
+    ASSERT_EQ(folderRow.size(), 2);
+    EXPECT_FALSE(folderRow.at(0).contains(u'B')) << folderRow.at(0).toStdString();
+    EXPECT_FALSE(folderRow.at(1).contains(QStringLiteral("Dec"))) << folderRow.at(1).toStdString();
 }
 
 TEST(QtMessageServiceTest, BusyCursorHasNoNesting)

@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,6 +18,38 @@
 namespace platform::ui {
 
 namespace {
+
+// The file list of Qt's file dialog writes sizes and dates in the
+// formats of the process's system locale, which is English wherever the
+// environment names none: the program writes them in German, as it writes
+// every other number and date.
+class GermanFileListFormats : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid()) {
+            const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+            const QModelIndex source = mapToSource(index);
+            if (files && index.column() == 1 && !files->isDir(source))
+                return german().formattedDataSize(files->size(source));
+            if (files && index.column() == 3)
+                return german().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
+};
+
+// Qt's own file dialog lists sizes and dates in German; a desktop's dialog
+// follows the desktop's language anyway.
+void UseGermanFileList(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new GermanFileListFormats(&dialog));
+}
 
 QMessageBox::StandardButton standardButtonOf(Answer a)
 {
@@ -235,6 +269,7 @@ QString SuffixOfFilter(const QString& filter)
 std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_parent, request.title);
+    UseGermanFileList(dialog);
     dialog.setAcceptMode(request.mode == FileDialogMode::Save ? QFileDialog::AcceptSave
                                                              : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mode == FileDialogMode::Save ? QFileDialog::AnyFile
@@ -280,10 +315,13 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
 
 std::optional<QString> QtMessageService::chooseFolder(const QString& title, const QString& startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_parent, title, startFolder, QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
+    QFileDialog dialog(m_parent, title, startFolder);
+    UseGermanFileList(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return folder;
+    return dialog.selectedFiles().first();
 }
 
 std::optional<QString> QtMessageService::askText(const TextQuestion& question)
