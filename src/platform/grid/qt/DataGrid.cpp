@@ -197,6 +197,26 @@ public:
         return combo;
     }
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        // The current cell is drawn in the highlight; where that is the
+        // colour its whole row already has (a row coloured by its
+        // findings), a frame in the highlighted text's colour shows it.
+        const QTableView* view = m_grid->view();
+        if (index != view->currentIndex() || !(option.state & QStyle::State_Selected))
+            return;
+        const QVariant background = index.data(Qt::BackgroundRole);
+        const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        if (!background.isValid() || background.value<QColor>() != option.palette.color(group, QPalette::Highlight))
+            return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(group, QPalette::HighlightedText), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {

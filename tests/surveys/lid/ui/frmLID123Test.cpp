@@ -756,3 +756,45 @@ TEST_F(frmLID123Test, TheWindowOfTheDemoGeneralSchool)
 }
 
 }  // namespace
+// The current cell stands out in a row coloured by its findings, whose
+// highlight is the row's own colour, as it does in a row without any.
+TEST_F(frmLID123Test, TheCurrentCellShowsInARowColouredByItsFindings)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 1 WHERE L61LEHK = 'BER'"));
+    t.survey(QStringLiteral("UPDATE Satz61 SET Hinweis = 2 WHERE L61LEHK = 'SON'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->view()->setFocus();
+    const int firstName = g1->model().columnIndex(QStringLiteral("L61VNAM"));
+    const int lastName = g1->model().columnIndex(QStringLiteral("L61LNAM"));
+    ASSERT_GE(firstName, 0);
+    ASSERT_GE(lastName, 0);
+    // The colour at the left edge of a cell, inside its grid lines.
+    auto edge = [&](int row, int column) {
+        const QRect r = g1->view()->visualRect(g1->view()->model()->index(row - 1, column));
+        return g1->view()->viewport()->grab().toImage().pixelColor(r.left() + 1, r.center().y());
+    };
+    struct Case {
+        const char* teacher;
+        int row;
+        QColor rowColour;  // the row's colour and the grid's highlight while it is current
+    };
+    const Case cases[] = {
+        {"BER, hard findings", 1, QColor(255, 0, 0)},
+        {"KLE, no findings", 2, QColor()},
+        {"SON, hints", 3, QColor(255, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.teacher);
+        g1->view()->setCurrentIndex(g1->view()->model()->index(c.row - 1, firstName));
+        QApplication::processEvents();
+        const QColor highlight = g1->view()->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor current = edge(c.row, firstName);
+        const QColor beside = edge(c.row, lastName);
+        if (c.rowColour.isValid()) {
+            EXPECT_EQ(highlight, c.rowColour);
+            EXPECT_EQ(beside, c.rowColour) << "the cell beside the current one keeps the row's colour";
+        }
+        EXPECT_NE(current, beside) << "the current cell cannot be told from the one beside it";
+    }
+}
