@@ -755,7 +755,6 @@ TEST_F(frmLID123Test, TheWindowOfTheDemoGeneralSchool)
     testing_support::saveScreenshot(*w, "frmLID123-findings.png");
 }
 
-}  // namespace
 // The current cell stands out in a row coloured by its findings, whose
 // highlight is the row's own colour, as it does in a row without any.
 TEST_F(frmLID123Test, TheCurrentCellShowsInARowColouredByItsFindings)
@@ -798,3 +797,5 @@ TEST_F(frmLID123Test, TheCurrentCellShowsInARowColouredByItsFindings)
         EXPECT_NE(current, beside) << "the current cell cannot be told from the one beside it";
     }
 }
+
+}  // namespace
