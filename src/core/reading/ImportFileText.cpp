@@ -263,6 +263,23 @@ QString CharacterAt(const QString& text, qsizetype i)
     return text.at(i).isHighSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : text.mid(i, 1);
 }
 
+enum class Utf8Where { TheWholeFile, InALine };
+
+// A UTF-8 character the import files' code page cannot hold refuses the
+// file: named with its line, whether the whole file or one line of it is
+// UTF-8.
+QString NotIn1252Message(const QString& shownFile, int line, const QString& character, Utf8Where where)
+{
+    const QString start = where == Utf8Where::TheWholeFile
+                              ? QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und enthält in Zeile %2 das Zeichen")
+                              : QStringLiteral("Die Datei '%1' enthält in Zeile %2 Text im Zeichensatz UTF-8 mit dem Zeichen");
+    return QString(start + QStringLiteral(" „%3“, das der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte "
+                                   "speichern Sie die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen."))
+        .arg(Shown(shownFile))
+        .arg(line)
+        .arg(character);
+}
+
 // A 1252 file with lines in UTF-8 (written by another program into it):
 // such a line read as 1252 would be "DÃ¼sseldorf", so it is re-encoded as
 // a UTF-8 file is; a line that is no UTF-8 stays as it is.
@@ -280,13 +297,8 @@ platform::Result<QByteArray> Utf8LinesAs1252(const QByteArray& bytes, const QStr
         qsizetype missing = -1;
         const QByteArray encoded = Utf8As1252(text, &missing);
         if (missing >= 0)
-            return platform::Error{kFileRefusedForItsBytes, QStringLiteral("Die Datei '%1' enthält in Zeile %2 Text im Zeichensatz UTF-8 "
-                                                        "mit dem Zeichen „%3“, das der Zeichensatz Windows-1252 (ANSI) "
-                                                        "der Importdateien nicht kennt. Bitte speichern Sie die Datei "
-                                                        "im Zeichensatz ANSI. Es wurde nichts eingelesen.")
-                                             .arg(Shown(shownFile))
-                                             .arg(number)
-                                             .arg(CharacterAt(text, missing))};
+            return platform::Error{kFileRefusedForItsBytes,
+                                   NotIn1252Message(shownFile, number, CharacterAt(text, missing), Utf8Where::InALine)};
         const qsizetype at = line.data() - bytes.constData();
         out.append(bytes.constData() + copied, at - copied);
         out.append(encoded);
@@ -377,14 +389,8 @@ platform::Result<QByteArray> AsCp1252Bytes(const QByteArray& bytes, const QStrin
             for (qsizetype i = 0; i < missing; ++i)
                 if (text.at(i) == u'\n' || (text.at(i) == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n')))
                     ++line;
-            return platform::Error{kFileRefusedForItsBytes, QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-8 geschrieben und "
-                                                        "enthält in Zeile %2 das Zeichen „%3“, das der Zeichensatz "
-                                                        "Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte "
-                                                        "speichern Sie die Datei im Zeichensatz ANSI. Es wurde "
-                                                        "nichts eingelesen.")
-                                             .arg(Shown(shownFile))
-                                             .arg(line)
-                                             .arg(CharacterAt(text, missing))};
+            return platform::Error{kFileRefusedForItsBytes,
+                                   NotIn1252Message(shownFile, line, CharacterAt(text, missing), Utf8Where::TheWholeFile)};
         }
         break;
     }
