@@ -499,25 +499,36 @@ Status RemovePlaceholderSubjectUnits(core::App& app)
     return transaction.commit();
 }
 
-TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
-                                         const TeachingLineImportServices& services, StagingLoadReport* report)
-{
-    ImportContext& context = ImportContextOf(app);
-    transfer::reader::RecordFileValues& values = context.RecordFile;
-    const QString form = LoadedTeachingWindow(app);
-    ImportWindows* windows = form.isEmpty() ? nullptr : services.windows;
-    if (windows)
-        windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
+namespace {
 
-    context.ImportSource = 3;
-    values.ImportSource = 3;
-    values.FileHourFieldWidth = 7;
-    // Every teaching line, and the line of the file's time model, against
-    // its layout before anything is asked or written; a refused line, and
-    // the rest of its unit, is named in the closing notice and never read.
-    // A file of an older version (the route tells it by the length of its
-    // lines) has its fields where the reader cuts them for that version.
-    const transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
+// The teaching window the user works in, if one is loaded, and the windows
+// service that brings it up to date.
+struct TeachingWindow {
+    QString form;
+    ImportWindows* windows = nullptr;
+};
+
+// The loaded teaching window, its column of findings hidden while its lines
+// are replaced under it.
+TeachingWindow HideFindingsOfTheWindow(core::App& app, const TeachingLineImportServices& services)
+{
+    TeachingWindow window{LoadedTeachingWindow(app), nullptr};
+    window.windows = window.form.isEmpty() ? nullptr : services.windows;
+    if (window.windows)
+        window.windows->SetColumnVisible(window.form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
+    return window;
+}
+
+// Every teaching line, and the line of the file's time model, against its
+// layout before anything is asked or written; a refused line, and the rest
+// of its unit, is named in the closing notice and never read. A file of an
+// older version (the route tells it by the length of its lines) has its
+// fields where the reader cuts them for that version.
+transfer::reader::CheckedRecordFile CheckTeachingRecordLines(core::App& app, const transfer::reader::RecordFileText& text,
+                                                             const transfer::reader::RecordFileValues& values,
+                                                             StagingLoadReport* report)
+{
+    transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
         text, app.school.CurrentSchoolNumber, values, app, {QStringLiteral("70"), QStringLiteral("71")});
     if (report) {
         // A refused line of the time model counts as a line read, as it is
@@ -529,73 +540,122 @@ TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader:
                                                              }));
         report->refused = checked.refused;
     }
-    const transfer::reader::RecordFileText& lines = checked.kept;
-    // The school's model and the window as they were before the import.
-    const auto putBack = [&] {
-        if (context.StoredTimeModel != 0) {
-            app.school.MinutesPerUnit = context.StoredTimeModel;
-            app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
-        }
-        if (windows)
-            windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
-        core::EndBusy(app.ui);
-    };
-    // A file that brings no teaching line to take (every one refused, or
-    // none at all) asks nothing and deletes nothing: nothing of it would be
-    // taken.
-    if (!checked.takes({QStringLiteral("71")})) {
-        putBack();
-        return TeachingImportResult::EndedEarly;
+    return checked;
+}
+
+// The school's model and the window as they were before the import.
+void PutBackModelAndWindow(core::App& app, const TeachingWindow& window)
+{
+    const int stored = ImportContextOf(app).StoredTimeModel;
+    if (stored != 0) {
+        app.school.MinutesPerUnit = stored;
+        app.school.UnitsPerLessonHour = 45 / stored;
     }
-    // Either answer changes the school's lines (and the model switch
-    // below the teacher data): the question comes before anything is
-    // touched, and Escape ends the import there.
+    if (window.windows)
+        window.windows->SetColumnVisible(window.form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+    core::EndBusy(app.ui);
+}
+
+// Either answer changes the school's lines (and the model switch below the
+// teacher data): the question comes before anything is touched. False when
+// the user ended the import there with Escape, which is said.
+bool AskWhetherTheLinesGoFirst(core::App& app, transfer::reader::RecordFileValues& values)
+{
     app.UserCancelled = false;
     values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
-    if (!values.TeachingDeleteAnswer) {
-        app.UserCancelled = false;
-        putBack();
-        app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
-        return TeachingImportResult::Declined;
-    }
-    // The teacher data follow the teaching lines' model before the lines
-    // come in; when they cannot, the lines are read into the school's.
-    TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
-    // Rejected lines are not kept on this road.
+    if (values.TeachingDeleteAnswer)
+        return true;
+    app.UserCancelled = false;
+    return false;
+}
+
+// Record 71 read into the school's lines by the answer already given.
+// Rejected lines are not kept on this road.
+void ReadTeachingRecords(core::App& app, const transfer::reader::RecordFileText& lines,
+                         transfer::reader::RecordFileValues& values, const TeachingLineImportServices& services)
+{
     const transfer::reader::RejectedLineSink sink = values.Protokoll;
     values.Protokoll = {};
     transfer::reader::ReaderCall call{app, lines, values, &services.reading};
     transfer::reader::ReadSatz71(call, true);
     values.Protokoll = sink;
     values.TeachingDeleteAnswer.reset();
-    core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Bildungsgänge"),
-                        maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten")));
+}
 
+// The teaching window shows the lines read, in the school's model now.
+void ShowTheLinesInTheWindow(core::App& app, const TeachingWindow& window)
+{
+    if (!window.windows)
+        return;
     const bool hours = app.school.MinutesPerUnit == 45;
-    if (windows) {
-        windows->BindGrid(form, QStringLiteral("Grid1"), QString(), {});
-        windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
-        windows->SetGridCaption(form, QStringLiteral("Grid1"),
-                                hours ? QStringLiteral("UVD223 - Angaben in Unterrichtseinheiten zu 45 Minuten")
-                                      : QStringLiteral("UVD223 - Angaben in Minuten"));
-        windows->SetColumnCaption(form, QStringLiteral("Grid1"), QStringLiteral("U71WST"),
-                                  QStringList{QStringLiteral("Wo-"), QStringLiteral("chen-"),
-                                              hours ? QStringLiteral("Std.") : QStringLiteral("Min."), QStringLiteral("120")}
-                                      .join(platform::text::CrLf));
-    }
+    const QString& form = window.form;
+    window.windows->BindGrid(form, QStringLiteral("Grid1"), QString(), {});
+    window.windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+    window.windows->SetGridCaption(form, QStringLiteral("Grid1"),
+                                   hours ? QStringLiteral("UVD223 - Angaben in Unterrichtseinheiten zu 45 Minuten")
+                                         : QStringLiteral("UVD223 - Angaben in Minuten"));
+    window.windows->SetColumnCaption(form, QStringLiteral("Grid1"), QStringLiteral("U71WST"),
+                                     QStringList{QStringLiteral("Wo-"), QStringLiteral("chen-"),
+                                                 hours ? QStringLiteral("Std.") : QStringLiteral("Min."),
+                                                 QStringLiteral("120")}
+                                         .join(platform::text::CrLf));
+}
 
-    const QString school = app.school.CurrentSchoolNumber;
+// The weekly hours of the lines read count as their counted hours, and the
+// teachers' hours follow the lines.
+void CountTheWeeklyHours(core::App& app)
+{
     if (app.db.SurveyDb)
         core::ShowFailureOf(app, QStringLiteral("Fehler beim Übernehmen der Wochenstunden"),
                             app.db.SurveyDb->execute(
                                 QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? And U71WST > 0;"),
-                                {school}));
+                                {app.school.CurrentSchoolNumber}));
     surveys::lid::UpdateTeacherWeeklyHours(app);
+}
 
-    if (windows && app.db.SurveyDb) {
-        const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
-        windows->SetDeleteButtonVisible(form, rows.ok() && rows.value() > 0);
+// The window's delete button is there while the school has lines.
+void ShowTheDeleteButton(core::App& app, const TeachingWindow& window)
+{
+    if (!window.windows || !app.db.SurveyDb)
+        return;
+    const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"),
+                                                 {app.school.CurrentSchoolNumber});
+    window.windows->SetDeleteButtonVisible(window.form, rows.ok() && rows.value() > 0);
+}
+
+}  // namespace
+
+TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
+                                         const TeachingLineImportServices& services, StagingLoadReport* report)
+{
+    ImportContext& context = ImportContextOf(app);
+    transfer::reader::RecordFileValues& values = context.RecordFile;
+    const TeachingWindow window = HideFindingsOfTheWindow(app, services);
+    context.ImportSource = 3;
+    values.ImportSource = 3;
+    values.FileHourFieldWidth = 7;
+    const transfer::reader::CheckedRecordFile checked = CheckTeachingRecordLines(app, text, values, report);
+    // A file that brings no teaching line to take (every one refused, or
+    // none at all) asks nothing and deletes nothing: nothing of it would be
+    // taken.
+    if (!checked.takes({QStringLiteral("71")})) {
+        PutBackModelAndWindow(app, window);
+        return TeachingImportResult::EndedEarly;
     }
+    if (!AskWhetherTheLinesGoFirst(app, values)) {
+        PutBackModelAndWindow(app, window);
+        app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+        return TeachingImportResult::Declined;
+    }
+    // The teacher data follow the teaching lines' model before the lines
+    // come in; when they cannot, the lines are read into the school's.
+    TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
+    ReadTeachingRecords(app, checked.kept, values, services);
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Umschlüsseln der Bildungsgänge"),
+                        maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten")));
+    ShowTheLinesInTheWindow(app, window);
+    CountTheWeeklyHours(app);
+    ShowTheDeleteButton(app, window);
     app.ui.processEvents();
     return TeachingImportResult::Imported;
 }
@@ -708,14 +768,14 @@ void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& 
     app.ui.inform(text, QStringLiteral("Datenimport"), notTaken.isEmpty() ? Icon::Information : Icon::Warning);
 }
 
-}  // namespace
-
-TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services)
-{
-    ImportContext& context = ImportContextOf(app);
-    context.ImportTableKind = 1;
-    const QString path = ChooseImportFile(app, 20);
-    TeachingImportResult result = TeachingImportResult::Cancelled;
+// How the reading of a chosen UVD file ended, for the steps every reading
+// ends with: the clean-up of the units in "XX" and the closing notice.
+struct UvdReadingEnd {
+    TeachingImportResult result = TeachingImportResult::Imported;
+    // Ended before the file was read into the school (refused whole, another
+    // school's, no UVD file, Escape at the question, nothing to take), with
+    // its own word: nothing is cleaned up and nothing more is said.
+    bool early = false;
     // The lines read are told at the end: an import that says nothing leaves
     // the user guessing whether it did anything.
     bool tellLinesRead = false;
@@ -723,180 +783,287 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
     // load of a text file read.
     QList<core::reading::RefusedLine> notTaken;
     std::optional<StagingLoadReport> textFile;
-    const QVariant highestBefore = path.isEmpty() ? QVariant() : HighestTeachingLineId(app);
-    if (path.isEmpty()) {
-        // Here a cancelled dialog leaves UserCancelled clear and an empty
-        // name sets it: the caller's clean-up runs after both.
-        const bool dialogCancelled = app.UserCancelled;
-        app.UserCancelled = !dialogCancelled;
-    } else {
-        core::BusyScope busy(app.ui);
-        const QString fileName = core::FileNameOfPath(path);
+};
 
-        // The file opened as every record file is: its bytes in code page
-        // 1252, a UTF-8 file re-encoded and its byte-order mark dropped (so
-        // that its first line still carries the school number in characters
-        // 3-8). A file the record reading refuses (an empty or binary file,
-        // UTF-16, a character of code 0, UTF-8 that 1252 cannot hold) is
-        // looked at as it stands: the text route refuses it, or the record
-        // route names why.
-        const auto opened = transfer::reader::OpenRecordFile(path);
-        const std::optional<platform::Error> refusedAsRecordFile =
-            opened.ok() ? std::nullopt : std::optional<platform::Error>(opened.error());
-        const platform::Result<transfer::reader::RecordFileText> text =
-            opened.ok() ? opened : transfer::reader::RecordFileText::load(path);
-        const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
-        context.UVDFileIsRecordFile = route.recordFile;
-        // A record file refused whole (a character of code 0 in it, UTF-8
-        // that 1252 cannot hold) is named once and read no further: nothing
-        // of it is taken.
-        if (route.recordFile && refusedAsRecordFile) {
-            app.ui.setBusyCursor(false);
-            app.ui.show({refusedAsRecordFile->description, QStringLiteral("Achtung"), Icon::Warning});
-            Ready(app);
-            return TeachingImportResult::EndedEarly;
-        }
-        if (route.recordFile) {
-            transfer::reader::RecordFileValues& values = context.RecordFile;
-            values.FileMinutesPerUnit = route.fileMinutesPerUnit;
-            values.FileUnitsPerLessonHour = 45 / route.fileMinutesPerUnit;
-            if (route.version)
-                values.FileVersionCode = *route.version;
-            context.StoredTimeModel = StoredMinutesPerUnit(app);
-            // The school reads the file in the file's model.
-            app.school.MinutesPerUnit = route.fileMinutesPerUnit;
-            ShowImportingStatus(app, path);
+UvdReadingEnd EndedBeforeReading(TeachingImportResult result)
+{
+    UvdReadingEnd end;
+    end.result = result;
+    end.early = true;
+    return end;
+}
 
-            // The record reader cuts the lines itself and reads no schema
-            // section; a failed write has been shown.
-            (void)WriteSchemaSection(app, fileName, false);
-            const QString firstLine = text.value().lines().value(0);
-            if (firstLine.mid(2, 6) != app.school.CurrentSchoolNumber) {
-                app.ui.setBusyCursor(false);
-                app.ui.show({kForeignSchool, QStringLiteral("Achtung"), Icon::Critical});
-                if (context.StoredTimeModel != 0)
-                    app.school.MinutesPerUnit = context.StoredTimeModel;
-                Ready(app);
-                return TeachingImportResult::EndedEarly;
-            }
-            StagingLoadReport report;
-            // Escape at its question, or a file that brings no line to take,
-            // ends the reading here: nothing was touched, and nothing may be
-            // after it. A file of which nothing was taken names its refused
-            // lines.
-            const TeachingImportResult read = ImportUVDRecordFile(app, text.value(), services, &report);
-            if (read == TeachingImportResult::EndedEarly)
-                app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, {}, report.refused),
-                              QStringLiteral("Datenimport"), Icon::Warning);
-            if (read != TeachingImportResult::Imported) {
-                Ready(app);
-                return read;
-            }
-            result = TeachingImportResult::Imported;
-            tellLinesRead = true;
-            // A file read whole keeps its one-line notice; one with refused
-            // lines counts them and names each.
-            notTaken = report.refused;
-            if (!report.refused.isEmpty())
-                textFile = report;
-            Ready(app);
+// The chosen file, opened once: its lines, and the route that reads them.
+struct OpenedUvdFile {
+    platform::Result<transfer::reader::RecordFileText> text;
+    // Why the record reading refuses the file's bytes, where it does.
+    std::optional<platform::Error> refusedAsRecordFile;
+    UvdFileRoute route;
+};
+
+// The file opened as every record file is: its bytes in code page 1252, a
+// UTF-8 file re-encoded and its byte-order mark dropped (so that its first
+// line still carries the school number in characters 3-8). A file the
+// record reading refuses (an empty or binary file, UTF-16, a character of
+// code 0, UTF-8 that 1252 cannot hold) is looked at as it stands: the text
+// route refuses it, or the record route names why.
+OpenedUvdFile OpenUvdFile(const QString& path)
+{
+    const auto opened = transfer::reader::OpenRecordFile(path);
+    OpenedUvdFile file{opened.ok() ? opened : transfer::reader::RecordFileText::load(path),
+                       opened.ok() ? std::nullopt : std::optional<platform::Error>(opened.error()), {}};
+    file.route = ScanUvdFileRoute(file.text.ok() ? file.text.value().lines() : QStringList());
+    return file;
+}
+
+// A record file refused whole (a character of code 0 in it, UTF-8 that 1252
+// cannot hold) is named once and read no further: nothing of it is taken.
+UvdReadingEnd RefuseTheWholeFile(core::App& app, const platform::Error& refusal)
+{
+    app.ui.setBusyCursor(false);
+    app.ui.show({refusal.description, QStringLiteral("Achtung"), Icon::Warning});
+    Ready(app);
+    return EndedBeforeReading(TeachingImportResult::EndedEarly);
+}
+
+// The school reads a record file in the file's model, and the reader cuts
+// its lines in the version the route found.
+void ReadInTheFilesModel(core::App& app, const UvdFileRoute& route)
+{
+    ImportContext& context = ImportContextOf(app);
+    transfer::reader::RecordFileValues& values = context.RecordFile;
+    values.FileMinutesPerUnit = route.fileMinutesPerUnit;
+    values.FileUnitsPerLessonHour = 45 / route.fileMinutesPerUnit;
+    if (route.version)
+        values.FileVersionCode = *route.version;
+    context.StoredTimeModel = StoredMinutesPerUnit(app);
+    app.school.MinutesPerUnit = route.fileMinutesPerUnit;
+}
+
+// Whether the file's first line carries the logged-in school's number.
+bool IsTheSchoolsFile(const core::App& app, const transfer::reader::RecordFileText& text)
+{
+    return text.lines().value(0).mid(2, 6) == app.school.CurrentSchoolNumber;
+}
+
+// Another school's file is refused whole; the school keeps its model.
+UvdReadingEnd RefuseAnotherSchoolsFile(core::App& app)
+{
+    app.ui.setBusyCursor(false);
+    app.ui.show({kForeignSchool, QStringLiteral("Achtung"), Icon::Critical});
+    if (const int stored = ImportContextOf(app).StoredTimeModel; stored != 0)
+        app.school.MinutesPerUnit = stored;
+    Ready(app);
+    return EndedBeforeReading(TeachingImportResult::EndedEarly);
+}
+
+// The record-file route: the school's number, then record 71 read by
+// ImportUVDRecordFile. Escape at its question, or a file that brings no
+// line to take, ends the reading there: nothing was touched, and nothing
+// may be after it. A file of which nothing was taken names its refused
+// lines.
+UvdReadingEnd ReadUvdRecordFile(core::App& app, const QString& path, const OpenedUvdFile& file,
+                                const TeachingLineImportServices& services)
+{
+    ReadInTheFilesModel(app, file.route);
+    ShowImportingStatus(app, path);
+    // The record reader cuts the lines itself and reads no schema section; a
+    // failed write has been shown.
+    (void)WriteSchemaSection(app, core::FileNameOfPath(path), false);
+    const transfer::reader::RecordFileText& text = file.text.value();
+    if (!IsTheSchoolsFile(app, text))
+        return RefuseAnotherSchoolsFile(app);
+    StagingLoadReport report;
+    const TeachingImportResult read = ImportUVDRecordFile(app, text, services, &report);
+    if (read == TeachingImportResult::EndedEarly)
+        app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, {}, report.refused),
+                      QStringLiteral("Datenimport"), Icon::Warning);
+    Ready(app);
+    if (read != TeachingImportResult::Imported)
+        return EndedBeforeReading(read);
+    UvdReadingEnd end;
+    end.tellLinesRead = true;
+    // A file read whole keeps its one-line notice; one with refused lines
+    // counts them and names each.
+    end.notTaken = report.refused;
+    if (!report.refused.isEmpty())
+        end.textFile = report;
+    return end;
+}
+
+// The text file looked at before it is loaded: its bytes, its header, the
+// text reader's settings for it and its character set. False when the
+// import ends here, having said why where there is something to say.
+bool PrepareUvdTextFile(core::App& app, const QString& path,
+                        const platform::Result<transfer::reader::RecordFileText>& text)
+{
+    if (RefuseUnreadableImportFile(app, path))
+        return false;
+    if (!CheckImportFileHeader(kUvdTextHeader, path)) {
+        // A record file without its record 70 has no time model to read its
+        // hours in: it is no text file either, and is not read, which is
+        // said.
+        if (text.ok() && transfer::reader::RecordLinesOf(text.value(), {QStringLiteral("71")}) > 0)
+            app.ui.show({NoTimeModelRecordText(path), QStringLiteral("Datenimport"), Icon::Warning});
+        return false;
+    }
+    if (!WriteSchemaSection(app, core::FileNameOfPath(path), true).ok())
+        return false;
+    ImportContextOf(app).TextIsam.insert(QStringLiteral("MaxScanrows"), QStringLiteral("1"));
+    ShowImportingStatus(app, path);
+    return DecideCharacterSet(app, path, false) != CharsetDecision::Mixed;
+}
+
+// The text file loaded into the staging table UVD, a second time once its
+// decimal hours are quoted. False when it could not be, which has been
+// shown.
+bool LoadUvdTextFile(core::App& app, const QString& path, StagingLoadReport& report)
+{
+    StagingLoad load;
+    load.folder = core::DirectoryOfPath(path);
+    load.stem = FileStem(path);
+    load.shownPath = path;
+    load.intermediate = QStringLiteral("IMPUVD");
+    load.staging = QStringLiteral("UVD");
+    load.columnKind = kUvdColumns;
+    load.columnSource = path;
+    load.report = &report;
+    if (!LoadStagingTable(app, load).ok())
+        return false;
+    const auto quoted = QuoteDecimalHours(path);
+    if (!quoted.ok()) {
+        app.ui.show({QStringLiteral("Die Datei '%1' konnte nicht umgeschrieben werden.\n%2").arg(path, quoted.error().description),
+                     QStringLiteral("Datenimport"), Icon::Critical});
+        return false;
+    }
+    return quoted.value() || LoadStagingTable(app, load).ok();
+}
+
+// The broken units of the loaded text file leave the staging table, their
+// lines named and logged. Nothing when the lines could not be checked,
+// which has been shown.
+std::optional<QList<core::reading::RefusedLine>> RefuseBrokenUnits(core::App& app, const QString& path,
+                                                                   StagingLoadReport& report)
+{
+    const auto refused = RefuseBrokenUvdLines(app, report);
+    if (!refused.ok()) {
+        app.ui.show({QStringLiteral("Die Zeilen der Datei '%1' konnten nicht geprüft werden.\n%2")
+                         .arg(path, refused.error().description),
+                     QStringLiteral("Datenimport"), Icon::Critical});
+        return std::nullopt;
+    }
+    LogUnitRefusals(app, refused.value(), report);
+    return refused.value();
+}
+
+// The staged lines built into the school's teaching lines by the builder of
+// the school's kind.
+TeachingImportOutcome BuildTeachingLinesOfTheText(core::App& app, const TeachingLineImportServices& services)
+{
+    TeachingImportServices builders;
+    builders.windows = services.formWindows;
+    builders.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
+    return app.school.IsVocationalCollege ? BuildUVDFromUVDFileVocational(app, builders)
+                                          : BuildUVDFromUVDFile(app, builders);
+}
+
+// The text route: the file checked, loaded, its broken units refused, and
+// only after a good load built into the school's lines, with the teachers'
+// hours recomputed.
+UvdReadingEnd ReadUvdTextFile(core::App& app, const QString& path, const OpenedUvdFile& file,
+                              const TeachingLineImportServices& services)
+{
+    if (!PrepareUvdTextFile(app, path, file.text)) {
+        Ready(app);
+        return EndedBeforeReading(TeachingImportResult::EndedEarly);
+    }
+    StagingLoadReport report;
+    bool loaded = LoadUvdTextFile(app, path, report);
+    (void)NumberStagingRows(app, QStringLiteral("UVD"));
+    UvdReadingEnd end;
+    if (loaded) {
+        if (const auto notTaken = RefuseBrokenUnits(app, path, report)) {
+            end.notTaken = *notTaken;
+            end.textFile = report;
         } else {
-            if (RefuseUnreadableImportFile(app, path)) {
-                Ready(app);
-                return TeachingImportResult::EndedEarly;
-            }
-            if (!CheckImportFileHeader(kUvdTextHeader, path)) {
-                // A record file without its record 70 has no time model to
-                // read its hours in: it is no text file either, and is not
-                // read, which is said.
-                if (text.ok() && transfer::reader::RecordLinesOf(text.value(), {QStringLiteral("71")}) > 0)
-                    app.ui.show({NoTimeModelRecordText(path), QStringLiteral("Datenimport"), Icon::Warning});
-                Ready(app);
-                return TeachingImportResult::EndedEarly;
-            }
-            if (!WriteSchemaSection(app, fileName, true).ok()) {
-                Ready(app);
-                return TeachingImportResult::EndedEarly;
-            }
-            context.TextIsam.insert(QStringLiteral("MaxScanrows"), QStringLiteral("1"));
-            ShowImportingStatus(app, path);
-            if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed) {
-                Ready(app);
-                return TeachingImportResult::EndedEarly;
-            }
-
-            StagingLoad load;
-            load.folder = core::DirectoryOfPath(path);
-            load.stem = FileStem(path);
-            load.shownPath = path;
-            load.intermediate = QStringLiteral("IMPUVD");
-            load.staging = QStringLiteral("UVD");
-            load.columnKind = kUvdColumns;
-            load.columnSource = path;
-            StagingLoadReport report;
-            load.report = &report;
-            bool failed = !LoadStagingTable(app, load).ok();
-            if (!failed) {
-                const auto quoted = QuoteDecimalHours(path);
-                if (!quoted.ok()) {
-                    app.ui.show({QStringLiteral("Die Datei '%1' konnte nicht umgeschrieben werden.\n%2")
-                                     .arg(path, quoted.error().description),
-                                 QStringLiteral("Datenimport"), Icon::Critical});
-                    failed = true;
-                } else if (!quoted.value()) {
-                    failed = !LoadStagingTable(app, load).ok();
-                }
-            }
-            (void)NumberStagingRows(app, QStringLiteral("UVD"));
-            if (!failed) {
-                const auto refused = RefuseBrokenUvdLines(app, report);
-                if (refused.ok()) {
-                    notTaken = refused.value();
-                    LogUnitRefusals(app, notTaken, report);
-                    textFile = report;
-                } else {
-                    app.ui.show({QStringLiteral("Die Zeilen der Datei '%1' konnten nicht geprüft werden.\n%2")
-                                     .arg(path, refused.error().description),
-                                 QStringLiteral("Datenimport"), Icon::Critical});
-                    failed = true;
-                }
-            }
-            Ready(app);
-
-            if (failed) {
-                result = TeachingImportResult::Failed;
-            } else {
-                TeachingImportServices builders;
-                builders.windows = services.formWindows;
-                builders.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
-                // A build that ended with its own message (nothing staged,
-                // the user's No, a failure) is not told as lines read.
-                const TeachingImportOutcome built = app.school.IsVocationalCollege
-                                                        ? BuildUVDFromUVDFileVocational(app, builders)
-                                                        : BuildUVDFromUVDFile(app, builders);
-                // Escape at the builder's question: it said that nothing
-                // changed, so neither the teachers' hours nor the school's
-                // units in "XX" are touched.
-                if (built.cancelled)
-                    return TeachingImportResult::Declined;
-                surveys::lid::UpdateTeacherWeeklyHours(app);
-                result = TeachingImportResult::Imported;
-                tellLinesRead = built.completed;
-            }
+            loaded = false;
         }
     }
+    Ready(app);
+    if (!loaded) {
+        end.result = TeachingImportResult::Failed;
+        return end;
+    }
+    // A build that ended with its own message (nothing staged, the user's
+    // No, a failure) is not told as lines read.
+    const TeachingImportOutcome built = BuildTeachingLinesOfTheText(app, services);
+    // Escape at the builder's question: it said that nothing changed, so
+    // neither the teachers' hours nor the school's units in "XX" are
+    // touched.
+    if (built.cancelled)
+        return EndedBeforeReading(TeachingImportResult::Declined);
+    surveys::lid::UpdateTeacherWeeklyHours(app);
+    end.tellLinesRead = built.completed;
+    return end;
+}
 
+// The chosen file read by the route its lines tell.
+UvdReadingEnd ReadUvdFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
+{
+    core::BusyScope busy(app.ui);
+    const OpenedUvdFile file = OpenUvdFile(path);
+    ImportContextOf(app).UVDFileIsRecordFile = file.route.recordFile;
+    if (!file.route.recordFile)
+        return ReadUvdTextFile(app, path, file, services);
+    if (file.refusedAsRecordFile)
+        return RefuseTheWholeFile(app, *file.refusedAsRecordFile);
+    return ReadUvdRecordFile(app, path, file, services);
+}
+
+// The school's teaching units in the placeholder subject "XX" go; a failure
+// is shown.
+void RemovePlaceholderUnitsOrSay(core::App& app)
+{
     if (Status s = RemovePlaceholderSubjectUnits(app); !s.ok())
         app.ui.show({QStringLiteral("Die Unterrichtseinheiten im Fach \"XX\" konnten nicht entfernt werden.\n%1")
                          .arg(s.error().description),
                      QStringLiteral("Fehler"), Icon::Critical});
-    if (tellLinesRead)
-        ShowTeachingLinesRead(app, path, highestBefore, textFile, notTaken);
-    else if (!notTaken.isEmpty())
-        app.ui.inform(core::reading::ClosingNotice(path, textFile ? textFile->linesRead : 0, {}, notTaken,
-                                                   textFile ? textFile->logFailure : QString()),
+}
+
+// The closing notice: the lines the import added and those it did not take;
+// after a reading that ended with a message of its own, only the lines not
+// taken.
+void TellWhatWasRead(core::App& app, const QString& path, const QVariant& highestBefore, const UvdReadingEnd& end)
+{
+    if (end.tellLinesRead)
+        ShowTeachingLinesRead(app, path, highestBefore, end.textFile, end.notTaken);
+    else if (!end.notTaken.isEmpty())
+        app.ui.inform(core::reading::ClosingNotice(path, end.textFile ? end.textFile->linesRead : 0, {}, end.notTaken,
+                                                   end.textFile ? end.textFile->logFailure : QString()),
                       QStringLiteral("Datenimport"), Icon::Warning);
-    return result;
+}
+
+}  // namespace
+
+TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services)
+{
+    ImportContextOf(app).ImportTableKind = 1;
+    const QString path = ChooseImportFile(app, 20);
+    if (path.isEmpty()) {
+        // Here a cancelled dialog leaves UserCancelled clear and an empty
+        // name sets it: the caller's clean-up runs after both, and so does
+        // the clean-up of the units in "XX".
+        app.UserCancelled = !app.UserCancelled;
+        RemovePlaceholderUnitsOrSay(app);
+        return TeachingImportResult::Cancelled;
+    }
+    const QVariant highestBefore = HighestTeachingLineId(app);
+    const UvdReadingEnd end = ReadUvdFile(app, path, services);
+    if (end.early)
+        return end.result;
+    RemovePlaceholderUnitsOrSay(app);
+    TellWhatWasRead(app, path, highestBefore, end);
+    return end.result;
 }
 
 // --- Extern.dat ---------------------------------------------------------------

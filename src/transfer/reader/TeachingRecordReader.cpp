@@ -147,7 +147,191 @@ std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& fil
     return deleteFirst;
 }
 
+const ReaderLayout& Record71Layout()
+{
+    return kRecord71;
+}
+
 namespace {
+
+// What the school and the file decide for every line, decided once.
+struct Record71Rules {
+    QString school;
+    bool deleteFirst = false;
+    bool active = false;          // a department reading
+    bool buForms = false;         // a school form that keeps U71BU
+    bool agForm = false;          // a form whose pupils' lines keep U71AG
+    bool courseOfSg = false;      // a form "SG" outside a department reading: no course
+    bool courseOfSk = false;      // a form "SK" outside one: no course "GS"
+    bool partAsWritten = false;   // V720 and V730 write the part class whole
+    bool partWithZero = false;    // a one-character part class gets a leading 0
+    bool adult = false;
+    int minutesPerUnit = 1;
+};
+
+Record71Rules RulesOfRecord71(const core::App& app, const RecordFileValues& file, bool deleteFirst)
+{
+    const core::SchoolContext& kind = app.school;
+    const QString form = kind.SchoolForm;
+    const QString formTrimmed = form.trimmed();
+    Record71Rules rules;
+    rules.school = kind.CurrentSchoolNumber;
+    rules.deleteFirst = deleteFirst;
+    rules.active = file.RecordFileImportActive;
+    rules.buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
+                    || kind.IsAdultEducationCollege || form == u"SB";
+    rules.agForm = form == u"GE" || form == u"GM" || form == u"H " || form == u"R " || form == u"SK" || form == u"WB";
+    rules.courseOfSg = !rules.active && form == u"SG";
+    rules.courseOfSk = !rules.active && form == u"SK";
+    rules.partAsWritten = file.isVersion(u"V720") || file.isVersion(u"V730");
+    rules.partWithZero = !kind.IsVocationalCollege && !kind.IsWaldorfSchool;
+    rules.adult = kind.IsAdultEducationCollege;
+    rules.minutesPerUnit = std::max(1, kind.MinutesPerUnit);
+    return rules;
+}
+
+// Whether the school's lines go first: the answer given before the
+// reading, else the question asked now. Nothing when the reading ends.
+std::optional<bool> DecideDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst)
+{
+    return file.TeachingDeleteAnswer ? file.TeachingDeleteAnswer : AskTeachingDeleteFirst(app, file, deleteFirst);
+}
+
+// Before the first line: replacing the lines also clears the teaching
+// forms' entries of the import log; then the table opens (replacing the
+// school's rows, or adding to them).
+platform::Status ClearAndOpen(db::Database& survey, const Record71Rules& rules, TableStore& rows)
+{
+    if (rules.deleteFirst)
+        if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"),
+                                             {rules.school});
+            !done.ok())
+            return done.error();
+    return rows.open();
+}
+
+// A line's place in its lesson, by its follow code: a main line opens a
+// lesson, a pupils' line ("3") and a team-teaching line ("6") follow it.
+struct LinePlace71 {
+    QString follow;
+    char16_t code = u'\0';
+    bool pupils = false;
+    bool team = false;
+    bool main = true;
+};
+
+LinePlace71 PlaceOfLine71(QStringView followField)
+{
+    LinePlace71 place;
+    const QStringView follow = followField.left(1);
+    place.follow = follow.toString();
+    place.code = follow.isEmpty() ? u'\0' : follow.front().unicode();
+    place.pupils = place.code == u'3';
+    place.team = place.code == u'6';
+    place.main = !place.pupils && !place.team;
+    return place;
+}
+
+// The columns of the lesson a line belongs to: its follow code, its kind
+// and the lesson's number.
+void AddLessonColumns(FreshRecord& values, const LinePlace71& place, int lesson)
+{
+    values.add(QStringLiteral("U71UEFZ"), place.follow);
+    values.add(QStringLiteral("U71ZM"), place.pupils ? QStringLiteral("F") : place.team ? QStringLiteral("T") : QStringLiteral("H"));
+    values.add(QStringLiteral("U71UENR"), QString::number(lesson).rightJustified(4, u'0'));
+}
+
+// The class the lesson is given in: grade, class, part class, class code,
+// course and working group. A team-teaching line has none of them.
+void AddClassColumns(FreshRecord& values, const Record71Rules& rules, const Record71Fields& fields,
+                     const LinePlace71& place, qsizetype lineLength)
+{
+    using enum Spot71;
+    const bool team = place.team;
+    const QString grade = team ? QString() : rules.deleteFirst ? fields.view(kJg).trimmed().toString() : fields.view(kJg).toString();
+    values.add(QStringLiteral("U71JG"), grade);
+    const QString cls = team ? QString() : rules.adult ? fields.view(kP).left(1).trimmed().toString() : fields.view(kP).trimmed().toString();
+    values.add(QStringLiteral("U71P"), cls);
+    QString part;
+    if (!team) {
+        const QStringView partField = fields.view(kTk);
+        if (rules.partAsWritten && lineLength > 55) {
+            part = partField.trimmed().toString();
+        } else {
+            part = partField.left(1).toString();
+            if (rules.partWithZero && !part.trimmed().isEmpty())
+                part.prepend(u'0');
+        }
+    }
+    values.add(QStringLiteral("U71TK"), part);
+    const QStringView code = fields.view(kXykl).trimmed();
+    values.add(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code.toString());
+    QString course;
+    if (!team && fields.has(kBg)) {
+        course = fields.view(kBg).trimmed().toString();
+        if (rules.courseOfSg || (rules.courseOfSk && course == u"GS"))
+            course.clear();
+    }
+    values.add(QStringLiteral("U71BG"), course);
+    values.add(QStringLiteral("U71AG"),
+               place.main || (place.pupils && rules.agForm) ? fields.view(kAg).trimmed().toString() : QString());
+}
+
+// Weekly hours in the school's model, kept as that model holds them: a
+// half hour is not rounded to a whole one. A pupils' line has none.
+void AddWeeklyHours(FreshRecord& values, const Record71Rules& rules, const Record71Fields& fields,
+                    const RecordFileValues& file, const LinePlace71& place)
+{
+    if (place.pupils) {
+        values.add(QStringLiteral("U71WST"), QVariant());
+        return;
+    }
+    const double weekly = core::TimeValueInModel(ValOf(fields.view(Spot71::kWst)), file.FileMinutesPerUnit, rules.minutesPerUnit);
+    values.add(QStringLiteral("U71WST"), weekly);
+    // A department reading counts the hours of a main or team line as its
+    // weekly hours once the lines are in: the row gets them now, so that
+    // the count's statement afterwards writes only the rows stored before,
+    // not each new row again.
+    if (rules.active)
+        values.add(QStringLiteral("U71ZSTD"), weekly);
+}
+
+// The subject and the teacher. A line of subject "XX" stores nothing: the
+// reason it is not taken.
+std::optional<QString> AddSubjectAndTeacher(FreshRecord& values, const Record71Fields& fields, const LinePlace71& place)
+{
+    using enum Spot71;
+    const QStringView subject = fields.view(kFach);
+    if (subject.compare(u"XX", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Das Fach \"XX\" wird nicht eingelesen.");
+    const QStringView subjectTrimmed = subject.trimmed();
+    if (subjectTrimmed.size() == 2 && subjectTrimmed.at(1).isDigit() && QStringView(u"AEPU").contains(subjectTrimmed.at(0)))
+        values.add(QStringLiteral("U71FACH"), place.pupils ? QString() : subjectTrimmed.left(1).toString());
+    else
+        values.add(QStringLiteral("U71FACH"), subjectTrimmed.toString());
+    values.add(QStringLiteral("U71LEHK"), place.code == u'1' || place.code == u'2' || place.team
+                                              ? fields.view(kLehk).toString().toUpper().trimmed()
+                                              : QString());
+    return std::nullopt;
+}
+
+// The pupils, the language of instruction, the foreign mark and the
+// coupling, the last three from lines long enough to carry them.
+void AddPupilsAndMarks(FreshRecord& values, const Record71Rules& rules, const Record71Fields& fields,
+                       const CutContext& context, const LinePlace71& place)
+{
+    using enum Spot71;
+    const bool team = place.team;
+    values.add(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(ValOf(fields.view(kS)))));
+    values.add(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(ValOf(fields.view(kSw)))));
+    values.add(QStringLiteral("U71BU"), !rules.buForms              ? QString()
+                                        : fields.endsBefore(kBu) ? QStringLiteral("  ")
+                                                                 : fields.view(kBu).trimmed().toString());
+    values.add(QStringLiteral("U71FREMD"), !fields.endsBefore(kFremd) && fields.view(kFremd) != u"0");
+    const int couplingWidth = ShortCoupling(context) ? 2 : 3;
+    values.add(QStringLiteral("U71KOPN"),
+               fields.endsBefore(kKopn) ? QString(couplingWidth, u' ') : fields.view(kKopn).toString());
+}
 
 // The sending software in the import log, once.
 void LogSendingSoftware(core::App& app, QString software, QString softwareVersion)
@@ -159,161 +343,103 @@ void LogSendingSoftware(core::App& app, QString software, QString softwareVersio
     LogImportingSoftware(app, QStringLiteral("UVD"), software, softwareVersion, CurrentImportStamp(app));
 }
 
-}  // namespace
+// One reading of record 71: the lines numbered on after the school's
+// highest lesson, each made into a row and stored.
+class Record71Reading {
+public:
+    Record71Reading(core::App& app, RecordFileValues& file, db::Database& survey, const Record71Rules& rules)
+        : m_app(app), m_file(file), m_survey(survey), m_rules(rules), m_fields(file, app),
+          m_rows(app, survey, TableTarget{QStringLiteral("Satz71"), rules.deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}})
+    {
+    }
 
-const ReaderLayout& Record71Layout()
-{
-    return kRecord71;
-}
+    // Reads the file's run of record 71; the number of lines taken.
+    int read(ReaderCall& call)
+    {
+        RunOptions options = OneWritePerLine();
+        options.beforeFirstLine = [this] { return numberOnAfterTheSchoolsLessons(); };
+        return ReadRecordRun(
+            call, QStringLiteral("71"), options, [this] { return ClearAndOpen(m_survey, m_rules, m_rows); },
+            [this](const QString& line) { return storeLine(line); });
+    }
+
+    // The sending software the lines carried (outside a department reading).
+    const QString& software() const { return m_software; }
+    const QString& softwareVersion() const { return m_softwareVersion; }
+
+private:
+    // The lesson counter goes on after the school's highest number, read
+    // when there are lines to number. Counting from 0 after a failed read
+    // would hand out the stored lessons' numbers again: the lines are then
+    // rejected.
+    platform::Status numberOnAfterTheSchoolsLessons()
+    {
+        const auto highest = core::MaxLessonNumber(m_app);
+        if (!highest.ok())
+            return highest.error();
+        m_counter = highest.value();
+        return {};
+    }
+
+    LineOutcome storeLine(const QString& line)
+    {
+        if (const std::optional<QString> refused = m_fields.take(line, m_rules.school))
+            return LineOutcome{false, *refused};
+        PlainRecord row;
+        // Each column set once, in the order of the line.
+        FreshRecord values(row, 18);
+        const QStringView schoolNumber = CutView(line, 3, 6);
+        row.schoolNumber = schoolNumber == m_rules.school ? m_rules.school : schoolNumber.toString();
+        const LinePlace71 place = PlaceOfLine71(m_fields.view(Spot71::kUefz));
+        if (place.main)
+            ++m_counter;
+        AddLessonColumns(values, place, m_counter);
+        m_file.LastLessonNumber = m_counter;
+        AddClassColumns(values, m_rules, m_fields, place, line.size());
+        AddWeeklyHours(values, m_rules, m_fields, m_file, place);
+        // A line of subject "XX" stores nothing; its lesson number stays taken.
+        if (const std::optional<QString> notTaken = AddSubjectAndTeacher(values, m_fields, place))
+            return LineOutcome{false, *notTaken};
+        const CutContext context{m_file, m_app, static_cast<int>(line.size()), m_rules.deleteFirst, 0};
+        AddPupilsAndMarks(values, m_rules, m_fields, context, place);
+        if (!m_rules.active) {
+            m_software = m_fields.view(Spot71::kSoftware).toString();
+            m_softwareVersion = m_fields.view(Spot71::kSoftwareVersion).toString();
+        }
+        const auto stored = m_rows.store(row);
+        if (!stored.ok())
+            return LineOutcome{false, stored.error().description};
+        return LineOutcome{true, QString()};
+    }
+
+    core::App& m_app;
+    RecordFileValues& m_file;
+    db::Database& m_survey;
+    const Record71Rules& m_rules;
+    Record71Fields m_fields;
+    TableStore m_rows;
+    int m_counter = 0;
+    QString m_software;
+    QString m_softwareVersion;
+};
+
+}  // namespace
 
 void ReadSatz71(ReaderCall& call, bool deleteFirst)
 {
     core::App& app = call.app;
-    RecordFileValues& file = call.values;
     if (!app.db.SurveyDb)
         return;
-    db::Database& survey = *app.db.SurveyDb;
-    const QString school = app.school.CurrentSchoolNumber;
-    const std::optional<bool> replace =
-        file.TeachingDeleteAnswer ? file.TeachingDeleteAnswer : AskTeachingDeleteFirst(app, file, deleteFirst);
+    const std::optional<bool> replace = DecideDeleteFirst(app, call.values, deleteFirst);
     if (!replace)
         return;
-    deleteFirst = *replace;
-    const core::SchoolContext& kind = app.school;
-    const QString form = kind.SchoolForm;
-    const QString formTrimmed = form.trimmed();
-    const bool active = file.RecordFileImportActive;
-    TableStore rows(app, survey, TableTarget{QStringLiteral("Satz71"), deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}});
-    const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
-                         || kind.IsAdultEducationCollege || form == u"SB";
-    // What the file and the school decide for every line, decided once.
-    const bool agForm = form == u"GE" || form == u"GM" || form == u"H " || form == u"R " || form == u"SK" || form == u"WB";
-    const bool courseOfSg = !active && form == u"SG";
-    const bool courseOfSk = !active && form == u"SK";
-    const bool partAsWritten = file.isVersion(u"V720") || file.isVersion(u"V730");
-    const bool partWithZero = !kind.IsVocationalCollege && !kind.IsWaldorfSchool;
-    const bool adult = kind.IsAdultEducationCollege;
-    const int minutesPerUnit = std::max(1, app.school.MinutesPerUnit);
-    Record71Fields fields(file, app);
-    int counter = 0;
-    QString software, softwareVersion;
-    // The lesson counter goes on after the school's highest number, read
-    // when there are lines to number.
-    RunOptions options = OneWritePerLine();
-    options.beforeFirstLine = [&]() -> platform::Status {
-        // Counting from 0 after a failed read would hand out the stored
-        // lessons' numbers again: the lines are then rejected.
-        const auto highest = core::MaxLessonNumber(app);
-        if (!highest.ok())
-            return highest.error();
-        counter = highest.value();
-        return {};
-    };
-    const int lines = ReadRecordRun(
-        call, QStringLiteral("71"), options,
-        [&]() -> platform::Status {
-            if (deleteFirst)
-                if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {school});
-                    !done.ok())
-                    return done.error();
-            return rows.open();
-        },
-        [&](const QString& line) {
-            using enum Spot71;
-            const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
-            if (const std::optional<QString> refused = fields.take(line, school))
-                return LineOutcome{false, *refused};
-            const auto field = [&](Spot71 spot) { return fields.view(spot); };
-            const auto endsBefore = [&](Spot71 spot) { return fields.endsBefore(spot); };
-            PlainRecord row;
-            // Each column set once, in the order of the line.
-            FreshRecord values(row, 18);
-            const QStringView schoolNumber = CutView(line, 3, 6);
-            row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
-            const QStringView follow = field(kUefz).left(1);
-            const char16_t followCode = follow.isEmpty() ? u'\0' : follow.front().unicode();
-            const bool pupils = followCode == u'3', team = followCode == u'6', main = !pupils && !team;
-            if (main)
-                ++counter;
-            values.add(QStringLiteral("U71UEFZ"), follow.toString());
-            values.add(QStringLiteral("U71ZM"), pupils ? QStringLiteral("F") : team ? QStringLiteral("T") : QStringLiteral("H"));
-            values.add(QStringLiteral("U71UENR"), QString::number(counter).rightJustified(4, u'0'));
-            file.LastLessonNumber = counter;
-
-            const QString grade = team ? QString() : deleteFirst ? field(kJg).trimmed().toString() : field(kJg).toString();
-            values.add(QStringLiteral("U71JG"), grade);
-            const QString cls = team ? QString() : adult ? field(kP).left(1).trimmed().toString() : field(kP).trimmed().toString();
-            values.add(QStringLiteral("U71P"), cls);
-            QString part;
-            if (!team) {
-                const QStringView partField = field(kTk);
-                if (partAsWritten && line.size() > 55) {
-                    part = partField.trimmed().toString();
-                } else {
-                    part = partField.left(1).toString();
-                    if (partWithZero && !part.trimmed().isEmpty())
-                        part.prepend(u'0');
-                }
-            }
-            values.add(QStringLiteral("U71TK"), part);
-            const QStringView code = field(kXykl).trimmed();
-            values.add(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code.toString());
-            QString course;
-            if (!team && fields.has(kBg)) {
-                course = field(kBg).trimmed().toString();
-                if (courseOfSg || (courseOfSk && course == u"GS"))
-                    course.clear();
-            }
-            values.add(QStringLiteral("U71BG"), course);
-            values.add(QStringLiteral("U71AG"), main || (pupils && agForm) ? field(kAg).trimmed().toString() : QString());
-            // Weekly hours in the school's model, kept as that model holds
-            // them: a half hour is not rounded to a whole one.
-            if (pupils) {
-                values.add(QStringLiteral("U71WST"), QVariant());
-            } else {
-                const double weekly = core::TimeValueInModel(ValOf(field(kWst)), file.FileMinutesPerUnit, minutesPerUnit);
-                values.add(QStringLiteral("U71WST"), weekly);
-                // A department reading counts the hours of a main or team
-                // line as its weekly hours once the lines are in: the row
-                // gets them now, so that the count's statement afterwards
-                // writes only the rows stored before, not each new row again.
-                if (active)
-                    values.add(QStringLiteral("U71ZSTD"), weekly);
-            }
-            // A line of subject "XX" stores nothing; its lesson number stays taken.
-            const QStringView subject = field(kFach);
-            if (subject.compare(u"XX", Qt::CaseInsensitive) == 0)
-                return LineOutcome{false, QStringLiteral("Das Fach \"XX\" wird nicht eingelesen.")};
-            const QStringView subjectTrimmed = subject.trimmed();
-            if (subjectTrimmed.size() == 2 && subjectTrimmed.at(1).isDigit()
-                && QStringView(u"AEPU").contains(subjectTrimmed.at(0)))
-                values.add(QStringLiteral("U71FACH"), pupils ? QString() : subjectTrimmed.left(1).toString());
-            else
-                values.add(QStringLiteral("U71FACH"), subjectTrimmed.toString());
-            values.add(QStringLiteral("U71LEHK"), followCode == u'1' || followCode == u'2' || team
-                                                      ? field(kLehk).toString().toUpper().trimmed()
-                                                      : QString());
-            values.add(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(ValOf(field(kS)))));
-            values.add(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(ValOf(field(kSw)))));
-            values.add(QStringLiteral("U71BU"), !buForms             ? QString()
-                                                : endsBefore(kBu) ? QStringLiteral("  ")
-                                                                  : field(kBu).trimmed().toString());
-            values.add(QStringLiteral("U71FREMD"), !endsBefore(kFremd) && field(kFremd) != u"0");
-            const int couplingWidth = ShortCoupling(context) ? 2 : 3;
-            values.add(QStringLiteral("U71KOPN"), endsBefore(kKopn) ? QString(couplingWidth, u' ') : field(kKopn).toString());
-            if (!active) {
-                software = field(kSoftware).toString();
-                softwareVersion = field(kSoftwareVersion).toString();
-            }
-            const auto storedRow = rows.store(row);
-            if (!storedRow.ok())
-                return LineOutcome{false, storedRow.error().description};
-            return LineOutcome{true, QString()};
-        });
+    const Record71Rules rules = RulesOfRecord71(app, call.values, *replace);
+    Record71Reading reading(app, call.values, *app.db.SurveyDb, rules);
+    const int lines = reading.read(call);
     // Not in a department reading.
-    if (lines == 0 || active)
+    if (lines == 0 || rules.active)
         return;
-    LogSendingSoftware(app, software, softwareVersion);
+    LogSendingSoftware(app, reading.software(), reading.softwareVersion());
 }
 
 }  // namespace transfer::reader
