@@ -116,6 +116,50 @@ TEST_F(TeachingReaderTest, AHighestLessonNumberThatCannotBeReadRejectsTheLines)
     EXPECT_TRUE(rejected.front().contains(QStringLiteral("Typen unverträglich"))) << rejected.front().toStdString();
 }
 
+// The school's lines are replaced only by lines of record 71 that the file
+// brings: a file without one asks nothing and leaves the school's lines and
+// the import log's entry of its teaching data as they are, whatever was
+// answered before the reading; a file with one replaces both, numbering
+// from the first lesson again.
+TEST_F(TeachingReaderTest, OnlyAFileThatBringsTeachingLinesReplacesTheSchools)
+{
+    const QString teacher = RecordLine(QStringLiteral("61"), kSchool, 104, {{9, QStringLiteral("ABCD")}});
+    const QString lesson = Lesson(QStringLiteral("1 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A   "),
+                                  QStringLiteral("2"), QStringLiteral("D "), QStringLiteral("abc"), QStringLiteral("0025"));
+    const QStringList kept{QStringLiteral("0007|M|ALT"), QStringLiteral("0008|E|ALT")};
+    const QStringList keptLog{QStringLiteral("UVD|Altplaner")};
+    const struct {
+        const char* name;
+        QStringList lines;
+        std::optional<bool> answeredBefore;
+        QStringList lessons;
+        QStringList log;
+    } cases[] = {
+        {"a teacher's line alone, nothing answered", {teacher}, std::nullopt, kept, keptLog},
+        {"a teacher's line alone, Ja answered", {teacher}, true, kept, keptLog},
+        {"no line at all, Ja answered", {}, true, kept, keptLog},
+        {"a teaching line, Ja answered", {teacher, lesson}, true, {QStringLiteral("0001|D|ABC")},
+         {QStringLiteral("UVD|Stundenplaner")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(QStringLiteral("DELETE FROM Satz20"));
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71LEHK) VALUES (?, '0007', 'H', 'M', 'ALT')"),
+                 {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71LEHK) VALUES (?, '0008', 'H', 'E', 'ALT')"),
+                 {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES (?, 'UVD', 'Altplaner')"), {kSchool});
+        t.ui.messages.clear();
+        values.TeachingDeleteAnswer = c.answeredBefore;
+        read(QStringLiteral("V730"), c.lines, true);
+        EXPECT_EQ(rows(QStringLiteral("SELECT U71UENR, U71FACH, U71LEHK FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"), 3),
+                  c.lessons);
+        EXPECT_EQ(rows(QStringLiteral("SELECT I20BELEG, Trim(I20SVS) FROM Satz20 WHERE zSNR = ?"), 2), c.log);
+        EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.messages.value(0).text.toStdString();
+    }
+}
+
 TEST_F(TeachingReaderTest, HoursConvertedBetweenTheModels)
 {
     struct Case {

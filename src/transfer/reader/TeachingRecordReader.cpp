@@ -190,10 +190,15 @@ Record71Rules RulesOfRecord71(const core::App& app, const RecordFileValues& file
     return rules;
 }
 
-// Whether the school's lines go first: the answer given before the
-// reading, else the question asked now. Nothing when the reading ends.
-std::optional<bool> DecideDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst)
+// Whether the school's lines go first. A file that brings no kept line of
+// record 71 replaces none, whatever was answered, and asks nothing: it
+// would leave the school without its lines (and its teaching forms'
+// entries of the import log). Else the answer given before the reading,
+// or the question asked now; nothing when the reading ends.
+std::optional<bool> DecideDeleteFirst(core::App& app, const RecordFileText& kept, RecordFileValues& file, bool deleteFirst)
 {
+    if (!BringsLinesOf(kept, {QStringLiteral("71")}))
+        return false;
     return file.TeachingDeleteAnswer ? file.TeachingDeleteAnswer : AskTeachingDeleteFirst(app, file, deleteFirst);
 }
 
@@ -430,7 +435,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     core::App& app = call.app;
     if (!app.db.SurveyDb)
         return;
-    const std::optional<bool> replace = DecideDeleteFirst(app, call.values, deleteFirst);
+    const std::optional<bool> replace = DecideDeleteFirst(app, call.file, call.values, deleteFirst);
     if (!replace)
         return;
     const Record71Rules rules = RulesOfRecord71(app, call.values, *replace);

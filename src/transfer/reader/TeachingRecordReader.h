@@ -21,7 +21,8 @@ const ReaderLayout& Record71Layout();
 std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst);
 
 // ReadSatz71. Asks whether the school's teaching lines go first when it has
-// any (the answer decides deleteFirst). Every line adds a row; main lines
+// any (the answer decides deleteFirst); a file that brings no line of
+// record 71 replaces none and asks nothing. Every line adds a row; main lines
 // are numbered after the school's highest lesson, follow lines share the
 // number of their main line. Weekly hours are converted from the file's
 // model into the school's and kept to hundredths (a half hour stays one).
