@@ -177,7 +177,7 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
     if (!refused.isEmpty() && !checked.takes(shape.recordFile ? types.mid(1) : types)) {
         log.beginTellingFailures(refused, callersSink);
         core::EndBusy(app.ui);
-        app.ui.show({core::reading::ClosingNotice(path, core::reading::RefusedLineCount(refused), QString(), refused),
+        app.ui.show({core::reading::ClosingNoticeOfTaken(path, 0, QString(), refused),
                      QStringLiteral("Lehrerdaten"), Icon::Warning});
         return ready(TeacherImportResult::EndedEarly);
     }
@@ -301,8 +301,7 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                          + unit.failure()->description,
                      QStringLiteral("Fehler"), Icon::Critical});
     else
-        app.ui.show({core::reading::ClosingNotice(path, unit.taken() + core::reading::RefusedLineCount(refused),
-                                                  QString(), refused),
+        app.ui.show({core::reading::ClosingNoticeOfTaken(path, unit.taken(), QString(), refused),
                      QStringLiteral("Lehrerdaten"), refused.isEmpty() ? Icon::Information : Icon::Warning});
     values.Protokoll = callersSink;
     app.ui.processEvents();

@@ -95,7 +95,7 @@ QString DeliveryFileReadText(const QString& file, int taken, const QList<core::r
     const QString heading = taken > 0 ? QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!")
                                       : DeliveryFileNotReadText();
     return heading + QStringLiteral("\r\n")
-           + core::reading::ClosingNotice(file, taken + core::reading::RefusedLineCount(refused), QString(), refused);
+           + core::reading::ClosingNoticeOfTaken(file, taken, QString(), refused);
 }
 
 QString DeliveryInboxPath(const core::App& app)

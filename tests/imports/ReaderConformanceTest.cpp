@@ -44,6 +44,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -96,8 +98,12 @@ struct Reader {
     QString name;
     QString fileName;      // the user's file, below the test folder
     QStringList lines;     // the good file, in code page 1252 with CR LF
-    int firstData = 0;     // the lines before it are the file's head
+    int firstData = 0;     // the lines before it are the file's head, which no closing notice counts
+    // The record types of lines the reader passes over, neither read nor
+    // counted (the groups a survey window does not read).
+    QStringList typesNotRead;
     Spot number;           // a number field that its reader checks
+    Spot passedOverNumber;  // a number field of a line the reader passes over (typesNotRead)
     Spot key;              // a key field (a code, a class)
     Spot date;             // a date field, where the file has one
     Spot code;             // a field of a list of codes, where the file has one
@@ -173,6 +179,10 @@ struct File {
     QStringList keptBefore;  // the school's rows of a group the file does not bring
     QHash<int, QStringList> rowsInstead;  // lines whose rows differ from the good file's
     QStringList saidFirst;  // what is said before what a good file makes said
+    bool brokenLeftOut = false;  // the broken lines are not in the file at all
+    // A line of the head refused (the time model's): counted then among
+    // the lines read and refused, with every line it takes with it.
+    bool headLineRefused = false;
     int namedLine() const { return named > 0 ? named : (broken.isEmpty() ? 0 : broken.first() + 1); }
 };
 
@@ -218,13 +228,26 @@ File AsWritten(const Reader& r)
     return {r.lines, {}, {}};
 }
 
+// A letter in the number field at the spot.
+QStringList WithNumberBroken(const QStringList& lines, const Spot& spot)
+{
+    QStringList out = lines;
+    const QString old = lines.at(spot.line).mid(spot.pos, spot.width);
+    const QString broken = QString(old).replace(old.size() > 1 ? 1 : 0, 1, u'x');
+    out[spot.line] = Replaced(out.at(spot.line), spot, broken);
+    return out;
+}
+
 File NumberBroken(const Reader& r)
 {
-    File f{r.lines, {}, {r.number.line}};
-    const QString old = r.lines.at(r.number.line).mid(r.number.pos, r.number.width);
-    const QString broken = QString(old).replace(old.size() > 1 ? 1 : 0, 1, u'x');
-    f.lines[r.number.line] = Replaced(f.lines.at(r.number.line), r.number, broken);
-    return f;
+    return {WithNumberBroken(r.lines, r.number), {}, {r.number.line}};
+}
+
+// A number broken in a line the reader does not read: nothing of it is
+// refused, the file is read as a good one.
+File PassedOverNumberBroken(const Reader& r)
+{
+    return {WithNumberBroken(r.lines, r.passedOverNumber), {}, {}};
 }
 
 File KeyBlank(const Reader& r)
@@ -248,6 +271,7 @@ File ModelLineOfAnotherSchool(const Reader& r)
 {
     File f{r.lines, {}, {}, r.modelLine + 1};
     f.lines[r.modelLine].replace(2, 6, kOther);
+    f.headLineRefused = true;
     return f;
 }
 
@@ -256,6 +280,7 @@ File ModelLineTooLong(const Reader& r)
 {
     File f{r.lines, {}, {}, r.modelLine + 1};
     f.lines[r.modelLine] = f.lines.at(r.modelLine).leftJustified(5000, u'9');
+    f.headLineRefused = true;
     return f;
 }
 
@@ -382,6 +407,7 @@ File OutOfOrder(const Reader& r)
 File GroupAbsent(const Reader& r, const QList<int>& group, const QStringList& before)
 {
     File f{{}, {}, group, 0, before};
+    f.brokenLeftOut = true;
     for (int i = 0; i < r.lines.size(); ++i)
         if (!group.contains(i))
             f.lines.append(r.lines.at(i));
@@ -460,6 +486,8 @@ const std::vector<Break>& Breaks()
     static const std::vector<Break> breaks = {
         {"the file as written", AsWritten, Outcome::Whole, {}, kAllReaders},
         {"a number broken", NumberBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"), kAllReaders},
+        {"a number broken in a line of a group the reader does not read", PassedOverNumberBroken, Outcome::Whole, {},
+         {kSurveyWindow}},
         {"a key left blank", KeyBlank, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
          AllBut({kTeacherFile, kTeachingRecords})},
         {"a date that is no day", DateBroken, Outcome::WithoutLine, QStringLiteral("Zeile %2"),
@@ -998,6 +1026,8 @@ Reader SurveyWindowReading()
     r.rows[5] = {};
     r.saidOfGood = {QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?")};
     r.untouched = {QStringLiteral("01 "), QStringLiteral("42 09 7"), QStringLiteral("71 09a M 2 ALT")};
+    r.typesNotRead = {QStringLiteral("42"), QStringLiteral("71")};
+    r.passedOverNumber = {2, 16, 4};
     r.group = {3, 4};
     r.groupBefore = {QStringLiteral("61 ALT")};
     r.secondGroup = {};
@@ -1144,6 +1174,56 @@ std::unique_ptr<Cell> ReadFile(const Reader& r, const File& file, Answer answer)
     return c;
 }
 
+// The three numbers of a closing notice.
+struct Counts {
+    int read = 0;
+    int taken = 0;
+    int refused = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c)
+{
+    return os << c.read << " gelesen, " << c.taken << " übernommen, " << c.refused << " abgelehnt";
+}
+
+// The counts of every closing notice said ("Aus der Datei '%1' wurden n
+// Zeilen gelesen: m übernommen, k abgelehnt.").
+std::vector<Counts> NoticeCounts(const QStringList& said)
+{
+    static const QRegularExpression notice(
+        QStringLiteral("Aus der Datei '%1' (?:wurde|wurden) (\\d+) Zeilen? gelesen: (\\d+) übernommen, (\\d+) abgelehnt\\."));
+    std::vector<Counts> out;
+    for (const QString& text : said)
+        for (auto it = notice.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            out.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
+        }
+    return out;
+}
+
+// What a closing notice of the file must count: every line the reader
+// reads (the head, unless refused, and the lines of groups it passes over
+// aside), the broken lines and those refused with them as refused, the
+// rest taken; a file of which nothing is taken refuses every line it
+// counts.
+Counts ExpectedCounts(const Reader& r, const File& file, Outcome outcome)
+{
+    int read = file.headLineRefused ? 1 : 0;
+    for (int i = r.firstData; i < file.lines.size(); ++i)
+        if (!r.typesNotRead.contains(file.lines.at(i).left(2)))
+            ++read;
+    QSet<int> refused;
+    if ((outcome == Outcome::WithoutLine || outcome == Outcome::GroupKept) && !file.brokenLeftOut)
+        for (const int line : file.broken) {
+            refused.insert(line);
+            for (const int dependent : r.dependents.value(line))
+                refused.insert(dependent);
+        }
+    const int k = outcome == Outcome::Nothing ? read : static_cast<int>(refused.size());
+    return {read, read - k, k};
+}
+
 // One cell of the table: the break's file read by the reader, each
 // question answered Ja.
 void CheckCell(const Break& b, const Reader& r)
@@ -1157,6 +1237,8 @@ void CheckCell(const Break& b, const Reader& r)
     Outcome outcome = b.outcome;
     if (outcome == Outcome::WithoutLine && r.refusesWholeFile)
         outcome = Outcome::Nothing;
+    for (const Counts& counts : NoticeCounts(said))
+        EXPECT_EQ(counts, ExpectedCounts(r, file, outcome)) << "the closing notice: " << shown.toStdString();
     switch (outcome) {
     case Outcome::Whole:
         EXPECT_EQ(r.observe(*c), Sorted(r.untouched + r.fileRows({}, file.rowsInstead)));

@@ -267,6 +267,12 @@ QString ClosingNotice(const QString& shownFile, int linesRead, const QString& ta
     return text;
 }
 
+QString ClosingNoticeOfTaken(const QString& shownFile, int linesTaken, const QString& taken,
+                             const QList<RefusedLine>& refused)
+{
+    return ClosingNotice(shownFile, linesTaken + RefusedLineCount(refused), taken, refused);
+}
+
 platform::Status EmptyProtokoll(platform::db::Database& admin)
 {
     const auto any = admin.firstColumn(QStringLiteral("SELECT TOP 1 satz FROM Protokoll;"));

@@ -123,6 +123,12 @@ int RefusedLineCount(const QList<RefusedLine>& refused);
 QString ClosingNotice(const QString& shownFile, int linesRead, const QString& taken,
                       const QList<RefusedLine>& refused, const QString& logFailure = {});
 
+// The same for a reading that counts each line it took (a record file's
+// reading unit counts the lines it stored) beside the lines it refused:
+// every line it reads is one or the other, so the lines read are their sum.
+QString ClosingNoticeOfTaken(const QString& shownFile, int linesTaken, const QString& taken,
+                             const QList<RefusedLine>& refused);
+
 // One row of the table Protokoll of the administration database: the line
 // and why it was not taken.
 struct ProtokollRow {

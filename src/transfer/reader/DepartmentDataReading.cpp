@@ -413,6 +413,33 @@ QStringList TypesRead(core::App& app, RecordFileValues& values, const RecordFile
     return types;
 }
 
+// Whether the step reads the file's import log lines (record 20).
+bool ReadsImportLog(const GroupOp& op)
+{
+    return op.service == ImportLog<kKld> || op.service == ImportLog<kScd011> || op.service == ImportLog<kScd012>
+           || op.service == ImportLog<kLid> || op.service == ImportLog<kUvd>;
+}
+
+// The record types whose lines the reading checks, counts and may refuse:
+// those it reads (TypesRead), and record 20 where a group it reads logs
+// from it. The lines of groups it does not read (a survey window reads its
+// own) it passes over: they are neither checked nor counted, and never
+// called refused.
+QStringList TypesChecked(core::App& app, RecordFileValues& values, const RecordFileText& text,
+                         const ReadingServices& services, bool withTeachingData)
+{
+    QStringList types = TypesRead(app, values, text, services, withTeachingData);
+    ReadingUnit none(nullptr, {});
+    SequenceRun run{app, values, text, services, none};
+    for (const GroupRow& row : Groups())
+        if (row.condition(run) && HasBuiltReader(row)
+            && std::any_of(row.ops.cbegin(), row.ops.cend(), [](const GroupOp& op) { return ReadsImportLog(op); })) {
+            types.append(QStringLiteral("20"));
+            break;
+        }
+    return types;
+}
+
 // Reads the record groups; False when the user cancelled at a stop point
 // or the unit's writes were lost.
 bool ReadGroups(SequenceRun& r)
@@ -847,8 +874,7 @@ struct DepartmentReading {
         // A reading that refused lines names them; a clean one ends without
         // a word, unless its caller closes it with a notice of its own.
         if (stored && !refusedLines.isEmpty() && !values.CallerShowsNotice)
-            app.ui.show(Message{core::reading::ClosingNotice(source, values.LinesTaken + core::reading::RefusedLineCount(refusedLines),
-                                                             QString(), refusedLines),
+            app.ui.show(Message{core::reading::ClosingNoticeOfTaken(source, values.LinesTaken, QString(), refusedLines),
                                 QStringLiteral("Abteilungsdaten"), Icon::Warning});
         return finish(result);
     }
@@ -1072,9 +1098,12 @@ struct DepartmentReading {
         // named.
         // Its fields where its version puts them, its hour fields as wide as
         // its record 01 declares them, whatever an earlier reading left.
+        // Only the lines of the record types the reading reads: a survey
+        // window's reading passes over the other groups' lines.
         RecordFileValues asRead = values;
         asRead.FileHourFieldWidth = 0;
-        checkedFile = CheckRecordFile(file, app.school.CurrentSchoolNumber, asRead, app);
+        checkedFile = CheckRecordFile(file, app.school.CurrentSchoolNumber, asRead, app,
+                                      TypesChecked(app, values, file, services, withTeachingData));
         const QList<core::reading::RefusedLine>& checked = checkedFile.refused;
         refusedLines = checked;
         const RecordFileText& text = checkedFile.kept;
@@ -1102,8 +1131,7 @@ struct DepartmentReading {
             if (!checked.isEmpty())
                 logRefusedFile();
             if (!values.CallerShowsNotice)
-                held.push_back(Message{core::reading::ClosingNotice(source, core::reading::RefusedLineCount(checked),
-                                                                     QString(), checked),
+                held.push_back(Message{core::reading::ClosingNoticeOfTaken(source, 0, QString(), checked),
                                        QStringLiteral("Abteilungsdaten"), Icon::Warning});
             return endUnstored(Stop::Refused, schoolBefore, {});
         }
