@@ -8,12 +8,16 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/RunStamps.h"
 #include "startup/SingleInstance.h"
+#include "core/database/DatabaseConnections.h"
 #include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/SchoolPartsReaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -385,6 +389,71 @@ TEST_F(StartupSequenceTest, ADepartmentReadingCutOffBeforeItsPassesIsCompletedBy
     ProgramRun again(t);
     ASSERT_EQ(again.start(), StartupResult::Ready);
     EXPECT_FALSE(again.messageTexts().contains(text));
+}
+
+// The school sections of record 04 a reading noted with the school's tables
+// but had not yet written to the school directory when it was cut off are
+// written by the next start, each once, and the note goes with them; the
+// start after finds nothing left to write.
+TEST_F(StartupSequenceTest, SchoolSectionsACutOffReadingNotedAreWrittenByTheNextStart)
+{
+    const auto sections = [](core::App& app) {
+        QStringList rows;
+        platform::db::Database* directory = core::SchoolSectionsDb(app);
+        EXPECT_TRUE(directory);
+        if (!directory)
+            return rows;
+        auto rs = directory->openRecordset(
+            QStringLiteral("SELECT IIf(IsNull(SGL), '', SGL), IIf(IsNull(FSP), '', FSP) FROM WeitereSF WHERE SNR = ? "
+                           "ORDER BY SGL, FSP"),
+            {QStringLiteral("100001")});
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok())
+            return rows;
+        platform::db::Recordset& r = *rs.value();
+        while (!r.eof()) {
+            rows.append(r.value(0).toString() + u'|' + r.value(1).toString());
+            if (!r.moveNext().ok())
+                break;
+        }
+        return rows;
+    };
+    const QStringList written{QStringLiteral("B1|ES"), QStringLiteral("C|GG"), QStringLiteral("D|LE")};
+    {
+        ProgramRun cutOff(t);
+        QStringList whileNoted;
+        QStringList rejected;
+        cutOff.afterLogin = [&](core::App& app) {
+            platform::db::Database* directory = core::SchoolSectionsDb(app);
+            ASSERT_TRUE(directory);
+            ASSERT_TRUE(directory->execute(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = '100001'")).ok());
+            ASSERT_TRUE(directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100001', 'D', 'LE')")).ok());
+            // The reading's unit noted two sections, then the process died.
+            app.school.SchoolForm = QStringLiteral("GE");
+            transfer::reader::RecordFileValues values;
+            values.FileVersionCode = QStringLiteral("V730");
+            values.Protokoll = [&rejected](const QString& line, const QString& reason) {
+                rejected.append(line + u": " + reason);
+            };
+            const transfer::reader::RecordFileText text(
+                {QStringLiteral("04100001B1 ES"), QStringLiteral("04100001C  GG"), QStringLiteral("04100001D  LE")});
+            transfer::reader::ReaderCall call{app, text, values};
+            transfer::reader::ReadSatz04(call);
+            whileNoted = sections(app);
+        };
+        ASSERT_EQ(cutOff.start(), StartupResult::Ready) << cutOff.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+        EXPECT_EQ(whileNoted, QStringList{QStringLiteral("D|LE")}) << "the reader wrote the directory itself";
+        EXPECT_EQ(sections(cutOff.app), written);
+        const auto pending = transfer::reader::PendingSchoolSections(cutOff.app);
+        ASSERT_TRUE(pending.ok());
+        EXPECT_TRUE(pending.value().isEmpty());
+        EXPECT_FALSE(cutOff.messageTexts().join(u'|').contains(QStringLiteral("Schulformen")))
+            << cutOff.messageTexts().join(u'|').toStdString();
+    }
+    ProgramRun again(t);
+    ASSERT_EQ(again.start(), StartupResult::Ready);
+    EXPECT_EQ(sections(again.app), written);
 }
 
 TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEndsTheProgram)

@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "transfer/reader/SchoolPartsReaders.h"
+
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -359,6 +361,30 @@ TEST_F(ReadingTest, ReplaceModeKeepsTheScreenSizeOfThisComputer)
         EXPECT_EQ(stored(QStringLiteral("B01BAKVQPC")).trimmed(), c.after);
         EXPECT_EQ(stored(QStringLiteral("B01BAKVQPC"), QStringLiteral("100003")), QStringLiteral("800x600"));
     }
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
+// The school sections of record 04 reach the school directory with the
+// reading itself: noted in its unit, written once it has committed, with no
+// note left for the next start. A section the directory holds already, or
+// another school's, is not written again.
+TEST_F(ReadingTest, TheSchoolSectionsOfTheFileReachTheDirectoryWithTheReading)
+{
+    t.directory(QStringLiteral("DELETE FROM WeitereSF"));
+    t.directory(u"INSERT INTO WeitereSF (SNR, FSP) VALUES ('"_s + kSchool + u"', 'LE')"_s);
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('100003', 'KR')"));
+    const auto section = [](const QString& fields) { return RecordLine(u"04"_s, kSchool, 13, {{9, fields}}); };
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    ASSERT_EQ(read({header, Record01V730(QStringLiteral("45")), section(u"   ES"_s), section(u"   LE"_s), section(u"   GG"_s)}),
+              ReadingResult::Read)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SchoolDirectoryDb,
+                                        QStringLiteral("SELECT SNR, IIf(IsNull(FSP), '', FSP) FROM WeitereSF ORDER BY SNR, FSP"),
+                                        {}, 2),
+              (QStringList{u"100002|ES"_s, u"100002|GG"_s, u"100002|LE"_s, u"100003|KR"_s}));
+    const auto pending = PendingSchoolSections(t.app);
+    ASSERT_TRUE(pending.ok());
+    EXPECT_TRUE(pending.value().isEmpty());
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
