@@ -591,7 +591,8 @@ TEST_F(DepartmentDataReadingEndTest, AReadingThatStoredNothingLeavesTheMasterRec
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(school::UpdateSchoolCoordinates(t.app).ok());
         const QString northing = t.surveyValue(QStringLiteral("SELECT B01KoHo FROM Satz01 WHERE zSNR = ?"), {school()}).toString();
-        ASSERT_GT(northing.size(), 4) << "the test needs coordinates of more than four digits";
+        // The municipality's northing in the key tables, whole.
+        ASSERT_EQ(northing, QStringLiteral("5677412"));
         const QStringList before = masterRecord();
         ASSERT_FALSE(before.isEmpty());
         QString file;
@@ -617,8 +618,8 @@ TEST_F(DepartmentDataReadingEndTest, AReadingThatStoredNothingLeavesTheMasterRec
         if (c.read) {
             // The load ran: the program holds the kilometres of the
             // directory's coordinates, and the record keeps them whole.
-            EXPECT_EQ(t.app.school.SchoolNorthing, northing.left(4).toInt());
-            EXPECT_EQ(northingAfter, northing);
+            EXPECT_EQ(t.app.school.SchoolNorthing, 5677);
+            EXPECT_EQ(northingAfter, QStringLiteral("5677412"));
         } else {
             EXPECT_EQ(masterRecord(), before);
             // Each reading said why it ended; a dialog cancelled says nothing.
