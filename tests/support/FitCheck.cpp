@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTreeView>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -592,6 +594,26 @@ void checkLeastSize(const QWidget* window, QList<FitProblem>& out)
                         .arg(least.width()).arg(least.height()).arg(needed.width()).arg(needed.height())});
 }
 
+// A dialog of its own keeps the size it opens with. One a person can
+// resize gets a window manager's resize handle: a thin frame strip drawn
+// below its buttons, across the whole window. A size grip in its corner
+// promises the same.
+void checkFixedDialog(const QWidget* window, QList<FitProblem>& out)
+{
+    if (!qobject_cast<const QDialog*>(window) || window->isMaximized() || window->isFullScreen())
+        return;
+    const QSize least = window->minimumSize();
+    const QSize most = window->maximumSize();
+    if (least != most)
+        out.append({nameOf(window), window->windowTitle(),
+                    QStringLiteral("can be resized from %1x%2 up to %3x%4: a window manager draws a resize handle "
+                                   "below its buttons")
+                        .arg(least.width()).arg(least.height()).arg(most.width()).arg(most.height())});
+    for (const QSizeGrip* grip : window->findChildren<QSizeGrip*>())
+        if (grip->isVisible())
+            out.append({nameOf(grip), window->windowTitle(), QStringLiteral("a size grip in a dialog")});
+}
+
 }  // namespace
 
 QList<FitProblem> FitProblems(QWidget* window)
@@ -604,6 +626,7 @@ QList<FitProblem> FitProblems(QWidget* window)
     if (window->isWindow()) {
         checkWindowTitle(window, out);
         checkLeastSize(window, out);
+        checkFixedDialog(window, out);
     }
     for (QWidget* w : widgets) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)

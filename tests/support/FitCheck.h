@@ -30,7 +30,9 @@ struct FitProblem {
 // horizontal scroll bar where the area has room to show them, nor a table
 // hide columns behind one where its own window has free room beside it; a
 // window of its own must not let itself be made smaller than its layout
-// needs; a footer text must not stand in a column the grid hides.
+// needs; a dialog of its own must keep its size (no resize handle of a
+// window manager below its buttons, no size grip); a footer text must not
+// stand in a column the grid hides.
 // Children of a scrolled area count only against the area they scroll in.
 QList<FitProblem> FitProblems(QWidget* window);
 

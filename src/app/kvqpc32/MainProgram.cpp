@@ -5,6 +5,7 @@
 #include "core/ProgramExit.h"
 #include "core/setup/IniSettings.h"
 #include "platform/files/Files.h"
+#include "platform/ui/qt/FixedDialogs.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
@@ -64,6 +65,8 @@ MainProgram::MainProgram(const QString& programDir, const QString& commandLine, 
     platform::files::KeepNewFilesPrivate();
     // Qt's standard buttons and dialogs speak German, as the program does.
     platform::ui::InstallGermanQtTranslations();
+    // Its dialogs keep the size they open with, without a resize handle.
+    platform::ui::KeepDialogsAtTheirOpeningSize();
     core::App& app = m->app;
     (void)core::LoadSecrets(app);  // a refused file is shown by it
     transfer::StartEncryptionSelfTest(app);

@@ -6,6 +6,7 @@
 #include "evaluation/EvaluationStartup.h"
 #include "evaluation/ui/frmMDI.h"
 #include "platform/files/Files.h"
+#include "platform/ui/qt/FixedDialogs.h"
 #include "platform/ui/qt/GermanTranslations.h"
 #include "platform/ui/qt/QtMessageService.h"
 
@@ -26,6 +27,8 @@ EvaluationProgram::EvaluationProgram(const QString& programDir, const QString& c
     platform::files::KeepNewFilesPrivate();
     // Qt's standard buttons and dialogs speak German, as the program does.
     platform::ui::InstallGermanQtTranslations();
+    // Its dialogs keep the size they open with, without a resize handle.
+    platform::ui::KeepDialogsAtTheirOpeningSize();
     core::App& app = m->app;
     (void)core::LoadSecrets(app);  // a refused file is shown by it
     app.setup.CommandLine = commandLine;
