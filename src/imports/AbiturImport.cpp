@@ -324,8 +324,12 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
     load.layout = AbiturLineLayout();
     StagingLoadReport report;
     load.report = &report;
-    if (!LoadStagingTable(app, load).ok())
+    const auto loaded = LoadStagingTable(app, load);
+    if (!loaded.ok())
         return ready(AbiturImportResult::Failed);
+    // Nothing taken, which the load said: the school's results stay.
+    if (loaded.value() == StagingLoaded::NothingTaken)
+        return ready(AbiturImportResult::EndedEarly);
 
     AbiturImportResult result = AbiturImportResult::Imported;
     int built = 0;

@@ -57,7 +57,7 @@ core::reading::LineLayout AbiturLineLayout();
 enum class AbiturImportResult {
     Imported,
     Cancelled,   // the dialog was cancelled (UserCancelled set) or gave no name
-    EndedEarly,  // no "GKS" in the header, or mixed umlauts: nothing changed
+    EndedEarly,  // no "GKS" in the header, mixed umlauts, or no line to take: nothing changed
     Failed,      // the load or the build failed (shown)
 };
 

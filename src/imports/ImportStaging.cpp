@@ -373,11 +373,11 @@ void AddStagingColumnRules(core::reading::LineLayout& layout, const QList<platfo
 
 }  // namespace
 
-platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
+platform::Result<StagingLoaded> LoadStagingTable(core::App& app, const StagingLoad& load)
 {
     platform::db::Database* db = app.db.AdminDb.get();
     const QString shown = QDir::toNativeSeparators(load.shownPath);
-    auto fail = [&](const platform::Error& e) -> platform::Status {
+    auto fail = [&](const platform::Error& e) -> platform::Error {
         app.ui.inform(QStringLiteral("Die Datei '%1' konnte nicht importiert werden.\n%2").arg(shown, e.description),
                       QStringLiteral("Datenimport"), platform::ui::Icon::Critical);
         return e;
@@ -465,6 +465,25 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
         while (row.size() < read.columns.size())
             row.append(QString());
 
+    // The refused lines of this load join the log: the last record-file
+    // reading's lines stay there. A log that cannot be written is told in
+    // the closing notice.
+    const auto logRefused = [&] {
+        if (const platform::Status logged = core::reading::LogRefusedLines(*db, report.refused, false); !logged.ok())
+            report.logFailure = logged.error().description;
+        if (load.report)
+            *load.report = report;
+    };
+    // A file that brings no line to take (its head alone, every line
+    // refused) would leave an empty staging table behind: the rows staged
+    // before, which the user may still build on, stay as they are.
+    if (read.rows.isEmpty()) {
+        logRefused();
+        app.ui.inform(core::reading::NothingTakenNotice(load.shownPath, report.linesRead, report.refused, report.logFailure),
+                      QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
+        return StagingLoaded::NothingTaken;
+    }
+
     platform::Status filled = db->beginTransaction();
     if (filled.ok()) {
         filled = FillIntermediateAndStaging(*db, load, read, listed.value());
@@ -480,16 +499,10 @@ platform::Status LoadStagingTable(core::App& app, const StagingLoad& load)
         return fail(filled.error());
     }
 
-    // The refused lines of this load join the log: the last record-file
-    // reading's lines stay there. A log that cannot be written is told in
-    // the closing notice.
-    if (const platform::Status logged = core::reading::LogRefusedLines(*db, report.refused, false); !logged.ok())
-        report.logFailure = logged.error().description;
-    if (load.report)
-        *load.report = report;
+    logRefused();
     if (listed.value().isEmpty())
         app.ui.inform(kNoRelevantData, QStringLiteral("Hinweis"), platform::ui::Icon::Warning);
-    return {};
+    return StagingLoaded::Rows;
 }
 
 }  // namespace imports

@@ -141,16 +141,26 @@ struct StagingLoad {
     StagingLoadReport* report = nullptr;
 };
 
+// What a load did with the staging table.
+enum class StagingLoaded {
+    Rows,          // it holds the rows of the file's lines taken
+    NothingTaken,  // the file brought no line to take: the table is as it was, and that was said
+};
+
 // Loads the file: its bytes taken as code page 1252 (a UTF-8 file read as
 // UTF-8, or refused when it holds a character 1252 cannot hold; a binary or
 // empty file refused), every line checked against the layout, then the
 // intermediate table built anew from the file's header and the lines
 // taken, the staging table emptied and filled with the listed columns, all
 // in one transaction. A refused line is never stored; the refused lines go
-// to Protokoll. With no listed column the message kNoRelevantData is shown
+// to Protokoll. A file of which no line is taken (its head alone, every
+// line refused) empties nothing and fills nothing: the load ends with the
+// closing notice of a file of which nothing was read
+// (core::reading::NothingTakenNotice) and NothingTaken, on which the caller
+// builds nothing. With no listed column the message kNoRelevantData is shown
 // and the staging table is left empty. A failure (file unreadable or
 // refused as a whole, rows not written) is shown naming the file; the
 // staging table is then empty and the result is the error.
-platform::Status LoadStagingTable(core::App& app, const StagingLoad& load);
+platform::Result<StagingLoaded> LoadStagingTable(core::App& app, const StagingLoad& load);
 
 }  // namespace imports

@@ -247,10 +247,18 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
     load.checkLine = CheckPupilClass;
     StagingLoadReport report;
     load.report = &report;
-    if (!LoadStagingTable(app, load).ok()) {
+    const auto loaded = LoadStagingTable(app, load);
+    if (!loaded.ok()) {
         app.UserCancelled = true;
         Ready(app);
         return LoadOutcome::Failed;
+    }
+    // Nothing taken, which the load said: nothing is built on the pupils
+    // staged before.
+    if (loaded.value() == StagingLoaded::NothingTaken) {
+        app.UserCancelled = true;
+        Ready(app);
+        return LoadOutcome::NotLoaded;
     }
     (void)NumberStagingRows(app, QStringLiteral("SIM"));
     app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, StagedPupilsAndClasses(*app.db.AdminDb), report.refused,
@@ -373,16 +381,22 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
     load.layout = AddressLineLayout();
     StagingLoadReport report;
     load.report = &report;
-    if (!LoadStagingTable(app, load).ok()) {
+    const auto loaded = LoadStagingTable(app, load);
+    if (!loaded.ok()) {
         app.UserCancelled = true;
         Ready(app);
         return LoadOutcome::Failed;
     }
+    // Nothing taken, which the load said: the school's addresses stay, and
+    // the addresses staged before are not taken over in their place.
+    if (loaded.value() == StagingLoaded::NothingTaken) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
     if (platform::Status s = BuildAddressRecordsFromImport(app); !s.ok()) {
         app.ui.inform(QStringLiteral("Die Adressen konnten nicht übernommen werden.\n%1").arg(s.error().description),
                       QStringLiteral("Datenimport"), platform::ui::Icon::Critical);
-    } else if (report.linesRead > 0) {
-        // A file of no address lines changes nothing and ends without a word.
+    } else {
         const int taken = report.linesRead - core::reading::RefusedLineCount(report.refused);
         app.ui.inform(core::reading::ClosingNotice(path, report.linesRead,
                                                    taken == 1 ? QStringLiteral("1 Adresse der Schule übernommen.")

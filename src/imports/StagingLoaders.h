@@ -18,7 +18,7 @@ namespace imports {
 enum class LoadOutcome {
     Loaded,      // the staging table holds the file's rows
     Cancelled,   // the user cancelled the file dialog
-    NotLoaded,   // no file, a header of another kind, or mixed umlauts: nothing changed
+    NotLoaded,   // no file, a header of another kind, mixed umlauts, or no line to take: nothing changed
     Failed,      // the file could not be loaded (shown); the staging table is empty
     Declined,    // the user ended the import at a question (told that nothing changed)
 };
@@ -44,7 +44,9 @@ core::reading::LineLayout AddressLineLayout();
 // rememberFolder: the file's folder becomes the dialog's next start. A
 // line that its layout or the reader refuses is not stored; the load ends
 // with one notice of the lines read, taken and refused (each refused line
-// by number, field and reason) and of the pupils and classes staged.
+// by number, field and reason) and of the pupils and classes staged. A file
+// of which no line is taken keeps the pupils staged before and says so
+// (NotLoaded, UserCancelled set).
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder);
 // Removes the work folders of pupil imports that were killed midway (a
 // running import's folder stays).
@@ -71,7 +73,8 @@ platform::Status LogPupilImport(core::App& app);
 // The address file into ADRESSEN (each line checked by AddressLineLayout,
 // a refused one not stored), then the school's Satz02 and Satz88 from it
 // and the open address window read again; the closing notice counts the
-// lines read, taken and refused.
+// lines read, taken and refused. A file of which no line is taken changes
+// nothing and says so (NotLoaded).
 LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder);
 
 // The address import as a command: ImportSource 22; the backup before an

@@ -915,9 +915,9 @@ bool PrepareUvdTextFile(core::App& app, const QString& path,
 }
 
 // The text file loaded into the staging table UVD, a second time once its
-// decimal hours are quoted. False when it could not be, which has been
-// shown.
-bool LoadUvdTextFile(core::App& app, const QString& path, StagingLoadReport& report)
+// decimal hours are quoted. Nothing when it could not be, which has been
+// shown; NothingTaken, also said, when the file brought no line to take.
+std::optional<StagingLoaded> LoadUvdTextFile(core::App& app, const QString& path, StagingLoadReport& report)
 {
     StagingLoad load;
     load.folder = core::DirectoryOfPath(path);
@@ -928,15 +928,23 @@ bool LoadUvdTextFile(core::App& app, const QString& path, StagingLoadReport& rep
     load.columnKind = kUvdColumns;
     load.columnSource = path;
     load.report = &report;
-    if (!LoadStagingTable(app, load).ok())
-        return false;
+    const auto first = LoadStagingTable(app, load);
+    if (!first.ok())
+        return std::nullopt;
+    if (first.value() == StagingLoaded::NothingTaken)
+        return StagingLoaded::NothingTaken;
     const auto quoted = QuoteDecimalHours(path);
     if (!quoted.ok()) {
         app.ui.show({QStringLiteral("Die Datei '%1' konnte nicht umgeschrieben werden.\n%2").arg(path, quoted.error().description),
                      QStringLiteral("Datenimport"), Icon::Critical});
-        return false;
+        return std::nullopt;
     }
-    return quoted.value() || LoadStagingTable(app, load).ok();
+    if (quoted.value())
+        return StagingLoaded::Rows;
+    const auto second = LoadStagingTable(app, load);
+    if (!second.ok())
+        return std::nullopt;
+    return second.value();
 }
 
 // The broken units of the loaded text file leave the staging table, their
@@ -978,7 +986,14 @@ UvdReadingEnd ReadUvdTextFile(core::App& app, const QString& path, const OpenedU
         return EndedBeforeReading(TeachingImportResult::EndedEarly);
     }
     StagingLoadReport report;
-    bool loaded = LoadUvdTextFile(app, path, report);
+    const std::optional<StagingLoaded> staged = LoadUvdTextFile(app, path, report);
+    // Nothing taken, which the load said: the lines staged from an earlier
+    // file are not built into the school's teaching lines.
+    if (staged == StagingLoaded::NothingTaken) {
+        Ready(app);
+        return EndedBeforeReading(TeachingImportResult::EndedEarly);
+    }
+    bool loaded = staged.has_value();
     (void)NumberStagingRows(app, QStringLiteral("UVD"));
     UvdReadingEnd end;
     if (loaded) {
@@ -1128,6 +1143,25 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
     platform::db::Database* db = app.db.AdminDb.get();
     if (!db)
         return fail(platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")});
+    // The refused lines of this reading join the log: the last record-file
+    // reading's lines stay there. A log that cannot be written is told in
+    // the notice, which names every line.
+    const auto logRefused = [&] {
+        if (const Status logged = core::reading::LogRefusedLines(*db, file.report.refused, false); !logged.ok())
+            file.report.logFailure = logged.error().description;
+    };
+    // Without a line taken the lines staged before stay, and there is
+    // nothing to build: the school's teaching lines stay as they are, and
+    // no question about them is asked.
+    if (file.rows.isEmpty()) {
+        logRefused();
+        app.ui.show({core::reading::NothingTakenNotice(path, file.report.linesRead, file.report.refused,
+                                                       file.report.logFailure),
+                     QStringLiteral("EXTERN.DAT einlesen"), Icon::Warning});
+        app.UserCancelled = true;
+        Ready(app);
+        return TeachingImportResult::EndedEarly;
+    }
     // The lines, their copy in UVD and its numbers together, or nothing.
     platform::db::Transaction transaction(*db);
     Status s = transaction.started();
@@ -1135,7 +1169,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         const auto emptied = db->execute(QStringLiteral("DELETE * FROM EXTERN_DAT;"));
         s = emptied.ok() ? Status() : Status(emptied.error());
     }
-    if (s.ok() && !file.rows.isEmpty()) {
+    if (s.ok()) {
         const QStringList& columns = ExternDatColumns();
         QList<QVariantList> values;
         values.reserve(file.rows.size());
@@ -1158,11 +1192,7 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
         s = transaction.commit();
     if (!s.ok())
         return fail(s.error());
-    // The refused lines of this reading join the log: the last record-file
-    // reading's lines stay there. A log that cannot be written is told in
-    // the notice, which names every line.
-    if (const Status logged = core::reading::LogRefusedLines(*db, file.report.refused, false); !logged.ok())
-        file.report.logFailure = logged.error().description;
+    logRefused();
     const int taken = static_cast<int>(file.rows.size());
     app.ui.show({core::reading::ClosingNotice(path, file.report.linesRead,
                                               taken == 1 ? QStringLiteral("1 Zeile steht zur Übernahme in die "
@@ -1174,12 +1204,6 @@ TeachingImportResult ImportExternDat(core::App& app, int layout)
                  QStringLiteral("EXTERN.DAT einlesen"),
                  file.report.refused.isEmpty() ? Icon::Information : Icon::Warning});
     Ready(app);
-    // Without a line taken there is nothing to build: the school's teaching
-    // lines stay as they are, and no question about them is asked.
-    if (taken == 0) {
-        app.UserCancelled = true;
-        return TeachingImportResult::EndedEarly;
-    }
     return TeachingImportResult::Imported;
 }
 

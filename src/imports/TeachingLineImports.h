@@ -43,7 +43,7 @@ struct TeachingLineImportServices {
 enum class TeachingImportResult {
     Imported,   // read (and, from a text file, built)
     Cancelled,  // the file dialog was cancelled or gave no name
-    EndedEarly, // a foreign school number, another file kind, mixed umlauts: nothing changed
+    EndedEarly, // a foreign school number, another file kind, mixed umlauts, no line to take: nothing changed
     Failed,     // the load failed (shown); nothing was built
     // The user ended the import at the question whether the school's lines
     // go (Escape): told that nothing changed; nothing may run after it.
@@ -150,7 +150,9 @@ platform::Result<bool> QuoteDecimalHours(const QString& path);
 // Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"); a text
 // file is loaded into UVD (a second time after QuoteDecimalHours rewrote
 // it), numbered, and only after a good load built into Satz71 by the
-// builder of the school kind, with the teachers' hours recomputed. After
+// builder of the school kind, with the teachers' hours recomputed; a text
+// file of which no line is taken leaves UVD as it was and ends as
+// EndedEarly, after the load's notice, building nothing. After
 // both routes and after a cancelled dialog, the school's teaching units in
 // the placeholder subject "XX" go (RemovePlaceholderSubjectUnits). Escape
 // at the question whether the school's lines go (either route) ends the
@@ -204,8 +206,9 @@ platform::Status RemovePlaceholderSubjectUnits(core::App& app);
 // (numbered) in one transaction; the closing notice (title "EXTERN.DAT
 // einlesen") counts the lines read, taken and refused and names each
 // refused one. A cancel sets UserCancelled; so does a refused file or a
-// failed write, and a file of which no line was taken ends early: the
-// caller builds nothing.
+// failed write, and a file of which no line is taken ends early without
+// emptying EXTERN_DAT or UVD, with the notice of a file of which nothing was
+// read: the caller builds nothing.
 TeachingImportResult ImportExternDat(core::App& app, int layout);
 
 // Replaces the rows of UVD by those of EXTERN_DAT.

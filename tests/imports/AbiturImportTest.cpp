@@ -204,11 +204,16 @@ TEST_F(AbiturImportTest, LinesNotReadWholeAreNamedAndNotTaken)
               + refusals.join(u"\r\n"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
 
+    // A file of nothing but refused lines leaves the candidates and the
+    // lines staged before as they are.
     const QStringList before = candidates();
+    const QStringList staged = RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT IDNR FROM ABI ORDER BY IDNR"), {});
+    ASSERT_EQ(staged.size(), 2);
     t.ui.queueFile(t.writeFile(QStringLiteral("export/Abi.txt"), header + "102;M;xx;M;E;2.35;1\r\n"));
-    EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
+    EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::EndedEarly);
     EXPECT_EQ(candidates(), before);
-    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Es wurde kein Prüfungsergebnis eingelesen."));
+    EXPECT_EQ(RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT IDNR FROM ABI ORDER BY IDNR"), {}), staged);
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"1 abgelehnt.\r\nEs wurde nichts eingelesen."));
     EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Zeile 2, Feld Geburtsdatum: „xx“"));
 }
 
@@ -235,9 +240,9 @@ TEST_F(AbiturImportTest, WrongHeaderAndEmptyFileChangeNothing)
                         "der Zeichensatz Windows-1252 (ANSI) der Importdateien nicht kennt. Bitte speichern Sie die "
                         "Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.")
              .arg(path)},
-        {"header only", "\"IDNR\";\"GKS\"\r\n", imports::AbiturImportResult::Imported,
-         QStringLiteral("Aus der Datei '%1' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\nEs wurde kein "
-                        "Prüfungsergebnis eingelesen.")
+        {"header only", "\"IDNR\";\"GKS\"\r\n", imports::AbiturImportResult::EndedEarly,
+         QStringLiteral("Aus der Datei '%1' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\nEs wurde nichts "
+                        "eingelesen.")
              .arg(path)},
     };
     for (const auto& c : cases) {

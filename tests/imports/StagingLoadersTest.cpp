@@ -191,6 +191,58 @@ TEST_F(PupilImportTest, CancelWrongHeaderAndFailedLoadBuildNothing)
     EXPECT_EQ(logRows(t, QStringLiteral("100002")), logBefore);
 }
 
+// A pupil file of which no line would be taken, its header alone or every
+// line refused, empties nothing: the pupils staged before stay, nothing is
+// built on them (UserCancelled), and the notice says why. One line taken
+// among refused ones replaces them.
+TEST_F(PupilImportTest, AFileOfWhichNothingIsTakenKeepsTheStagedPupils)
+{
+    t.logIn(QStringLiteral("100002"));
+    imports::ImportContextOf(t.app).ImportSource = 0;
+    const QByteArray head = "LfdNr;Status;Klasse;AktJahrgang;GebDat\r\n";
+    const QString refusedTwo = QStringLiteral("\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+                                              "Zeile 2, Feld Status: „X“ ist keine Zahl.\r\n"
+                                              "Zeile 3: zu wenige Felder (3 statt 5).");
+    const struct {
+        const char* name;
+        QByteArray lines;
+        imports::LoadOutcome outcome;
+        QVariantList staged;  // LfdNr of the staged pupils after
+        QString notice;       // "%1" the file
+    } cases[] = {
+        {"the header alone", "", imports::LoadOutcome::NotLoaded, V({"1", "2", "3"}),
+         QStringLiteral("Aus der Datei '%1' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\n"
+                        "Es wurde nichts eingelesen.")},
+        {"every line refused", "1;X;5a;05;12.03.2012\r\n2;2;5a\r\n", imports::LoadOutcome::NotLoaded, V({"1", "2", "3"}),
+         QStringLiteral("Aus der Datei '%1' wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt.\r\n"
+                        "Es wurde nichts eingelesen.")
+             + refusedTwo},
+        {"one line taken among refused ones", "1;X;5a;05;12.03.2012\r\n2;2;5a\r\n7;2;6c;06;01.02.2011\r\n",
+         imports::LoadOutcome::Loaded, V({"7"}),
+         QStringLiteral("Aus der Datei '%1' wurden 3 Zeilen gelesen: 1 übernommen, 2 abgelehnt.\r\n"
+                        "Davon 1 Schüler des laufenden Schuljahres in 1 Klasse.")
+             + refusedTwo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.queueFile(file);
+        ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+        ASSERT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT LfdNr FROM SIM ORDER BY SatzNr")),
+                  V({"1", "2", "3"}));
+        t.ui.messages.clear();
+
+        const QString path = t.writeFile(QStringLiteral("export/wenig.txt"), head + c.lines);
+        t.ui.queueFile(path);
+        EXPECT_EQ(imports::ImportPupilFile(t.app, false), c.outcome);
+
+        EXPECT_EQ(t.app.UserCancelled, c.outcome != imports::LoadOutcome::Loaded);
+        EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT LfdNr FROM SIM ORDER BY SatzNr")), c.staged);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.lastMessage().text, c.notice.arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
+    }
+}
+
 // The text reader follows the file's section of the schema file: a section
 // that cannot be written could leave another file's settings in force, so
 // the load ends after the one message of the failed write and the staged
@@ -498,11 +550,19 @@ TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100002")), 1);  // other schools untouched
     EXPECT_EQ(QDir(t.path(QStringLiteral("export"))).entryList(QDir::Files), L({"Adressen.TXT"}));
 
-    // A header-only file changes nothing.
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/Leer.txt"), sample("Adressen.TXT").split('\r').first()));
-    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    // A header-only file changes nothing, the addresses staged before
+    // included, and says so.
+    const QVariantList staged = columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT Adressmerkmal FROM ADRESSEN"));
+    ASSERT_EQ(staged.size(), 3);
+    const QString headerOnly = t.writeFile(QStringLiteral("export/Leer.txt"), sample("Adressen.TXT").split('\r').first());
+    t.ui.queueFile(headerOnly);
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::NotLoaded);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100001")), 3);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz88"), QStringLiteral("100001")), 3);
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT Adressmerkmal FROM ADRESSEN")), staged);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Aus der Datei '" + QDir::toNativeSeparators(headerOnly)
+                  + u"' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\nEs wurde nichts eingelesen.");
 
     // A file without the quoted header name is not an address file.
     t.ui.queueFile(t.writeFile(QStringLiteral("export/x.txt"), "PLZ;Ort\r\n1;2\r\n"));
@@ -578,9 +638,12 @@ TEST(AddressImportTest, BrokenLinesAreNamedAndTheSitesStayWhole)
         QString message;  // "" none; %1 the file
     } whole[] = {
         {"only broken lines", header + "\"C\";\"4o21x\";\"Kleve\";\"Weg\";\"2\";\"0\"\r\n",
-         QStringLiteral("Aus der Datei '%1' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\n0 Adressen der Schule "
-                        "übernommen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Feld PLZ: „4o21x“ ist keine "
+         QStringLiteral("Aus der Datei '%1' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\nEs wurde nichts "
+                        "eingelesen.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\nZeile 2, Feld PLZ: „4o21x“ ist keine "
                         "Zahl.")},
+        {"the header alone", header,
+         QStringLiteral("Aus der Datei '%1' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\nEs wurde nichts "
+                        "eingelesen.")},
         {"empty", QByteArray(), {}},
         {"binary", header + QByteArray("\"A\";\"1\x01\0\"\r\n", 10),
          QStringLiteral("Die Datei '%1' ist keine Textdatei: sie enthält Steuerzeichen, die in keiner Importdatei "

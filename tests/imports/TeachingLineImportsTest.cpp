@@ -754,7 +754,8 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
         {"text file beside the school's lines", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::No, 0},
         {"text file in place of them", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::Yes, 0},
         {"record file beside them", SampleImportFile(QStringLiteral("UVD_V710.txt")), Answer::No, 2},
-        // The building ends with "Keine UVD-Daten zum Einlesen vorhanden."
+        // Nothing to take: the lines staged from the file before stay, and
+        // nothing is built on them.
         {"text file without lines", headerOnly, Answer::No, -1},
     };
     for (const auto& c : cases) {
@@ -767,12 +768,22 @@ TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
             t.ui.queueAnswer(c.keep);
         const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes);
         t.ui.queueFile(file);
-        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        const QStringList stagedBefore =
+            texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse & ' ' & Fach & ' ' & Lehrer FROM UVD ORDER BY SatzNr"));
+        const imports::TeachingImportResult result = imports::ImportUVDFile(t.app, services);
         ASSERT_FALSE(t.ui.messages.isEmpty());
         if (c.added < 0) {
-            EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Keine UVD-Daten zum Einlesen vorhanden."));
+            EXPECT_EQ(result, imports::TeachingImportResult::EndedEarly);
+            EXPECT_EQ(t.ui.lastMessage().text, u"Aus der Datei '" + file
+                                                   + u"' wurden 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.\r\n"
+                                                     u"Es wurde nichts eingelesen.");
+            ASSERT_FALSE(stagedBefore.isEmpty()) << "the file before staged no line";
+            EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse & ' ' & Fach & ' ' & Lehrer FROM UVD ORDER BY SatzNr")),
+                      stagedBefore);
+            EXPECT_EQ(t.surveyCount(QStringLiteral("Satz71"), kSchool), 1);
             continue;
         }
+        EXPECT_EQ(result, imports::TeachingImportResult::Imported);
         EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
         if (c.added == 0) {
             EXPECT_EQ(t.ui.lastMessage().text, textNotice(file));

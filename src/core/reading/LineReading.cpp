@@ -273,6 +273,12 @@ QString ClosingNoticeOfTaken(const QString& shownFile, int linesTaken, const QSt
     return ClosingNotice(shownFile, linesTaken + RefusedLineCount(refused), taken, refused);
 }
 
+QString NothingTakenNotice(const QString& shownFile, int linesRead, const QList<RefusedLine>& refused,
+                           const QString& logFailure)
+{
+    return ClosingNotice(shownFile, linesRead, QStringLiteral("Es wurde nichts eingelesen."), refused, logFailure);
+}
+
 platform::Status EmptyProtokoll(platform::db::Database& admin)
 {
     const auto any = admin.firstColumn(QStringLiteral("SELECT TOP 1 satz FROM Protokoll;"));

@@ -129,6 +129,13 @@ QString ClosingNotice(const QString& shownFile, int linesRead, const QString& ta
 QString ClosingNoticeOfTaken(const QString& shownFile, int linesTaken, const QString& taken,
                              const QList<RefusedLine>& refused);
 
+// The closing notice of an import of which nothing is taken (a file of its
+// head alone, or of refused lines only): the counts, "Es wurde nichts
+// eingelesen." and the refused lines, so that the user learns why the
+// school's data are as they were.
+QString NothingTakenNotice(const QString& shownFile, int linesRead, const QList<RefusedLine>& refused,
+                           const QString& logFailure = {});
+
 // One row of the table Protokoll of the administration database: the line
 // and why it was not taken.
 struct ProtokollRow {
