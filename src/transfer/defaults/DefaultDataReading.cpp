@@ -25,6 +25,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace transfer::defaults {
 
@@ -127,10 +130,259 @@ QString DamagedDefaultDataText(const QString& path, const QList<core::reading::R
            + core::reading::RefusedLinesText(refused);
 }
 
-int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart)
+namespace {
+
+// The record types the readers of default data take: each of their lines is
+// checked before anything is read.
+const QStringList kDefaultDataTypes{QStringLiteral("02"), QStringLiteral("51"), QStringLiteral("61"),
+                                    QStringLiteral("62"), QStringLiteral("63"), QStringLiteral("64"),
+                                    QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67")};
+
+// The file opened and its bytes checked, once: an empty file, a binary or
+// UTF-16 one (a file the decryption could not make text of) and one holding
+// a character of code 0 are refused as such, as a file that cannot be read
+// is (told); a UTF-8 file is read as UTF-8, never as code page 1252. The
+// file stays. The readers read these lines, not the file again.
+std::optional<reader::RecordFileText> OpenDefaultDataFile(core::App& app, const QString& path, const QString& shown)
+{
+    auto opened = reader::OpenRecordFile(path, shown);
+    if (!opened.ok()) {
+        app.ui.show(Message{opened.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
+        return std::nullopt;
+    }
+    return std::move(opened).value();
+}
+
+// The number of another school a line carries, if any: six digits in the
+// place of the school number that are not the school's. A line too short or
+// too broken to carry a number is no other school's: the check of its layout
+// names it.
+std::optional<QString> OtherSchoolNumber(const reader::RecordFileText& text, const QString& school)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    for (const QString& line : text.lines()) {
+        const QString number = line.mid(2, 6);
+        if (number != school && sixDigits.match(number).hasMatch())
+            return number;
+    }
+    return std::nullopt;
+}
+
+// The whole file refused when it is another school's: told, and the file
+// deleted, so that it is never offered to this school again. True when it
+// was refused.
+bool RefuseFileOfAnotherSchool(core::App& app, const reader::RecordFileText& text, const QString& path,
+                               const QString& shown)
+{
+    const std::optional<QString> number = OtherSchoolNumber(text, app.school.CurrentSchoolNumber);
+    if (!number)
+        return false;
+    app.ui.show(Message{u"In der Datei " + shown + u" wurde die Schulnummer " + *number
+                            + u" gefunden. Bitte wenden Sie sich an das Orvando und teilen Sie uns diese "
+                              u"Schulnummer mit. Das Einlesen der Vorgabedaten wird abgebrochen.",
+                        QStringLiteral("Dateifehler"), Icon::Warning});
+    QFile::remove(path);
+    return true;
+}
+
+// Every line of the kinds against its layout before anything is read: the
+// office's file is applied whole or not at all. A damaged file is kept to be
+// read again once replaced, its lines logged and named. True when it was
+// refused.
+bool RefuseBrokenLines(core::App& app, const reader::RecordFileText& text, const QString& shown)
+{
+    const QList<core::reading::RefusedLine> refused =
+        reader::CheckRecordFile(text, app.school.CurrentSchoolNumber, reader::LayoutCheck::Current, kDefaultDataTypes)
+            .refused;
+    if (refused.isEmpty())
+        return false;
+    core::ShowFailureOf(app, QStringLiteral("Die fehlerhaften Zeilen der Vorgabedaten konnten nicht protokolliert werden."),
+                        core::reading::LogRefusedLines(*app.db.AdminDb, refused, true));
+    app.ui.show(Message{DamagedDefaultDataText(shown, refused), QStringLiteral("Vorgabedaten"), Icon::Warning});
+    return true;
+}
+
+// What the file holds of the chosen kinds (the file is applied whole or not
+// at all, so a line it holds is a line it brings).
+struct KindsFound {
+    bool leavers = false;
+    bool teachers = false;
+    bool addresses = false;
+};
+
+KindsFound KindsTheFileBrings(const reader::RecordFileText& text, const DefaultDataKinds& kinds, bool primary)
+{
+    KindsFound found;
+    found.leavers = !primary && kinds.leavers && reader::BringsLinesOf(text, {QStringLiteral("51")});
+    found.teachers = kinds.teachers && reader::BringsLinesOf(text, {QStringLiteral("61")});
+    found.addresses = kinds.addresses && reader::BringsLinesOf(text, {QStringLiteral("02")});
+    return found;
+}
+
+// The chosen kinds the file does not bring, told. False when it brings none
+// of all three kinds: then nothing is read.
+bool TellKindsNotFound(core::App& app, const DefaultDataKinds& kinds, const KindsFound& found, bool primary,
+                       const QString& shown)
+{
+    if (kinds.addresses && kinds.teachers && kinds.leavers && !found.leavers && !found.teachers && !found.addresses) {
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",
+                            QStringLiteral("Hinweis"), Icon::Warning});
+        return false;
+    }
+    if (kinds.teachers && !found.teachers)
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine LID123-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
+                            Icon::Warning});
+    if (!primary && kinds.leavers && !found.leavers)
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine SCD012-Vorgabedaten gefunden.\r\n\r\n"
+                                u"Prüfen Sie bitte, ob Sie die richtigen Vorgabedaten einlesen?",
+                            QStringLiteral("Hinweis"), Icon::Warning});
+    if (kinds.addresses && !found.addresses)
+        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine Adressen-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
+                            Icon::Warning});
+    return true;
+}
+
+// What the unit of a reading gives: what it held to tell once it has
+// ended, and whether addresses were read.
+struct StoredDefaultData {
+    std::vector<Message> held;
+    bool addressesRead = false;
+};
+
+platform::Status Failed(const QString& action, const platform::Error& error)
+{
+    return platform::Error{error.number, action + u": " + error.description};
+}
+
+// The teachers of the file into the school, in the unit: their hours
+// derived, the reductions of other reasons (Satz67) moved to the other
+// activities (Satz65), and their hours in minutes for a school on the minute
+// model: never teachers in hours beside their pristine copies in minutes.
+platform::Status StoreTeachers(DefaultDataCommand& command, const reader::RecordFileText& text, const QString& fileBase,
+                               Bookkeeping& book, StoredDefaultData& stored)
+{
+    core::App& app = command.app;
+    if (ReadTeacherDefaults(app, text, command.services) == kTeacherReadersFailed)
+        return platform::Error{0, QStringLiteral("Die Lehrer-Vorgabedaten konnten nicht eingelesen werden.")};
+    book.lid = true;
+    book.lidFile = fileBase;
+    book.readAt = app.now();
+    // Derived hours that cannot be computed leave the teachers read.
+    if (command.services && command.services->UpdateTeacherWeeklyHours)
+        if (const platform::Status s = command.services->UpdateTeacherWeeklyHours(app); !s.ok())
+            stored.held.push_back(core::FailureMessage(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), s.error()));
+    if (const platform::Status s = core::MoveSatz67RowsToSatz65(app); !s.ok())
+        return Failed(QStringLiteral("Die Ermäßigungen aus anderen Gründen (Satz67) konnten nicht zu den "
+                                     "sonstigen Tätigkeiten (Satz65) verschoben werden"),
+                      s.error());
+    if (app.school.MinutesPerUnit == 1)
+        if (const platform::Status s = surveys::lid::ConvertImportedTeacherHoursToMinutes(app); !s.ok())
+            return Failed(QStringLiteral("Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten "
+                                         "umgerechnet werden"),
+                          s.error());
+    return {};
+}
+
+// The addresses of the file into the school, in the unit. Addresses of
+// another year are refused by the reader with its message; they were not
+// read, so their bookkeeping must not say so.
+platform::Status StoreAddresses(core::App& app, const reader::RecordFileText& text, const QString& marker, Bookkeeping& book,
+                                StoredDefaultData& stored)
+{
+    const int read = ReadAddressDefaults(app, text);
+    if (read == kAddressReaderFailed)
+        return platform::Error{0, QStringLiteral("Die Adressen-Vorgabedaten konnten nicht eingelesen werden.")};
+    if (read != kAddressesRead)
+        return {};
+    const auto rows =
+        app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {app.school.CurrentSchoolNumber});
+    if (!rows.ok())
+        return rows.error();
+    if (rows.value() > 0) {
+        book.addresses = true;
+        book.addressFile = marker;
+        book.readAt = app.now();
+        stored.addressesRead = true;
+    }
+    return {};
+}
+
+// The chosen kinds and their bookkeeping, stored as one unit of both files:
+// all of them or, after a failure or a kill, nothing, the file kept to be
+// read again. No box waits while the unit is open: what it has to tell is
+// held until it has ended. The readers of a kind replace the school's rows:
+// they run only for a file that brings lines of that kind (its lines were
+// all checked before), so that a file without teachers, say, leaves the
+// school's teachers and their hours as they are.
+platform::Status StoreDefaultDataUnit(DefaultDataCommand& command, const reader::RecordFileText& text,
+                                      const QString& fileBase, const KindsFound& found, bool primary,
+                                      StoredDefaultData& stored)
 {
     core::App& app = command.app;
     const DefaultDataKinds& kinds = command.kinds;
+    Bookkeeping book = LoadBookkeeping(app);
+    const QString marker = DefaultDataMarker(app, core::TestBuild);
+    return core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
+        // The teachers' identities the teacher form offers.
+        if (!app.school.SchoolIsClosing)
+            if (const platform::Status s = FillTeacherIdentityDefaults(app, text); !s.ok())
+                return Failed(QStringLiteral("Fehler beim Übernehmen der Lehrer-Vorgabedaten"), s.error());
+        if (!primary && kinds.leavers) {
+            const auto read = ReadLeaverDefaults(app, text);
+            if (!read.ok())
+                return Failed(QStringLiteral("Einlesen der Vorjahresschüler"), read.error());
+            if (read.value() != kNoLeaverLines) {
+                book.scd = true;
+                book.scdFile = marker;
+                book.readAt = app.now();
+            }
+        }
+        if (!app.school.IsWaldorfSchool && kinds.teachers && found.teachers)
+            if (const platform::Status s = StoreTeachers(command, text, fileBase, book, stored); !s.ok())
+                return s;
+        if (kinds.addresses && found.addresses)
+            if (const platform::Status s = StoreAddresses(app, text, marker, book, stored); !s.ok())
+                return s;
+        if ((kinds.teachers && book.lid.toBool()) || (kinds.leavers && book.scd.toBool()) || (kinds.addresses && book.addresses.toBool()))
+            book.schoolYear = QString(app.SchoolYearText.left(4) + app.SchoolYearText.right(4));
+        // Without its bookkeeping the reading counts as not done.
+        if (const platform::Status s = SaveBookkeeping(app, book); !s.ok())
+            return Failed(QStringLiteral("Fehler beim Speichern der gelesenen Vorgabedaten"), s.error());
+        return {};
+    });
+}
+
+// The end of a reading: what the unit held, told, and the overview shown
+// again where it was open; a unit that failed stored nothing, which is
+// said, and the file stays to be read again; a stored one deletes the file
+// and, after addresses, tells what is to be done with them. 1 when the kinds
+// were stored.
+int CloseDefaultDataReading(DefaultDataCommand& command, const platform::Status& unit, const StoredDefaultData& stored,
+                            const QString& path, bool overviewWasOpen)
+{
+    core::App& app = command.app;
+    for (const Message& m : stored.held)
+        app.ui.show(m);
+    if (overviewWasOpen)
+        command.windows.ShowForm(kOverview);
+    core::SetStatusText(app.ui, QString());
+    if (!unit.ok()) {
+        app.ui.show(Message{u"Die Vorgabedaten wurden nicht eingelesen:\r\n" + unit.error().description
+                                + u"\r\nEs wurden keine Daten geändert.",
+                            QStringLiteral("Vorgabedaten"), Icon::Critical});
+        return 0;
+    }
+    QFile::remove(path);
+    if (stored.addressesRead)
+        app.ui.show(Message{AddressNotice(), QStringLiteral("Hinweis!"), Icon::Information});
+    return 1;
+}
+
+}  // namespace
+
+int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart)
+{
+    core::App& app = command.app;
     // The path keeps its case: another case would name another file here.
     const QString path = InFolder(app.paths.DefaultDataDir, fileBase + u'.' + yearPart + u'0');
     if (!QFile::exists(path)) {
@@ -143,168 +395,23 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     // What is told of the file names the file the user chose: the plain
     // file is the program's working copy of it.
     const QString shown = command.chosenFile.isEmpty() ? path : command.chosenFile;
-    // An empty file, a binary or UTF-16 one (a file the decryption could not
-    // make text of) and one holding a character of code 0 are refused as
-    // such, as a file that cannot be read is; a UTF-8 file is read as
-    // UTF-8, never as code page 1252. The file stays.
-    const auto opened = reader::OpenRecordFile(path, shown);
-    if (!opened.ok()) {
-        app.ui.show(Message{opened.error().description, QStringLiteral("Vorgabedaten"), Icon::Warning});
+    const std::optional<reader::RecordFileText> text = OpenDefaultDataFile(app, path, shown);
+    if (!text)
         return 0;
-    }
-    // The readers read these lines, the ones checked here, not the file
-    // again.
-    const reader::RecordFileText& text = opened.value();
-    const QString school = app.school.CurrentSchoolNumber;
+    if (RefuseFileOfAnotherSchool(app, *text, path, shown) || RefuseBrokenLines(app, *text, shown))
+        return 0;
     const bool primary = app.school.SchoolForm.trimmed() == u"G";
-
-    // What the file holds of the chosen kinds (the file is applied whole or
-    // not at all, so a line it holds is a line it brings), and whose it is.
-    const bool leaversFound = !primary && kinds.leavers && reader::BringsLinesOf(text, {QStringLiteral("51")});
-    const bool teachersFound = kinds.teachers && reader::BringsLinesOf(text, {QStringLiteral("61")});
-    const bool addressesFound = kinds.addresses && reader::BringsLinesOf(text, {QStringLiteral("02")});
-    for (const QString& line : text.lines()) {
-        const QString number = line.mid(2, 6);
-        if (number != school) {
-            app.ui.show(Message{u"In der Datei " + shown + u" wurde die Schulnummer " + number
-                                    + u" gefunden. Bitte wenden Sie sich an das Orvando und teilen Sie uns diese "
-                                      u"Schulnummer mit. Das Einlesen der Vorgabedaten wird abgebrochen.",
-                                QStringLiteral("Dateifehler"), Icon::Warning});
-            QFile::remove(path);
-            return 0;
-        }
-    }
-    // Every line of the kinds against its layout before anything is read:
-    // the office's file is applied whole or not at all. A damaged file is
-    // kept to be read again once replaced, its lines logged and named.
-    const QList<core::reading::RefusedLine> refused =
-        reader::CheckRecordFile(text, school, reader::LayoutCheck::Current,
-                                {QStringLiteral("02"), QStringLiteral("51"), QStringLiteral("61"), QStringLiteral("62"),
-                                 QStringLiteral("63"), QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"),
-                                 QStringLiteral("67")})
-            .refused;
-    if (!refused.isEmpty()) {
-        core::ShowFailureOf(app, QStringLiteral("Die fehlerhaften Zeilen der Vorgabedaten konnten nicht protokolliert werden."),
-                            core::reading::LogRefusedLines(*app.db.AdminDb, refused, true));
-        app.ui.show(Message{DamagedDefaultDataText(shown, refused), QStringLiteral("Vorgabedaten"), Icon::Warning});
+    const KindsFound found = KindsTheFileBrings(*text, command.kinds, primary);
+    if (!TellKindsNotFound(app, command.kinds, found, primary, shown))
         return 0;
-    }
-    if (kinds.addresses && kinds.teachers && kinds.leavers && !leaversFound && !teachersFound && !addressesFound) {
-        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",
-                            QStringLiteral("Hinweis"), Icon::Warning});
-        return 0;
-    }
-    if (kinds.teachers && !teachersFound)
-        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine LID123-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
-                            Icon::Warning});
-    if (!primary && kinds.leavers && !leaversFound)
-        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine SCD012-Vorgabedaten gefunden.\r\n\r\n"
-                                u"Prüfen Sie bitte, ob Sie die richtigen Vorgabedaten einlesen?",
-                            QStringLiteral("Hinweis"), Icon::Warning});
-    if (kinds.addresses && !addressesFound)
-        app.ui.show(Message{u"In der Datei '" + shown + u"' wurden keine Adressen-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
-                            Icon::Warning});
 
     core::SetStatusText(app.ui, QStringLiteral("Vorgabedaten lesen..."));
     const bool overviewWasOpen = command.windows.IsFormLoaded(kOverview);
     if (overviewWasOpen)
         command.windows.UnloadForm(kOverview);
-
-    Bookkeeping book = LoadBookkeeping(app);
-    const QString marker = DefaultDataMarker(app, core::TestBuild);
-    // The chosen kinds and their bookkeeping are stored as one unit of both
-    // files: all of them or, after a failure or a kill, nothing, the file
-    // kept to be read again. No box waits while the unit is open: what it
-    // has to tell is held until it has ended.
-    std::vector<Message> held;
-    bool addressesRead = false;
-    const auto failed = [](const QString& action, const platform::Error& error) {
-        return platform::Status(platform::Error{error.number, action + u": " + error.description});
-    };
-    const platform::Status stored = core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
-        // The teachers' identities the teacher form offers.
-        if (!app.school.SchoolIsClosing)
-            if (const platform::Status s = FillTeacherIdentityDefaults(app, text); !s.ok())
-                return failed(QStringLiteral("Fehler beim Übernehmen der Lehrer-Vorgabedaten"), s.error());
-        if (!primary && kinds.leavers) {
-            const auto read = ReadLeaverDefaults(app, text);
-            if (!read.ok())
-                return failed(QStringLiteral("Einlesen der Vorjahresschüler"), read.error());
-            if (read.value() != kNoLeaverLines) {
-                book.scd = true;
-                book.scdFile = marker;
-                book.readAt = app.now();
-            }
-        }
-        // The readers of a kind replace the school's rows: they run only for
-        // a file that brings lines of that kind (its lines were all
-        // checked above), so that a file without teachers, say, leaves the
-        // school's teachers and their hours as they are.
-        if (!app.school.IsWaldorfSchool && kinds.teachers && teachersFound) {
-            if (ReadTeacherDefaults(app, text, command.services) == kTeacherReadersFailed)
-                return platform::Error{0, QStringLiteral("Die Lehrer-Vorgabedaten konnten nicht eingelesen werden.")};
-            book.lid = true;
-            book.lidFile = fileBase;
-            book.readAt = app.now();
-            // Derived hours that cannot be computed leave the teachers read.
-            if (command.services && command.services->UpdateTeacherWeeklyHours)
-                if (const platform::Status s = command.services->UpdateTeacherWeeklyHours(app); !s.ok())
-                    held.push_back(core::FailureMessage(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), s.error()));
-            // The reductions of other reasons become other activities, and
-            // the hours read into a school on the minute model become
-            // minutes, in the unit: never teachers in hours beside their
-            // pristine copies in minutes.
-            if (const platform::Status s = core::MoveSatz67RowsToSatz65(app); !s.ok())
-                return failed(QStringLiteral("Die Ermäßigungen aus anderen Gründen (Satz67) konnten nicht zu den "
-                                             "sonstigen Tätigkeiten (Satz65) verschoben werden"),
-                              s.error());
-            if (app.school.MinutesPerUnit == 1)
-                if (const platform::Status s = surveys::lid::ConvertImportedTeacherHoursToMinutes(app); !s.ok())
-                    return failed(QStringLiteral("Die eingelesenen Zeitwerte der Lehrkräfte konnten nicht in Minuten "
-                                                 "umgerechnet werden"),
-                                  s.error());
-        }
-        if (kinds.addresses && addressesFound) {
-            // Addresses of another year are refused by the reader with its
-            // message; they were not read, so their bookkeeping must not say so.
-            const int read = ReadAddressDefaults(app, text);
-            if (read == kAddressReaderFailed)
-                return platform::Error{0, QStringLiteral("Die Adressen-Vorgabedaten konnten nicht eingelesen werden.")};
-            if (read == kAddressesRead) {
-                const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {school});
-                if (!rows.ok())
-                    return rows.error();
-                if (rows.value() > 0) {
-                    book.addresses = true;
-                    book.addressFile = marker;
-                    book.readAt = app.now();
-                    addressesRead = true;
-                }
-            }
-        }
-        if ((kinds.teachers && book.lid.toBool()) || (kinds.leavers && book.scd.toBool()) || (kinds.addresses && book.addresses.toBool()))
-            book.schoolYear = QString(app.SchoolYearText.left(4) + app.SchoolYearText.right(4));
-        // Without its bookkeeping the reading counts as not done.
-        if (const platform::Status s = SaveBookkeeping(app, book); !s.ok())
-            return failed(QStringLiteral("Fehler beim Speichern der gelesenen Vorgabedaten"), s.error());
-        return {};
-    });
-    for (const Message& m : held)
-        app.ui.show(m);
-    if (overviewWasOpen)
-        command.windows.ShowForm(kOverview);
-    core::SetStatusText(app.ui, QString());
-    if (!stored.ok()) {
-        // Nothing was stored: the file stays, to be read again.
-        app.ui.show(Message{u"Die Vorgabedaten wurden nicht eingelesen:\r\n" + stored.error().description
-                                + u"\r\nEs wurden keine Daten geändert.",
-                            QStringLiteral("Vorgabedaten"), Icon::Critical});
-        return 0;
-    }
-    QFile::remove(path);
-    if (addressesRead)
-        app.ui.show(Message{AddressNotice(), QStringLiteral("Hinweis!"), Icon::Information});
-    return 1;
+    StoredDefaultData stored;
+    const platform::Status unit = StoreDefaultDataUnit(command, *text, fileBase, found, primary, stored);
+    return CloseDefaultDataReading(command, unit, stored, path, overviewWasOpen);
 }
 
 }  // namespace transfer::defaults

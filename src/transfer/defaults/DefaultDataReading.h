@@ -56,9 +56,10 @@ void FindAndReadDefaultData(DefaultDataCommand& command);
 QString DamagedDefaultDataText(const QString& path, const QList<core::reading::RefusedLine>& refused);
 
 // ReadDefaultData: the file checked as a whole (an empty or a binary file
-// refused and kept, a UTF-8 one read as such) and line by line (a foreign
-// school number refuses it and deletes it; a line that breaks its layout
-// refuses it, keeps it and is logged in Protokoll), each chosen kind read in
+// refused and kept, a UTF-8 one read as such) and line by line (another
+// school's number, six digits, refuses it and deletes it; a line that breaks
+// its layout, one too short to carry a school number too, refuses it, keeps
+// it, is logged in Protokoll and named), each chosen kind read in
 // its order and under its conditions, the bookkeeping of each kind that was
 // read, all of it one unit of both files, and the file deleted at the end.
 // Teachers read go into the school's model in the same unit: the reductions
