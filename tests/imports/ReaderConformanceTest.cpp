@@ -461,8 +461,9 @@ const QString kAddresses = QStringLiteral("address file");
 
 const QStringList kAllReaders{kDepartment, kOffice,  kSurveyWindow, kTeacherFile, kTeacherList, kTeachingRecords,
                               kDefaultData, kTeachingText, kExternDat, kAbitur, kPupils, kAddresses};
-// The readers of a record file of several record groups.
-const QStringList kGroupReaders{kDepartment, kOffice, kSurveyWindow};
+// The readers that replace a group of the school's rows (lehrer.txt its
+// teachers) only when the file brings a kept line of it.
+const QStringList kGroupReaders{kDepartment, kOffice, kSurveyWindow, kTeacherFile};
 // The readers of files that carry the school's number.
 const QStringList kRecordReaders{kDepartment, kOffice, kSurveyWindow, kTeacherFile, kTeacherList, kTeachingRecords,
                                  kDefaultData};
@@ -1205,9 +1206,10 @@ std::vector<Counts> NoticeCounts(const QStringList& said)
 
 // What a closing notice of the file must count: every line the reader
 // reads (the head, unless refused, and the lines of groups it passes over
-// aside), the broken lines and those refused with them as refused, the
-// rest taken; a file of which nothing is taken refuses every line it
-// counts.
+// aside), the broken lines and those refused with them as refused (a
+// teacher's further lines also where the teacher's line is left out of the
+// file), the rest taken; a file of which nothing is taken refuses every
+// line it counts.
 Counts ExpectedCounts(const Reader& r, const File& file, Outcome outcome)
 {
     int read = file.headLineRefused ? 1 : 0;
@@ -1215,9 +1217,10 @@ Counts ExpectedCounts(const Reader& r, const File& file, Outcome outcome)
         if (!r.typesNotRead.contains(file.lines.at(i).left(2)))
             ++read;
     QSet<int> refused;
-    if ((outcome == Outcome::WithoutLine || outcome == Outcome::GroupKept) && !file.brokenLeftOut)
+    if (outcome == Outcome::WithoutLine || outcome == Outcome::GroupKept)
         for (const int line : file.broken) {
-            refused.insert(line);
+            if (!file.brokenLeftOut)
+                refused.insert(line);
             for (const int dependent : r.dependents.value(line))
                 refused.insert(dependent);
         }

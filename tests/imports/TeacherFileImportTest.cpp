@@ -455,7 +455,8 @@ TEST_F(TeacherFileImportTest, NothingIsDeletedForLinesThatWillBeRefused)
 // A file whose every teacher's own line is refused, its further lines of a
 // teacher the school has kept, replaces no teacher, with or without teachers
 // at the school: no question though Ja waits, the school's teachers and the
-// import log of their data stay, and the further line joins its teacher.
+// import log of their data stay, and the further line joins its teacher (a
+// school without it refuses the line).
 TEST_F(TeacherFileImportTest, RefusedTeachersBesideGoodFurtherLinesReplaceNoTeacher)
 {
     const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
@@ -466,14 +467,14 @@ TEST_F(TeacherFileImportTest, RefusedTeachersBesideGoodFurtherLinesReplaceNoTeac
         const char* name;
         bool teacher;        // the school has its teacher ALT
         QStringList teachers;
-        // The school's rows of record 65; none to compare where the further
-        // line has no teacher to join.
-        std::optional<QStringList> activities;
+        // The school's rows of record 65: none where the further line has
+        // no teacher to join, which refuses it.
+        QStringList activities;
         const char* counts;
     } cases[] = {
-        {"a school with its teacher", true, {QStringLiteral("ALT|Alt|10|0")}, QStringList{QStringLiteral("ALT|2")},
+        {"a school with its teacher", true, {QStringLiteral("ALT|Alt|10|0")}, {QStringLiteral("ALT|2")},
          "wurden 2 Zeilen gelesen: 1 übernommen, 1 abgelehnt."},
-        {"a school without teachers", false, {}, std::nullopt, "wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt."},
+        {"a school without teachers", false, {}, {}, "wurden 2 Zeilen gelesen: 0 übernommen, 2 abgelehnt."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,9 +492,8 @@ TEST_F(TeacherFileImportTest, RefusedTeachersBesideGoodFurtherLinesReplaceNoTeac
         EXPECT_TRUE(t.ui.messages[0].text.contains(QString::fromUtf8(c.counts))) << t.ui.messages[0].text.toStdString();
         EXPECT_TRUE(t.ui.messages[0].text.contains(refusal)) << t.ui.messages[0].text.toStdString();
         EXPECT_EQ(teachers(), c.teachers);
-        if (c.activities)
-            EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"), {kSchool}),
-                      *c.activities);
+        EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"), {kSchool}),
+                  c.activities);
         EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"),
                            {kSchool}),
                   QStringList{QStringLiteral("Plan")});
@@ -560,6 +560,69 @@ TEST_F(TeacherFileImportTest, TheFurtherLinesOfARefusedTeacherAreRefusedWithIt)
         EXPECT_TRUE(notice.endsWith(u"Abgelehnte Zeilen (nicht übernommen):\r\n" + c.refusals.join(QStringLiteral("\r\n"))))
             << notice.toStdString();
         EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), c.refusals.size());
+    }
+}
+
+// A further line belongs to a teacher the reading keeps: one whose teacher
+// neither the file brings nor the school keeps (Ja took the school's
+// teachers before the file's came in) is refused and named by its line and
+// field, logged, and never stored as a row of no teacher; a further line of
+// a teacher that is kept joins it.
+TEST_F(TeacherFileImportTest, AFurtherLineWithoutItsTeacherIsRefused)
+{
+    const QString start = QStringLiteral("00100002160616V730\r\n6010000245\r\n");
+    const QString good = TeacherLine(QStringLiteral("GUT"), QStringLiteral("0025.00"));
+    const struct {
+        const char* name;
+        bool schoolHasAlt;  // the school's teacher ALT before
+        Answer answer;
+        QString file;
+        QStringList further;   // each further row: code, record type, its teacher's code
+        QString notice;        // the closing notice after "wurden "
+    } cases[] = {
+        {"a record file: a teacher the file does not bring", false, Answer::Yes,
+         start + good + u"\r\n62100002GUT 31\r\n62100002ZZZ 31\r\n",
+         {QStringLiteral("GUT|62|GUT")},
+         QStringLiteral("3 Zeilen gelesen: 2 übernommen, 1 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+                        "Zeile 5, Satzart 62, Feld L62LEHK: keine Lehrkraft mit dem Kürzel „ZZZ“.")},
+        {"a record file: the school's teacher, gone by Ja", true, Answer::Yes,
+         start + good + u"\r\n65100002ALT 0002.0012 \r\n67100002GUT 0001.00370\r\n",
+         {QStringLiteral("GUT|67|GUT")},
+         QStringLiteral("3 Zeilen gelesen: 2 übernommen, 1 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+                        "Zeile 4, Satzart 65, Feld L65LEHK: keine Lehrkraft mit dem Kürzel „ALT“.")},
+        {"a record file: the school's teacher, kept by Nein", true, Answer::No,
+         start + good + u"\r\n65100002ALT 0002.0012 \r\n67100002GUT 0001.00370\r\n",
+         {QStringLiteral("ALT|65|ALT"), QStringLiteral("GUT|67|GUT")},
+         QStringLiteral("3 Zeilen gelesen: 3 übernommen, 0 abgelehnt.")},
+        {"a teacher list: a teacher neither the list nor the school has", true, Answer::Yes,
+         QStringLiteral("LS100002GUT 25.00\r\n65100002ALT 02.0012 \r\n68100002ZZZ 0103.00\r\n"),
+         {QStringLiteral("ALT|65|ALT")},
+         QStringLiteral("3 Zeilen gelesen: 2 übernommen, 1 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+                        "Zeile 3, Satzart 68, Feld L68LEHK: keine Lehrkraft mit dem Kürzel „ZZZ“.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Satz61", "Satz62", "Satz65", "Satz67", "Satz68"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+        if (c.schoolHasAlt)
+            t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (801, ?, 'ALT', 10)"), {kSchool});
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        t.ui.messages.clear();
+        t.ui.queueAnswer(c.answer);
+        ASSERT_EQ(import(platform::text::toCp1252(c.file)), imports::TeacherImportResult::Imported);
+        QStringList further;
+        for (const char* type : {"62", "65", "67", "68"})
+            further += RowTexts(*t.app.db.SurveyDb,
+                                QStringLiteral("SELECT d.L%1LEHK & '|%1|' & l.L61LEHK FROM Satz%1 AS d LEFT JOIN Satz61 AS l "
+                                               "ON d.L%1Satz61ID = l.L61SatzID WHERE d.zSNR = ?")
+                                    .arg(QLatin1String(type)),
+                                {kSchool});
+        EXPECT_EQ(further, c.further);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_EQ(t.ui.messages.last().text, u"Aus der Datei '" + file + u"' wurden " + c.notice);
+        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), c.notice.contains(u"0 abgelehnt") ? 0 : 1);
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
     }
 }
 

@@ -1010,7 +1010,8 @@ TEST_F(ReadingTest, NothingIsDeletedForLinesThatWillBeRefused)
 
 // Each line of the file is counted once, and a line a reader refuses is
 // named with its field: a teacher's further line whose teacher the file does
-// not bring (stored, then refused) counts as refused, not as taken too.
+// not bring is refused, never stored, and counts as refused, not as taken
+// too.
 TEST_F(ReadingTest, EachLineIsCountedOnceAndNamedWithItsField)
 {
     const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
@@ -1023,6 +1024,13 @@ TEST_F(ReadingTest, EachLineIsCountedOnceAndNamedWithItsField)
     EXPECT_EQ(shownTexts(), QStringList{u"Aus der Datei '" + path + u"' wurden 4 Zeilen gelesen: 3 übernommen, 1 abgelehnt."
                                         u"\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n" + refusal});
     EXPECT_EQ(values.LinesTaken, 3);
+    // The further line of the teacher the file brings is stored with it.
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz64 d INNER JOIN Satz61 l ON d.L64Satz61ID = l.L61SatzID "
+                                           "WHERE d.zSNR = ? AND d.L64LEHK = 'GUT' AND l.L61LEHK = 'GUT'"),
+                            {kSchool})
+                  .toInt(),
+              1);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz64 WHERE zSNR = ? AND L64LEHK = 'ZZZ'"), {kSchool}).toInt(), 0);
 }
 
 TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)

@@ -261,7 +261,8 @@ QString Detail(const QString& type, const QString& code, const QString& rest, in
 
 // Within one reading the detail calls follow each other; whatever changed
 // the school's teachers between two of them (a row added, a code changed,
-// a teacher line read) is seen by the next call, in both modes.
+// a teacher line read, a teacher gone) is seen by the next call, in both
+// modes.
 TEST_F(TeacherReaderTest, DetailCallsOfAReadingSeeTeachersChangedBetweenThem)
 {
     struct Step {
@@ -270,7 +271,7 @@ TEST_F(TeacherReaderTest, DetailCallsOfAReadingSeeTeachersChangedBetweenThem)
         const char* type;
         const char* code;
         const char* table;
-        const char* expected;  // the parent the call's row got
+        const char* expected;  // the parent the call's row got; "": no row, the line refused
     };
     const Step steps[] = {
         {"", ReadSatz62, "62", "AB", "Satz62", "3"},
@@ -278,7 +279,7 @@ TEST_F(TeacherReaderTest, DetailCallsOfAReadingSeeTeachersChangedBetweenThem)
         {"INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (4, ?, 'CD')", ReadSatz64, "64", "CD", "Satz64", "4"},
         {"", ReadSatz62, "62", "CD", "Satz62", "4"},
         {"UPDATE Satz61 SET L61LEHK = 'EF' WHERE L61SatzID = 4 AND zSNR = ?", ReadSatz63, "63", "EF", "Satz63", "4"},
-        {"DELETE FROM Satz61 WHERE L61SatzID = 3 AND zSNR = ?", ReadSatz64, "64", "AB", "Satz64", "Null"},
+        {"DELETE FROM Satz61 WHERE L61SatzID = 3 AND zSNR = ?", ReadSatz64, "64", "AB", "Satz64", ""},
     };
     for (const bool deleteFirst : {false, true}) {
         for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64"})
@@ -299,7 +300,7 @@ TEST_F(TeacherReaderTest, DetailCallsOfAReadingSeeTeachersChangedBetweenThem)
             EXPECT_EQ(rows(u"SELECT " + parent + u" FROM " + QString::fromUtf8(step.table) + u" WHERE zSNR = ? AND L" + type
                                + u"LEHK = '" + code + u"'",
                            1),
-                      QStringList{QString::fromUtf8(step.expected)});
+                      *step.expected ? QStringList{QString::fromUtf8(step.expected)} : QStringList{});
         }
         EXPECT_TRUE(unit.commit());
         values.unit = nullptr;
@@ -327,12 +328,16 @@ TEST_F(TeacherReaderTest, DetailRowsMergeByCodeAndField)
     read(ReadSatz65, {Detail(QStringLiteral("65"), QStringLiteral("AB"), QStringLiteral("002.012 "), 20)}, false);
     EXPECT_EQ(rows(QStringLiteral("SELECT L65EG, L65ES, L65Satz61ID, L65ROW FROM Satz65 WHERE zSNR = ?"), 4),
               QStringList{QStringLiteral("12|2|77|0")});  // renumbered
-    // A code without a teacher: the row stays, without its parent, logged.
+    // A code without a teacher: the line is refused and logged, and no row
+    // without its parent is stored; the line of the teacher's code beside
+    // it is.
     values.FileHourFieldWidth = 7;
-    read(ReadSatz68, {Detail(QStringLiteral("68"), QStringLiteral("ZZ"), QStringLiteral("010001.50"), 21)}, true);
+    read(ReadSatz68, {Detail(QStringLiteral("68"), QStringLiteral("ZZ"), QStringLiteral("010001.50"), 21),
+                      Detail(QStringLiteral("68"), QStringLiteral("AB"), QStringLiteral("020002.50"), 21)},
+         true);
     EXPECT_EQ(rows(QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD, L68Satz61ID FROM Satz68 WHERE zSNR = ?"), 4),
-              QStringList{QStringLiteral("ZZ|01|1.5|Null")});
-    EXPECT_EQ(rejected.size(), 1);
+              QStringList{QStringLiteral("AB|02|2.5|3")});
+    EXPECT_EQ(rejected, QStringList{QStringLiteral("L68LEHK: keine Lehrkraft mit dem Kürzel „ZZ“")});
 }
 
 // The rows' numbers after a call: stale numbers of the school's rows are
@@ -357,14 +362,14 @@ TEST_F(TeacherReaderTest, RowsRenumberedAfterCallsThatLeaveRows)
         int asked;
     };
     const QString teacher = Teacher(QStringLiteral("CD"), QStringLiteral("Abel"));
-    const QString detail = Detail(QStringLiteral("65"), QStringLiteral("CD"), QStringLiteral("0002.0012"), 22);
+    const QString detail = Detail(QStringLiteral("65"), QStringLiteral("ZZ"), QStringLiteral("0002.0012"), 22);
     const Case cases[] = {
         {"65 merged without lines", ReadSatz65, false, false, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ? ORDER BY L65EG",
          {QStringLiteral("AB|11|0"), QStringLiteral("AB|12|1")}, 1},
         {"65 merged with a line", ReadSatz65, false, true, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ? ORDER BY L65LEHK, L65EG",
-         {QStringLiteral("AB|11|0"), QStringLiteral("AB|12|1"), QStringLiteral("CD|12|0")}, 1},
+         {QStringLiteral("AB|11|0"), QStringLiteral("AB|12|1"), QStringLiteral("ZZ|12|0")}, 1},
         {"65 replaced with a line", ReadSatz65, true, true, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ? ORDER BY L65EG",
-         {QStringLiteral("CD|12|0")}, 1},
+         {QStringLiteral("ZZ|12|0")}, 1},
         {"65 replaced without lines", ReadSatz65, true, false, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ?", {}, 0},
         {"61 merged without lines", ReadSatz61, false, false, "SELECT L61LEHK, L61ROW FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK",
          {QStringLiteral("AB|1"), QStringLiteral("ZZ|2")}, 1},
@@ -411,7 +416,7 @@ TEST_F(TeacherReaderTest, DefaultDataGiveARowForEveryTeacherOfTheCode)
 
 // Each line finds the teacher of its code among many, however the codes
 // sort and whatever their case where stored; a code between two stored
-// ones, or past the last, finds none.
+// ones, or past the last, finds none and is refused, without a row.
 TEST_F(TeacherReaderTest, DetailLinesFindTheirTeacherAmongMany)
 {
     const std::pair<int, const char*> stored[] = {{7, "mm"}, {3, "ZZ"}, {5, "AB"}, {9, "ab"}, {2, "K1"}, {4, "AA"}};
@@ -420,16 +425,17 @@ TEST_F(TeacherReaderTest, DetailLinesFindTheirTeacherAmongMany)
                  {id, kSchool, QString::fromLatin1(code)});
     struct Case {
         const char* code;
-        const char* parent;  // "Null": no teacher of the code
+        const char* parent;  // "": no teacher of the code
     };
     const Case cases[] = {{"AA", "4"}, {"ab", "5"}, {"K1", "2"}, {"MM", "7"}, {"ZZ", "3"},
-                          {"AC", "Null"}, {"A", "Null"}, {"ZZZ", "Null"}, {"0", "Null"}};
+                          {"AC", ""}, {"A", ""}, {"ZZZ", ""}, {"0", ""}};
     QStringList lines;
     QStringList expected;
     for (const Case& c : cases) {
         const QString code = QString::fromLatin1(c.code);
         lines.append(Detail(QStringLiteral("62"), code, QStringLiteral("31"), 14));
-        expected.append(code.toUpper() + u'|' + QString::fromLatin1(c.parent));
+        if (*c.parent)
+            expected.append(code.toUpper() + u'|' + QString::fromLatin1(c.parent));
     }
     read(ReadSatz62, lines, true);
     QStringList found = rows(QStringLiteral("SELECT L62LEHK, L62Satz61ID FROM Satz62 WHERE zSNR = ?"), 2);

@@ -623,7 +623,6 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;
-            QStringList errors;
             QString code;
             if (file.ReadingDefaultData) {
                 code = FillFromDefaultData(app, file, line, columns, onFound, row);
@@ -652,15 +651,14 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             QVector<std::optional<QString>> lineKey;
             if (!deleteFirst)
                 lineKey = {school, CutField(line, codeField).toUpper(), CutText(line, keyAt, keyField.width)};
+            // A further line belongs to its teacher: without a teacher of
+            // its code (the file brings none that is taken, or the school's
+            // went before the file's were read) it would be a row of no
+            // teacher. It is refused and named, and nothing of it is stored.
             const TeacherCodes::Ids ids = teachers.idsOf(code);
-            if (ids.empty()) {
-                // No teacher of the code: an added row stays without its
-                // parent and the line is logged.
-                if (deleteFirst || !rows.finds(lineKey))
-                    errors.append(codeColumn + u": keine Lehrkraft mit dem Kürzel „" + code + u"“");
-            } else {
-                row.set(parentColumn, ids.front(), Merge::NewRowOnly);
-            }
+            if (ids.empty())
+                return LineOutcome{false, codeColumn + u": keine Lehrkraft mit dem Kürzel „" + code + u"“"};
+            row.set(parentColumn, ids.front(), Merge::NewRowOnly);
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, lineKey);
             if (!stored.ok()) {
                 rows.forgetLastAdded();
@@ -676,7 +674,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                         return LineOutcome{false, again.error().description};
                 }
             }
-            return LineOutcome{true, errors.join(u"; ")};
+            return LineOutcome{true, QString()};
         });
     KeepTeachersIfStanding(kept, survey, call, school, standsSince);
     if (d.renumber)
