@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace imports {
 
@@ -100,6 +101,295 @@ TeacherFileShape ScanTeacherFileShape(const QStringList& lines)
     return shape;
 }
 
+namespace {
+
+const QString kTitle = QStringLiteral("Lehrerdaten");
+
+// How the import goes on after one of its steps: with the step's value, or
+// ended with `result`, which the step has said where there is anything to
+// say.
+template <typename T>
+struct StepOutcome {
+    std::optional<T> value;
+    TeacherImportResult result = TeacherImportResult::Imported;
+
+    static StepOutcome go(T v) { return {std::move(v), TeacherImportResult::Imported}; }
+    static StepOutcome end(TeacherImportResult r) { return {std::nullopt, r}; }
+};
+
+// The file's bytes, read once and tested as every record file's are: an
+// empty, binary or UTF-16 file, or one with a character of code 0 or one
+// code page 1252 does not define, is refused and named; a UTF-8 file is
+// read as UTF-8, never as code page 1252. Everything after reads these
+// bytes, never the file on the disk, which may have changed since. A file
+// refused or not readable is said here.
+StepOutcome<QByteArray> ReadTheBytesOnce(core::App& app, const QString& path)
+{
+    platform::Result<QByteArray> bytes = transfer::reader::ReadRecordFileBytes(path);
+    if (bytes.ok())
+        return StepOutcome<QByteArray>::go(std::move(bytes.value()));
+    const bool refused = core::reading::IsRefusedFile(bytes.error());
+    app.ui.setBusyCursor(false);
+    app.ui.show({bytes.error().description, refused ? QStringLiteral("Achtung") : QStringLiteral("Fehler"),
+                 refused ? Icon::Warning : Icon::Critical});
+    return StepOutcome<QByteArray>::end(refused ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
+}
+
+// A teacher list's line: "LS", the school number, the teacher.
+bool IsTeacherListLine(QByteArrayView bytes)
+{
+    return bytes.startsWith("LS");
+}
+
+// The whole file refused for its first line: a file of another kind (no
+// number in characters 3 to 8 of its first line) ends without a word; a
+// file of another school is refused with the words every record reader
+// says. A teacher list's first line is one of its lines: a broken one is
+// refused and named by its line as every other, not taken for a file of
+// another kind. None: the file is read.
+std::optional<TeacherImportResult> RefuseTheWholeFile(core::App& app, const QByteArray& bytes)
+{
+    const bool numbered = transfer::reader::CheckImportContentHeader(1, bytes);
+    if (!numbered && !IsTeacherListLine(bytes))
+        return TeacherImportResult::EndedEarly;
+    if (numbered && !transfer::reader::ContentMatchesSchoolNumber(app, bytes)) {
+        app.ui.setBusyCursor(false);
+        app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
+                     QStringLiteral("Achtung"), Icon::Critical});
+        return TeacherImportResult::EndedEarly;
+    }
+    return std::nullopt;
+}
+
+// A teacher file's lines, checked before anything is asked or written.
+struct TeacherFile {
+    QString path;
+    TeacherFileShape shape;
+    // The record types the check holds the lines to: a record file's time
+    // model and teachers, a teacher list's lines and their further lines.
+    QStringList types;
+    transfer::reader::CheckedRecordFile checked;
+
+    // The types of the lines the readers take (the time model's line is
+    // nothing to take).
+    QStringList typesTaken() const { return shape.recordFile ? types.mid(1) : types; }
+    // Whether the school's teachers are replaced: only by a file that
+    // brings a teacher's own line to take.
+    bool bringsTeachers() const { return shape.recordFile && checked.takes({QStringLiteral("61")}); }
+};
+
+// The file's lines, each against its layout as its readers cut it: a
+// refused line is named and never read. The version and the shape are
+// those of the lines.
+TeacherFile CheckTheLines(core::App& app, const QString& path, const QByteArray& bytes,
+                          transfer::reader::RecordFileValues& values)
+{
+    TeacherFile file;
+    file.path = path;
+    const transfer::reader::RecordFileText text = transfer::reader::RecordFileText::decode(bytes);
+    file.shape = ScanTeacherFileShape(text.lines());
+    if (file.shape.version)
+        values.FileVersionCode = *file.shape.version;
+    // The list's lines and the further lines 65 to 68 are read wherever
+    // they stand.
+    const QStringList anywhere{QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67"),
+                               QStringLiteral("68")};
+    file.types = file.shape.recordFile
+                     ? QStringList{QStringLiteral("60"), QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("63"),
+                                   QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67")}
+                     : anywhere;
+    // The lines as the readers will cut them: a record file's hour fields
+    // seven wide, a teacher list's five.
+    transfer::reader::RecordFileValues asRead = values;
+    asRead.FileHourFieldWidth = file.shape.recordFile ? 7 : 5;
+    asRead.ReadingDefaultData = false;
+    file.checked =
+        transfer::reader::CheckRecordFile(text, app.school.CurrentSchoolNumber, asRead, app, file.types, anywhere);
+    return file;
+}
+
+// A file of which nothing would be taken (every line refused, or none
+// beside its head) asks nothing, deletes and writes nothing: its refused
+// lines are logged, and the closing notice names them.
+TeacherImportResult EndWithNothingTaken(core::App& app, const TeacherFile& file, transfer::reader::ProtokollLog& log,
+                                        const transfer::reader::RejectedLineSink& callersSink)
+{
+    const QList<core::reading::RefusedLine>& refused = file.checked.refused;
+    log.beginTellingFailures(refused, callersSink);
+    core::EndBusy(app.ui);
+    app.ui.show({core::reading::ClosingNoticeOfTaken(file.path, 0, QString(), refused),
+                 kTitle, refused.isEmpty() ? Icon::Information : Icon::Warning});
+    return TeacherImportResult::EndedEarly;
+}
+
+// Whether the school's teachers go before the file's are read: asked when
+// the file brings teachers and the school has some, after the lines that
+// will be refused are shown, before anything is touched. Escape ends the
+// import there, having changed nothing. Teachers that cannot be counted are
+// not taken for none: that would replace them without the question.
+StepOutcome<bool> AskWhetherTeachersGoFirst(core::App& app, const TeacherFile& file)
+{
+    if (!file.bringsTeachers())
+        return StepOutcome<bool>::go(false);
+    const auto storedTeachers = maintenance::SchoolRows(app, QStringLiteral("Satz61"));
+    if (!core::ShowReadFailureOf(app, storedTeachers))
+        return StepOutcome<bool>::end(TeacherImportResult::Failed);
+    if (storedTeachers.value() == 0)
+        return StepOutcome<bool>::go(true);
+    if (!file.checked.refused.isEmpty())
+        app.ui.show({transfer::reader::RefusedBeforeQuestionsText(file.path, file.checked.refused), kTitle, Icon::Warning});
+    const std::optional<bool> answer =
+        transfer::reader::AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
+    if (!answer) {
+        app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
+        return StepOutcome<bool>::end(TeacherImportResult::Cancelled);
+    }
+    return StepOutcome<bool>::go(*answer);
+}
+
+// The windows, when the teacher window is open: the one the reading
+// brings up to date.
+ImportWindows* OpenTeacherWindow(core::App& app, ImportWindows* windows)
+{
+    return windows && app.forms.isLoaded(kTeacherWindow) ? windows : nullptr;
+}
+
+// What a reading's unit leaves to be said once it has ended.
+struct UnitEnd {
+    std::vector<platform::ui::Message> held;  // what the readers had to tell
+    std::optional<platform::Error> logNotEmptied;  // the teachers' import log
+    std::optional<platform::Error> failure;  // the unit's writes lost
+    int taken = 0;
+};
+
+// A record file's teachers (records 61 to 67; 68 is not read in this shape):
+// the teaching data follow the file's model before the teachers come in
+// (when they cannot, the teachers are read into the school's); replacing
+// teachers takes their import log with them.
+void ReadTheRecordFile(core::App& app, transfer::reader::ReaderCall& call, transfer::reader::ReadingUnit& unit,
+                       ImportWindows* windows, int stored, bool deleteFirst, UnitEnd& end)
+{
+    transfer::reader::RecordFileValues& values = call.values;
+    ImportWindows* window = OpenTeacherWindow(app, windows);
+    if (window)
+        window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
+    values.FileHourFieldWidth = 7;
+    values.ReadingTeacherFile = false;
+    TakeFileTimeModel(app, values.FileMinutesPerUnit, stored, QStringLiteral("UVD"), windows);
+    if (deleteFirst && app.db.SurveyDb && unit.enter().ok()) {
+        const auto done = app.db.SurveyDb->execute(
+            QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {app.school.CurrentSchoolNumber});
+        if (!done.ok())
+            end.logNotEmptied = done.error();
+    }
+    for (void (*reader)(transfer::reader::ReaderCall&, bool) :
+         {transfer::reader::ReadSatz61, transfer::reader::ReadSatz62, transfer::reader::ReadSatz63,
+          transfer::reader::ReadSatz64, transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
+          transfer::reader::ReadSatz67})
+        reader(call, deleteFirst);
+    const bool kept = unit.commit();
+
+    if (window) {
+        window->BindGrid(kTeacherWindow, QStringLiteral("Grid1"), QString(), {});
+        window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+        SetTimeCaptions(app, *window, app.school.MinutesPerUnit == 45);
+    }
+    if (kept)
+        RepairTeacherRows(app);
+    if (window)
+        RefreshTeacherWindow(app, *window, false);
+}
+
+// A teacher list carries no model: its times are the school's own. Its
+// lines and the further lines 65 to 68 join the school's teachers.
+void ReadTheTeacherList(core::App& app, transfer::reader::ReaderCall& call, transfer::reader::ReadingUnit& unit,
+                        ImportWindows* windows, int stored)
+{
+    transfer::reader::RecordFileValues& values = call.values;
+    ImportWindows* window = OpenTeacherWindow(app, windows);
+    const int own = stored != 0 ? stored : std::max(1, app.school.MinutesPerUnit);
+    values.FileMinutesPerUnit = own;
+    app.school.MinutesPerUnit = own;
+    values.ReadingTeacherFile = true;
+    transfer::reader::ReadTeacherListRecords(call, false);
+    values.FileHourFieldWidth = 5;
+    for (void (*reader)(transfer::reader::ReaderCall&, bool) : {transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
+                                                               transfer::reader::ReadSatz67, transfer::reader::ReadSatz68})
+        reader(call, false);
+    if (unit.commit())
+        RepairTeacherRows(app);
+    if (window)
+        RefreshTeacherWindow(app, *window, true);
+}
+
+// The readers' writes as one unit: the teachers are replaced wholly or not
+// at all, and a reading killed midway leaves them as they were. A line a
+// reader refuses is logged, passed to the caller's sink and named beside
+// the check's refusals.
+UnitEnd ReadInOneUnit(core::App& app, ImportWindows* windows, const TeacherFile& file, bool deleteFirst,
+                      const transfer::reader::ReadingServices& reading, transfer::reader::ProtokollLog& log,
+                      const transfer::reader::RejectedLineSink& callersSink, QList<core::reading::RefusedLine>& refused)
+{
+    ImportContext& context = ImportContextOf(app);
+    transfer::reader::RecordFileValues& values = context.RecordFile;
+    const int stored = StoredMinutesPerUnit(app);
+    context.StoredTimeModel = stored;
+    if (file.shape.recordFile) {
+        // The file's lines are read in the file's model.
+        values.FileMinutesPerUnit = file.shape.fileMinutesPerUnit;
+        app.school.MinutesPerUnit = file.shape.fileMinutesPerUnit;
+    }
+    ShowImportingStatus(app, file.path);
+    log.beginTellingFailures(refused, callersSink);
+
+    UnitEnd end;
+    transfer::reader::ReadingUnit unit(app.db.SurveyDb.get(), [&](const QString& line, const QString& reason) {
+        log.add(line, reason);
+        if (callersSink)
+            callersSink(line, reason);
+        refused.append(file.checked.readerRefusal(line, reason));
+    });
+    values.unit = &unit;
+    values.Protokoll = [&unit](const QString& line, const QString& reason) { unit.reject(line, reason); };
+    context.ImportSource = 1;
+    values.ImportSource = 1;
+    transfer::reader::ReaderCall call{app, file.checked.kept, values, &reading};
+    if (file.shape.recordFile)
+        ReadTheRecordFile(app, call, unit, windows, stored, deleteFirst, end);
+    else
+        ReadTheTeacherList(app, call, unit, windows, stored);
+    values.unit = nullptr;
+    values.Protokoll = callersSink;
+    end.held = unit.takeHeld();
+    end.failure = unit.failure();
+    end.taken = unit.taken();
+    return end;
+}
+
+// One notice closes the reading: the lines read, taken and refused; what a
+// reader had to tell while the unit was open comes first.
+void ShowClosingNotice(core::App& app, const QString& path, const UnitEnd& end,
+                       const QList<core::reading::RefusedLine>& refused)
+{
+    core::EndBusy(app.ui);
+    for (const platform::ui::Message& m : end.held)
+        app.ui.show(m);
+    if (end.logNotEmptied)
+        core::ShowFailureOf(app, QStringLiteral("Die Einträge der Lehrerdaten im Importprotokoll (Satz20) konnten nicht "
+                                                "gelöscht werden."),
+                            platform::Status(*end.logNotEmptied));
+    if (end.failure)
+        app.ui.show({QStringLiteral("Die eingelesenen Lehrerdaten konnten nicht gespeichert werden:") + app.LineBreak
+                         + end.failure->description,
+                     QStringLiteral("Fehler"), Icon::Critical});
+    else
+        app.ui.show({core::reading::ClosingNoticeOfTaken(path, end.taken, QString(), refused),
+                     kTitle, refused.isEmpty() ? Icon::Information : Icon::Warning});
+    app.ui.processEvents();
+}
+
+}  // namespace
+
 TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                                       const transfer::reader::ReadingServices& reading)
 {
@@ -114,197 +404,25 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
         return ready(TeacherImportResult::Cancelled);
 
     core::BusyScope busy(app.ui);
-    // The file's bytes tested first, so that a binary file is named as such
-    // before its first line is taken for that of a file of another kind: a
-    // UTF-8 file is read as UTF-8, never as code page 1252; a binary or
-    // UTF-16 file, or one with a character of code 0, is refused. A file of
-    // nothing but blanks is one of another kind, which the first line's test
-    // ends without a word.
-    const auto bytes = transfer::reader::RecordFileText::readBytes(path);
-    const auto asText = !bytes.ok()                       ? platform::Result<QByteArray>(bytes.error())
-                        : bytes.value().trimmed().isEmpty() ? platform::Result<QByteArray>(bytes.value())
-                                                            : transfer::reader::AsRecordFileBytes(bytes.value(), path);
-    if (!asText.ok()) {
-        const bool refused = core::reading::IsRefusedFile(asText.error());
-        if (refused)
-            app.ui.show({asText.error().description, QStringLiteral("Achtung"), Icon::Warning});
-        else
-            app.ui.show({asText.error().description, QStringLiteral("Fehler"), Icon::Critical});
-        return ready(refused ? TeacherImportResult::EndedEarly : TeacherImportResult::Failed);
-    }
-    // The file is read once: its header and school number are those of the
-    // bytes in hand, not of the file on the disk, which may have changed
-    // since.
-    if (!transfer::reader::CheckImportContentHeader(1, asText.value()))
-        return ready(TeacherImportResult::EndedEarly);
-    if (!transfer::reader::ContentMatchesSchoolNumber(app, asText.value())) {
-        app.ui.setBusyCursor(false);
-        app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
-                     QStringLiteral("Achtung"), Icon::Critical});
-        return ready(TeacherImportResult::EndedEarly);
-    }
-    const platform::Result<transfer::reader::RecordFileText> text = transfer::reader::RecordFileText::decode(asText.value());
+    const StepOutcome<QByteArray> bytes = ReadTheBytesOnce(app, path);
+    if (!bytes.value)
+        return ready(bytes.result);
+    if (const std::optional<TeacherImportResult> refused = RefuseTheWholeFile(app, *bytes.value))
+        return ready(*refused);
+    const TeacherFile file = CheckTheLines(app, path, *bytes.value, context.RecordFile);
 
-    transfer::reader::RecordFileValues& values = context.RecordFile;
-    const TeacherFileShape shape = ScanTeacherFileShape(text.value().lines());
-    if (shape.version)
-        values.FileVersionCode = *shape.version;
-    const QString school = app.school.CurrentSchoolNumber;
-    // Every line against its layout before anything is asked or written: a
-    // refused line is logged, named in the closing notice and never read.
-    const QStringList types = shape.recordFile
-                                  ? QStringList{QStringLiteral("60"), QStringLiteral("61"), QStringLiteral("62"),
-                                                QStringLiteral("63"), QStringLiteral("64"), QStringLiteral("65"),
-                                                QStringLiteral("66"), QStringLiteral("67")}
-                                  : QStringList{QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"),
-                                                QStringLiteral("67"), QStringLiteral("68")};
-    // The lines as the readers will cut them: a record file's hour fields
-    // seven wide, a teacher list's five; the list's lines and the further
-    // lines 65 to 68 are read wherever they stand.
-    transfer::reader::RecordFileValues asRead = values;
-    asRead.FileHourFieldWidth = shape.recordFile ? 7 : 5;
-    asRead.ReadingDefaultData = false;
-    const transfer::reader::CheckedRecordFile checked = transfer::reader::CheckRecordFile(
-        text.value(), school, asRead, app, types,
-        {QStringLiteral("LS"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67"), QStringLiteral("68")});
-    QList<core::reading::RefusedLine> refused = checked.refused;
-    const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
     // The rejected lines of this reading, the check's first.
+    const transfer::reader::RejectedLineSink callersSink = context.RecordFile.Protokoll;
     transfer::reader::ProtokollLog log(app);
-    // A file of which nothing would be taken asks nothing and deletes
-    // nothing: its refused lines are named and logged, and the import ends.
-    // (The time-model line alone is nothing to take.)
-    if (!refused.isEmpty() && !checked.takes(shape.recordFile ? types.mid(1) : types)) {
-        log.beginTellingFailures(refused, callersSink);
-        core::EndBusy(app.ui);
-        app.ui.show({core::reading::ClosingNoticeOfTaken(path, 0, QString(), refused),
-                     QStringLiteral("Lehrerdaten"), Icon::Warning});
-        return ready(TeacherImportResult::EndedEarly);
-    }
-    // A record file's teachers replace the school's or join them; either
-    // answer changes them, so the question comes once the file is checked and
-    // before anything is touched, and Escape ends the import there.
-    // A file without a teacher's own line to take replaces none: its
-    // further lines join the school's teachers, unasked.
-    bool deleteFirst = checked.takes({QStringLiteral("61")});
-    // Teachers that cannot be counted are not taken for none: that would
-    // replace them without the question.
-    const auto storedTeachers =
-        shape.recordFile ? maintenance::SchoolRows(app, QStringLiteral("Satz61")) : platform::Result<qint64>(qint64(0));
-    if (!core::ShowReadFailureOf(app, storedTeachers))
-        return ready(TeacherImportResult::Failed);
-    if (storedTeachers.value() > 0 && deleteFirst) {
-        // What will be refused is known before the question is answered.
-        if (!refused.isEmpty())
-            app.ui.show({transfer::reader::RefusedBeforeQuestionsText(path, refused), QStringLiteral("Lehrerdaten"),
-                         Icon::Warning});
-        const std::optional<bool> answer =
-            transfer::reader::AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
-        if (!answer) {
-            app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
-            return ready(TeacherImportResult::Cancelled);
-        }
-        deleteFirst = *answer;
-    }
-    const int stored = StoredMinutesPerUnit(app);
-    context.StoredTimeModel = stored;
-    if (shape.recordFile) {
-        // The file's lines are read in the file's model.
-        values.FileMinutesPerUnit = shape.fileMinutesPerUnit;
-        app.school.MinutesPerUnit = shape.fileMinutesPerUnit;
-    }
-    ShowImportingStatus(app, path);
+    if (!file.checked.takes(file.typesTaken()))
+        return ready(EndWithNothingTaken(app, file, log, callersSink));
+    const StepOutcome<bool> deleteFirst = AskWhetherTeachersGoFirst(app, file);
+    if (!deleteFirst.value)
+        return ready(deleteFirst.result);
 
-    const bool windowOpen = windows && app.forms.isLoaded(kTeacherWindow);
-    ImportWindows* window = windowOpen ? windows : nullptr;
-
-    log.beginTellingFailures(refused, callersSink);
-    const transfer::reader::RecordFileText& lines = checked.kept;
-
-    // The readers' writes are one unit: the teachers are replaced wholly or
-    // not at all, and a reading killed midway leaves them as they were.
-    transfer::reader::ReadingUnit unit(app.db.SurveyDb.get(), [&](const QString& line, const QString& reason) {
-        log.add(line, reason);
-        if (callersSink)
-            callersSink(line, reason);
-        refused.append(checked.readerRefusal(line, reason));
-    });
-    values.unit = &unit;
-    values.Protokoll = [&unit](const QString& line, const QString& reason) { unit.reject(line, reason); };
-    context.ImportSource = 1;
-    values.ImportSource = 1;
-    ReaderCall call{app, lines, values, &reading};
-    // Told once the unit has ended: no box waits on an open transaction.
-    std::optional<platform::Error> logNotEmptied;
-
-    if (shape.recordFile) {
-        if (window)
-            window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
-        values.FileHourFieldWidth = 7;
-        values.ReadingTeacherFile = false;
-        // The teaching data follow the teacher data's model before the
-        // teachers come in; when they cannot, the teachers are read into
-        // the school's.
-        TakeFileTimeModel(app, shape.fileMinutesPerUnit, stored, QStringLiteral("UVD"), windows);
-        if (deleteFirst && app.db.SurveyDb && unit.enter().ok()) {
-            const auto done = app.db.SurveyDb->execute(
-                QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
-            if (!done.ok())
-                logNotEmptied = done.error();
-        }
-        for (void (*reader)(ReaderCall&, bool) :
-             {transfer::reader::ReadSatz61, transfer::reader::ReadSatz62, transfer::reader::ReadSatz63,
-              transfer::reader::ReadSatz64, transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
-              transfer::reader::ReadSatz67})
-            reader(call, deleteFirst);
-        const bool kept = unit.commit();
-
-        const bool hours = app.school.MinutesPerUnit == 45;
-        if (window) {
-            window->BindGrid(kTeacherWindow, QStringLiteral("Grid1"), QString(), {});
-            window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
-            SetTimeCaptions(app, *window, hours);
-        }
-        if (kept)
-            RepairTeacherRows(app);
-        if (window)
-            RefreshTeacherWindow(app, *window, false);
-    } else {
-        // A teacher list carries no model: its times are the school's own.
-        const int own = stored != 0 ? stored : std::max(1, app.school.MinutesPerUnit);
-        values.FileMinutesPerUnit = own;
-        app.school.MinutesPerUnit = own;
-        values.ReadingTeacherFile = true;
-        transfer::reader::ReadTeacherListRecords(call, false);
-        values.FileHourFieldWidth = 5;
-        for (void (*reader)(ReaderCall&, bool) : {transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
-                                                  transfer::reader::ReadSatz67, transfer::reader::ReadSatz68})
-            reader(call, false);
-        if (unit.commit())
-            RepairTeacherRows(app);
-        if (window)
-            RefreshTeacherWindow(app, *window, true);
-    }
-    values.unit = nullptr;
-    values.Protokoll = callersSink;
-    // One notice closes the reading: the lines read, taken and refused;
-    // what a reader had to tell while the unit was open comes first.
-    core::EndBusy(app.ui);
-    for (const platform::ui::Message& m : unit.takeHeld())
-        app.ui.show(m);
-    if (logNotEmptied)
-        core::ShowFailureOf(app, QStringLiteral("Die Einträge der Lehrerdaten im Importprotokoll (Satz20) konnten nicht "
-                                                "gelöscht werden."),
-                            platform::Status(*logNotEmptied));
-    if (unit.failure())
-        app.ui.show({QStringLiteral("Die eingelesenen Lehrerdaten konnten nicht gespeichert werden:") + app.LineBreak
-                         + unit.failure()->description,
-                     QStringLiteral("Fehler"), Icon::Critical});
-    else
-        app.ui.show({core::reading::ClosingNoticeOfTaken(path, unit.taken(), QString(), refused),
-                     QStringLiteral("Lehrerdaten"), refused.isEmpty() ? Icon::Information : Icon::Warning});
-    values.Protokoll = callersSink;
-    app.ui.processEvents();
+    QList<core::reading::RefusedLine> refused = file.checked.refused;
+    const UnitEnd end = ReadInOneUnit(app, windows, file, *deleteFirst.value, reading, log, callersSink, refused);
+    ShowClosingNotice(app, path, end, refused);
     return ready(TeacherImportResult::Imported);
 }
 

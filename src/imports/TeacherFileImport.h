@@ -35,16 +35,20 @@ TeacherFileShape ScanTeacherFileShape(const QStringList& lines);
 enum class TeacherImportResult {
     Imported,
     Cancelled,   // no file chosen
-    EndedEarly,  // no school number in the first line, or another school's: nothing read
+    EndedEarly,  // the file refused whole (its bytes, no school number in its first line, another
+                 // school's) or bringing no line to take: nothing read
     Failed,      // the file, or the school's stored teachers, could not be read (shown)
 };
 
-// ImportTeacherFile: the dialog "Lehrerdaten auswählen", the header test,
-// the school-number test ("Andere Schulnummer in der Datei gefunden. Das
-// Einlesen wird abgebrochen!"), then by the file's shape:
-// - record file: when the school has teachers, "Sollen bereits vorhandene
-//   LID-Daten gelöscht werden?" (Yes: they go, with their "LID" import-log
-//   rows; No: teachers are updated or added by code); records 61 to 67 read
+// ImportTeacherFile: the dialog "Lehrerdaten auswählen", the file's bytes
+// read once and tested, the header test, the school-number test ("Andere
+// Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"), the
+// lines checked (a file that brings none to take asks nothing, changes
+// nothing and names its refused lines), then by the file's shape:
+// - record file: when the file brings teachers and the school has some,
+//   "Sollen bereits vorhandene LID-Daten gelöscht werden?" (Yes: they go,
+//   with their "LID" import-log rows; No: teachers are updated or added by
+//   code); records 61 to 67 read
 //   (68 is not read in this shape); the teaching data and the school's
 //   model brought to the file's model;
 // - teacher list: the times taken in the school's own model; the "LS" lines

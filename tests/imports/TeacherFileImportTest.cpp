@@ -313,9 +313,9 @@ TEST_F(TeacherFileImportTest, BrokenLinesAreRefusedAndNamed)
 // The file as a whole, in both shapes: UTF-8 with a byte-order mark is
 // read as UTF-8; a binary file (other control characters), one in UTF-16
 // and one holding bytes of code 0 are refused with a message that names the
-// file (and the first byte of code 0 by its place);
-// an empty file is one of another kind and ends without a word. A refused
-// file leaves the teachers as they were.
+// file (and the first byte of code 0 by its place); an empty file, or one
+// of blank lines, is refused as empty. A refused file leaves the teachers
+// as they were.
 TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
 {
     QString teacher = QString(u"61" + kSchool).leftJustified(104, u' ');
@@ -331,6 +331,7 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
                                        "in keiner Importdatei. Es wurde nichts eingelesen.");
     const QString utf16 = QStringLiteral("Die Datei '%1' ist im Zeichensatz UTF-16 (Unicode) geschrieben. Bitte speichern "
                                          "Sie die Datei im Zeichensatz ANSI. Es wurde nichts eingelesen.");
+    const QString empty = QStringLiteral("Die Datei '%1' ist leer. Es wurde nichts eingelesen.");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -362,8 +363,8 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
         {"a program file", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff\xfe", 10), binary, {}},
         {"a teacher list in UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(list.utf16()), list.size() * 2),
          utf16, {}},
-        {"an empty file", QByteArray(), {}, {}},
-        {"a file of blank lines", QByteArray("\r\n  \r\n"), {}, {}},
+        {"an empty file", QByteArray(), empty, {}},
+        {"a file of blank lines", QByteArray("\r\n  \r\n"), empty, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,12 +382,8 @@ TEST_F(TeacherFileImportTest, AFileIsReadAsItsCharacterSetOrRefusedWhole)
         }
         if (c.message.isEmpty()) {
             // A file read ends with its closing notice, and only that.
-            if (!c.after.isEmpty()) {
-                const QString last = t.ui.messages.isEmpty() ? QString() : t.ui.messages.last().text;
-                EXPECT_TRUE(last.contains(u"übernommen, 0 abgelehnt.")) << last.toStdString();
-            } else {
-                EXPECT_TRUE(t.ui.messages.isEmpty());
-            }
+            const QString last = t.ui.messages.isEmpty() ? QString() : t.ui.messages.last().text;
+            EXPECT_TRUE(last.contains(u"übernommen, 0 abgelehnt.")) << last.toStdString();
         } else {
             EXPECT_EQ(t.ui.messages.size(), 1);
             EXPECT_EQ(t.ui.messages.isEmpty() ? QString() : t.ui.lastMessage().text, c.message.arg(file));
@@ -695,14 +692,25 @@ TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
 TEST_F(TeacherFileImportTest, WrongFirstLinesReadNothing)
 {
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (801, ?, 'SCH', 10)"), {kSchool});
+    // The message (%1 the file) and its title; none: nothing is said.
     const struct {
         const char* name;
         QByteArray bytes;
         const char* message;
+        const char* title;
     } cases[] = {
-        {"letters in characters 3 to 8", "LSabcdefMUE 25.50\r\n", ""},
+        {"a file of another kind", "Nr;Klasse;Geschlecht\r\n1;5a;3\r\n", "", ""},
+        {"a record file's head with letters in characters 3 to 8",
+         SampleImportFile(QStringLiteral("lehrer.txt")).replace("00100002", "00abcdef"), "", ""},
+        // A teacher list's first line is one of its lines, refused as any.
+        {"a teacher list with letters in characters 3 to 8", "LSabcdefMUE 25.50\r\n",
+         "Aus der Datei '%1' wurde 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht "
+         "übernommen):\r\nZeile 1, Satzart LS, Feld Schulnummer: die Schulnummer „abcdef“ ist nicht die der Schule (100002).",
+         "Lehrerdaten"},
         {"another school", SampleImportFile(QStringLiteral("lehrer.txt")).replace("100002", "100003"),
-         "Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"},
+         "Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!", "Achtung"},
+        {"a teacher list of another school", "LS100003SCH 25.50\r\n",
+         "Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!", "Achtung"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -710,8 +718,8 @@ TEST_F(TeacherFileImportTest, WrongFirstLinesReadNothing)
         EXPECT_EQ(import(c.bytes), imports::TeacherImportResult::EndedEarly);
         if (*c.message) {
             ASSERT_EQ(t.ui.messages.size(), 1);
-            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.message));
-            EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
+            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.message).arg(file));
+            EXPECT_EQ(t.ui.lastMessage().title, QString::fromUtf8(c.title));
         } else {
             EXPECT_TRUE(t.ui.messages.isEmpty());
         }
