@@ -185,6 +185,41 @@ TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
     EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|90")}));
 }
 
+// A file of minutes that brings no line to take switches nothing: the
+// school's model and its teaching lines stay, nothing is asked, and the
+// closing notice says what was read.
+TEST_F(TeacherFileImportTest, AFileWithNothingToTakeSwitchesNoModel)
+{
+    const QString head = QStringLiteral("00100002160616V730\r\n6010000201\r\n");
+    const struct {
+        const char* name;
+        QString file;
+        QString notice;  // after "wurde"
+    } cases[] = {
+        {"the head alone", head, QStringLiteral("n 0 Zeilen gelesen: 0 übernommen, 0 abgelehnt.")},
+        {"every teacher broken", head + TeacherLine(QStringLiteral("NEU"), QStringLiteral("00x0.00")) + u"\r\n",
+         QStringLiteral(" 1 Zeile gelesen: 0 übernommen, 1 abgelehnt.\r\n\r\nAbgelehnte Zeilen (nicht übernommen):\r\n"
+                        "Zeile 3, Satzart 61, Feld L61PS: „00x0.00“ ist keine Zahl.")},
+    };
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (801, ?, 'ALT', 10)"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'ALT')"), {kSchool});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        t.ui.queueAnswer(Answer::Yes);
+        EXPECT_EQ(import(platform::text::toCp1252(c.file)), imports::TeacherImportResult::EndedEarly);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, u"Aus der Datei '" + file + u"' wurde" + c.notice);
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71WST FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 2);
+        EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+        EXPECT_FALSE(windows.tick);
+        EXPECT_EQ(teachers(), QStringList{QStringLiteral("ALT|-|10|-")});
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+    }
+}
+
 // The switch of the model fails: the school stays in hours, its teaching
 // lines too, and the minute file's teachers are read into hours (20 and
 // 25.5 minutes are 0.44 and 0.57 hours): one model for both halves.
