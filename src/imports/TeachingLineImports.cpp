@@ -557,12 +557,16 @@ void PutBackModelAndWindow(core::App& app, const TeachingWindow& window)
 }
 
 // Either answer changes the school's lines (and the model switch below the
-// teacher data): the question comes before anything is touched. False when
-// the user ended the import there with Escape, which is said.
-bool AskWhetherTheLinesGoFirst(core::App& app, transfer::reader::RecordFileValues& values)
+// teacher data): the question comes before anything is touched, the lines
+// the check refused named just before it. False when the user ended the
+// import there with Escape, which is said.
+bool AskWhetherTheLinesGoFirst(core::App& app, transfer::reader::RecordFileValues& values, const QString& shownFile,
+                               const QList<core::reading::RefusedLine>& refused)
 {
     app.UserCancelled = false;
-    values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true);
+    values.TeachingDeleteAnswer = transfer::reader::AskTeachingDeleteFirst(app, values, true, [&] {
+        transfer::reader::ShowRefusedBeforeTheQuestion(app, shownFile, refused, QStringLiteral("Datenimport"));
+    });
     if (values.TeachingDeleteAnswer)
         return true;
     app.UserCancelled = false;
@@ -626,7 +630,8 @@ void ShowTheDeleteButton(core::App& app, const TeachingWindow& window)
 }  // namespace
 
 TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
-                                         const TeachingLineImportServices& services, StagingLoadReport* report)
+                                         const QString& shownFile, const TeachingLineImportServices& services,
+                                         StagingLoadReport* report)
 {
     ImportContext& context = ImportContextOf(app);
     transfer::reader::RecordFileValues& values = context.RecordFile;
@@ -642,7 +647,7 @@ TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader:
         PutBackModelAndWindow(app, window);
         return TeachingImportResult::EndedEarly;
     }
-    if (!AskWhetherTheLinesGoFirst(app, values)) {
+    if (!AskWhetherTheLinesGoFirst(app, values, shownFile, checked.refused)) {
         PutBackModelAndWindow(app, window);
         app.ui.inform(maintenance::ImportCancelledText(), QStringLiteral("Datenimport"));
         return TeachingImportResult::Declined;
@@ -874,7 +879,7 @@ UvdReadingEnd ReadUvdRecordFile(core::App& app, const QString& path, const Opene
     if (!IsTheSchoolsFile(app, text))
         return RefuseAnotherSchoolsFile(app);
     StagingLoadReport report;
-    const TeachingImportResult read = ImportUVDRecordFile(app, text, services, &report);
+    const TeachingImportResult read = ImportUVDRecordFile(app, text, path, services, &report);
     if (read == TeachingImportResult::EndedEarly)
         app.ui.inform(core::reading::ClosingNotice(path, report.linesRead, {}, report.refused),
                       QStringLiteral("Datenimport"), Icon::Warning);
@@ -965,12 +970,17 @@ std::optional<QList<core::reading::RefusedLine>> RefuseBrokenUnits(core::App& ap
 }
 
 // The staged lines built into the school's teaching lines by the builder of
-// the school's kind.
-TeachingImportOutcome BuildTeachingLinesOfTheText(core::App& app, const TeachingLineImportServices& services)
+// the school's kind; the lines not taken are named before its question.
+TeachingImportOutcome BuildTeachingLinesOfTheText(core::App& app, const QString& path,
+                                                  const QList<core::reading::RefusedLine>& notTaken,
+                                                  const TeachingLineImportServices& services)
 {
     TeachingImportServices builders;
     builders.windows = services.formWindows;
     builders.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
+    builders.beforeTheQuestion = [&] {
+        transfer::reader::ShowRefusedBeforeTheQuestion(app, path, notTaken, QStringLiteral("Datenimport"));
+    };
     return app.school.IsVocationalCollege ? BuildUVDFromUVDFileVocational(app, builders)
                                           : BuildUVDFromUVDFile(app, builders);
 }
@@ -1011,7 +1021,7 @@ UvdReadingEnd ReadUvdTextFile(core::App& app, const QString& path, const OpenedU
     }
     // A build that ended with its own message (nothing staged, the user's
     // No, a failure) is not told as lines read.
-    const TeachingImportOutcome built = BuildTeachingLinesOfTheText(app, services);
+    const TeachingImportOutcome built = BuildTeachingLinesOfTheText(app, path, end.notTaken, services);
     // Escape at the builder's question: it said that nothing changed, so
     // neither the teachers' hours nor the school's units in "XX" are
     // touched.

@@ -184,10 +184,11 @@ QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 // refused line, and the rest of its unit, never reaches the reader. A file
 // that brings no line to take (every one refused, or none) asks nothing,
 // changes nothing and ends as EndedEarly, for the caller to name its lines.
-// `report`, when given, receives the lines of record 71 read and those
-// refused.
+// The refused lines are named before the question (the file as shownFile),
+// and again in the closing notice. `report`, when given, receives the lines
+// of record 71 read and those refused.
 TeachingImportResult ImportUVDRecordFile(core::App& app, const transfer::reader::RecordFileText& text,
-                                         const TeachingLineImportServices& services,
+                                         const QString& shownFile, const TeachingLineImportServices& services,
                                          StagingLoadReport* report = nullptr);
 
 // The message of a file of teaching records without its record 70: "Die

@@ -36,6 +36,9 @@ struct TeachingImportServices {
     // Recodes the staged courses of education by the source's catalogue;
     // a failure is the run's like any other step's.
     std::function<platform::Status(core::App&, const QString& source)> recodeCourseOfEducation;
+    // Runs just before the question whether the school's lines go, when it
+    // is asked (the reading names there the lines it refused); none: nothing.
+    std::function<void()> beforeTheQuestion;
 };
 
 // What a run left behind.

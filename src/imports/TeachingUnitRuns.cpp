@@ -78,13 +78,15 @@ public:
         int counter = 0;
         bool deleteExisting = false;
     };
-    std::optional<Start> askForStart()
+    std::optional<Start> askForStart(const std::function<void()>& beforeTheQuestion)
     {
         Start start;
         const auto count = m_app.db.SurveyDb->countRows(
             QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"), {school()});
         if (!count.ok() || count.value() < 1)
             return start;
+        if (beforeTheQuestion)
+            beforeTheQuestion();
         // Both answers change the school's lines: Escape ends the import.
         const Answer answer = m_app.ui.show({.text = QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"),
                                              .icon = Icon::Question,
@@ -318,7 +320,7 @@ TeachingImportOutcome runGeneral(core::App& app, const TeachingImportServices& s
     if (staged.isEmpty())
         return emptyMessage();
 
-    const auto start = run.askForStart();
+    const auto start = run.askForStart(services.beforeTheQuestion);
     if (!start) {
         outcome.cancelled = run.cancelled();
         return outcome;
@@ -397,7 +399,7 @@ TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices
         core::SetStatusText(app.ui, QStringLiteral("UVD-Daten werden in KVQPC eingelesen"), true);
     (void)CorrectStagedTeachingLinesVocational(app, StagingTableName(v.table));
 
-    const auto start = run.askForStart();
+    const auto start = run.askForStart(services.beforeTheQuestion);
     if (!start) {
         outcome.cancelled = run.cancelled();
         return outcome;

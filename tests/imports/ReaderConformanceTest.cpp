@@ -6,7 +6,8 @@
 // deletes nothing and says why; Escape at a question changes nothing. The
 // tables below hold that rule for every reader at once: each cell reads one
 // broken file through one reader, in a fresh copy of the installation, and
-// states what is stored, what is deleted and what is said.
+// states what is stored, what is deleted and what is said; a line refused
+// while the reader still asks its question is named before that question.
 //
 // How to add a row (each a one-line change once the entry exists):
 // - a cell: the reader's name (kDepartment, ...) in the list of the break;
@@ -1230,6 +1231,45 @@ Counts ExpectedCounts(const Reader& r, const File& file, Outcome outcome)
     return {read, read - k, k};
 }
 
+// The place of the reader's own question whether the school's rows go first
+// (the first question it asks of a good file) among what was said; -1 when
+// it asked none.
+qsizetype PlaceOfTheQuestion(const Cell& c, const Reader& r)
+{
+    const QStringList said = Said(c);
+    for (qsizetype i = 0; i < said.size(); ++i)
+        if (c.t.ui.messages.at(i).buttons != platform::ui::Buttons::Ok && r.saidOfGood.contains(said.at(i)))
+            return i;
+    return -1;
+}
+
+// Whether a message names the refused lines of the file the way they are
+// named before a question: a warning that only informs, the given line
+// among those it names (the lines that go with it may come first).
+bool NamesTheRefusedLine(const platform::ui::Message& m, const QString& text, int line)
+{
+    const QString named = QStringLiteral("\r\nZeile ") + QString::number(line);
+    return m.buttons == platform::ui::Buttons::Ok && m.icon == platform::ui::Icon::Warning
+           && text.startsWith(QStringLiteral("Aus der Datei '%1' werden diese Zeilen nicht übernommen:\r\n"))
+           && (text.contains(named + u',') || text.contains(named + u':'));
+}
+
+// A line refused while the reader still asks whether the school's rows go
+// first is named before that question: the user answers knowing what will
+// not be taken, not only in the closing notice after it.
+void CheckRefusedLineNamedBeforeTheQuestion(const Cell& c, const Reader& r, const File& file)
+{
+    const qsizetype question = PlaceOfTheQuestion(c, r);
+    if (question < 0)
+        return;  // the reader asked nothing: its closing notice names the line
+    const QStringList said = Said(c);
+    bool named = false;
+    for (qsizetype i = 0; i < question; ++i)
+        named = named || NamesTheRefusedLine(c.t.ui.messages.at(i), said.at(i), file.namedLine());
+    EXPECT_TRUE(named) << "line " << file.namedLine() << " named before the question: "
+                       << said.join(QStringLiteral(" / ")).toStdString();
+}
+
 // One cell of the table: the break's file read by the reader, each
 // question answered Ja.
 void CheckCell(const Break& b, const Reader& r)
@@ -1261,10 +1301,15 @@ void CheckCell(const Break& b, const Reader& r)
     case Outcome::GroupKept:
         EXPECT_EQ(r.observe(*c), Sorted(r.untouched + file.keptBefore + r.fileRows(file.broken)));
         EXPECT_TRUE(shown.contains(piece)) << shown.toStdString();
+        // A group left out of the file refuses no line.
+        if (!piece.isEmpty() && r.asks())
+            CheckRefusedLineNamedBeforeTheQuestion(*c, r, file);
         break;
     case Outcome::WithoutLine:
         EXPECT_EQ(r.observe(*c), Sorted(r.untouched + r.fileRows(file.broken)));
         EXPECT_TRUE(shown.contains(piece)) << shown.toStdString();
+        if (r.asks())
+            CheckRefusedLineNamedBeforeTheQuestion(*c, r, file);
         break;
     }
 }

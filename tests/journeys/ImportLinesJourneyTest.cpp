@@ -62,21 +62,25 @@ TEST(Journey, BrokenTeachingLines)
         "2EA;;5;D;SON;23;11;0;;Plan (Beispiel);3.1\r\n"
         "2EA;;1;XX;SON;23;11;0;;Plan (Beispiel);3.1\r\n");
     j.expectFileDialog(file);
+    // The lines that will not be taken are shown before the question.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("werden diese Zeilen nicht übernommen:"));
     j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
     j.expectBox(QStringLiteral("OK"), QStringLiteral("2 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule "
                                                      "eingelesen."));
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Unterrichtsdaten"), QStringLiteral("UVD.txt")});
     EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
     const auto boxes = j.takeBoxes();
-    ASSERT_FALSE(boxes.isEmpty());
+    ASSERT_GE(boxes.size(), 3);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Datenimport"));
+    const QString before = boxes.at(boxes.size() - 3).text;
     const QString notice = boxes.last().text;
-    for (const char* named : {"wurden 5 Zeilen gelesen: 2 übernommen, 3 abgelehnt.",
-                              "Zeile 3, Feld WoStd: „x“ ist keine Zahl.",
+    EXPECT_TRUE(notice.contains(QStringLiteral("wurden 5 Zeilen gelesen: 2 übernommen, 3 abgelehnt."))) << notice.toStdString();
+    for (const char* named : {"Zeile 3, Feld WoStd: „x“ ist keine Zahl.",
                               "Zeile 3, Feld SchGes: „abc“ ist keine Zahl.",
                               "Zeile 4: gehört zur selben Unterrichtseinheit wie Zeile 3",
                               "Zeile 6, Feld Fach: „XX“ ist das Platzhalterfach"})
-        EXPECT_TRUE(notice.contains(QString::fromUtf8(named))) << named << "\n" << notice.toStdString();
+        for (const QString& text : {before, notice})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named << "\n" << text.toStdString();
     // The two good units and nothing of the broken one.
     EXPECT_EQ(Texts(j, QStringLiteral("SELECT U71JG & U71P & ' ' & U71FACH FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
                     {school}),

@@ -370,9 +370,8 @@ bool AskQuestionsFirst(core::App& app, RecordFileValues& values, const CheckedRe
     if (teaching && !teachingTaken)
         values.TeachingDeleteAnswer = false;
     const bool asking = (teachers && teachersTaken) || (teaching && teachingTaken);
-    if (asking && !file.refused.isEmpty())
-        app.ui.show(Message{RefusedBeforeQuestionsText(shownFile, file.refused), QStringLiteral("Abteilungsdaten"),
-                            Icon::Warning});
+    if (asking)
+        ShowRefusedBeforeTheQuestion(app, shownFile, file.refused, QStringLiteral("Abteilungsdaten"));
     if (teachers && teachersTaken) {
         values.TeacherDeleteAnswer = AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"));
         if (!values.TeacherDeleteAnswer)

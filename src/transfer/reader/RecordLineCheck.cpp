@@ -1,6 +1,8 @@
 #include "transfer/reader/RecordLineCheck.h"
 
+#include "core/App.h"
 #include "core/reading/ImportFileText.h"
+#include "platform/ui/MessageService.h"
 #include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/RecordReaders.h"
@@ -678,6 +680,14 @@ QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<Refused
 {
     return u"Aus der Datei '" + QDir::toNativeSeparators(shownFile) + u"' werden diese Zeilen nicht übernommen:\r\n"
            + core::reading::RefusedLinesText(refused);
+}
+
+void ShowRefusedBeforeTheQuestion(core::App& app, const QString& shownFile, const QList<RefusedLine>& refused,
+                                  const QString& title)
+{
+    if (refused.isEmpty())
+        return;
+    app.ui.show(platform::ui::Message{RefusedBeforeQuestionsText(shownFile, refused), title, platform::ui::Icon::Warning});
 }
 
 namespace {

@@ -125,7 +125,8 @@ private:
 
 }  // namespace
 
-std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst)
+std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst,
+                                           const std::function<void()>& beforeTheQuestion)
 {
     if (!app.db.SurveyDb)
         return deleteFirst;
@@ -135,6 +136,8 @@ std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& fil
         // No write transaction of the reading waits for the answer.
         if (!CommitBeforeWaiting(file))
             return std::nullopt;
+        if (beforeTheQuestion)
+            beforeTheQuestion();
         // Either answer changes the school's lines: Escape ends the reading.
         const std::optional<bool> answer =
             AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"));

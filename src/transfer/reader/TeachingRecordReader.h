@@ -2,6 +2,7 @@
 
 #include "transfer/reader/ReaderFrame.h"
 
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -18,7 +19,10 @@ const ReaderLayout& Record71Layout();
 // has any: the answer, deleteFirst when it has none, nothing when the user
 // ended the reading with Escape (UserCancelled set; nothing is to change)
 // or the reading's unit could not be committed before the question.
-std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst);
+// beforeTheQuestion, when given, runs once the question is sure to be asked,
+// just before it (the reading names the lines it refused there).
+std::optional<bool> AskTeachingDeleteFirst(core::App& app, RecordFileValues& file, bool deleteFirst,
+                                           const std::function<void()>& beforeTheQuestion = {});
 
 // ReadSatz71. Asks whether the school's teaching lines go first when it has
 // any (the answer decides deleteFirst); a file that brings no line of
