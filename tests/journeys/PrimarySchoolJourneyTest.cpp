@@ -179,6 +179,9 @@ TEST(Journey, PrimarySchool)
         uvd.close();
         const qint64 before = LineCount(j, QStringLiteral("Satz71"));
         j.expectFileDialog(file);
+        // The unit in the placeholder subject is named as not taken before
+        // the question.
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("werden diese Zeilen nicht übernommen:\r\nZeile 5, Feld Fach: „XX“"));
         j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
         j.expectBox(QStringLiteral("OK"), QStringLiteral("3 Zeilen der Unterrichtsverteilung wurden in die Daten der Schule eingelesen."));
         j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Unterrichtsdaten"),
