@@ -236,8 +236,7 @@ StepOutcome<bool> AskWhetherTeachersGoFirst(core::App& app, const TeacherFile& f
         return StepOutcome<bool>::end(TeacherImportResult::Failed);
     if (storedTeachers.value() == 0)
         return StepOutcome<bool>::go(true);
-    if (!file.checked.refused.isEmpty())
-        app.ui.show({transfer::reader::RefusedBeforeQuestionsText(file.path, file.checked.refused), kTitle, Icon::Warning});
+    transfer::reader::ShowRefusedBeforeTheQuestion(app, file.path, file.checked.refused, kTitle);
     const std::optional<bool> answer =
         transfer::reader::AskDeleteFirst(app, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
     if (!answer) {

@@ -676,18 +676,15 @@ RefusedLine CheckedRecordFile::readerRefusal(const QString& line, const QString&
     return refused;
 }
 
-QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<RefusedLine>& refused)
-{
-    return u"Aus der Datei '" + QDir::toNativeSeparators(shownFile) + u"' werden diese Zeilen nicht übernommen:\r\n"
-           + core::reading::RefusedLinesText(refused);
-}
-
 void ShowRefusedBeforeTheQuestion(core::App& app, const QString& shownFile, const QList<RefusedLine>& refused,
                                   const QString& title)
 {
     if (refused.isEmpty())
         return;
-    app.ui.show(platform::ui::Message{RefusedBeforeQuestionsText(shownFile, refused), title, platform::ui::Icon::Warning});
+    app.ui.show(platform::ui::Message{u"Aus der Datei '" + QDir::toNativeSeparators(shownFile)
+                                          + u"' werden diese Zeilen nicht übernommen:\r\n"
+                                          + core::reading::RefusedLinesText(refused),
+                                      title, platform::ui::Icon::Warning});
 }
 
 namespace {

@@ -129,15 +129,12 @@ struct CheckedRecordFile {
 // writes nothing).
 bool BringsLinesOf(const RecordFileText& kept, const QStringList& types);
 
-// The lines the check refused, shown before a reading's first question.
-QString RefusedBeforeQuestionsText(const QString& shownFile, const QList<core::reading::RefusedLine>& refused);
-
 // The step every reading that asks runs between its check and its question
 // whether the school's rows go first: the lines that will not be taken are
-// named in one warning (RefusedBeforeQuestionsText, under the reading's
-// title), so that the user answers knowing them. Nothing is shown when no
-// line was refused. The closing notice names them again, as the record of
-// the reading.
+// named in one warning ("Aus der Datei '…' werden diese Zeilen nicht
+// übernommen:", under the reading's title), so that the user answers
+// knowing them. Nothing is shown when no line was refused. The closing
+// notice names them again, as the record of the reading.
 void ShowRefusedBeforeTheQuestion(core::App& app, const QString& shownFile,
                                   const QList<core::reading::RefusedLine>& refused, const QString& title);
 
