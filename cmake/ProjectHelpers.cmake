@@ -101,6 +101,10 @@ endfunction()
 # Compile options every target of ours gets.
 function(kvq_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # A Status or a Result is handled or passed on, never dropped: a call
+  # statement alone that drops one (a method's too, which check-results
+  # cannot tell by its name) does not build.
+  target_compile_options(${target} PRIVATE -Werror=unused-result)
   # Every conversion between bytes and text must be explicit (code page 1252 vs. UTF-8).
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
