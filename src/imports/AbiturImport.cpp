@@ -313,14 +313,7 @@ AbiturImportResult ImportAbiturFile(core::App& app, ImportWindows* windows)
     if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed)
         return ready(AbiturImportResult::EndedEarly);
 
-    StagingLoad load;
-    load.folder = core::DirectoryOfPath(path);
-    load.stem = FileStem(path);
-    load.shownPath = path;
-    load.intermediate = QStringLiteral("IMPABI");
-    load.staging = QStringLiteral("ABI");
-    load.columnKind = kAbiturColumns;
-    load.columnSource = path;
+    StagingLoad load = StagingLoadOfFile(path, QStringLiteral("IMPABI"), QStringLiteral("ABI"), kAbiturColumns);
     load.layout = AbiturLineLayout();
     StagingLoadReport report;
     load.report = &report;

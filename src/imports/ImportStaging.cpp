@@ -373,6 +373,19 @@ void AddStagingColumnRules(core::reading::LineLayout& layout, const QList<platfo
 
 }  // namespace
 
+StagingLoad StagingLoadOfFile(const QString& path, const QString& intermediate, const QString& staging, int columnKind)
+{
+    StagingLoad load;
+    load.folder = core::DirectoryOfPath(path);
+    load.stem = FileStem(path);
+    load.shownPath = path;
+    load.intermediate = intermediate;
+    load.staging = staging;
+    load.columnKind = columnKind;
+    load.columnSource = path;
+    return load;
+}
+
 platform::Result<StagingLoaded> LoadStagingTable(core::App& app, const StagingLoad& load)
 {
     platform::db::Database* db = app.db.AdminDb.get();

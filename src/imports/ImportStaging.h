@@ -141,6 +141,11 @@ struct StagingLoad {
     StagingLoadReport* report = nullptr;
 };
 
+// The load of the file the user chose, read where it lies: its folder, its
+// stem, the file named in messages and giving the column list; the tables
+// and the column kind as named.
+StagingLoad StagingLoadOfFile(const QString& path, const QString& intermediate, const QString& staging, int columnKind);
+
 // What a load did with the staging table.
 enum class StagingLoaded {
     Rows,          // it holds the rows of the file's lines taken

@@ -370,14 +370,7 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
         return LoadOutcome::NotLoaded;
     }
 
-    StagingLoad load;
-    load.folder = core::DirectoryOfPath(path);
-    load.stem = FileStem(path);
-    load.shownPath = path;
-    load.intermediate = QStringLiteral("IMPADRESSEN");
-    load.staging = QStringLiteral("ADRESSEN");
-    load.columnKind = kAddressColumns;
-    load.columnSource = path;
+    StagingLoad load = StagingLoadOfFile(path, QStringLiteral("IMPADRESSEN"), QStringLiteral("ADRESSEN"), kAddressColumns);
     load.layout = AddressLineLayout();
     StagingLoadReport report;
     load.report = &report;

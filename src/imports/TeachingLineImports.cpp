@@ -924,14 +924,7 @@ bool PrepareUvdTextFile(core::App& app, const QString& path,
 // shown; NothingTaken, also said, when the file brought no line to take.
 std::optional<StagingLoaded> LoadUvdTextFile(core::App& app, const QString& path, StagingLoadReport& report)
 {
-    StagingLoad load;
-    load.folder = core::DirectoryOfPath(path);
-    load.stem = FileStem(path);
-    load.shownPath = path;
-    load.intermediate = QStringLiteral("IMPUVD");
-    load.staging = QStringLiteral("UVD");
-    load.columnKind = kUvdColumns;
-    load.columnSource = path;
+    StagingLoad load = StagingLoadOfFile(path, QStringLiteral("IMPUVD"), QStringLiteral("UVD"), kUvdColumns);
     load.report = &report;
     const auto first = LoadStagingTable(app, load);
     if (!first.ok())
