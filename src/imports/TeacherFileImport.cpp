@@ -154,8 +154,7 @@ std::optional<TeacherImportResult> RefuseTheWholeFile(core::App& app, const QByt
         return TeacherImportResult::EndedEarly;
     if (numbered && !transfer::reader::ContentMatchesSchoolNumber(app, bytes)) {
         app.ui.setBusyCursor(false);
-        app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
-                     QStringLiteral("Achtung"), Icon::Critical});
+        transfer::reader::TellAnotherSchoolsFile(app);
         return TeacherImportResult::EndedEarly;
     }
     return std::nullopt;

@@ -40,8 +40,6 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString kForeignSchool = QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!");
-
 // The teaching-distribution windows; the first loaded one is the one the
 // user works in (only one is open at a time).
 QString LoadedTeachingWindow(const core::App& app)
@@ -855,7 +853,7 @@ bool IsTheSchoolsFile(const core::App& app, const transfer::reader::RecordFileTe
 UvdReadingEnd RefuseAnotherSchoolsFile(core::App& app)
 {
     app.ui.setBusyCursor(false);
-    app.ui.show({kForeignSchool, QStringLiteral("Achtung"), Icon::Critical});
+    transfer::reader::TellAnotherSchoolsFile(app);
     if (const int stored = ImportContextOf(app).StoredTimeModel; stored != 0)
         app.school.MinutesPerUnit = stored;
     Ready(app);

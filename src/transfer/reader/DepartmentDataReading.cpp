@@ -958,8 +958,7 @@ struct DepartmentReading {
         // The file is the logged-in school's.
         if (!(copyOfContent ? ContentMatchesSchoolNumber(app, content.value()) : FileMatchesSchoolNumber(app, workingCopy))) {
             core::EndBusy(app.ui);
-            app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
-                                QStringLiteral("Achtung"), Icon::Critical});
+            TellAnotherSchoolsFile(app);
             return end(ReadingResult::EndedEarly);
         }
         return std::nullopt;

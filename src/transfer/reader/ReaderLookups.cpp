@@ -8,6 +8,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
 #include "transfer/TrackForSchoolFormMarker.h"
 
 #include <QFile>
@@ -90,6 +91,12 @@ bool ContentMatchesSchoolNumber(const core::App& app, QByteArrayView content)
 bool CheckImportContentHeader(int kind, QByteArrayView content)
 {
     return kind == 1 && NumberAt3To8(FirstLineOf(content));
+}
+
+void TellAnotherSchoolsFile(core::App& app)
+{
+    app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
+                 QStringLiteral("Achtung"), platform::ui::Icon::Critical});
 }
 
 QString TrackForSchoolFormMarker(core::App& app, const QVariant& kennzeichen)

@@ -27,6 +27,11 @@ bool CheckImportFileHeader(int kind, const QString& path);
 bool ContentMatchesSchoolNumber(const core::App& app, QByteArrayView content);
 bool CheckImportContentHeader(int kind, QByteArrayView content);
 
+// What every record reader says of a file of another school, which it
+// refuses whole: one box, "Andere Schulnummer in der Datei gefunden. Das
+// Einlesen wird abgebrochen!".
+void TellAnotherSchoolsFile(core::App& app);
+
 // transfer::TrackForSchoolFormMarker of a marker read from a row or a line:
 // "" for a Null or empty marker.
 QString TrackForSchoolFormMarker(core::App& app, const QVariant& kennzeichen);
